@@ -1,0 +1,189 @@
+// The single game object: owns every engine for the whole run and runs one frame
+// of the game in TimerCallback. Everything reaches it through g_pGame or getGame().
+#pragma once
+#include "common/Types.h"
+
+class gxGameState;
+class GS_Error;
+class CUpdatableTexture;
+class LevelDescriptor;
+class Level;
+class StorageMgr;
+class Sprite;
+class CLib3D;
+class StringManager;
+class SoundManager;
+class CPlayerProfile;
+class CInputJoystick;
+
+// Missions per level, level 0 first.
+extern const int NUMBER_MISSIONS[14];
+
+enum {
+    NUM_LEVELS = 14,
+    MAX_STATES = 10,
+    NUM_SPRITE_SLOTS = 122,
+    TEMP_ZONE_SIZE = 114740,
+    FRAME_LIMIT_STARTUP = 65,
+    FRAME_LIMIT_PLAY = 47,
+    LEVEL_FILE_NAME_SIZE = 512,
+};
+
+class cGame {
+public:
+    cGame();
+    ~cGame();
+
+    static int NewLC();
+    bool InitAppData();
+    void FreeAppData();
+    bool AllocBuffers();
+    u8* getTempZone() { return m_temp_buffer; }
+    void ApplyLanguage(int lang);
+
+    static cGame* getGame();
+    Level* getLevel() { return pLevel; }
+    int GetCurrentLevel() const { return nCurrentLevel; }
+    int GetCurrentMission() const { return nCurrentMission; }
+    LevelDescriptor* GetLevelDescriptor();
+    const char* GetLevelFileName();
+
+    // The frame.
+    void TimerCallback();
+
+    // Shared helpers.
+    static int GetTime();
+    int getRand(int a, int b);
+    void Sleep(int) {}
+    void SetExitErrorMode();
+    void exitGame(bool, bool) { m_bExitApp = 1; }
+    bool IsSoftReset() { return false; }
+    bool UpdateSoftReset() { return false; }
+    void CleanupBeforeSoftReset() {}
+
+    // State stack.
+    void PushState(gxGameState* pState);
+    void ChangeState(gxGameState* pState);
+    void PopState();
+    void ClearStateStack();
+    gxGameState* CurrentState();
+
+    // Fades.
+    void InitFadeScreen(int mode, int brightness, int framesPerStep, int modeWhenDone);
+    void UpdateFadeScreen();
+    void DrawFadeEffect();
+    void StartFade(int fadelimit);
+    void StopFade();
+    bool IsFading() const { return m_fadeTimer > 0; }
+    void DoFade();
+
+    // Pause menu request and the mission clock.
+    bool CheckIGM_Interrupt();
+    int checkTimeMissionPaused();
+
+    // Allocation statistics of vertex and face records.
+    void IncrementVertex() { ++m_nbAllocatedVertex; }
+    void DecrementVertex() { m_nbAllocatedVertex = m_nbAllocatedVertex > 0 ? m_nbAllocatedVertex - 1 : 0; }
+    void IncrementFace() { ++m_nbAllocatedFace; }
+    void DecrementFace() { m_nbAllocatedFace = m_nbAllocatedFace > 0 ? m_nbAllocatedFace - 1 : 0; }
+
+private:
+    void RunTopState();
+    void WaitForFrameLimit();
+    void PollOrientation(gxGameState* pTop);
+    // Fills the logical screen with white of the given alpha.
+    void FillScreenWhite(int alpha);
+    gxGameState* PopTopState();
+
+public:
+    bool IsInGameMenu;
+    CUpdatableTexture* m_renderToTex;
+    s16 m_mousePosX[4];
+    s16 m_mousePosY[4];
+    s32 m_mouseStatus[4];
+    bool no_VoiceSound_inCombat;
+    u8 m_bHideDebugInfo;
+    u8 m_bDisplayFPS, m_bIgnoreDisplayFPS;
+    int m_frameTime, m_frameCnt, m_fps, m_int_fps, m_int_fps_cunter, m_int_fps_time;
+    u8 m_bDisplayFaces, m_bIgnoreDisplayFaces;
+    s32 m_drawnFaces;
+    u8* m_temp_buffer;
+    u8 m_bExitApp;
+    bool isLevelLoadDone;
+    int m_nLevelLoadStep;
+    int m_nLevelLoadTexturesStep;
+    u32 g_RandomSeed;
+    int _keysDisabled, _keysPressed, _keysReleased, _keysDown, _keysCurrent, _keysCurrentPadWin;
+    int m_tempKeyPressed, m_tempKeyReleased, m_keyFilter;
+    u32 lastFrameTime;
+    int _nFrameCounter;
+    int nCurrentLevel;
+    int nCurrentMission;
+    int m_currentDeviceOrientation;
+    bool m_refreshAfterOrientationChange;
+    bool m_orientationLocked;
+    LevelDescriptor* levelsDescriptor[NUM_LEVELS];
+    char levelsFileName[NUM_LEVELS][LEVEL_FILE_NAME_SIZE];
+    Level* pLevel;
+    StorageMgr* pStoreManager;
+    Sprite** pSprites;
+    u8 nSpriteNeeded[NUM_SPRITE_SLOTS];
+    CLib3D* m_lib3D;
+    StringManager* m_pStringManager;
+    u32 m_timeStartMission;
+    int m_timePauseFlags;
+    int m_timePaused;
+    int m_timeCurrentFrame, m_timeLastFrame;
+    int m_nbAllocatedVertex, m_nbAllocatedFace;
+    u8 m_bMustSwitchPalettes;
+    int m_minimapWidth, m_minimapHeight, m_minimapAreaX, m_minimapAreaY, m_minimapAreaW, m_minimapAreaH;
+    s16 m_minimapSpriteID, m_skillTreeSpriteID, m_InterfaceSpriteID;
+    u16 m_321goSpriteID;
+    s16 m_MsgFaceSpriteID[3];
+    u8 m_refreshInterface;
+    int m_nCurrentBarHP, m_nPrevHP;
+    int m_firstMinimapModule, m_lastMinimapModule, m_numMinimapModules;
+    u16 m_nLifeBarGlowF;
+    s8 m_nLifeBarGlowRed, m_nLifeBarGlowGreen;
+    int m_fadeScreen;
+    int m_brightness;
+    int m_framesPerStep;
+    int m_transitionState;
+    int m_step;
+    CPlayerProfile* m_pPlayerProfile;
+    int m_frameLimit;
+    u8 m_NeedsMinimapUpdate;
+    GS_Error* _pErrorState;
+    gxGameState* _pStateStack[MAX_STATES];
+    int _nStateIndex;
+    u8 g_cheatsEnabled;
+    CInputJoystick* m_pInputJoystick;
+    u16* m_charMaps[2];
+    int m_totalMapItems[2];
+    int m_currentMusicIndex, m_lastMusicIndex;
+    int m_bShouldRestartMusicAfterInterrupted;
+    SoundManager* pSoundManager;
+    short sound_master, sound_fx, sound_music;
+    u8 sound_voiceActive;
+    u8 m_joyBehaviour;
+    bool m_bPushIngameMenu;
+    int m_fadeTimer, m_fadeDir, m_fadeLimit;
+    int Kiv_pointX, Kiv_pointY;
+    bool Kiv_Touch_Pressed, Kiv_Touch_Released, Kiv_Touch_Moved;
+    bool IsinKiv;
+};
+
+extern cGame* g_pGame;
+// Set while the game object is being freed; the streaming music path checks it.
+extern bool isApplicationClosing;
+// World time step of one frame (787 is normal speed) and the value it moves toward.
+extern int g_frameIncrement;
+extern int g_frameIncrementTarget;
+// The running game advances the world in its render while set; the frozen-scene
+// texture is redrawn once while g_bDrawInTexture is set.
+extern bool g_bUpdate;
+extern bool g_bDrawInTexture;
+
+// The text of a string id, or null without a string manager.
+const u16* getString(int str_id);
+int GetLeftHandedStringId(int str_id);

@@ -1,0 +1,104 @@
+// Creating and freeing the game object and the engines it owns.
+#include "Game.h"
+
+#include "CProperty.h"
+#include "CTouchPad.h"
+#include "GameStates/GS_Error.h"
+#include "src/Quorvans_Delmar.h"
+
+#include <cstdio>
+
+cGame::cGame()
+{
+    m_bPushIngameMenu = false;
+    int orientation = GetPhoneOrientation();
+    m_currentDeviceOrientation = orientation == -1 ? 2 : orientation;
+}
+
+cGame::~cGame()
+{
+    FreeAppData();
+}
+
+int cGame::NewLC()
+{
+    cGame* game = new cGame();
+    if (!game)
+        return -1;
+    g_pGame = game;
+    return game->InitAppData() ? 0 : -1;
+}
+
+bool cGame::InitAppData()
+{
+    m_frameLimit = FRAME_LIMIT_STARTUP;
+    m_nLifeBarGlowF = 0;
+    m_nLifeBarGlowRed = m_nLifeBarGlowGreen = 0;
+    CTouchPad::Init();
+    CTouchPad::Start();
+    m_bHideDebugInfo = 1;
+    m_bDisplayFPS = m_bIgnoreDisplayFPS = 0;
+    m_frameTime = m_frameCnt = m_fps = m_int_fps = m_int_fps_cunter = m_int_fps_time = 0;
+    m_bDisplayFaces = m_bIgnoreDisplayFaces = 0;
+    m_fadeScreen = m_brightness = m_transitionState = m_step = 0;
+    m_framesPerStep = 1;
+    m_fadeTimer = m_fadeDir = m_fadeLimit = 0;
+    m_tempKeyPressed = m_tempKeyReleased = m_keyFilter = 0;
+    m_bExitApp = 0;
+    g_RandomSeed = 5000;
+    nCurrentMission = 0;
+    _nFrameCounter = 0;
+    pLevel = nullptr;
+    pSprites = nullptr;
+    m_lib3D = nullptr;
+    pSoundManager = nullptr;
+    DisableKeys(0, true);
+    nCurrentLevel = -1;
+    for (int i = 0; i < NUM_LEVELS; ++i)
+        levelsDescriptor[i] = nullptr;
+
+    sound_fx = sound_music = sound_master = -1;
+    sound_voiceActive = 1;
+    m_joyBehaviour = 0;
+    if (sound_fx < 0)
+        sound_fx = 75;
+    if (sound_music < 0)
+        sound_music = 25;
+    if (sound_master < 0)
+        sound_master = 75;
+
+    for (int i = 0; i < NUM_LEVELS; ++i)
+        snprintf(levelsFileName[i], LEVEL_FILE_NAME_SIZE, "%slevel%02d.bar", "/Res/", i);
+    for (int i = 0; i < 3; ++i)
+        m_MsgFaceSpriteID[i] = -1;
+
+    _pErrorState = new GS_Error();
+    if (!_pErrorState)
+        return false;
+    _pErrorState->SetGame(this);
+    _nStateIndex = -1;
+    // Until the start-up screens exist the stack shows the error state.
+    PushState(nullptr);
+    g_cheatsEnabled = 0;
+    m_orientationLocked = false;
+    return true;
+}
+
+bool cGame::AllocBuffers()
+{
+    if (!m_temp_buffer)
+        m_temp_buffer = new u8[TEMP_ZONE_SIZE];
+    return m_temp_buffer != nullptr;
+}
+
+void cGame::FreeAppData()
+{
+    isApplicationClosing = true;
+    ClearStateStack();
+    delete _pErrorState;
+    _pErrorState = nullptr;
+    CProperty::ReleaseMemory();
+    destroyKeyZones();
+    delete[] m_temp_buffer;
+    m_temp_buffer = nullptr;
+}

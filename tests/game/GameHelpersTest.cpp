@@ -1,0 +1,182 @@
+#include "GameTestSupport.h"
+
+#include "CFPSCounter.h"
+#include "CProperty.h"
+#include "osp/Base.h"
+#include "platform/Platform.h"
+
+#include <cstring>
+
+namespace {
+
+TEST_F(GameTest, RandomNumbersFollowTheSeedAndStayInRange)
+{
+    // The first draws after start-up come from the seed 5000.
+    EXPECT_EQ(game->getRand(0, 99), 92);
+    EXPECT_EQ(game->getRand(0, 99), 57);
+    EXPECT_EQ(game->getRand(3, 3), 3);
+    for (int i = 0; i < 200; ++i) {
+        int v = game->getRand(5, 2);
+        EXPECT_GE(v, 2);
+        EXPECT_LE(v, 5);
+        v = game->getRand(-10, 10);
+        EXPECT_GE(v, -10);
+        EXPECT_LE(v, 10);
+    }
+}
+
+TEST_F(GameTest, ScreenFadeStepsThroughTheBrightnessAndTakesTheNextMode)
+{
+    game->InitFadeScreen(1, 0, 2, 2);
+    int frames = 0;
+    while (game->m_fadeScreen == 1 && frames < 100) {
+        game->UpdateFadeScreen();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 18) << "nine steps of two frames down to -8";
+    EXPECT_EQ(game->m_brightness, -8);
+    EXPECT_EQ(game->m_fadeScreen, 2);
+    EXPECT_EQ(game->m_transitionState, 0);
+    frames = 0;
+    while (game->m_fadeScreen == 2 && frames < 100) {
+        game->UpdateFadeScreen();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 18);
+    EXPECT_EQ(game->m_brightness, 0);
+    EXPECT_EQ(game->m_fadeScreen, 0);
+}
+
+TEST_F(GameTest, WhiteFlashRisesToItsLimitAndFallsBack)
+{
+    game->StartFade(3);
+    std::vector<int> timers;
+    for (int i = 0; i < 6; ++i) {
+        game->DoFade();
+        timers.push_back(game->m_fadeTimer);
+    }
+    EXPECT_EQ(timers, (std::vector<int>{ 2, 3, 2, 1, 0, 0 }));
+    EXPECT_FALSE(game->IsFading());
+
+    game->StartFade(0); // no division by zero
+    game->DoFade();
+    game->DoFade();
+    game->DoFade();
+    EXPECT_FALSE(game->IsFading());
+}
+
+class VirtualClockGameTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        Platform::Config config;
+        config.headless = true;
+        Platform::Configure(config);
+        GameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        Platform::Configure(Platform::Config());
+    }
+    static void Wait(int ms) { Osp::Base::Runtime::Thread::Sleep(ms); }
+};
+
+TEST_F(VirtualClockGameTest, MissionClockStandsStillWhilePaused)
+{
+    game->m_timeStartMission = (u32)cGame::GetTime();
+    u32 start = game->m_timeStartMission;
+    game->m_timePauseFlags = 1;
+    int pausedAt = game->checkTimeMissionPaused();
+    EXPECT_EQ(pausedAt, cGame::GetTime());
+    Wait(500);
+    EXPECT_EQ(game->checkTimeMissionPaused(), pausedAt) << "a running pause keeps its start";
+    game->m_timePauseFlags = 0;
+    EXPECT_EQ(game->checkTimeMissionPaused(), 0);
+    EXPECT_EQ(game->m_timeStartMission, start + 500);
+    EXPECT_EQ(game->m_timeCurrentFrame, cGame::GetTime());
+}
+
+TEST_F(VirtualClockGameTest, FrameLimiterWaitsOutTheFrameLimit)
+{
+    game->ClearStateStack();
+    game->TimerCallback();
+    int before = cGame::GetTime();
+    game->TimerCallback();
+    EXPECT_EQ(cGame::GetTime() - before, FRAME_LIMIT_STARTUP);
+    game->m_frameLimit = FRAME_LIMIT_PLAY;
+    Wait(100); // a long frame ends without waiting
+    before = cGame::GetTime();
+    game->TimerCallback();
+    EXPECT_EQ(cGame::GetTime() - before, 0);
+    game->TimerCallback();
+    EXPECT_EQ(cGame::GetTime() - before, FRAME_LIMIT_PLAY);
+}
+
+TEST_F(VirtualClockGameTest, StateReplacedInItsUpdateIsNotRendered)
+{
+    game->ClearStateStack();
+    std::vector<std::string> log;
+    RecordingState* first = new RecordingState(&log, "first");
+    game->PushState(first);
+    first->replaceWithInUpdate = new RecordingState(&log, "second");
+    game->TimerCallback();
+    game->TimerCallback();
+    EXPECT_EQ(log, (std::vector<std::string>{ "first:create", "first:update", "first:release", "second:create",
+                                              "second:update", "second:render" }));
+    game->ClearStateStack();
+}
+
+TEST(DebugRegistry, PropertiesStepWithinTheirBoundsAndCategoriesWrap)
+{
+    new CProperty(2, "speed", "g_speed", 10, 5, 0, 12);
+    new CProperty(2, "height", "g_height", 1, 1, 0, 3);
+    EXPECT_EQ(CProperty::s_numProps, 2);
+    CProperty::s_currentCategory = 2;
+    EXPECT_EQ(CProperty::GoToFirstProperty(), 0);
+    EXPECT_EQ(CProperty::IncCurrent(), 12) << "held at max";
+    EXPECT_EQ(CProperty::NextProperty(true), 1);
+    EXPECT_EQ(CProperty::NextProperty(true), 0) << "wraps round the registry";
+    CProperty::s_currentCategory = 8;
+    EXPECT_EQ(CProperty::NextCategory(), 0);
+    EXPECT_EQ(CProperty::PrevCategory(), 8);
+    EXPECT_STREQ(CProperty::GetCurrentCategoryName(), "Visibility");
+    CProperty::ReleaseMemory();
+    EXPECT_EQ(CProperty::s_numProps, 0);
+    CProperty::ReleaseMemory(); // nothing left: harmless
+}
+
+TEST(DebugRegistry, FrameRateTextHasOneDecimalPlace)
+{
+    struct {
+        int value;
+        const char* text;
+    } cases[] = { { 212, "21.2" }, { 5, ".5" }, { 0, ".0" }, { -37, "n3.7" }, { 2147483647, "4748364.7" },
+                  { -2147483647 - 1, "n4748364.8" } };
+    for (const auto& c : cases) {
+        char text[CFPSCounter::TEXT_SIZE];
+        memset(text, 'x', sizeof(text));
+        CFPSCounter::IntToStr(c.value, text);
+        EXPECT_STREQ(text, c.text) << c.value;
+    }
+    CFPSCounter counter;
+    for (int i = 0; i < 8; ++i)
+        counter.Update();
+    counter.UpdateFPS(400);
+    EXPECT_EQ(counter.m_nCurrentFPS, 200);
+    EXPECT_STREQ(counter.m_str, "20.0");
+}
+
+TEST(GameMemory, NewReturnsZeroFilledMemory)
+{
+    for (int round = 0; round < 4; ++round) {
+        unsigned char* bytes = new unsigned char[4096];
+        ASSERT_NE(bytes, nullptr);
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_EQ(bytes[i], 0);
+        memset(bytes, 0xAB, 4096);
+        delete[] bytes;
+    }
+}
+
+} // namespace

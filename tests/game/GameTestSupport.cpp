@@ -1,0 +1,89 @@
+#include "GameTestSupport.h"
+
+int RecordingState::s_live = 0;
+
+void GameTest::SetUp()
+{
+    game = new cGame();
+    g_pGame = game;
+    ASSERT_TRUE(game->InitAppData());
+}
+
+void GameTest::TearDown()
+{
+    delete game;
+    g_pGame = nullptr;
+}
+
+RecordingState::RecordingState(std::vector<std::string>* log, const char* name) : gxMenu(0), m_log(log), m_name(name)
+{
+    ++s_live;
+}
+
+RecordingState::~RecordingState()
+{
+    --s_live;
+}
+
+void RecordingState::Note(const std::string& what)
+{
+    if (m_log)
+        m_log->push_back(m_name + ":" + what);
+}
+
+int RecordingState::Create()
+{
+    Note("create");
+    return 0;
+}
+
+void RecordingState::Release()
+{
+    Note("release");
+}
+
+void RecordingState::Update()
+{
+    Note("update");
+    if (replaceWithInUpdate) {
+        gxGameState* next = replaceWithInUpdate;
+        replaceWithInUpdate = nullptr;
+        pGame->ChangeState(next);
+        return;
+    }
+    gxMenu::Update();
+}
+
+void RecordingState::Render()
+{
+    Note("render");
+}
+
+void RecordingState::Resume()
+{
+    Note("resume");
+    gxMenu::Resume();
+}
+
+void RecordingState::OnMouseEnter(int id, bool pressed)
+{
+    Note("enter " + std::to_string(id) + (pressed ? " pressed" : ""));
+    gxMenu::OnMouseEnter(id, pressed);
+}
+
+void RecordingState::OnMouseLeave(int id)
+{
+    Note("leave " + std::to_string(id));
+    gxMenu::OnMouseLeave(id);
+}
+
+void RecordingState::OnMouseAction(int id)
+{
+    Note("action " + std::to_string(id));
+    gxMenu::OnMouseAction(id);
+}
+
+void RecordingState::DoAction(int id, int flags)
+{
+    Note("do " + std::to_string(id) + " " + std::to_string(flags));
+}

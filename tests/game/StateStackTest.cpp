@@ -1,0 +1,193 @@
+#include "GameTestSupport.h"
+
+#include "GameStates/GS_Error.h"
+#include "KeyPadWrapper/DeviceKey.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST_F(GameTest, StartsWithTheErrorStateUntilTheStartUpScreensExist)
+{
+    ASSERT_NE(game->CurrentState(), nullptr);
+    EXPECT_EQ(game->CurrentState(), (gxGameState*)game->_pErrorState);
+}
+
+TEST_F(GameTest, PushAndPopOwnTheStatesAndResumeTheOneBelow)
+{
+    game->ClearStateStack();
+    Log log;
+    game->PushState(new RecordingState(&log, "a"));
+    game->PushState(new RecordingState(&log, "b"));
+    EXPECT_EQ(RecordingState::s_live, 2);
+    game->PopState();
+    EXPECT_EQ(RecordingState::s_live, 1);
+    game->PopState();
+    EXPECT_EQ(RecordingState::s_live, 0);
+    EXPECT_EQ(game->CurrentState(), nullptr);
+    EXPECT_EQ(log, (Log{ "a:create", "b:create", "b:release", "a:resume", "a:leave 0", "a:release" }));
+    game->PopState(); // popping an empty stack is harmless
+    EXPECT_EQ(game->_nStateIndex, -1);
+}
+
+TEST_F(GameTest, ChangeStateReleasesTheTopAndKeepsTheRest)
+{
+    game->ClearStateStack();
+    Log log;
+    game->PushState(new RecordingState(&log, "a"));
+    game->PushState(new RecordingState(&log, "b"));
+    game->ChangeState(new RecordingState(&log, "c"));
+    EXPECT_EQ(game->_nStateIndex, 1);
+    EXPECT_EQ(log, (Log{ "a:create", "b:create", "b:release", "c:create" }));
+    game->ClearStateStack();
+    EXPECT_EQ(RecordingState::s_live, 0);
+}
+
+// Every way of asking the stack for something it cannot do ends on the error state alone.
+TEST_F(GameTest, ImpossibleRequestsShowTheErrorState)
+{
+    struct Case {
+        const char* name;
+        int statesBefore;
+        void (*act)(cGame*);
+    } cases[] = {
+        { "push null", 3, [](cGame* g) { g->PushState(nullptr); } },
+        { "change to null", 3, [](cGame* g) { g->ChangeState(nullptr); } },
+        { "change on an empty stack", 0, [](cGame* g) { g->ChangeState(new RecordingState(nullptr)); } },
+        { "push on a full stack", MAX_STATES, [](cGame* g) { g->PushState(new RecordingState(nullptr)); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->ClearStateStack();
+        for (int i = 0; i < c.statesBefore; ++i)
+            game->PushState(new RecordingState(nullptr));
+        c.act(game);
+        EXPECT_EQ(game->_nStateIndex, 0);
+        EXPECT_EQ(game->CurrentState(), (gxGameState*)game->_pErrorState);
+        EXPECT_EQ(RecordingState::s_live, 0);
+    }
+}
+
+struct DispatchCase {
+    const char* name;
+    // Touch steps: 'd' down, 'm' drag, 'u' up, at the given point.
+    struct Step {
+        char kind;
+        int x, y;
+    } steps[4];
+    Log expected;
+};
+
+// Rectangles: A = id 10 at (10,10)-(59,59), B = id 20 at (100,10)-(149,59).
+TEST_F(GameTest, TouchDispatchFollowsTheFingerAcrossRectangles)
+{
+    const DispatchCase cases[] = {
+        { "tap outside every rectangle", { { 'd', 300, 300 }, { 'u', 0, 0 } }, { "s:enter -1 pressed", "s:action -1" } },
+        { "tap inside A", { { 'd', 20, 20 }, { 'u', 0, 0 } }, { "s:enter 10 pressed", "s:action 10" } },
+        { "drag from A onto B", { { 'd', 20, 20 }, { 'm', 120, 20 }, { 'u', 0, 0 } },
+          { "s:enter 10 pressed", "s:leave 10", "s:enter 20", "s:action 20" } },
+        { "drag from A off every rectangle", { { 'd', 20, 20 }, { 'm', 300, 300 }, { 'u', 0, 0 } },
+          { "s:enter 10 pressed", "s:leave 10", "s:enter -1", "s:action -1" } },
+        { "drag inside A stays quiet", { { 'd', 20, 20 }, { 'm', 30, 30 }, { 'u', 0, 0 } },
+          { "s:enter 10 pressed", "s:action 10" } },
+        { "right edge belongs to the rectangle", { { 'd', 59, 59 }, { 'u', 0, 0 } }, { "s:enter 10 pressed", "s:action 10" } },
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        RecordingState state(&log);
+        ASSERT_TRUE(state.CreateRects(3));
+        ASSERT_TRUE(state.AddRectangle(10, 10, 10, 50, 50));
+        ASSERT_TRUE(state.AddRectangle(20, 100, 10, 50, 50));
+        for (const auto& s : c.steps) {
+            if (s.kind == 'd')
+                state.TouchDown(s.x, s.y);
+            else if (s.kind == 'm')
+                state.TouchDrag(s.x, s.y);
+            else if (s.kind == 'u')
+                state.TouchUp();
+        }
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(GameTest, RectangleConventions)
+{
+    RecordingState state(nullptr);
+    ASSERT_TRUE(state.CreateRects(4));
+    ASSERT_TRUE(state.AddRectangle(1, 0, 0, 0, 10));   // width 0: never hit
+    ASSERT_TRUE(state.AddRectangle(2, 10, 10, 20, 20)); // (10,10)-(29,29)
+    ASSERT_TRUE(state.AddRectangle(3, 40, 40, 5, 5));
+    ASSERT_TRUE(state.AddRectangle(4, 60, 60, 5, 5));
+    EXPECT_FALSE(state.AddRectangle(5, 0, 0, 1, 1)) << "the list is full";
+
+    EXPECT_EQ(state.FindRect(0, 5)->id, -1);
+    EXPECT_EQ(state.FindRect(29, 29)->id, 2);
+    EXPECT_TRUE(state.IsInRect(2, 28, 28));
+    EXPECT_FALSE(state.IsInRect(2, 29, 20)) << "IsInRect leaves out the right edge";
+    EXPECT_FALSE(state.IsInRect(99, 0, 0));
+
+    EXPECT_TRUE(state.AdjustRectangle(3, 100, 100, 10, 10));
+    EXPECT_EQ(state.FindRect(105, 105)->id, 3);
+    EXPECT_FALSE(state.AdjustRectangle(42, 0, 0, 1, 1));
+
+    state.RemoveRectangle(2);
+    EXPECT_EQ(state.RectAt(0)->id, 1);
+    EXPECT_EQ(state.RectAt(1)->id, 3);
+    EXPECT_EQ(state.RectAt(2)->id, 4);
+}
+
+TEST_F(GameTest, MenuSelectionSkipsDisabledItemsAndWraps)
+{
+    RecordingState menu(nullptr);
+    ASSERT_EQ(menu.CreateItems(3), 0);
+    for (int i = 0; i < 3; ++i)
+        menu.Items()[i].id = 100 + i;
+    menu.Items()[1].flags = MENU_ITEM_DISABLED;
+    menu.OnMenuDown();
+    EXPECT_EQ(menu.Selection(), 2);
+    menu.OnMenuDown();
+    EXPECT_EQ(menu.Selection(), 0);
+    menu.OnMenuUp();
+    EXPECT_EQ(menu.Selection(), 2);
+
+    for (int i = 0; i < 3; ++i)
+        menu.Items()[i].flags = MENU_ITEM_DISABLED;
+    menu.OnMenuDown();
+    EXPECT_EQ(menu.Selection(), 2) << "nothing selectable: the selection stays";
+}
+
+TEST_F(GameTest, MenuActsOnKeysAndTouches)
+{
+    game->ClearStateStack();
+    Log log;
+    RecordingState* menu = new RecordingState(&log, "m");
+    game->PushState(menu);
+    ASSERT_EQ(menu->CreateItems(2), 0);
+    menu->Items()[0].id = 100;
+    menu->Items()[1].id = 101;
+    ASSERT_TRUE(menu->AddRectangle(100, 0, 0, 10, 10));
+    ASSERT_TRUE(menu->AddRectangle(101, 20, 0, 10, 10));
+    log.clear();
+
+    game->_keysPressed = Key_DS_A;
+    menu->Update();
+    EXPECT_EQ(log.back(), "m:do 100 0");
+
+    menu->Resume();
+    log.clear();
+    menu->Update();
+    EXPECT_EQ(log, (Log{ "m:update" })) << "select does nothing while no item is selected";
+
+    menu->TouchDown(25, 5);
+    menu->TouchUp();
+    EXPECT_EQ(log.back(), "m:do 101 16384");
+    EXPECT_EQ(menu->Selection(), 1);
+
+    game->_keysPressed = Key_DS_B;
+    menu->Update();
+    EXPECT_EQ(game->CurrentState(), nullptr) << "back pops the menu";
+    game->_keysPressed = 0;
+}
+
+} // namespace

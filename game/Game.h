@@ -81,6 +81,29 @@ public:
     bool CheckIGM_Interrupt();
     int checkTimeMissionPaused();
 
+    // Key masks, folded once per frame from the presses and releases collected since
+    // the last frame (Game_Keys.cpp).
+    void KeyPressed(int mask) { m_tempKeyPressed |= mask; }
+    void KeyReleased(int mask) { m_tempKeyReleased |= mask; }
+    void RemoveEffect(int mask);
+    void UpdateKeys();
+    void DisableKeys(int frames, bool disableInGameMenuKey);
+    void updateGameKeys();
+
+    // On-screen action buttons (Game_Keys.cpp).
+    void initKeyZones();
+    void destroyKeyZones();
+    void drawKeyZones(bool isTutorialActive);
+    void togleKeyZone(int id, bool active, bool blink);
+    bool isActive(int id);
+
+    // Debug cheats and overlay (Game_Debug.cpp).
+    void UpdateCheatKeys();
+    void UpdateDebugInfo();
+    void DrawDebugInfo();
+    void CheatMissionComplete() {}
+    void CheatMissionFailed() {}
+
     // Allocation statistics of vertex and face records.
     void IncrementVertex() { ++m_nbAllocatedVertex; }
     void DecrementVertex() { m_nbAllocatedVertex = m_nbAllocatedVertex > 0 ? m_nbAllocatedVertex - 1 : 0; }

@@ -5,7 +5,8 @@
 int HWKeypad::s_win_frames_counter = 0;
 
 namespace {
-// Kept frame after a double hit or an ignored touch: far from any frame counter value.
+// Kept frame of a finger never touched, and after a double hit or an ignored touch.
+const u32 HIT_FRAME_NEVER = 0xFFFFFFFF;
 const u32 HIT_FRAME_NONE = 0x7FFFFFFF;
 // A new touch is a double hit when it lands at most this many frames after the
 // finger's previous touch ended and within this many pixels on each axis.
@@ -18,7 +19,7 @@ bool Near(int a, int b) { return a - b >= -DOUBLE_HIT_DISTANCE && a - b <= DOUBL
 void HWKeypad::Initialize()
 {
     for (int i = 0; i < TOUCH_SLOTS; ++i) {
-        m_lastPointerHit[i] = 0xFFFFFFFF;
+        m_lastPointerHit[i] = HIT_FRAME_NEVER;
         m_isPointerHit[i] = false;
         m_isPointerDoubleHit[i] = false;
         m_ignore_if_down[i] = false;
@@ -79,7 +80,7 @@ void HWKeypad::UpdateTouch(int idx, bool updatePrevTouch)
     m_isPointerHit[idx] = old.touch == 0 && old.validity == 3 && cur.touch == 1 && cur.validity == 0;
 
     if (updatePrevTouch) {
-        m_isPointerDoubleHit[idx] = m_isPointerHit[idx]
+        m_isPointerDoubleHit[idx] = m_isPointerHit[idx] && m_lastPointerHit[idx] != HIT_FRAME_NEVER
             && (u32)s_win_frames_counter - m_lastPointerHit[idx] <= DOUBLE_HIT_FRAMES
             && Near(cur.x, m_lastHitPosX[idx]) && Near(cur.y, m_lastHitPosY[idx])
             && Near(cur.x, old.x) && Near(cur.y, old.y);
@@ -105,7 +106,7 @@ void HWKeypad::ForceIgnoreIfStillDown(bool special, int idx)
 
 void HWKeypad::StopIgnoreIfStillDown(int idx)
 {
-    m_lastPointerHit[idx] = 0xFFFFFFFF;
+    m_lastPointerHit[idx] = HIT_FRAME_NEVER;
     m_isPointerHit[idx] = false;
     m_isPointerDoubleHit[idx] = false;
     m_lastHitPosX[idx] = 0;

@@ -1,0 +1,204 @@
+// Raw platform events to finger slots, phases, taps and double hits.
+#include "TouchWorld.h"
+
+namespace {
+const int D = TOUCH_EVENT_DOWN, M = TOUCH_EVENT_MOVE, U = TOUCH_EVENT_UP;
+
+class TouchPipeline : public TouchWorld {};
+
+TEST_F(TouchPipeline, EventsPastTheQueueOfAFrameAreDropped)
+{
+    Down(0, 10, 10);
+    for (int i = 1; i < MAX_RAW_TOUCH_EVENTS; ++i)
+        Move(0, 10 + i, 20);
+    Up(0, 300, 300); // the 201st event
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), MAX_RAW_TOUCH_EVENTS);
+    Frame();
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(CTouchPad::GetX(0), 10 + MAX_RAW_TOUCH_EVENTS - 1);
+    EXPECT_EQ(CTouchPad::GetY(0), 20);
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 0);
+}
+
+TEST_F(TouchPipeline, AFifthFingerIsIgnoredForItsWholeLife)
+{
+    Frame({{D, 1, 10, 10}, {D, 2, 20, 20}, {D, 3, 30, 30}, {D, 4, 40, 40}, {D, 5, 50, 50}});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_touchManager->CurrentTouch(i)->touchEventAddress, i + 2);
+        EXPECT_EQ(CTouchPad::GetState(i), TOUCH_PHASE_PRESSED);
+    }
+    // Slot 0 frees up, but pointer 5 holds no slot: its moves and release go nowhere.
+    Frame({{U, 1, 10, 10}, {M, 5, 60, 60}, {M, 2, 25, 25}});
+    EXPECT_EQ(m_touchManager->CurrentTouch(0)->touchEventAddress, 0);
+    EXPECT_EQ(game->m_mouseStatus[0], 0);
+    EXPECT_EQ(CTouchPad::GetX(1), 25);
+    Frame({{U, 5, 60, 60}, {D, 6, 70, 70}});
+    EXPECT_EQ(m_touchManager->CurrentTouch(0)->touchEventAddress, 7);
+    EXPECT_EQ(CTouchPad::GetX(0), 70);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(CTouchPad::GetState(i), TOUCH_PHASE_HELD);
+}
+
+TEST_F(TouchPipeline, PhasesFollowTheFingerFrameByFrame)
+{
+    struct Step {
+        std::vector<TouchEvent> events;
+        int phase;
+        bool firstTouch;
+    };
+    const Step steps[] = {
+        {{}, TOUCH_PHASE_UP, false},
+        {{{D, 0, 100, 100}}, TOUCH_PHASE_PRESSED, true},
+        {{}, TOUCH_PHASE_HELD, false},
+        {{{M, 0, 110, 100}}, TOUCH_PHASE_HELD, false},
+        {{{U, 0, 110, 100}}, TOUCH_PHASE_RELEASED, false},
+        // Down again right after the release: straight from released to pressed.
+        {{{D, 0, 400, 300}}, TOUCH_PHASE_PRESSED, true},
+        {{{U, 0, 400, 300}}, TOUCH_PHASE_RELEASED, false},
+        {{}, TOUCH_PHASE_UP, false},
+        // Down and up within one frame: no new touch, the phase stays up.
+        {{{D, 0, 200, 200}, {U, 0, 200, 200}}, TOUCH_PHASE_UP, false},
+        // Down and moves within one frame: the new touch survives the moves.
+        {{{D, 0, 50, 50}, {M, 0, 60, 55}, {M, 0, 70, 60}}, TOUCH_PHASE_PRESSED, true},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        for (const TouchEvent& e : s.events)
+            Queue(e.type, e.pointer, e.x, e.y);
+        Frame();
+        EXPECT_EQ(CTouchPad::GetState(0), s.phase) << "step " << n;
+        EXPECT_EQ(CTouchPad::IsFirstTouch(0), s.firstTouch) << "step " << n;
+        ++n;
+    }
+    EXPECT_EQ(CTouchPad::GetX(0), 70);
+    EXPECT_EQ(CTouchPad::GetDX(0), 70 - 200); // against the sample before the frame: the lift at 200
+}
+
+TEST_F(TouchPipeline, ReleaseKeepsTheTapPlace)
+{
+    Frame({{D, 0, 100, 50}});
+    Frame({{M, 0, 120, 60}});
+    EXPECT_EQ(CTouchPad::GetDX(0), 20);
+    EXPECT_EQ(CTouchPad::GetDY(0), 10);
+    Frame({{U, 0, 120, 60}});
+    EXPECT_EQ(CTouchPad::GetTapX(0), 120);
+    EXPECT_EQ(CTouchPad::GetTapY(0), 60);
+    EXPECT_EQ(CTouchPad::GetX(0), 0);
+    EXPECT_EQ(CTouchPad::GetY(0), 0);
+    u16 x = 1, y = 1;
+    EXPECT_TRUE(CTouchPad::GetLastTouch(&x, &y, 0)); // the update of the release
+    EXPECT_EQ(x, 120);
+    EXPECT_FALSE(CTouchPad::GetCurrentTouch(&x, &y, 0));
+    EXPECT_EQ(x, 0);
+}
+
+TEST_F(TouchPipeline, ASecondDownOfTheSamePointerLeavesNoPhantomFinger)
+{
+    Frame({{D, 0, 10, 10}});
+    Frame({{D, 0, 200, 200}}); // the release of the first down was lost
+    EXPECT_EQ(m_touchManager->CurrentTouch(0)->touchEventAddress, 1);
+    EXPECT_EQ(m_touchManager->CurrentTouch(1)->touchEventAddress, 0);
+    EXPECT_EQ(CTouchPad::GetX(0), 200);
+    EXPECT_EQ(game->m_mouseStatus[1], 0);
+    Frame({{U, 0, 200, 200}});
+    EXPECT_FALSE(CTouchPad::IsPadTouched());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_touchManager->CurrentTouch(i)->touchEventAddress, 0);
+}
+
+TEST_F(TouchPipeline, PauseReleasesEveryHeldFinger)
+{
+    EnterMission(false);
+    Frame({{D, 0, 445, 195}, {D, 1, 300, 20}}); // button 0 and an empty place
+    EXPECT_EQ(game->_keysCurrent & Key_DS_B, (int)Key_DS_B);
+    Move(1, 310, 20); // queued before the pause, never delivered
+    ClearAllTouches();
+    Frame();
+    EXPECT_FALSE(CTouchPad::IsPadTouched());
+    EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_RELEASED);
+    EXPECT_EQ(CTouchPad::GetState(1), TOUCH_PHASE_RELEASED);
+    EXPECT_EQ(game->_keysReleased & Key_DS_B, (int)Key_DS_B);
+    EXPECT_EQ(game->_keysCurrent, 0);
+    // The platform's late release of those pointers finds no slot.
+    Frame({{U, 0, 445, 195}, {U, 1, 300, 20}});
+    EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_UP);
+}
+
+TEST_F(TouchPipeline, InvalidTouchesAreReleased)
+{
+    Frame({{D, 0, 10, 10}, {D, 1, 20, 20}});
+    AddValidTouchAddress(2); // pointer 1
+    RemoveInvalidTouches();
+    Frame();
+    EXPECT_FALSE(CTouchPad::IsPadTouched(0));
+    EXPECT_TRUE(CTouchPad::IsPadTouched(1));
+}
+
+TEST_F(TouchPipeline, DoubleHitIsASecondTouchSoonAfterTheReleaseNearby)
+{
+    struct Case {
+        int gapFrames; // frames without touch between the release and the new down
+        int x, y;
+        int tap;
+    };
+    const Case cases[] = {
+        {0, 110, 105, 3},
+        {3, 200, 200, 3},  // 100 px on each axis still counts
+        {3, 201, 100, 1},  // 101 px does not
+        {4, 100, 100, 1},  // too late
+        {0, 100, 100, 3},
+    };
+    for (const Case& c : cases) {
+        CTouchPad::Init();
+        Frame(); // a frame before the first touch
+        Frame({{D, 0, 100, 100}});
+        EXPECT_EQ(CTouchPad::GetTap(0), 1);
+        Frame({{U, 0, 100, 100}});
+        for (int i = 0; i < c.gapFrames; ++i)
+            Frame();
+        Frame({{D, 0, c.x, c.y}});
+        EXPECT_EQ(CTouchPad::GetTap(0), c.tap) << c.gapFrames << " " << c.x << "," << c.y;
+        Frame({{U, 0, c.x, c.y}});
+        Frame();
+        Frame();
+        Frame();
+        Frame();
+        Frame();
+    }
+}
+
+TEST_F(TouchPipeline, AnIgnoredFingerReadsUpUntilItLifts)
+{
+    Frame({{D, 0, 100, 100}});
+    CTouchPad::ForceIgnoreIfStillDown(false, 0);
+    Frame({{M, 0, 120, 100}});
+    EXPECT_FALSE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_RELEASED);
+    Frame({{U, 0, 120, 100}});
+    Frame({{D, 0, 300, 100}});
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(CTouchPad::GetX(0), 300);
+}
+
+TEST_F(TouchPipeline, OutOfRangeFingerIndexReadsAsNoTouch)
+{
+    Frame({{D, 0, 100, 100}});
+    u16 x = 7, y = 7;
+    for (int touch : {-1, 4, 1000}) {
+        EXPECT_EQ(CTouchPad::GetState(touch), TOUCH_PHASE_UP);
+        EXPECT_EQ(CTouchPad::GetX(touch), 0);
+        EXPECT_EQ(CTouchPad::GetTap(touch), 0);
+        EXPECT_FALSE(CTouchPad::GetFirstTouch(&x, &y, touch));
+        CTouchPad::ForceIgnoreIfStillDown(true, touch);
+        CTouchPad::UpdateHWKeypadTouch(touch, true);
+    }
+}
+
+TEST_F(TouchPipeline, TouchesWithoutAGameObjectReadAsUp)
+{
+    g_pGame = nullptr;
+    Frame({{D, 0, 100, 100}});
+    g_pGame = game;
+    EXPECT_FALSE(CTouchPad::IsPadTouched());
+}
+} // namespace

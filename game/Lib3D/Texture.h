@@ -1,0 +1,89 @@
+// One OpenGL ES texture loaded from a texture record, and the upload helpers
+// that every texture of the game goes through (names come from TextureNames.h).
+//
+// Texture record (little-endian): u16 width, u16 height (powers of two, 4..1024),
+// u16 format word (low byte: TTextureFormat; high byte non-zero: nearest
+// filtering), then the pixel data of the format: for PVRTC a 52-byte PVR header
+// and its data, otherwise width x height pixels, rows top first.
+#pragma once
+#include "common/Types.h"
+
+class LZMAFile;
+
+struct TTextureFormat {
+    enum _enum : u8 { PVRTC_2BPP = 0, PVRTC_4BPP = 1, RGBA8888 = 2, RGB565 = 3, RGBA4444 = 4, RGB888 = 5, COUNT = 6 };
+};
+
+// Parameters of one step of an animated texture.
+struct TTextureParam {
+    u16 m_tex_id;
+    u8 m_frames;
+    u8 m_raster;
+    u16 m_scale_w;
+    u16 m_scale_h;
+};
+
+// Result codes of TTexture::LoadTex.
+enum {
+    TEX_ERR_WIDTH = -100,      // bad width, or the record ends early
+    TEX_ERR_HEIGHT = -101,     // bad height, or a PVR header that disagrees with the record
+    TEX_ERR_FORMAT = -102,     // unknown format code
+    TEX_ERR_NO_TEXTURE = -104, // no memory or no free texture name
+};
+
+// A source of record bytes: read returns 0 when all `size` bytes were delivered.
+struct TexRecordReader {
+    void* ctx;
+    int (*read)(void* ctx, void* buffer, unsigned size);
+};
+
+class TTexture {
+public:
+    enum { FLAG_ALPHA = 4, PVR_HEADER_SIZE = 52 };
+
+    u8 m_nShiftW, m_nShiftH;
+    u32 m_dataVram, m_paletteVram, m_paletteVramBase;
+    u8* m_dataMask;
+    u16 m_flags;
+    u8 m_nPalettes;
+    u16 m_nPaletteSize;
+    u8 m_bInitialised;
+    u8 m_format;
+    u32 m_glInternalFormat, m_glDataFormat, m_glDataPixelType;
+    u32 m_glTextureName; // 0 = none
+    int m_TexIdx;        // library index + 1
+
+    explicit TTexture(int TexIdx);
+    virtual ~TTexture();
+
+    void Clean();
+    // Reads one record and creates the OpenGL texture: 0 or a TEX_ERR_ code.
+    int LoadTex(LZMAFile* file);
+    int LoadTex(const TexRecordReader& in);
+    int CreateDummy();
+
+    u8 GetFlag(u8 flag) const { return (u8)(m_flags & flag); }
+    void SetFlag(u8 flag) { m_flags |= flag; }
+    void ResetFlag(u8 flag) { m_flags &= (u16)~flag; }
+    bool HasAlpha() const { return (m_flags & FLAG_ALPHA) != 0; }
+    int SizeX() const { return m_nShiftW >= 32 ? 0 : 1 << m_nShiftW; }
+    int SizeY() const { return m_nShiftH >= 32 ? 0 : 1 << m_nShiftH; }
+
+    virtual TTexture* GetBaseTexturePtr() { return this; }
+    virtual TTexture* GetSubTexture(int i) { return i == 0 ? this : nullptr; }
+    virtual TTextureParam* GetBaseTextureParameter() { return nullptr; }
+    virtual void Update() {}
+
+    // Uploads an uncompressed image into a new pool name stored in glTextureName:
+    // 0, or -1 when no name is free (glTextureName is then 0).
+    static int CreateGLTexture(unsigned int& glTextureName, unsigned int width, unsigned int height,
+                               unsigned char* data, unsigned int glInternalFormat, unsigned int glDataFormat,
+                               unsigned int glDataPixelType, bool disableFilter);
+    static void ReleaseGLTexture(unsigned int glTextureName);
+    // Whether the driver takes PVRTC data as it is.
+    static bool HasPvrtcSupport();
+
+private:
+    int LoadPvrtc(const TexRecordReader& in, int code, int width, int height, bool nearest);
+    int LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest);
+};

@@ -1,0 +1,42 @@
+// An off-screen render target: an RGBA texture and a 24-bit depth buffer joined
+// in a framebuffer object. The game renders the scene into it once and shows it
+// as a softened still background behind overlays.
+#pragma once
+#include "common/Types.h"
+#include <GLES/gl.h>
+
+class CUpdatableTexture {
+public:
+    GLuint m_glTextureName;
+    GLuint m_glFrameBufferName;
+    GLuint m_glRenderBufferName;
+    GLint m_glOldFrameBufferName;
+    GLint m_glOldRenderBufferName;
+    s32 m_texWidth, m_texHeight;
+
+    CUpdatableTexture(int width, int height);
+    ~CUpdatableTexture();
+
+    // False when the framebuffer could not be completed (no extension, no texture
+    // name, or an incomplete attachment): the caller then draws the scene live.
+    bool IsComplete() const { return m_complete; }
+
+    void getPrevRenderingContext();
+    void setPrevRenderingContext();
+    // Redirects drawing into the texture; false (nothing redirected) when the
+    // target is incomplete.
+    bool startRenderingToTexture();
+    void endRenderingToTexture();
+    // Queues the blurred full-screen copy in the 2D batcher; the outer ring of
+    // quads is left out while a tutorial prompt is active. Nothing is queued for
+    // an incomplete target.
+    void PaintTextureOnScreen(bool tutorialActive);
+
+    int getWidth() const { return m_texWidth; }
+    int getHeight() const { return m_texHeight; }
+    GLuint getGlTextureName() const { return m_glTextureName; }
+
+private:
+    bool m_complete;
+    bool m_rendering;
+};

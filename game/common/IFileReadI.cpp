@@ -1,0 +1,134 @@
+#include "common/IFileReadI.h"
+
+#include <cstring>
+
+#include "osp/Io.h"
+
+IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
+{
+    if (!path)
+        return nullptr;
+    IFileReadI* reader = new IFileReadI();
+    if (!reader)
+        return nullptr;
+    reader->m_pFile = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
+    if (!reader->m_pFile || fseek(reader->m_pFile, 0, SEEK_END) != 0) {
+        delete reader;
+        return nullptr;
+    }
+    long length = ftell(reader->m_pFile);
+    if (offset < 0)
+        offset = 0;
+    // Lengths beyond 2 GB cannot be addressed by the 32-bit positions of the archives.
+    if (length < 0 || length > 0x7FFFFFFFL || offset >= length || fseek(reader->m_pFile, offset, SEEK_SET) != 0) {
+        delete reader;
+        return nullptr;
+    }
+    reader->m_ResourceLength = static_cast<s32>(length);
+    reader->m_pCache = new u8[CACHE_SIZE]();
+    if (!reader->m_pCache) {
+        delete reader;
+        return nullptr;
+    }
+    reader->m_nCacheSize = CACHE_SIZE;
+    reader->m_nPos = 0;
+    reader->m_nAvailable = 0;
+    return reader;
+}
+
+void IFileReadI::Close(IFileReadI*& reader)
+{
+    delete reader;
+    reader = nullptr;
+}
+
+IFileReadI::~IFileReadI() { Release(); }
+
+void IFileReadI::Release()
+{
+    if (m_pFile) {
+        fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    delete[] m_pCache;
+    m_pCache = nullptr;
+    m_nCacheSize = 0;
+    m_nPos = 0;
+    m_nAvailable = 0;
+}
+
+unsigned IFileReadI::Refill()
+{
+    m_nPos = 0;
+    m_nAvailable = 0;
+    // After a skip past the end the logical position lies beyond the length: nothing is left.
+    long left = static_cast<long>(m_ResourceLength) - (ftell(m_pFile) - m_nAvailable);
+    if (left <= 0)
+        return 0;
+    size_t want = left < m_nCacheSize ? static_cast<size_t>(left) : static_cast<size_t>(m_nCacheSize);
+    m_nAvailable = static_cast<s32>(fread(m_pCache, 1, want, m_pFile));
+    return static_cast<unsigned>(m_nAvailable);
+}
+
+unsigned IFileReadI::Read(void* out, unsigned size)
+{
+    if (!m_pFile || (!out && size))
+        return 0;
+    u8* dest = static_cast<u8*>(out);
+    unsigned done = 0;
+    while (done < size) {
+        unsigned take = size - done;
+        if (take > static_cast<unsigned>(m_nAvailable))
+            take = static_cast<unsigned>(m_nAvailable);
+        memcpy(dest + done, m_pCache + m_nPos, take);
+        m_nPos += static_cast<s32>(take);
+        m_nAvailable -= static_cast<s32>(take);
+        done += take;
+        if (done < size && Refill() == 0)
+            break;
+    }
+    return done;
+}
+
+int IFileReadI::Skip(int n)
+{
+    if (n <= 0 || !m_pFile)
+        return 0;
+    int take = n < m_nAvailable ? n : m_nAvailable;
+    m_nPos += take;
+    m_nAvailable -= take;
+    if (n > take)
+        fseek(m_pFile, n - take, SEEK_CUR);
+    return 0;
+}
+
+int IFileReadI::FTell()
+{
+    if (!m_pFile)
+        return 0;
+    long position = ftell(m_pFile) - m_nAvailable;
+    return position > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int>(position);
+}
+
+int IFileReadI::FSeek(unsigned position)
+{
+    if (!m_pFile)
+        return -1;
+    m_nPos = 0;
+    m_nAvailable = 0;
+    return fseek(m_pFile, static_cast<long>(position), SEEK_SET);
+}
+
+int IFileReadI::ReadU16()
+{
+    u8 b[2] = {0, 0};
+    Read(b, 2);
+    return b[0] | (b[1] << 8);
+}
+
+unsigned IFileReadI::ReadU32()
+{
+    u8 b[4] = {0, 0, 0, 0};
+    Read(b, 4);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (unsigned(b[3]) << 24);
+}

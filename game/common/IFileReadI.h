@@ -1,0 +1,43 @@
+// Read-only file reader with a 64 KB cache, opened at a byte offset inside a file.
+#pragma once
+#include <cstdio>
+
+#include "common/Types.h"
+
+class IFileReadI {
+public:
+    enum { CACHE_SIZE = 65536 };
+
+    // The cache argument is not used: the cache is always CACHE_SIZE bytes.
+    static IFileReadI* Open(void* path, int cache, int offset);
+    static void Close(IFileReadI*& reader);
+
+    ~IFileReadI();
+
+    // Up to size bytes from the current position; fewer only at the end of the file.
+    unsigned Read(void* out, unsigned size);
+    // Moves forward n bytes (n <= 0 does nothing); 0.
+    int Skip(int n);
+    // Logical position from the start of the file.
+    int FTell();
+    // Absolute position; drops the cache and returns the stdio result.
+    int FSeek(unsigned position);
+    unsigned GetLength() { return static_cast<unsigned>(m_ResourceLength); }
+
+    // Little-endian values; bytes a short read did not deliver are 0.
+    int ReadU16();
+    unsigned ReadU32();
+
+    void Release();
+
+private:
+    IFileReadI() = default;
+    unsigned Refill();
+
+    s32 m_ResourceLength = 0;
+    s32 m_nPos = 0;
+    s32 m_nCacheSize = 0;
+    u8* m_pCache = nullptr;
+    s32 m_nAvailable = 0;
+    FILE* m_pFile = nullptr;
+};

@@ -1,0 +1,119 @@
+#include "common/SaveBlock.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Lib3D/GX_Math.h"
+#include "common/Types.h"
+#include "osp/Io.h"
+
+namespace {
+
+void PutU32(u8* at, u32 v)
+{
+    for (int i = 0; i < 4; i++)
+        at[i] = static_cast<u8>(v >> (8 * i));
+}
+
+u32 GetU32(const u8* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (u32(at[3]) << 24); }
+
+bool ReadU32(FILE* f, u32& v)
+{
+    u8 b[4];
+    if (fread(b, 1, 4, f) != 4)
+        return false;
+    v = GetU32(b);
+    return true;
+}
+
+// Builds the whole file in memory (head fields, then the data) and replaces the old one.
+int WriteSaveFile(const char* path, const u32* head, int headCount, const void* data, int size)
+{
+    u8 file[12 + SAVE_BLOCK_MAX];
+    int headSize = 4 * headCount;
+    for (int i = 0; i < headCount; i++)
+        PutU32(file + 4 * i, head[i]);
+    memcpy(file + headSize, data, static_cast<size_t>(size));
+    return Osp::Io::WriteGameFileAtomically(path, file, static_cast<size_t>(headSize + size)) == 0 ? 0 : -103;
+}
+
+} // namespace
+
+int DumpBlockToCard(void* path, void* data, int size)
+{
+    if (!path || !data || size <= 0 || size > SAVE_BLOCK_MAX)
+        return -103;
+    const u32 head[2] = {SAVE_MAGIC, ComputeCRC(static_cast<const u8*>(data), size)};
+    return WriteSaveFile(static_cast<const char*>(path), head, 2, data, size);
+}
+
+int WriteBlockToFile(const void* path, void* data, int size)
+{
+    if (!path || !data || size <= 0 || size > SAVE_OPTIONS_MAX)
+        return -103;
+    const u32 head[3] = {SAVE_MAGIC, static_cast<u32>(size), ComputeCRC(static_cast<const u8*>(data), size)};
+    return WriteSaveFile(static_cast<const char*>(path), head, 3, data, size);
+}
+
+int ReadBlockFromCard(void* path, void* buffer, int version)
+{
+    if (!path || !buffer)
+        return -100;
+    FILE* f = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
+    if (!f)
+        return -102;
+    u8* block = static_cast<u8*>(buffer);
+    u32 magic, crc;
+    int result = 0;
+    if (!ReadU32(f, magic))
+        result = -100;
+    else if (magic != SAVE_MAGIC)
+        result = -102;
+    else if (!ReadU32(f, crc) || fread(block, 1, 4, f) != 4)
+        result = -100;
+    else if (block[0] != static_cast<u8>(version) || version < 0 || version > 255)
+        result = -101;
+    else {
+        int size = static_cast<s16>(block[2] | (block[3] << 8));
+        if (size < 4 || size > SAVE_BLOCK_MAX)
+            result = -101;
+        else if (fread(block + 4, 1, static_cast<size_t>(size - 4), f) != static_cast<size_t>(size - 4))
+            result = -100;
+        else if (ComputeCRC(block, size) != crc)
+            result = -101;
+    }
+    fclose(f);
+    return result;
+}
+
+int ReadBlockFromFile(const void* path, void* buffer, int* length)
+{
+    if (!path || !buffer)
+        return -100;
+    FILE* f = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
+    if (!f)
+        return -102;
+    u32 magic, size, crc;
+    int result = 0;
+    if (!ReadU32(f, magic) || magic != SAVE_MAGIC)
+        result = -102;
+    else if (!ReadU32(f, size))
+        result = -100;
+    else if (size > SAVE_OPTIONS_MAX)
+        result = -101;
+    else if (!ReadU32(f, crc) || fread(buffer, 1, size, f) != size)
+        result = -100;
+    else if (ComputeCRC(static_cast<const u8*>(buffer), static_cast<int>(size)) != crc)
+        result = -101;
+    fclose(f);
+    if (result == 0 && length)
+        *length = static_cast<int>(size);
+    return result;
+}
+
+int DeleteSaveFile(const void* path)
+{
+    if (!path)
+        return -1;
+    return Osp::Io::RemoveGameFile(static_cast<const char*>(path));
+}

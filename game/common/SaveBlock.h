@@ -1,0 +1,25 @@
+// The two save files under "/Home/": a block behind a magic number and a CRC-32.
+// Results: 0; -100 null argument or short read; -101 version, length or checksum
+// mismatch; -102 missing file or wrong magic; -103 write failure.
+// A file is always replaced whole, so a failed write leaves the previous save intact.
+#pragma once
+
+enum {
+    SAVE_MAGIC = 0x205A3D4E,
+    SAVE_BLOCK_MAX = 15360,   // checkpoint block capacity (head included)
+    SAVE_OPTIONS_MAX = 4096   // largest profile data length
+};
+
+// Checkpoint file: magic, CRC-32 of the block, then the size bytes of the block.
+int DumpBlockToCard(void* path, void* data, int size);
+// Reads a checkpoint block (head: u8 version, u8 0, s16 total size) into buffer, which
+// holds SAVE_BLOCK_MAX bytes.
+int ReadBlockFromCard(void* path, void* buffer, int version);
+
+// Profile file: magic, u32 length, CRC-32 of the data, then the data.
+int WriteBlockToFile(const void* path, void* data, int size);
+// Reads the profile data into buffer, which holds SAVE_OPTIONS_MAX bytes; the stored
+// length goes to *length when given.
+int ReadBlockFromFile(const void* path, void* buffer, int* length = nullptr);
+
+int DeleteSaveFile(const void* path);

@@ -1,0 +1,169 @@
+// Language files, pack loading and string ids.
+#include <gtest/gtest.h>
+
+#include "BarWriter.h"
+#include "GameDirs.h"
+#include "StringPackWriter.h"
+#include "common/StringManager.h"
+
+namespace {
+
+std::u16string Text(const u16* s)
+{
+    std::u16string out;
+    if (s)
+        for (; *s; s++)
+            out.push_back(static_cast<char16_t>(*s));
+    return out;
+}
+
+// Pack p, string i reads "<lang> p.i"; packs 0 and 1 hold 1024 strings, pack 44 holds 2.
+std::vector<std::vector<std::string>> Packs(const std::string& lang)
+{
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    for (int p = 0; p < datakit::kStringPacks; p++) {
+        int n = p < 2 ? 1024 : p == 44 ? 2 : 3;
+        for (int i = 0; i < n; i++)
+            packs[p].push_back(lang + " " + std::to_string(p) + "." + std::to_string(i));
+    }
+    return packs;
+}
+
+struct StringManagerTest : ::testing::Test {
+    GameDirs dirs;
+    StringManager sm;
+
+    void SetUp() override
+    {
+        dirs.Put("/Res/UK.bar", datakit::BuildLanguageFile(Packs("en")));
+        dirs.Put("/Res/JP.bar", datakit::BuildLanguageFile(Packs("\xe3\x81\x82")));
+        sm.SetLanguage(0);
+        sm.UsePack(0);
+        sm.UsePack(1);
+        sm.UsePack(44);
+        ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(StringManagerTest, StringIds)
+{
+    struct Case {
+        int id;
+        const char16_t* text;
+    } cases[] = {
+        {0, u"en 0.0"},  {1, u"en 0.1"},       {1023, u"en 0.1023"}, {1024, u"en 1.0"},
+        {2047, u"en 1.1023"}, {44 * 1024 + 1, u"en 44.1"}, {44 * 1024 + 2, nullptr}, {46079, nullptr},
+        {46080, nullptr}, {-1, nullptr},        {-5000, nullptr},     {2 * 1024, nullptr},
+        {0x7FFFFFFF, nullptr},
+    };
+    for (const Case& c : cases) {
+        u16* s = sm.GetString(c.id);
+        if (!c.text)
+            EXPECT_EQ(s, nullptr) << c.id;
+        else
+            EXPECT_EQ(Text(s), std::u16string(c.text)) << c.id;
+    }
+}
+
+TEST_F(StringManagerTest, UnwantedPacksUnloadAndLanguagesSwitch)
+{
+    sm.FreeAllPack();
+    sm.UsePack(3);
+    ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    EXPECT_EQ(sm.GetString(0), nullptr);
+    EXPECT_EQ(Text(sm.GetString(3 * 1024 + 2)), u"en 3.2");
+
+    sm.SetLanguage(5);
+    ASSERT_EQ(sm.RefreshPacks(0), 0); // loaded packs are kept without the reload flag
+    EXPECT_EQ(Text(sm.GetString(3 * 1024 + 2)), u"en 3.2");
+    ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    EXPECT_EQ(Text(sm.GetString(3 * 1024 + 2)), u"\u3042 3.2");
+}
+
+TEST_F(StringManagerTest, RefreshFailuresKeepLoadedPacks)
+{
+    auto tooFew = datakit::BuildBar(std::vector<std::vector<uint8_t>>(44, datakit::BuildStringPack({"x"})));
+    auto pastEnd = datakit::BuildLanguageFile(Packs("de"));
+    pastEnd.resize(pastEnd.size() - 3);
+    struct Case {
+        const char* what;
+        int lang;
+        std::vector<uint8_t> file;
+        int code;
+    } cases[] = {
+        {"missing file", 2, {}, -2},
+        {"no language", -1, {}, -2},
+        {"44 packs", 1, tooFew, -3},
+        {"text cut", 1, pastEnd, -3},
+    };
+    for (const Case& c : cases) {
+        if (!c.file.empty())
+            dirs.Put("/Res/DE.bar", c.file);
+        sm.SetLanguage(c.lang);
+        EXPECT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), c.code) << c.what;
+        EXPECT_EQ(Text(sm.GetString(1)), u"en 0.1") << c.what;
+    }
+}
+
+TEST_F(StringManagerTest, MalformedPacksReadAsNull)
+{
+    datakit::ByteWriter badOffsets; // 2 strings, the second starting past the text
+    badOffsets.s16(2);
+    badOffsets.u16(0);
+    badOffsets.u16(400);
+    badOffsets.utf16("ab");
+    badOffsets.u16(0);
+    datakit::ByteWriter unterminated; // text without its final 0 unit
+    unterminated.s16(1);
+    unterminated.u16(0);
+    unterminated.utf16("xyz");
+    datakit::ByteWriter countTooLarge;
+    countTooLarge.s16(1000);
+    countTooLarge.u16(0);
+    datakit::ByteWriter negativeCount;
+    negativeCount.s16(-3);
+    negativeCount.u32(0);
+    std::vector<std::vector<uint8_t>> packs(45, datakit::BuildStringPack({}));
+    packs[0] = badOffsets.data();
+    packs[1] = unterminated.data();
+    packs[2] = countTooLarge.data();
+    packs[3] = negativeCount.data();
+    packs[4] = {7}; // shorter than its count
+    packs[5] = datakit::BuildStringPack({"fine"});
+    dirs.Put("/Res/IT.bar", datakit::BuildBar(packs));
+    sm.SetLanguage(3);
+    for (int p = 0; p < 6; p++)
+        sm.UsePack(p);
+    ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    EXPECT_EQ(Text(sm.GetString(0)), u"ab");
+    EXPECT_EQ(sm.GetString(1), nullptr);
+    EXPECT_EQ(Text(sm.GetString(1024)), u"xyz");
+    for (int p = 2; p < 5; p++)
+        EXPECT_EQ(sm.GetString(p * 1024), nullptr) << p;
+    EXPECT_EQ(Text(sm.GetString(5 * 1024)), u"fine");
+}
+
+TEST(UnicodeHelpers, CompareCopyConvert)
+{
+    u16 a[32], b[32];
+    StringManager::unicode_strcpy(a, StringManager::asciiToUnicode("abc"));
+    StringManager::unicode_strcpy(b, StringManager::asciiToUnicode("abcd"));
+    EXPECT_EQ(StringManager::unicode_strlen(a), 3);
+    EXPECT_EQ(StringManager::unicode_strlen(nullptr), 0);
+    EXPECT_EQ(StringManager::unicode_strcmp(a, b), -1);
+    EXPECT_EQ(StringManager::unicode_strcmp(b, a), 1);
+    EXPECT_EQ(StringManager::unicode_strcmp(a, a), 0);
+    EXPECT_EQ(StringManager::unicode_strcmp(nullptr, a), -1);
+    EXPECT_EQ(StringManager::unicode_strcmp(a, nullptr), -1);
+    StringManager::unicode_strcat(a, "d");
+    EXPECT_EQ(StringManager::unicode_strcmp(a, b), 0);
+    StringManager::unicode_strcat(a, b);
+    EXPECT_STREQ(StringManager::unicodeToAscii(a), "abcdabcd");
+    u16 wide[2] = {0xFFFF, 0};
+    EXPECT_EQ(StringManager::unicode_strcmp(wide, a), 1);
+    EXPECT_EQ(StringManager::asciiToUnicode(static_cast<char>(0xE9)), 0xE9);
+    std::string longText(400, 'x');
+    EXPECT_EQ(StringManager::unicode_strlen(StringManager::asciiToUnicode(longText.c_str())), 255);
+}

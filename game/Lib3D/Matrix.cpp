@@ -1,6 +1,5 @@
 #include "Lib3D/Matrix.h"
 #include "Lib3D/GX_Math.h"
-#include "osp/Log.h"
 
 float CMatrix44::m[16];
 
@@ -304,8 +303,6 @@ CMatrix44* CMatrixStack::PushMatrix(CMatrix44* src)
     if (!m_stack)
         return nullptr;
     if (Depth() + 1 >= m_maxStackSize) {
-        if (m_overflow == 0)
-            AppLogException("matrix stack full (%d entries)", m_maxStackSize);
         ++m_overflow;
         return m_currentMatrix;
     }

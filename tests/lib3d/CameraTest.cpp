@@ -1,0 +1,141 @@
+#include "Lib3D/Camera.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<int> Step(IPARAM& p, int updates)
+{
+    std::vector<int> values;
+    for (int i = 0; i < updates; ++i) {
+        p.update();
+        values.push_back(p.p);
+    }
+    return values;
+}
+
+TEST(CameraParam, LinearMoveTakesSixteenUpdatesAtDefaultSpeed)
+{
+    IPARAM x;
+    x.set(100, IPARAM::LINEAR, 0);
+    EXPECT_EQ(x.lDelta, 6400);
+    std::vector<int> v = Step(x, 16);
+    EXPECT_EQ(v[14], 15 * 6400);
+    EXPECT_EQ(v[15], 102400);
+    EXPECT_FALSE(x.bActive);
+}
+
+TEST(CameraParam, ShortLinearMoveSnaps)
+{
+    IPARAM x;
+    x.set(1, IPARAM::LINEAR, 64);
+    EXPECT_EQ(x.get(), 1);
+    EXPECT_FALSE(x.update());
+}
+
+TEST(CameraParam, CubicMoveFollowsTheCurve)
+{
+    IPARAM x;
+    x.set(100, IPARAM::CUBIC, 128);
+    EXPECT_EQ(x.crB, 50);
+    EXPECT_EQ(x.crC, 150);
+    EXPECT_EQ(x.crD, -100);
+    std::vector<int> v = Step(x, 8);
+    for (size_t i = 1; i < v.size(); ++i)
+        EXPECT_GT(v[i], v[i - 1]);
+    EXPECT_EQ(v[7], 102400);
+    EXPECT_FALSE(x.bActive);
+}
+
+TEST(CameraParam, SpeedsOutsideTheRangeDoNotDivideByZero)
+{
+    const int speeds[] = {2048, 5000, -1, -3000, 1 << 30};
+    for (int vel : speeds) {
+        IPARAM x;
+        x.set(100, IPARAM::LINEAR, vel);
+        Step(x, 2000);
+        EXPECT_EQ(x.get(), 100) << vel;
+        IPARAM c;
+        c.set(100, IPARAM::CUBIC, vel);
+        Step(c, 2000);
+        EXPECT_EQ(c.get(), 100) << vel;
+    }
+}
+
+TEST(Camera, YawTurnsTheShortWay)
+{
+    CCamera cam;
+    cam.rz.set(4000, IPARAM::IMMEDIATE, 0);
+    cam.setRZ(100, 4, 0);
+    EXPECT_EQ(cam.rz.pEnd >> 10, 4196);
+
+    CCamera wound;
+    wound.rz.set(4500, IPARAM::IMMEDIATE, 0);
+    wound.setRZ(5000, 4, 0);
+    EXPECT_EQ(wound.rz.pEnd >> 10, 904);
+}
+
+TEST(Camera, LookAt)
+{
+    CCamera cam;
+    cam.lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+    EXPECT_EQ(cam.rotX(), 1024);
+    EXPECT_EQ(cam.rotZ(), 0);
+    cam.lookAt(100, 0, 0, IPARAM::IMMEDIATE, 0);
+    EXPECT_EQ(cam.rotZ(), -1024);
+}
+
+TEST(Camera, LookingAlongYPutsTargetsAhead)
+{
+    CCamera cam;
+    cam.lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+    cam.updateMatrix();
+    Vector3d p(0, 100, 0), out;
+    cam.GetMatrix()->TransformVectorz(&p, &out);
+    cam.GetMatrix()->TransformVectorxy(&p, &out);
+    EXPECT_NEAR(out.z, -1600, 2);
+    EXPECT_NEAR(out.x, 0, 2);
+}
+
+TEST(Camera, RayAgainstPlane)
+{
+    Vector3d q(0, 0, 0), n(0, 0, 4096), out;
+    EXPECT_EQ(Intersect_RayPlane(Vector3d(0, 0, 10), Vector3d(10, 0, 10), q, n, out), 0);
+    EXPECT_EQ(Intersect_RayPlane(Vector3d(0, 0, 30), Vector3d(40, 0, -10), q, n, out), 2);
+    EXPECT_EQ(out.x, 30);
+    EXPECT_EQ(out.z, 0);
+    EXPECT_EQ(Intersect_RayPlane(Vector3d(0, 0, 30), Vector3d(0, 0, 10), q, n, out), 1);
+}
+
+TEST(Camera, RecordRoundTripsFieldByField)
+{
+    CCamera cam;
+    cam.setPos(10, -20, 300, IPARAM::LINEAR, 32);
+    cam.setRZ(700, IPARAM::CUBIC, 64);
+    cam.update();
+    u8 record[CCamera::RECORD_SIZE];
+    memset(record, 0xAA, sizeof record);
+    cam.WriteRecord(record);
+    EXPECT_EQ(CCamera::RECORD_SIZE, 409);
+    // The padding bytes of each parameter record are zero.
+    for (int i = 0; i < 6; ++i)
+        for (int k = 13; k < 16; ++k)
+            EXPECT_EQ(record[49 + 60 * i + k], 0);
+    EXPECT_EQ(record[48], 1);
+
+    CCamera loaded;
+    loaded.ReadRecord(record);
+    u8 again[CCamera::RECORD_SIZE];
+    loaded.WriteRecord(again);
+    EXPECT_EQ(0, memcmp(record, again, sizeof record));
+    EXPECT_EQ(loaded.x.lDelta, cam.x.lDelta);
+    EXPECT_EQ(loaded.rz.crD, cam.rz.crD);
+    EXPECT_EQ(loaded.m_matrix.m03, cam.m_matrix.m03);
+    // A loaded camera continues the transition.
+    cam.update();
+    loaded.update();
+    EXPECT_EQ(loaded.posX(), cam.posX());
+    EXPECT_EQ(loaded.rotZ(), cam.rotZ());
+}
+
+} // namespace

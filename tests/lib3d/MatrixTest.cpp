@@ -1,0 +1,118 @@
+#include "Lib3D/Matrix.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Matrix, RotateZQuarterTurnMapsXToY)
+{
+    CMatrix44 m;
+    m.DefRotateZ(1024);
+    EXPECT_EQ(m.m00, 0);
+    EXPECT_EQ(m.m01, -4096);
+    EXPECT_EQ(m.m10, 4096);
+    EXPECT_EQ(m.m11, 0);
+    Vector3d p(1, 0, 0), out;
+    m.TransformVectorz(&p, &out);
+    m.TransformVectorxy(&p, &out);
+    EXPECT_EQ(out.x, 0);
+    EXPECT_EQ(out.y, 16);
+    EXPECT_EQ(out.z, 0);
+}
+
+TEST(Matrix, TranslateWorksInLocalAxes)
+{
+    CMatrix44 m;
+    m.DefTranslate(10, 20, 30).Translate(1, 2, 3);
+    EXPECT_EQ(m.m03, 176);
+    EXPECT_EQ(m.m13, 352);
+    EXPECT_EQ(m.m23, 528);
+    EXPECT_EQ(m.PosX(), 11);
+
+    CMatrix44 r;
+    r.DefRotateZ(1024).Translate(5, 0, 0); // local x is world y
+    EXPECT_EQ(r.m03, 0);
+    EXPECT_EQ(r.m13, 80);
+}
+
+TEST(Matrix, ScaleByHalf)
+{
+    CMatrix44 m;
+    m.LoadIdentity().Scale(128);
+    EXPECT_EQ(m.m00, 2048);
+    EXPECT_EQ(m.m11, 2048);
+    EXPECT_EQ(m.m22, 2048);
+}
+
+TEST(Matrix, ProductsRoundTowardsMinusInfinity)
+{
+    // -2048 x 4096 >> 12 stays -2048; -1 x 2048 >> 12 gives -1, not 0.
+    CMatrix44 a, b;
+    a.LoadIdentity();
+    a.m00 = -1;
+    b.LoadIdentity();
+    b.m00 = 2048;
+    a.Mult(&b);
+    EXPECT_EQ(a.m00, -1);
+
+    CMatrix44 m, id;
+    m.DefRotateX(300).Translate(7, -9, 11);
+    CMatrix44 before = m;
+    id.LoadIdentity();
+    m.Mult(&id);
+    EXPECT_EQ(0, memcmp(&m, &before, sizeof m));
+}
+
+TEST(Matrix, GlMatrixIsColumnMajorInWorldUnits)
+{
+    CMatrix44 m;
+    m.LoadIdentity();
+    m.m03 = 160;
+    m.m13 = -32;
+    const float* gl = m.GetGLMatrix();
+    EXPECT_FLOAT_EQ(gl[0], 1.0f);
+    EXPECT_FLOAT_EQ(gl[12], 10.0f);
+    EXPECT_FLOAT_EQ(gl[13], -2.0f);
+    EXPECT_FLOAT_EQ(gl[14], 0.0f);
+    EXPECT_FLOAT_EQ(gl[15], 1.0f);
+    EXPECT_FLOAT_EQ(gl[3], 0.0f);
+}
+
+TEST(Matrix, UnitQuaternionIsIdentity)
+{
+    short q[4] = {0, 0, 0, 16384};
+    CMatrix44 m;
+    m.setQuaternionMed(q);
+    EXPECT_EQ(m.m00, 4096);
+    EXPECT_EQ(m.m11, 4096);
+    EXPECT_EQ(m.m22, 4096);
+    EXPECT_EQ(m.m01, 0);
+    EXPECT_EQ(m.m12, 0);
+}
+
+TEST(MatrixStack, PushAndPopStayWithinTheArray)
+{
+    CMatrixStack s;
+    ASSERT_EQ(s.InitMatrixStack(8), 0);
+    CMatrix44* bottom = s.CurrentMatrix();
+    bottom->DefTranslate(1, 2, 3);
+    for (int i = 0; i < 7; ++i)
+        s.PushMatrix()->Translate(1, 0, 0);
+    EXPECT_EQ(s.Depth(), 7);
+    // Two pushes beyond the capacity keep the top and pair with their pops.
+    CMatrix44* top = s.CurrentMatrix();
+    EXPECT_EQ(s.PushMatrix(), top);
+    EXPECT_EQ(s.PushMatrix(), top);
+    s.PopMatrix();
+    s.PopMatrix();
+    EXPECT_EQ(s.Depth(), 7);
+    for (int i = 0; i < 7; ++i)
+        s.PopMatrix();
+    EXPECT_EQ(s.CurrentMatrix(), bottom);
+    // Pops at the bottom keep the bottom entry.
+    s.PopMatrix();
+    EXPECT_EQ(s.CurrentMatrix(), bottom);
+    EXPECT_EQ(bottom->PosX(), 1);
+    EXPECT_EQ(s.ResetStack()->m03, 0);
+}
+
+} // namespace

@@ -20,7 +20,8 @@ CTouchManager::~CTouchManager()
 
 void CTouchManager::AddRawTouch(int touchEventAddress, int evType, int evX, int evY)
 {
-    if (!m_rawData || m_rawDataItemsCount >= MAX_RAW_TOUCH_EVENTS)
+    // Address 0 marks a free slot, so no finger can be held under it.
+    if (!m_rawData || m_rawDataItemsCount >= MAX_RAW_TOUCH_EVENTS || touchEventAddress == 0)
         return;
     touchData& ev = m_rawData[m_rawDataItemsCount++];
     ev.touchEventAddress = touchEventAddress;

@@ -29,7 +29,7 @@ public:
     CTouchManager(const CTouchManager&) = delete;
     CTouchManager& operator=(const CTouchManager&) = delete;
 
-    // Queues an event; one beyond the 200th of a frame is dropped.
+    // Queues an event; one beyond the 200th of a frame, or with address 0, is dropped.
     void AddRawTouch(int touchEventAddress, int evType, int evX, int evY);
     void ProcessRawData();
 

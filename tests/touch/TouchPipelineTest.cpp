@@ -124,6 +124,17 @@ TEST_F(TouchPipeline, PauseReleasesEveryHeldFinger)
     EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_UP);
 }
 
+TEST_F(TouchPipeline, AddressZeroHoldsNoFinger)
+{
+    m_touchManager->AddRawTouch(0, TOUCH_EVENT_DOWN, 100, 100);
+    m_touchManager->AddRawTouch(1, 7, 100, 100); // unknown event type
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 1);
+    Frame();
+    EXPECT_FALSE(CTouchPad::IsPadTouched());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game->m_mouseStatus[i], 0);
+}
+
 TEST_F(TouchPipeline, InvalidTouchesAreReleased)
 {
     Frame({{D, 0, 10, 10}, {D, 1, 20, 20}});

@@ -136,6 +136,7 @@ void Lib3DGL::Begin2DRendering()
 void Lib3DGL::Flush2D()
 {
     Begin2DRendering();
+    m_lastDrawCount = 0;
     if (!Ready())
         return;
     if (m_nNum2DQuads > 0) {
@@ -177,6 +178,7 @@ void Lib3DGL::Flush2D()
                 blending = false;
             }
             glDrawElements(GL_TRIANGLES, 6 * (end - start), GL_UNSIGNED_SHORT, m_pIndices + 6 * start);
+            ++m_lastDrawCount;
             start = end;
         }
         glDisableClientState(GL_VERTEX_ARRAY);

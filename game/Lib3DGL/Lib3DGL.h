@@ -48,8 +48,12 @@ public:
     void DrawPrimitive(primitive2D& prm);
     void ClearQuads() { m_nNum2DQuads = 0; }
     void Set2DTexture(unsigned int, unsigned int) {}
+    // Quad draw calls of the last flush (one per run of equal texture names).
+    int LastFlushDrawCount() const { return m_lastDrawCount; }
 
 private:
+    int m_lastDrawCount = 0;
+
     void FreeBuffers();
     bool Ready() const { return m_pIndices != nullptr; }
     void QueueQuad(int x, int y, int w, int h, unsigned int texId, const float* uv, bool blend);

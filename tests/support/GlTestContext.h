@@ -1,0 +1,37 @@
+// A headless OpenGL ES 1.1 context on an 800x480 pbuffer (Mesa's surfaceless
+// platform) for drawing tests, and pixel readback.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace qvtest {
+
+class GlTestContext {
+public:
+    enum { WIDTH = 800, HEIGHT = 480 };
+    GlTestContext();
+    ~GlTestContext();
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    void* m_display = nullptr;
+    void* m_surface = nullptr;
+    void* m_context = nullptr;
+};
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// The pixel at (x, y) of the current framebuffer, y counted from the top of an
+// image of `height` rows (OpenGL counts from the bottom).
+Rgba ReadPixel(int x, int y, int height = GlTestContext::HEIGHT);
+// A whole region, rows top first.
+std::vector<Rgba> ReadRegion(int x, int y, int w, int h, int height = GlTestContext::HEIGHT);
+
+// Display pixel of a point on the 480x320 logical screen (its centre).
+inline int DisplayX(int logicalX) { return logicalX * 800 / 480 + 1; }
+inline int DisplayY(int logicalY) { return logicalY * 480 / 320 + 1; }
+
+} // namespace qvtest

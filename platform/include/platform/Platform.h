@@ -2,16 +2,20 @@
 // reach into it. Game code never includes this file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace Platform {
 
 struct Config {
     const char* resDir = nullptr;      // host folder behind "/Res/"
     const char* homeDir = nullptr;     // host folder behind "/Home/"
     bool headless = false;
-    int frames = 0;                    // headless: frames to run, 0 for no limit
+    int frames = 0;                    // frames (timer expiries) to run, 0 for no limit
     const char* inputScript = nullptr; // headless: input script file
-    const char* captureDir = nullptr;  // headless: where frames are saved as PNG
+    const char* captureDir = nullptr;  // where frames are saved as PNG (frame_%05d.png)
     int captureEvery = 1;
+    const char* inputText = nullptr;   // headless: the input script itself (tests); used when inputScript is null
 };
 
 // Copies the configuration (strings included). Call before Application::Execute.
@@ -25,5 +29,85 @@ namespace Platform {
 // Every log line also goes to the sink when one is set (tests read the log this way).
 typedef void (*LogSink)(const char* line);
 void SetLogSink(LogSink sink);
+
+} // namespace Platform
+
+namespace Platform {
+
+// ---------------------------------------------------------------------------
+// Input script (headless runs), one event per line, addressed by frame number:
+//   <frame> down|move|up <pointer> <x> <y>      display pixels, 0..799 x 0..479
+//   <frame> key side_up|side_down
+//   <frame> background|foreground|screen_off|screen_on|low_memory
+//   <frame> quit
+// '#' starts a comment; blank lines are allowed. Events of frame f are delivered
+// just before timer expiry number f (counted from 0), in the order of the file.
+
+enum class InputType { Down, Move, Up, Key, Background, Foreground, ScreenOff, ScreenOn, LowMemory, Quit };
+
+struct InputEvent {
+    int frame = 0;
+    InputType type = InputType::Quit;
+    int pointer = 0; // Down/Move/Up
+    int x = 0, y = 0;
+    int key = 0;     // Key: Osp::Ui::KeyCode (KEY_SIDE_UP, KEY_SIDE_DOWN)
+    int keyAction = 0; // Key: 0 press then release (the script's "key"), 1 press, 2 release, 3 long press
+    int line = 0;    // line of the script it came from (0 when posted)
+};
+
+// Parses a whole script; events come out sorted by frame (file order within a
+// frame). On a bad line: false, and error says "line N: what is wrong".
+bool ParseInputScript(const char* text, std::vector<InputEvent>& events, std::string& error);
+// Reads and parses a script file; the error then starts with the file name.
+bool LoadInputScript(const char* path, std::vector<InputEvent>& events, std::string& error);
+
+// ---------------------------------------------------------------------------
+// Events from other threads (thread-safe; delivered on the game thread between
+// frames, in the order they were posted).
+
+// Runs fn(arg) on the game thread.
+void PostToGameThread(void (*fn)(void* arg), void* arg);
+// Queues an input or lifecycle event as if the device had sent it (frame is ignored).
+void PostEvent(const InputEvent& event);
+
+// ---------------------------------------------------------------------------
+// Window system
+
+// True when a window can be opened; otherwise why says what is missing.
+bool ProbeWindowSystem(std::string& why);
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+// Values the system queries return ("SilentMode", "IsCharging": false by default;
+// "AvailableMemory": 256 MiB by default).
+void SetSilentMode(bool silent);
+void SetCharging(bool charging);
+void SetAvailableMemory(long long bytes);
+
+// Makes one step of the sgl* layer fail until cleared with EglStep::None: the call
+// returns its failure value without reaching EGL, and sglGetError then returns
+// eglError. ChooseConfigNone makes sglChooseConfig succeed with no config found
+// (sglGetError then returns EGL_SUCCESS).
+enum class EglStep { None, GetDisplay, Initialize, ChooseConfig, ChooseConfigNone, WindowSurface, Context, MakeCurrent };
+void FailEglStep(EglStep step, int eglError = 0x3001 /* EGL_NOT_INITIALIZED */);
+
+// Clears every test hook above (and the frame hook below).
+void ResetTestHooks();
+
+// The tick counter (milliseconds) as the game sees it: the virtual clock in
+// headless runs (reset to 0 when a headless Application::Execute starts).
+long long GetTicks();
+// Timer expiries (frames) so far in the current or last run.
+int GetFrameNumber();
+// Called on the game thread after every timer expiry (frame = its number).
+typedef void (*FrameHook)(int frame, void* arg);
+void SetFrameHook(FrameHook hook, void* arg);
+// True while Application::Execute runs its event loop.
+bool IsRunning();
+
+// A headless session from a test: Configure({..., headless = true, frames, inputText})
+// then Application::Execute(factory, nullptr) (or the game's OspMain); it returns
+// once the frames have run, the script said quit, or the application terminated.
 
 } // namespace Platform

@@ -6,7 +6,7 @@ namespace Platform {
 namespace {
 struct OwnedConfig {
     Config config;
-    std::string resDir, homeDir, inputScript, captureDir;
+    std::string resDir, homeDir, inputScript, captureDir, inputText;
 };
 OwnedConfig& Owned()
 {
@@ -30,6 +30,7 @@ void Configure(const Config& config)
     o.config.homeDir = Keep(o.homeDir, config.homeDir);
     o.config.inputScript = Keep(o.inputScript, config.inputScript);
     o.config.captureDir = Keep(o.captureDir, config.captureDir);
+    o.config.inputText = Keep(o.inputText, config.inputText);
 }
 
 const Config& GetConfig() { return Owned().config; }

@@ -1,0 +1,391 @@
+// The application and its event loop: Application::Execute creates the
+// application, runs the back end's loop on this one thread and frees it again.
+#include "core/Internal.h"
+#include "osp/App.h"
+#include "osp/Log.h"
+#include "osp/System.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using namespace Osp::Base;
+
+namespace Platform {
+namespace Internal {
+namespace {
+
+std::mutex s_queueMutex;
+std::deque<Event> s_queue;
+
+std::atomic<bool> s_running{ false };
+std::atomic<bool> s_terminate{ false };
+std::thread::id s_gameThread;
+Osp::App::Application* s_app = nullptr;
+Osp::Ui::Controls::Frame* s_frame = nullptr;
+Backend* s_backend = nullptr;
+std::atomic<int> s_frameNumber{ 0 };
+bool s_inFrame = false;
+bool s_limitLogged = false;
+bool s_foreground = false;
+bool s_screenOn = true;
+FrameHook s_frameHook = nullptr;
+void* s_frameHookArg = nullptr;
+
+const char* TypeName(InputType type)
+{
+    switch (type) {
+    case InputType::Down: return "down";
+    case InputType::Move: return "move";
+    case InputType::Up: return "up";
+    case InputType::Key: return "key";
+    case InputType::Background: return "background";
+    case InputType::Foreground: return "foreground";
+    case InputType::ScreenOff: return "screen_off";
+    case InputType::ScreenOn: return "screen_on";
+    case InputType::LowMemory: return "low_memory";
+    case InputType::Quit: return "quit";
+    }
+    return "?";
+}
+
+void DeliverTouch(const InputEvent& in)
+{
+    if (!s_frame)
+        return;
+    Osp::Ui::Control& source = *s_frame;
+    Osp::Graphics::Point point{ in.x, in.y };
+    Osp::Ui::TouchEventInfo info((unsigned long)in.pointer);
+    // A listener may remove itself (or another one) while the event is delivered.
+    Osp::Ui::ITouchEventListener* listeners[Osp::Ui::Control::MAX_LISTENERS];
+    int n = source.GetTouchListenerCount();
+    for (int i = 0; i < n; ++i)
+        listeners[i] = source.GetTouchListener(i);
+    for (int i = 0; i < n; ++i) {
+        bool stillThere = false;
+        for (int j = 0; j < source.GetTouchListenerCount(); ++j)
+            stillThere |= source.GetTouchListener(j) == listeners[i];
+        if (!stillThere)
+            continue;
+        if (in.type == InputType::Down)
+            listeners[i]->OnTouchPressed(source, point, info);
+        else if (in.type == InputType::Move)
+            listeners[i]->OnTouchMoved(source, point, info);
+        else
+            listeners[i]->OnTouchReleased(source, point, info);
+    }
+}
+
+// action: 0 press, 1 release, 2 long press
+void DeliverKey(int key, int action)
+{
+    if (!s_frame)
+        return;
+    Osp::Ui::Control& source = *s_frame;
+    Osp::Ui::IKeyEventListener* listeners[Osp::Ui::Control::MAX_LISTENERS];
+    int n = source.GetKeyListenerCount();
+    for (int i = 0; i < n; ++i)
+        listeners[i] = source.GetKeyListener(i);
+    for (int i = 0; i < n; ++i) {
+        bool stillThere = false;
+        for (int j = 0; j < source.GetKeyListenerCount(); ++j)
+            stillThere |= source.GetKeyListener(j) == listeners[i];
+        if (!stillThere)
+            continue;
+        Osp::Ui::KeyCode code = (Osp::Ui::KeyCode)key;
+        if (action == 0)
+            listeners[i]->OnKeyPressed(source, code);
+        else if (action == 1)
+            listeners[i]->OnKeyReleased(source, code);
+        else
+            listeners[i]->OnKeyLongPressed(source, code);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Queue
+
+void PostInternal(const Event& event)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_queueMutex);
+        s_queue.push_back(event);
+    }
+    if (Backend* b = s_backend)
+        b->Wake();
+}
+
+bool TakeEvent(Event& event)
+{
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    if (s_queue.empty())
+        return false;
+    event = s_queue.front();
+    s_queue.pop_front();
+    return true;
+}
+
+bool HasEvents()
+{
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    return !s_queue.empty();
+}
+
+void ClearEvents()
+{
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    s_queue.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Loop state
+
+Osp::App::Application* RunningApp() { return s_app; }
+bool TerminateRequested() { return s_terminate.load(); }
+void RequestTerminate() { s_terminate.store(true); }
+Backend* ActiveBackend() { return s_running.load() ? s_backend : nullptr; }
+int FrameNumber() { return s_frameNumber.load(); }
+void SetFrameNumber(int frame) { s_frameNumber.store(frame); }
+bool InFrame() { return s_inFrame; }
+bool IsGameThread() { return !s_running.load() || std::this_thread::get_id() == s_gameThread; }
+
+bool FrameLimitReached()
+{
+    int limit = GetConfig().frames;
+    if (limit <= 0 || FrameNumber() < limit)
+        return false;
+    if (!s_limitLogged) {
+        s_limitLogged = true;
+        AppLog("platform: %d frames run, ending the run", limit);
+    }
+    return true;
+}
+
+void Deliver(const Event& event)
+{
+    if (event.isCall) {
+        if (event.fn)
+            event.fn(event.arg);
+        return;
+    }
+    Osp::App::Application* app = s_app;
+    if (!app)
+        return;
+    const InputEvent& in = event.input;
+    switch (in.type) {
+    case InputType::Down:
+    case InputType::Move:
+    case InputType::Up:
+        DeliverTouch(in);
+        break;
+    case InputType::Key:
+        // A key event of the script or of a test is a press followed by a release;
+        // the window back end reports the two halves (and long presses) on their own.
+        if (in.keyAction == 0) {
+            DeliverKey(in.key, 0);
+            DeliverKey(in.key, 1);
+        } else if (in.keyAction >= 1 && in.keyAction <= 3) {
+            DeliverKey(in.key, in.keyAction - 1);
+        }
+        break;
+    case InputType::Background:
+    case InputType::Foreground: {
+        bool toForeground = in.type == InputType::Foreground;
+        if (toForeground == s_foreground) {
+            AppLog("platform: %s ignored, the application is already in the %s", TypeName(in.type),
+                   toForeground ? "foreground" : "background");
+            break;
+        }
+        s_foreground = toForeground;
+        if (toForeground)
+            app->OnForeground();
+        else
+            app->OnBackground();
+        break;
+    }
+    case InputType::ScreenOff:
+    case InputType::ScreenOn: {
+        bool on = in.type == InputType::ScreenOn;
+        if (on == s_screenOn) {
+            AppLog("platform: %s ignored, the screen is already %s", TypeName(in.type), on ? "on" : "off");
+            break;
+        }
+        s_screenOn = on;
+        if (Osp::System::IScreenEventListener* screen = dynamic_cast<Osp::System::IScreenEventListener*>(app)) {
+            if (on)
+                screen->OnScreenOn();
+            else
+                screen->OnScreenOff();
+        }
+        break;
+    }
+    case InputType::LowMemory:
+        app->OnLowMemory();
+        break;
+    case InputType::Quit:
+        AppLog("platform: quit asked for, ending the run");
+        RequestTerminate();
+        break;
+    }
+}
+
+void DeliverQueued()
+{
+    Event event;
+    while (!TerminateRequested() && TakeEvent(event))
+        Deliver(event);
+}
+
+bool RunFrame()
+{
+    int frame = FrameNumber();
+    s_inFrame = true;
+    bool fired = FireNextTimer();
+    s_inFrame = false;
+    if (!fired)
+        return false;
+    SetFrameNumber(frame + 1);
+    if (s_frameHook)
+        s_frameHook(frame, s_frameHookArg);
+    return true;
+}
+
+// Runs one application from factory to deletion.
+result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
+{
+    if (!factory)
+        return E_INVALID_ARG;
+    if (s_running.load()) {
+        AppLogException("platform: an application is already running");
+        return E_INVALID_STATE;
+    }
+    const Config& config = GetConfig();
+    Backend* backend = config.headless ? CreateHeadlessBackend() : CreateWindowBackend();
+    if (!backend)
+        return E_OUT_OF_MEMORY;
+
+    s_gameThread = std::this_thread::get_id();
+    s_terminate.store(false);
+    s_frameNumber.store(0);
+    s_limitLogged = false;
+    s_foreground = false;
+    s_screenOn = true;
+    if (config.headless)
+        SetVirtualClock(0);
+
+    std::string error;
+    if (!backend->Open(error)) {
+        AppLogException("platform: cannot start: %s", error.c_str());
+        delete backend;
+        return E_INIT_FAILED;
+    }
+    s_backend = backend;
+    s_frame = new Osp::Ui::Controls::Frame();
+    s_running.store(true);
+
+    result r = E_SUCCESS;
+    Osp::App::AppRegistry registry;
+    Osp::App::Application* app = factory();
+    if (!app) {
+        AppLogException("platform: the application could not be created");
+        r = E_OUT_OF_MEMORY;
+    } else {
+        s_app = app;
+        if (!app->OnAppInitializing(registry)) {
+            AppLogException("platform: the application failed to initialise");
+            r = E_INIT_FAILED;
+        } else {
+            s_foreground = true;
+            app->OnForeground();
+            backend->Run();
+            app->OnAppTerminating(registry, false);
+        }
+        s_app = nullptr;
+        delete app;
+    }
+
+    s_running.store(false);
+    ClearEvents();
+    ReleaseEgl();
+    backend->Close();
+    s_backend = nullptr;
+    delete backend;
+    delete s_frame;
+    s_frame = nullptr;
+    return r;
+}
+
+} // namespace Internal
+
+// ---------------------------------------------------------------------------
+// Host side
+
+void PostToGameThread(void (*fn)(void* arg), void* arg)
+{
+    Internal::Event event;
+    event.isCall = true;
+    event.fn = fn;
+    event.arg = arg;
+    Internal::PostInternal(event);
+}
+
+void PostEvent(const InputEvent& input)
+{
+    Internal::Event event;
+    event.input = input;
+    Internal::PostInternal(event);
+}
+
+int GetFrameNumber() { return Internal::FrameNumber(); }
+
+void SetFrameHook(FrameHook hook, void* arg)
+{
+    Internal::s_frameHook = hook;
+    Internal::s_frameHookArg = arg;
+}
+
+bool IsRunning() { return Internal::s_running.load(); }
+
+} // namespace Platform
+
+// ---------------------------------------------------------------------------
+// Osp::App
+
+namespace Osp {
+namespace App {
+
+Application::Application() {}
+
+Application::~Application() {}
+
+result Application::Execute(ApplicationInstanceFactory pFactory, const Collection::ArrayList* pArguments, int attribute)
+{
+    return Platform::Internal::ExecuteApplication(pFactory);
+}
+
+Application* Application::GetInstance() { return Platform::Internal::RunningApp(); }
+
+Ui::Controls::Frame* Application::GetAppFrame() { return Platform::Internal::s_frame; }
+
+result Application::Terminate()
+{
+    Platform::Internal::RequestTerminate();
+    return E_SUCCESS;
+}
+
+result AppManager::LaunchApplication(const String& appId, const String& productId)
+{
+    char app[256];
+    char product[256];
+    appId.ToUtf8(app, sizeof(app));
+    productId.ToUtf8(product, sizeof(product));
+    AppLog("platform: the store would open product \"%s\" (application \"%s\"); there is no store on this system", product,
+           app);
+    return E_OBJ_NOT_FOUND;
+}
+
+} // namespace App
+} // namespace Osp

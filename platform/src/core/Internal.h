@@ -1,0 +1,123 @@
+// What the pieces of the platform layer share among themselves: the clock, the
+// event queue, the timers, the event loop's state and the back-end interface.
+// Nothing outside platform/src includes this file.
+#pragma once
+#include "platform/Platform.h"
+
+#include <EGL/egl.h>
+#include <string>
+#include <vector>
+
+namespace Osp {
+namespace App {
+class Application;
+}
+} // namespace Osp
+
+namespace Platform {
+namespace Internal {
+
+enum { DISPLAY_WIDTH = 800, DISPLAY_HEIGHT = 480 };
+
+// ---------------------------------------------------------------------------
+// Clock (milliseconds). Headless configuration: the virtual clock; otherwise the
+// monotonic clock since the platform started.
+long long Now();
+void SetVirtualClock(long long ticks);
+void AdvanceVirtualClock(long long ms);
+long long RealMilliseconds();
+bool HeadlessConfigured();
+
+// ---------------------------------------------------------------------------
+// Event queue (thread-safe). Either an input event or a call.
+struct Event {
+    bool isCall = false;
+    InputEvent input;
+    void (*fn)(void*) = nullptr;
+    void* arg = nullptr;
+};
+void PostInternal(const Event& event);
+bool TakeEvent(Event& event);
+bool HasEvents();
+void ClearEvents();
+
+// ---------------------------------------------------------------------------
+// Timers (the game thread only).
+// Deadline of the earliest armed timer; false when none is armed.
+bool NextTimerDeadline(long long& deadline);
+// Disarms the earliest armed timer and calls its listener. In headless runs the
+// virtual clock first moves on to the timer's deadline. False when none is armed.
+bool FireNextTimer();
+
+// ---------------------------------------------------------------------------
+// The event loop's state (game thread).
+Osp::App::Application* RunningApp();
+bool TerminateRequested();
+void RequestTerminate();
+// Delivers one event to the application (touch, key, lifecycle, call).
+void Deliver(const Event& event);
+// Delivers everything queued; stops early when termination is asked for.
+void DeliverQueued();
+// Fires the next timer as frame number FrameNumber(), runs the frame hook and
+// counts the frame. False when no timer is armed.
+bool RunFrame();
+int FrameNumber();
+void SetFrameNumber(int frame);
+// True while a timer listener runs (the frame being drawn is FrameNumber()).
+bool InFrame();
+// True when the configured frame limit has been reached (and logs it once).
+bool FrameLimitReached();
+// True on the thread that runs Application::Execute (any thread while none runs).
+bool IsGameThread();
+
+// ---------------------------------------------------------------------------
+// Back ends: headless (virtual clock, input script, pbuffer) and window (SDL2).
+class Backend {
+public:
+    virtual ~Backend() {}
+    virtual bool IsHeadless() const = 0;
+    // Before the application is created; on failure error says why.
+    virtual bool Open(std::string& error) = 0;
+    // Runs the loop until TerminateRequested().
+    virtual void Run() = 0;
+    // After the application is gone.
+    virtual void Close() = 0;
+    // Any thread: an event was posted.
+    virtual void Wake() {}
+    virtual void KeepScreenOn(bool keepOn) {}
+
+    // EGL: the display of the window system, a window surface, presenting a frame
+    // and ranking the configs that match (best first).
+    virtual EGLDisplay GetEglDisplay() = 0;
+    virtual EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, const EGLint* attribList) = 0;
+    virtual EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) = 0;
+    virtual void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) {}
+};
+Backend* ActiveBackend();
+Backend* CreateHeadlessBackend();
+Backend* CreateWindowBackend();
+
+// ---------------------------------------------------------------------------
+// EGL helpers shared by the sgl layer and the back ends.
+EGLDisplay SurfacelessDisplay();
+// Puts configs with exactly 5-6-5 colour bits first (stable).
+void PreferRgb565(EGLDisplay dpy, std::vector<EGLConfig>& configs);
+// Makes nothing current, destroys what the sgl layer created and terminates its
+// displays (after the application is gone).
+void ReleaseEgl();
+// Saves the 800x480 display area of the current GL read surface when the
+// configuration asks for this frame.
+void CaptureIfDue();
+// Writes width x height RGBA pixels (rows bottom-up, as glReadPixels gives them)
+// as an RGB PNG with rows top-down.
+// Creates the capture folder (and its parents) when one is configured.
+bool PrepareCaptureFolder(std::string& error);
+bool WritePng(const char* path, const unsigned char* rgba, int width, int height);
+
+// Values set by the test hooks.
+bool SilentModeValue();
+bool ChargingValue();
+long long AvailableMemoryValue();
+
+} // namespace Internal
+} // namespace Platform

@@ -1,0 +1,101 @@
+// The player's persistent progress and options, saved in "/Home/options.sav" as a
+// 1409-byte field sequence. Also answers whether a stored checkpoint can be continued.
+#pragma once
+#include "common/Types.h"
+
+enum {
+    PROFILE_LEVELS = 17,
+    PROFILE_MISSIONS = 5,
+    PROFILE_DATA_SIZE = 1409,
+    PROFILE_BUFFER_SIZE = 4096,
+    HARD_MODE_UNLOCKED = 0x10000000,
+    NUM_COMBAT_MOVIE_UNLOCKS = 12
+};
+
+// {level, mission} at which each combat-tutorial movie unlocks; the last is never reached.
+extern const int COMBAT_TUTORIAL_MOVIES_UNLOCKS[NUM_COMBAT_MOVIE_UNLOCKS][2];
+
+class CPlayerProfile {
+public:
+    CPlayerProfile();
+    virtual ~CPlayerProfile();
+
+    virtual void Skip(int n);
+    virtual void Read(void* buffer, int size);
+    virtual void Write(void* buffer, int size);
+
+    void Clear(bool bResetAll);
+    // 1 when the file was written, 0 when it was not (the old file then stays).
+    int SaveProfile();
+    void LoadProfile(bool bFirstTime);
+
+    void WriteS32(s32 v) { WriteLE(static_cast<u32>(v), 4); }
+    void WriteU32(u32 v) { WriteLE(v, 4); }
+    void WriteS16(s16 v) { WriteLE(static_cast<u16>(v), 2); }
+    void WriteU16(u16 v) { WriteLE(v, 2); }
+    void WriteU8(u8 v) { WriteLE(v, 1); }
+    s32 ReadS32() { return static_cast<s32>(ReadLE(4)); }
+    u32 ReadU32() { return ReadLE(4); }
+    s16 ReadS16() { return static_cast<s16>(ReadLE(2)); }
+    u16 ReadU16() { return static_cast<u16>(ReadLE(2)); }
+    u8 ReadU8() { return static_cast<u8>(ReadLE(1)); }
+
+    void NewUnlockPoint(int level, int mission, int nextLevel, int nextMission);
+    void NewNextPoint(int nextLevel, int nextMission);
+    int GetUnlockedLevel();
+    int GetUnlockedMission();
+    int GetNextLevel();
+    int GetNextMission();
+    void RefreshLastUnlockedCombatMovie();
+    bool IsHardModeUnlocked() { return (m_nUnlockedSkills & HARD_MODE_UNLOCKED) != 0; }
+    void UnlockHardMode() { m_nUnlockedSkills |= HARD_MODE_UNLOCKED; }
+
+    // Pack 0 of the checkpoint storage, decoded from its start.
+    bool CanContinue();
+    int GetContinueLevel();
+    int GetContinueMission();
+    bool IsCampaignInProgress();
+
+    bool m_CheatUnlockLevels;
+    int m_LastUnlockedLevel;
+    int m_LastUnlockedMission;
+    int m_LastNextLevel;
+    int m_LastNextMission;
+    bool m_NeedsCardSave;
+    u16 m_nTotalGainedOrbs;
+    u16 m_nTotalOrbs;
+    u8 m_nOrbsPerLevel;
+    u8 m_nSwordUpgrade;
+    u32 m_nUnlockedSkills;
+    u32 m_nVisitedSkills;
+    int m_nMaxHealthSlots;
+    u8 m_interrogationTutorialPlayed;
+    u8 m_pickpockTutorialPlayed;
+    u32 m_nTutorialFlags;
+    u8 m_PlayedMissions[PROFILE_LEVELS][PROFILE_MISSIONS];
+    u8 m_rpl_SwordUpgrade[PROFILE_LEVELS][PROFILE_MISSIONS];
+    u8 m_rpl_UnlockedSkills[PROFILE_LEVELS][PROFILE_MISSIONS];
+    int m_rpl_health_upgrades[PROFILE_LEVELS][PROFILE_MISSIONS];
+    int m_rpl_total_gained_orbs[PROFILE_LEVELS][PROFILE_MISSIONS];
+    int m_rpl_total_orbs[PROFILE_LEVELS][PROFILE_MISSIONS];
+    u8 m_pickpocketConfiguration;
+    u8 m_nDifficulty;
+    s8 m_lastUnlockedCombatMovie;
+    u8 m_interrogationConfiguration;
+    u8 m_hintsOn;
+    u8 m_nLanguage;
+    char* buffSaveOptions;
+    int indexBuff;
+
+private:
+    void WriteLE(u32 v, int bytes);
+    u32 ReadLE(int bytes);
+    // The stored data ends at m_nDataLength: a field that does not fit entirely keeps its
+    // value in memory instead of taking bytes an earlier save left in the buffer.
+    bool Fits(int bytes) const { return indexBuff + bytes <= m_nDataLength; }
+    void ReadCheckpointHead(u8 head[8]);
+
+    int m_nDataLength = 0;
+};
+
+int GetNextSwordUpgradeCost();

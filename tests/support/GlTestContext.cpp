@@ -48,6 +48,12 @@ GlTestContext::~GlTestContext()
     eglTerminate(m_display);
 }
 
+GlTestContext& SharedGlContext()
+{
+    static GlTestContext context;
+    return context;
+}
+
 Rgba ReadPixel(int x, int y, int height)
 {
     Rgba p{0, 0, 0, 0};

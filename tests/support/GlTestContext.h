@@ -20,6 +20,9 @@ private:
     void* m_context = nullptr;
 };
 
+// One context for the whole test binary, made on first use (the game too has one).
+GlTestContext& SharedGlContext();
+
 struct Rgba {
     uint8_t r, g, b, a;
 };

@@ -1,0 +1,360 @@
+// The renderer front end: projection, culling and fog values, and a triangle
+// drawn through the matrix stack, read back from a headless surface.
+#include "GlTestContext.h"
+#include "Lib3D/Lib3D.h"
+#include "Lib3D/TextureNames.h"
+#include "Storage/StoragePack.h"
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+namespace {
+using qvtest::ReadPixel;
+
+CLib3D* MakeRenderer()
+{
+    CLib3D* lib = new CLib3D();
+    EXPECT_EQ(lib->initLib3D(), 0);
+    lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
+    return lib;
+}
+
+TEST(Renderer, FieldOfViewThirtyDegrees)
+{
+    CLib3D* lib = MakeRenderer();
+    EXPECT_EQ(lib->m_fov_angle, 341);
+    EXPECT_EQ(lib->m_distToNear, 599);
+    EXPECT_EQ(lib->frustumBottomY, -15822);
+    EXPECT_EQ(lib->frustumBottomZ, 4255);
+    EXPECT_EQ(lib->frustumLeftX, -15194);
+    EXPECT_EQ(lib->frustumLeftZ, 6129);
+    lib->SetFOV(30);
+    EXPECT_EQ(lib->m_distToNear, 599);
+    delete lib;
+}
+
+TEST(Renderer, TinyFieldsOfViewDoNotDivideByZero)
+{
+    const int degrees[] = {0, -5, 1, 360, 100000};
+    for (int d : degrees) {
+        CLib3D* lib = MakeRenderer();
+        lib->SetFOV(d);
+        EXPECT_GT(lib->m_distToNear, 0) << d;
+        delete lib;
+    }
+}
+
+TEST(Renderer, Viewport)
+{
+    CLib3D* lib = MakeRenderer();
+    EXPECT_EQ(lib->m_viewport_ox, 240);
+    EXPECT_EQ(lib->m_viewport_oy, 160);
+    lib->SetViewport(100, 0, 480, 320);
+    EXPECT_EQ(lib->m_viewport_width, 380);
+    EXPECT_EQ(lib->m_viewport_ox, 240);
+    delete lib;
+}
+
+TEST(Renderer, Projection)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { Vector3d in; int x, y, z; };
+    const Case cases[] = {
+        {Vector3d(0, 0, -1600), 240, 160, 100},
+        {Vector3d(16, 0, -1600), 245, 160, 100},
+        {Vector3d(0, 16, -1600), 240, 155, 100},
+        {Vector3d(0, 0, -16000), 240, 160, 1000},
+        {Vector3d(160, 0, -16000), 245, 160, 1000},
+    };
+    for (const Case& c : cases) {
+        Vector3d out;
+        lib->DefProjection(&c.in, &out);
+        EXPECT_EQ(out.x, c.x) << c.in.x << "," << c.in.z;
+        EXPECT_EQ(out.y, c.y) << c.in.y << "," << c.in.z;
+        EXPECT_EQ(out.z, c.z);
+    }
+    // Behind the camera: as if 8 units ahead, not mirrored.
+    Vector3d behind(16, 16, 800), ahead(16, 16, -128), a, b;
+    lib->DefProjection(&behind, &a);
+    lib->DefProjection(&ahead, &b);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_GT(a.x, 240);
+    delete lib;
+}
+
+TEST(Renderer, SphereCulling)
+{
+    CLib3D* lib = MakeRenderer();
+    EXPECT_EQ(lib->sphereInFrustum(0, 0, -63, 0), 0);
+    EXPECT_EQ(lib->sphereInFrustum(0, 0, -64, 0), 1);
+    EXPECT_EQ(lib->sphereInFrustum(0, 0, -8001 - 10, 10), 0);
+    EXPECT_EQ(lib->sphereInFrustum(0, 0, -7990, 10), 1);
+    // Far to the side at 100 ahead: outside the left or right plane.
+    EXPECT_EQ(lib->sphereInFrustum(1000, 0, -100, 10), 0);
+    EXPECT_EQ(lib->sphereInFrustum(-1000, 0, -100, 10), 0);
+    EXPECT_EQ(lib->sphereInFrustum(0, 1000, -100, 10), 0);
+    delete lib;
+}
+
+TEST(Renderer, BoxVisibility)
+{
+    CLib3D* lib = MakeRenderer();
+    lib->CurrentMatrix()->LoadIdentity();
+    TVertex mn, mx;
+    mn.Init(-10, -10, -110);
+    mx.Init(10, 10, -90);
+    EXPECT_TRUE(lib->IsBBVisible(&mn, &mx));
+    mn.Init(2000, -10, -110);
+    mx.Init(2100, 10, -90);
+    EXPECT_FALSE(lib->IsBBVisible(&mn, &mx));
+    delete lib;
+}
+
+TEST(Renderer, FogDistancesAndColour)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { int first, second; u32 nearD, farD; };
+    const Case cases[] = {{2, 9, 2000, 6000}, {0, 0, 6000, 6000}, {5, 3, 3000, 3000}};
+    for (const Case& c : cases) {
+        lib->m_first_distance = c.first;
+        lib->m_second_distance = c.second;
+        lib->TransformFogForWindows();
+        EXPECT_EQ(lib->m_val_fog_near_cm_ds, c.nearD);
+        EXPECT_EQ(lib->m_val_fog_far_cm_ds, c.farD);
+    }
+    lib->setFogColor(0xFF8040C0);
+    EXPECT_EQ(lib->VAL_FOG_COLOR_U16, 0x6110u);
+    EXPECT_FLOAT_EQ(lib->getFogColorR(), 128 / 256.0f);
+    lib->SetCurrentAlpha(30);
+    EXPECT_EQ(lib->m_currentModAlpha, 30u);
+    lib->SetCurrentAlpha(200);
+    EXPECT_EQ(lib->m_currentModAlpha, 31u);
+    delete lib;
+}
+
+TEST(Renderer, StateRecordRoundTrips)
+{
+    CLib3D* lib = MakeRenderer();
+    int* fields[] = {&lib->m_start_intensity, &lib->m_current_start_intensity, &lib->m_desired_start_intensity,
+                     &lib->m_first_intensity, &lib->m_current_first_intensity, &lib->m_desired_first_intensity,
+                     &lib->m_first_distance, &lib->m_second_intensity, &lib->m_current_second_intensity,
+                     &lib->m_desired_second_intensity, &lib->m_second_distance, &lib->m_initial_color,
+                     &lib->m_desired_color, &lib->m_current_step, &lib->m_total_steps};
+    int v = 1;
+    for (int* f : fields)
+        *f = v++ * 3 - 20;
+    lib->m_first_distance = 1;
+    lib->m_second_distance = 4;
+    lib->setFogColor(0x00336699);
+    lib->m_val_fog_near_cm_ds = 123; // not what the distances give
+    u8 record[CLib3D::RECORD_SIZE];
+    lib->WriteRecord(record);
+    CLib3D* other = MakeRenderer();
+    other->ReadRecord(record);
+    for (size_t i = 0; i < sizeof fields / sizeof fields[0]; ++i) {
+        int offset = (int)(reinterpret_cast<char*>(fields[i]) - reinterpret_cast<char*>(lib));
+        EXPECT_EQ(*reinterpret_cast<int*>(reinterpret_cast<char*>(other) + offset), *fields[i]) << i;
+    }
+    EXPECT_EQ(other->VAL_FOG_COLOR, lib->VAL_FOG_COLOR);
+    EXPECT_EQ(other->VAL_FOG_COLOR_U16, lib->VAL_FOG_COLOR_U16);
+    // The fog distances follow the loaded distance fields.
+    EXPECT_EQ(other->m_val_fog_near_cm_ds, 1000u);
+    EXPECT_EQ(other->m_val_fog_far_cm_ds, 4000u);
+    delete other;
+    delete lib;
+}
+
+TEST(SoftwarePipeline, ClippingSplitsFacesAtTheNearPlane)
+{
+    CLib3D* lib = MakeRenderer();
+    TVertex v[3];
+    TFace face;
+    face.SetVectorsABC(&v[0], &v[1], &v[2]);
+    auto place = [&](int i, int z) {
+        v[i].WorldTPos.Init(16 * (i - 1) * 10, 16 * (i == 1 ? 10 : -10), z * 16);
+        v[i].ClearVMask();
+        if (z >= -64)
+            v[i].AddVMask(16);
+    };
+    // All corners ahead: drawn without the scratch list.
+    place(0, -200); place(1, -200); place(2, -200);
+    lib->m_subFaceListSize = 0;
+    lib->RenderFace(&face);
+    EXPECT_EQ(lib->m_subFaceListSize, 0);
+    // One corner behind the near limit: two sub-faces.
+    place(0, -200); place(1, -200); place(2, 100);
+    lib->RenderFace(&face);
+    EXPECT_EQ(lib->m_subFaceListSize, 2);
+    // Two corners behind: one.
+    place(0, -200); place(1, 100); place(2, 100);
+    lib->RenderFace(&face);
+    EXPECT_EQ(lib->m_subFaceListSize, 1);
+    EXPECT_FALSE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+    // All behind: marked and skipped.
+    place(0, 100); place(1, 100); place(2, 100);
+    lib->RenderFace(&face);
+    EXPECT_TRUE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+    delete lib;
+}
+
+TEST(SoftwarePipeline, FaceRecords)
+{
+    TFace f;
+    EXPECT_EQ(f.rA, 255);
+    EXPECT_EQ(f.gB, 255);
+    EXPECT_EQ(f.uC, 0);
+    f.setScanlineId(12);
+    f.setRasterizeId(3);
+    f.setRasterizeId(5);
+    f.setScanlineZId(13);
+    EXPECT_EQ(f.getRasterizeId(), 5);
+    EXPECT_EQ(f.getScanlineId(), 12);
+    EXPECT_EQ(f.getScanlineZId(), 13);
+    TVertex verts[4];
+    f.SetVectorsIndexes(3, 1, 2);
+    f.SetVectors(verts);
+    EXPECT_EQ(f.VxA, &verts[3].InitialPos);
+    EXPECT_EQ(f.VertexA(), &verts[3]);
+    EXPECT_EQ(f.VectorA(eVextexVxIndex::VEC_SCR), &verts[3].ScreenPos);
+}
+
+class RendererGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_gl = &qvtest::SharedGlContext();
+        ASSERT_TRUE(s_gl->ok());
+        customReserveTextureNames();
+    }
+    qvtest::GlTestContext* s_gl = nullptr;
+};
+
+TEST_F(RendererGl, RenderNowDrawsATriangleInFront)
+{
+    ASSERT_TRUE(s_gl->ok());
+    CLib3D* lib = MakeRenderer();
+    lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+    lib->getCamera()->updateMatrix();
+    lib->BeginRendering(480, 320, false);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    TVertex v[3];
+    v[0].Init(-50, 200, -20);
+    v[1].Init(50, 200, -20);
+    v[2].Init(0, 200, 20);
+    TFace face;
+    face.SetVectorsABC(&v[0], &v[1], &v[2]);
+    face.rA = face.rB = face.rC = 0;
+    face.bA = face.bB = face.bC = 0;
+    lib->RenderNow(&face);
+    // Straight ahead the triangle covers the display's centre; above its apex
+    // and beside it stays black.
+    qvtest::Rgba centre = ReadPixel(400, 240);
+    EXPECT_EQ(centre.g, 255);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_EQ(ReadPixel(400, 20).g, 0);
+    EXPECT_EQ(ReadPixel(20, 240).g, 0);
+    // The same point through the integer projection lands at the logical centre.
+    int sx = 0, sy = 0;
+    lib->GetScreenPosition(0, 200, 0, &sx, &sy);
+    EXPECT_EQ(sx, 240);
+    EXPECT_EQ(sy, 160);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    delete lib;
+}
+
+TEST_F(RendererGl, AlphaPassTakesAlphaFromTheConstantColour)
+{
+    ASSERT_TRUE(s_gl->ok());
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    uint8_t white[4 * 4 * 4];
+    memset(white, 255, sizeof white);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glViewport(0, 0, 800, 480);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CLib3D::BeginAlphaPassTexEnv();
+    const GLfloat fade[4] = {0, 0, 0, 0.5f};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, fade);
+    const GLfloat quad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    const GLfloat uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, quad);
+    glTexCoordPointer(2, GL_FLOAT, 0, uv);
+    glColor4f(1, 0, 0, 1); // the mesh's opaque vertex colour
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    CLib3D::EndAlphaPassTexEnv();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    qvtest::Rgba p = ReadPixel(400, 240);
+    EXPECT_NEAR(p.r, 128, 2);
+    EXPECT_EQ(p.g, 0);
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODULATE);
+    glDeleteTextures(1, &tex);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Checkpoint, RendererAndCameraRoundTripThroughAPack)
+{
+    CLib3D* lib = MakeRenderer();
+    lib->m_first_distance = 2;
+    lib->m_second_distance = 5;
+    lib->m_total_steps = 40;
+    lib->m_current_step = 7;
+    lib->setFogColor(0xFF102030);
+    CCamera* cam = lib->getCamera();
+    cam->setPos(100, 200, 50, IPARAM::LINEAR, 16);
+    cam->setRZ(900, IPARAM::CUBIC, 32);
+    cam->update();
+
+    static u8 buffer[15360];
+    StoragePack out(buffer, sizeof buffer);
+    EXPECT_EQ(lib->SaveLib3dState(&out), 1);
+    EXPECT_EQ(cam->SaveCamera(&out), 1);
+
+    CLib3D* other = MakeRenderer();
+    StoragePack in(buffer, sizeof buffer);
+    other->LoadLib3dState(&in);
+    other->getCamera()->LoadCamera(&in);
+    u8 a[CLib3D::RECORD_SIZE], b[CLib3D::RECORD_SIZE];
+    lib->TransformFogForWindows();
+    lib->WriteRecord(a);
+    other->WriteRecord(b);
+    EXPECT_EQ(0, memcmp(a, b, sizeof a));
+    EXPECT_EQ(other->m_val_fog_near_cm_ds, 2000u);
+    u8 ca[CCamera::RECORD_SIZE], cb[CCamera::RECORD_SIZE];
+    cam->WriteRecord(ca);
+    other->getCamera()->WriteRecord(cb);
+    EXPECT_EQ(0, memcmp(ca, cb, sizeof ca));
+    delete other;
+    delete lib;
+}
+
+} // namespace

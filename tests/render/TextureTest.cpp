@@ -1,0 +1,200 @@
+// Texture records in all six formats, their failures, and the name pool.
+#include "GlTestContext.h"
+#include "Lib3D/Pvrtc.h"
+#include "Lib3D/Texture.h"
+#include "Lib3D/TextureNames.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "TextureWriter.h"
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+
+namespace {
+using datakit::ByteWriter;
+using datakit::RgbaImage;
+
+// Reads a record from memory and remembers how far it got.
+struct MemoryRecord {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+    static int Read(void* ctx, void* buffer, unsigned size)
+    {
+        MemoryRecord* m = static_cast<MemoryRecord*>(ctx);
+        if (m->pos + size > m->bytes.size())
+            return -1;
+        memcpy(buffer, m->bytes.data() + m->pos, size);
+        m->pos += size;
+        return 0;
+    }
+    TexRecordReader Reader() { return TexRecordReader{this, Read}; }
+};
+
+RgbaImage Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    RgbaImage img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i)
+        img.pixels.insert(img.pixels.end(), {r, g, b, a});
+    return img;
+}
+
+class Textures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qvtest::SharedGlContext().ok());
+        customReserveTextureNames();
+        if (!g_lib3DGL) {
+            g_lib3DGL = new Lib3DGL();
+            ASSERT_TRUE(g_lib3DGL->Init3D());
+        }
+    }
+    // Draws the texture over the whole screen and reads the centre.
+    qvtest::Rgba Show(const TTexture& t)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        float uv[4] = {0, 0, 1, 1};
+        g_lib3DGL->setColor(0xFFFFFFFF);
+        g_lib3DGL->paint2DModule(0, 0, 480, 320, t.m_glTextureName, uv, 0, false);
+        g_lib3DGL->Flush2D();
+        return qvtest::ReadPixel(400, 240);
+    }
+};
+
+TEST_F(Textures, AllSixFormatsLoadAndDraw)
+{
+    struct Case { datakit::TextureFormat format; bool alpha; int tolerance; };
+    const Case cases[] = {
+        {datakit::TEX_PVRTC_2BPP, false, 12}, {datakit::TEX_PVRTC_4BPP, false, 12},
+        {datakit::TEX_RGBA8888, true, 0},     {datakit::TEX_RGB565, false, 8},
+        {datakit::TEX_RGBA4444, true, 17},    {datakit::TEX_RGB888, false, 0},
+    };
+    for (const Case& c : cases) {
+        ByteWriter out;
+        datakit::WriteTextureRecord(out, Solid(32, 16, 200, 100, 40, 255), c.format, c.format == datakit::TEX_RGBA8888);
+        out.u32(0xDEADBEEF); // the next record starts here
+        MemoryRecord rec{out.data()};
+        TTexture tex(7);
+        ASSERT_EQ(tex.LoadTex(rec.Reader()), 0) << c.format;
+        EXPECT_EQ(rec.pos, out.size() - 4) << c.format;
+        EXPECT_EQ(tex.SizeX(), 32);
+        EXPECT_EQ(tex.SizeY(), 16);
+        EXPECT_EQ(tex.HasAlpha(), c.alpha) << c.format;
+        EXPECT_NE(tex.m_glTextureName, 0u);
+        EXPECT_LE(tex.m_glTextureName, 700u);
+        EXPECT_EQ(tex.m_TexIdx, 8);
+        qvtest::Rgba p = Show(tex);
+        EXPECT_NEAR(p.r, 200, c.tolerance) << c.format;
+        EXPECT_NEAR(p.g, 100, c.tolerance) << c.format;
+        EXPECT_NEAR(p.b, 40, c.tolerance) << c.format;
+    }
+}
+
+TEST_F(Textures, NearestFilteringAndAlphaFromTheFormatWord)
+{
+    ByteWriter out;
+    datakit::WriteTextureRecord(out, Solid(8, 8, 1, 2, 3, 4), datakit::TEX_RGBA8888, true);
+    EXPECT_EQ(out.data()[4], 2);
+    EXPECT_EQ(out.data()[5], 1);
+    MemoryRecord rec{out.data()};
+    TTexture tex(0);
+    ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, tex.m_glTextureName);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    EXPECT_TRUE(tex.HasAlpha());
+}
+
+TEST_F(Textures, BadRecordsFailWithoutATexture)
+{
+    struct Case { const char* name; std::vector<uint8_t> bytes; int rc; size_t consumed; };
+    auto head = [](int w, int h, int format) {
+        ByteWriter b;
+        b.u16(w);
+        b.u16(h);
+        b.u16(format);
+        return b.data();
+    };
+    auto pvr = [](int recW, int recH, int hdrW, int hdrH, uint32_t dataSize) {
+        ByteWriter b;
+        datakit::WriteTextureRecordData(b, recW, recH, datakit::TEX_PVRTC_4BPP, false,
+                                        std::vector<uint8_t>(dataSize), false);
+        std::vector<uint8_t> v = b.data();
+        v[6 + 4] = (uint8_t)hdrH; v[6 + 5] = (uint8_t)(hdrH >> 8);
+        v[6 + 8] = (uint8_t)hdrW; v[6 + 9] = (uint8_t)(hdrW >> 8);
+        return v;
+    };
+    std::vector<uint8_t> truncated = head(8, 8, 2);
+    truncated.resize(6 + 100);
+    const Case cases[] = {
+        {"width 2", head(2, 4, 3), TEX_ERR_WIDTH, 4},
+        {"width 1025", head(1025, 4, 3), TEX_ERR_WIDTH, 4},
+        {"width 12", head(12, 4, 3), TEX_ERR_WIDTH, 4},
+        {"height 2048", head(4, 2048, 3), TEX_ERR_HEIGHT, 4},
+        {"format 9", head(8, 8, 9), TEX_ERR_FORMAT, 6},
+        {"short pixels", truncated, TEX_ERR_WIDTH, 6},
+        {"header width", pvr(64, 64, 128, 64, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header height", pvr(64, 64, 64, 32, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"data too small", pvr(64, 64, 64, 64, 100), TEX_ERR_HEIGHT, 58},
+        {"data too large", pvr(64, 64, 64, 64, 1 << 20), TEX_ERR_HEIGHT, 58},
+    };
+    for (const Case& c : cases) {
+        MemoryRecord rec{c.bytes};
+        TTexture tex(0);
+        EXPECT_EQ(tex.LoadTex(rec.Reader()), c.rc) << c.name;
+        EXPECT_EQ(tex.m_glTextureName, 0u) << c.name;
+        EXPECT_EQ(tex.m_bInitialised, 0) << c.name;
+        EXPECT_EQ(rec.pos, c.consumed) << c.name;
+    }
+}
+
+TEST_F(Textures, NamePoolHandsOutLowestFirstAndStaysApartFromGenTextures)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    ASSERT_EQ(customGenTextures(1, &a), 0);
+    ASSERT_EQ(customGenTextures(1, &b), 0);
+    ASSERT_EQ(customGenTextures(1, &c), 0);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
+    customdeleteTextures(1, &b);
+    ASSERT_EQ(customGenTextures(1, &d), 0);
+    EXPECT_EQ(d, b);
+    unsigned zero = 0;
+    customdeleteTextures(1, &zero); // ignored
+
+    // Names from glGenTextures never fall into the pool, released names included.
+    GLuint names[32];
+    glGenTextures(32, names);
+    for (GLuint n : names)
+        EXPECT_GT(n, 700u);
+    glDeleteTextures(32, names);
+    customdeleteTextures(1, &a);
+    customdeleteTextures(1, &c);
+    customdeleteTextures(1, &d);
+}
+
+TEST_F(Textures, FullPoolFailsTheLoad)
+{
+    std::vector<unsigned> taken;
+    unsigned n = 0;
+    while (customGenTextures(1, &n) == 0)
+        taken.push_back(n);
+    EXPECT_EQ(n, 0u);
+    ByteWriter out;
+    datakit::WriteTextureRecord(out, Solid(8, 8, 1, 2, 3, 255), datakit::TEX_RGB888, false);
+    MemoryRecord rec{out.data()};
+    TTexture tex(0);
+    EXPECT_EQ(tex.LoadTex(rec.Reader()), TEX_ERR_NO_TEXTURE);
+    EXPECT_EQ(rec.pos, out.size()); // the record was consumed all the same
+    EXPECT_EQ(tex.m_glTextureName, 0u);
+    for (unsigned t : taken)
+        customdeleteTextures(1, &t);
+    ASSERT_EQ(customGenTextures(1, &n), 0);
+    EXPECT_EQ(n, 1u);
+    customdeleteTextures(1, &n);
+}
+
+} // namespace

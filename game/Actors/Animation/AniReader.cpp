@@ -1,0 +1,72 @@
+#include "Actors/Animation/AniReader.h"
+
+#include "common/LZMAFile.h"
+
+bool CAniReader::Read(void* out, int size)
+{
+    if (m_bFailed || size < 0 || size > Remaining()) {
+        m_bFailed = true;
+        return false;
+    }
+    if (size == 0)
+        return true;
+    if (m_pFile->read(out, (unsigned)size) != 0) {
+        m_bFailed = true;
+        return false;
+    }
+    m_nPos += size;
+    return true;
+}
+
+int CAniReader::U8()
+{
+    u8 b = 0;
+    return Read(&b, 1) ? b : 0;
+}
+
+int CAniReader::U16()
+{
+    u8 b[2] = {0, 0};
+    return Read(b, 2) ? (b[0] | (b[1] << 8)) : 0;
+}
+
+u32 CAniReader::U32()
+{
+    u8 b[4] = {0, 0, 0, 0};
+    if (!Read(b, 4))
+        return 0;
+    return (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
+}
+
+bool CAniReader::Skip(int size)
+{
+    if (m_bFailed || size < 0 || size > Remaining()) {
+        m_bFailed = true;
+        return false;
+    }
+    if (size > 0 && m_pFile->skip(size) != 0) {
+        m_bFailed = true;
+        return false;
+    }
+    m_nPos += size;
+    return true;
+}
+
+bool CAniReader::SkipName()
+{
+    while (!m_bFailed) {
+        u8 c = 0;
+        if (!Read(&c, 1))
+            return false;
+        if (c == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CAniReader::Fits(int count, int recordSize) const
+{
+    if (m_bFailed || count < 0 || recordSize < 0)
+        return false;
+    return (long long)count * recordSize <= (long long)Remaining();
+}

@@ -1,0 +1,3 @@
+#include "Actors/Animation/FaceGroups.h"
+
+u8 CFaceGroups::s_faceGroup[CFaceGroups::MAX_FACES];

@@ -1,0 +1,399 @@
+#include "Lib3D/Mesh.h"
+
+#include "Actors/Animation/MorphData.h"
+#include "Lib3D/MeshHost.h"
+
+IMeshLevel* g_pMeshLevel = nullptr;
+IMeshTextures* g_pMeshTextures = nullptr;
+
+CBaseMesh::CBaseMesh()
+    : m_vertexB(nullptr), m_vertexP(nullptr), m_nbVertex(0), m_faceGroups(nullptr), m_alphaGroups(nullptr),
+      m_nbGroupFaces(nullptr), m_nbGroupTexIds(nullptr), m_nbGroups(0), m_baseFlags(FLAG_OWN_VERTICES),
+      m_OGL_Vtx(nullptr), m_OGL_Vtx_IDXS(nullptr), m_OGL_Vtx_NUM_IDXS(nullptr), m_grpMinX(nullptr),
+      m_grpMaxX(nullptr), m_groupMappings(nullptr), m_pListBuffer(nullptr), m_nMinX(0), m_nMaxX(0), m_nMinY(0),
+      m_nMaxY(0), m_nMinZ(0), m_nMaxZ(0)
+{
+}
+
+void CBaseMesh::FreeGroups()
+{
+    for (int g = 0; m_faceGroups && g < m_nbGroups; ++g)
+        delete[] m_faceGroups[g];
+    delete[] m_faceGroups;
+    m_faceGroups = nullptr;
+    for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g)
+        delete[] m_OGL_Vtx_IDXS[g];
+    delete[] m_OGL_Vtx_IDXS;
+    m_OGL_Vtx_IDXS = nullptr;
+    delete[] m_OGL_Vtx_NUM_IDXS;
+    m_OGL_Vtx_NUM_IDXS = nullptr;
+    delete[] m_nbGroupFaces;
+    m_nbGroupFaces = nullptr;
+    delete[] m_nbGroupTexIds;
+    m_nbGroupTexIds = nullptr;
+    delete[] m_grpMinX;
+    m_grpMinX = nullptr;
+    delete[] m_grpMaxX;
+    m_grpMaxX = nullptr;
+    delete[] m_groupMappings;
+    m_groupMappings = nullptr;
+    delete[] m_alphaGroups;
+    m_alphaGroups = nullptr;
+}
+
+CBaseMesh::~CBaseMesh()
+{
+    if (m_baseFlags & FLAG_OWN_VERTICES)
+        delete[] m_vertexB;
+    FreeGroups();
+    delete[] m_pListBuffer;
+    delete[] m_OGL_Vtx;
+    m_nbGroups = 0;
+    m_baseFlags = 0;
+}
+
+bool CBaseMesh::init(int nv, unsigned char texGroups, unsigned short* facesForGroups, unsigned short* texIdGroups,
+                     unsigned char meshFlags)
+{
+    if (!facesForGroups || !texIdGroups || nv < 0 || nv > 0xFFFF)
+        return false;
+    m_nbGroups = texGroups;
+    if (texGroups) {
+        m_nbGroupFaces = new u16[texGroups];
+        m_nbGroupTexIds = new u16[texGroups];
+        if (!m_nbGroupFaces || !m_nbGroupTexIds)
+            return false;
+        for (int g = 0; g < texGroups; ++g) {
+            m_nbGroupFaces[g] = facesForGroups[g];
+            m_nbGroupTexIds[g] = texIdGroups[g];
+        }
+    }
+    m_baseFlags = meshFlags;
+    m_nbVertex = (u16)nv;
+    if (meshFlags & FLAG_OWN_VERTICES) {
+        m_vertexB = nv ? new TVertex[nv] : nullptr;
+        if (nv && !m_vertexB)
+            return false;
+        m_vertexP = &m_vertexB;
+    } else {
+        m_vertexB = nullptr;
+        m_vertexP = g_pMeshLevel ? g_pMeshLevel->GetGlobalVertexList() : nullptr;
+    }
+    m_baseFlags |= FLAG_VCOLOR;
+    if (texGroups) {
+        m_faceGroups = new TFace*[texGroups]();
+        if (!m_faceGroups)
+            return false;
+        for (int g = 0; g < texGroups; ++g)
+            if (m_nbGroupFaces[g] && !(m_faceGroups[g] = new TFace[m_nbGroupFaces[g]]))
+                return false;
+    }
+    m_alphaGroups = nullptr;
+    if ((meshFlags & FLAG_ALPHA_TRACKS) && texGroups) {
+        m_alphaGroups = new s16[texGroups];
+        if (!m_alphaGroups)
+            return false;
+        for (int g = 0; g < texGroups; ++g)
+            m_alphaGroups[g] = -1;
+    }
+    return true;
+}
+
+bool CBaseMesh::VerticesUsable() const
+{
+    if (!GetVertexArray())
+        return false;
+    if (m_baseFlags & FLAG_OWN_VERTICES)
+        return true;
+    return g_pMeshLevel && g_pMeshLevel->GetGlobalVertexCount() >= m_nbVertex;
+}
+
+const s16* CBaseMesh::FirstFrame(OLD_MORPHANI* data, int meshIdx, int* nv)
+{
+    if (!data || meshIdx < 0 || meshIdx >= data->nMeshes)
+        return nullptr;
+    for (int a = 0; a < data->nAnis; ++a) {
+        const s16* f = data->Frame(a, 0);
+        if (f) {
+            *nv = data->mesh[meshIdx].nv;
+            return f + 3 * data->mesh[meshIdx].startVtx;
+        }
+    }
+    return nullptr;
+}
+
+void CBaseMesh::ComputeBoundingBox(OLD_MORPHANI*& pMorphData, int meshIdx)
+{
+    if (m_baseFlags & FLAG_BOX_DONE)
+        return;
+    int nv = 0;
+    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
+    if (!frame)
+        return;
+    int lo[3] = {32767, 32767, 32767}, hi[3] = {0, 0, 0};
+    for (int g = 0; g < m_nbGroups; ++g)
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
+            const TFace& f = m_faceGroups[g][k];
+            const u16 idx[3] = {f.iA, f.iB, f.iC};
+            for (int c = 0; c < 3; ++c) {
+                if (idx[c] >= nv)
+                    continue;
+                const s16* p = frame + 3 * idx[c];
+                for (int a = 0; a < 3; ++a) {
+                    if (p[a] < lo[a]) lo[a] = p[a];
+                    if (p[a] > hi[a]) hi[a] = p[a];
+                }
+            }
+        }
+    m_nMinX = (s16)lo[0]; m_nMinY = (s16)lo[1]; m_nMinZ = (s16)lo[2];
+    m_nMaxX = (s16)hi[0]; m_nMaxY = (s16)hi[1]; m_nMaxZ = (s16)hi[2];
+    m_baseFlags |= FLAG_BOX_DONE;
+}
+
+int CBaseMesh::CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp, int MinX, int MaxX, TFace* pFace,
+                                 int* AccMinX, int* AccMaxX)
+{
+    int nv = 0;
+    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
+    if (!frame || Grp < 0 || Grp >= m_nbGroups)
+        return 0;
+    int count = 0;
+    for (int k = 0; k < m_nbGroupFaces[Grp]; ++k) {
+        const TFace& f = m_faceGroups[Grp][k];
+        const u16 idx[3] = {f.iA, f.iB, f.iC};
+        bool inside = false;
+        int lo = 0x7FFFFFFF, hi = -0x7FFFFFFF;
+        for (int c = 0; c < 3; ++c) {
+            if (idx[c] >= nv)
+                continue;
+            const int x = frame[3 * idx[c]];
+            if (x > MinX && x < MaxX)
+                inside = true;
+            if (x < lo) lo = x;
+            if (x > hi) hi = x;
+        }
+        if (!inside)
+            continue;
+        if (pFace)
+            pFace[count] = f;
+        if (AccMinX && lo < *AccMinX) *AccMinX = lo;
+        if (AccMaxX && hi > *AccMaxX) *AccMaxX = hi;
+        ++count;
+    }
+    return count;
+}
+
+void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
+{
+    const int E = m_nMaxX - m_nMinX;
+    const int K = E / SLAB_WIDTH;
+    if (K < 1 || m_nbGroups == 0)
+        return;
+    const int W = E / K;
+    int newCount = 0;
+    for (int g = 0; g < m_nbGroups; ++g)
+        for (int s = 0; s < K; ++s)
+            if (CountFacesInRange(pMorphData, meshIdx, g, m_nMinX + s * W, m_nMinX + (s + 1) * W, nullptr, nullptr,
+                                  nullptr) > 0)
+                ++newCount;
+    if (newCount > MAX_GROUPS)
+        return; // the group count is 8 bits: keep the mesh whole
+    TFace** faces = new TFace*[newCount ? newCount : 1]();
+    u16* counts = new u16[newCount ? newCount : 1];
+    u16* ids = new u16[newCount ? newCount : 1];
+    int* minX = new int[newCount ? newCount : 1];
+    int* maxX = new int[newCount ? newCount : 1];
+    bool ok = faces && counts && ids && minX && maxX;
+    int n = 0;
+    for (int g = 0; ok && g < m_nbGroups; ++g)
+        for (int s = 0; ok && s < K; ++s) {
+            const int lo = m_nMinX + s * W, hi = m_nMinX + (s + 1) * W;
+            const int c = CountFacesInRange(pMorphData, meshIdx, g, lo, hi, nullptr, nullptr, nullptr);
+            if (c == 0)
+                continue;
+            faces[n] = new TFace[c];
+            if (!faces[n]) {
+                ok = false;
+                break;
+            }
+            CountFacesInRange(pMorphData, meshIdx, g, lo, hi, faces[n], nullptr, nullptr);
+            counts[n] = (u16)c;
+            ids[n] = m_nbGroupTexIds[g];
+            minX[n] = lo;
+            maxX[n] = hi;
+            ++n;
+        }
+    if (!ok) {
+        for (int i = 0; faces && i < n; ++i)
+            delete[] faces[i];
+        delete[] faces; delete[] counts; delete[] ids; delete[] minX; delete[] maxX;
+        return;
+    }
+    FreeGroups();
+    m_faceGroups = faces;
+    m_nbGroupFaces = counts;
+    m_nbGroupTexIds = ids;
+    m_grpMinX = minX;
+    m_grpMaxX = maxX;
+    m_nbGroups = (u8)n;
+}
+
+s16 CMesh::s_vtx[MESH_SCRATCH_SIZE * 3];
+float CMesh::s_uv[MESH_SCRATCH_SIZE * 2];
+u8 CMesh::s_color[MESH_SCRATCH_SIZE * 4];
+u16 CMesh::s_indices[MESH_SCRATCH_SIZE];
+int CMesh::s_num_vtx = 0;
+int CMesh::s_num_indices = 0;
+
+static const float UV_SCALE = 1.0f / 1023.0f;
+
+int AddTmpVertex(unsigned short X, unsigned short Y, unsigned short Z, float U, float V, unsigned char R,
+                 unsigned char G, unsigned char B)
+{
+    for (int i = 0; i < CMesh::s_num_vtx; ++i) {
+        const s16* p = &CMesh::s_vtx[3 * i];
+        const u8* c = &CMesh::s_color[4 * i];
+        if ((u16)p[0] == X && (u16)p[1] == Y && (u16)p[2] == Z && CMesh::s_uv[2 * i] == U &&
+            CMesh::s_uv[2 * i + 1] == V && c[0] == R && c[1] == G && c[2] == B)
+            return i;
+    }
+    if (CMesh::s_num_vtx >= MESH_SCRATCH_SIZE)
+        return -1;
+    const int i = CMesh::s_num_vtx++;
+    CMesh::s_vtx[3 * i] = (s16)X;
+    CMesh::s_vtx[3 * i + 1] = (s16)Y;
+    CMesh::s_vtx[3 * i + 2] = (s16)Z;
+    CMesh::s_uv[2 * i] = U;
+    CMesh::s_uv[2 * i + 1] = V;
+    CMesh::s_color[4 * i] = R;
+    CMesh::s_color[4 * i + 1] = G;
+    CMesh::s_color[4 * i + 2] = B;
+    CMesh::s_color[4 * i + 3] = 255;
+    return i;
+}
+
+// The corner's vertex by index; null when the index is outside the array.
+static inline const TVertex* CornerVertex(const TVertex* v, int nv, u16 idx)
+{
+    return idx < nv ? &v[idx] : nullptr;
+}
+
+bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
+{
+    if (DeleteOldBuffers) {
+        for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g) {
+            delete[] m_OGL_Vtx_IDXS[g];
+            m_OGL_Vtx_IDXS[g] = nullptr;
+        }
+        delete[] m_OGL_Vtx;
+        m_OGL_Vtx = nullptr;
+    }
+    if (!VerticesUsable() || m_nbGroups == 0)
+        return false;
+    CMesh::s_num_indices = 0;
+    CMesh::s_num_vtx = 0;
+    if (!m_OGL_Vtx_NUM_IDXS && !(m_OGL_Vtx_NUM_IDXS = new u16[m_nbGroups]()))
+        return false;
+    if (!m_OGL_Vtx_IDXS && !(m_OGL_Vtx_IDXS = new u16*[m_nbGroups]()))
+        return false;
+    const TVertex* v = GetVertexArray();
+    for (int g = 0; g < m_nbGroups; ++g) {
+        if (m_nbGroupFaces[g] * 3 > MESH_SCRATCH_SIZE)
+            return false;
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
+            const TFace& f = m_faceGroups[g][k];
+            const TVertex* corners[3] = {CornerVertex(v, m_nbVertex, f.iB), CornerVertex(v, m_nbVertex, f.iA),
+                                         CornerVertex(v, m_nbVertex, f.iC)};
+            const u16 us[3] = {f.uB, f.uA, f.uC}, vs[3] = {f.vB, f.vA, f.vC};
+            const u8 rs[3] = {f.rB, f.rA, f.rC}, gs[3] = {f.gB, f.gA, f.gC}, bs[3] = {f.bB, f.bA, f.bC};
+            for (int c = 0; c < 3; ++c) {
+                if (!corners[c])
+                    return false;
+                const Vector3d& p = corners[c]->InitialPos;
+                const int idx = AddTmpVertex((u16)p.x, (u16)p.y, (u16)p.z, us[c] * UV_SCALE, vs[c] * UV_SCALE, rs[c],
+                                             gs[c], bs[c]);
+                if (idx < 0)
+                    return false;
+                CMesh::s_indices[CMesh::s_num_indices++] = (u16)idx;
+            }
+        }
+        if (!m_OGL_Vtx_IDXS[g]) {
+            m_OGL_Vtx_IDXS[g] = new u16[CMesh::s_num_indices ? CMesh::s_num_indices : 1];
+            if (!m_OGL_Vtx_IDXS[g])
+                return false;
+        }
+        for (int i = 0; i < CMesh::s_num_indices; ++i)
+            m_OGL_Vtx_IDXS[g][i] = CMesh::s_indices[i];
+        m_OGL_Vtx_NUM_IDXS[g] = (u16)CMesh::s_num_indices;
+        CMesh::s_num_indices = 0;
+    }
+    if (!m_OGL_Vtx) {
+        m_OGL_Vtx = new CGlVertex[CMesh::s_num_vtx ? CMesh::s_num_vtx : 1];
+        if (!m_OGL_Vtx)
+            return false;
+    }
+    for (int i = 0; i < CMesh::s_num_vtx; ++i) {
+        CGlVertex& o = m_OGL_Vtx[i];
+        o.m_OGL_Vtx_Pos_x = CMesh::s_vtx[3 * i];
+        o.m_OGL_Vtx_Pos_y = CMesh::s_vtx[3 * i + 1];
+        o.m_OGL_Vtx_Pos_z = CMesh::s_vtx[3 * i + 2];
+        o.dummy = 0;
+        o.m_OGL_Vtx_U = CMesh::s_uv[2 * i];
+        o.m_OGL_Vtx_V = CMesh::s_uv[2 * i + 1];
+        o.m_OGL_Vtx_R = CMesh::s_color[4 * i];
+        o.m_OGL_Vtx_G = CMesh::s_color[4 * i + 1];
+        o.m_OGL_Vtx_B = CMesh::s_color[4 * i + 2];
+        o.m_OGL_Vtx_A = 255;
+    }
+    return true;
+}
+
+void QuickSortValues(int l, int r, int* zvals, int* mapp)
+{
+    const int pivot = zvals[mapp[(l + r) >> 1]];
+    int i = l, j = r;
+    do {
+        while (i < r && zvals[mapp[i]] > pivot)
+            ++i;
+        while (j > l && zvals[mapp[j]] < pivot)
+            --j;
+        if (i <= j) {
+            const int t = mapp[i];
+            mapp[i] = mapp[j];
+            mapp[j] = t;
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (l < j)
+        QuickSortValues(l, j, zvals, mapp);
+    if (i < r)
+        QuickSortValues(i, r, zvals, mapp);
+}
+
+void CBaseMesh::SortGroups()
+{
+    delete[] m_groupMappings;
+    m_groupMappings = nullptr;
+    if (m_nbGroups == 0 || !VerticesUsable())
+        return;
+    m_groupMappings = new int[m_nbGroups];
+    int keys[MAX_GROUPS + 1];
+    if (!m_groupMappings)
+        return;
+    const TVertex* v = GetVertexArray();
+    for (int g = 0; g < m_nbGroups; ++g) {
+        m_groupMappings[g] = g;
+        int sum = 0;
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
+            const TFace& f = m_faceGroups[g][k];
+            const TVertex* a = CornerVertex(v, m_nbVertex, f.iA);
+            const TVertex* b = CornerVertex(v, m_nbVertex, f.iB);
+            const TVertex* c = CornerVertex(v, m_nbVertex, f.iC);
+            if (a && b && c)
+                sum += (a->InitialPos.y + b->InitialPos.y + c->InitialPos.y) / 3;
+        }
+        keys[g] = m_nbGroupFaces[g] ? sum / m_nbGroupFaces[g] : 0;
+    }
+    QuickSortValues(0, m_nbGroups - 1, keys, m_groupMappings);
+}

@@ -1,0 +1,58 @@
+#include "AnimFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Actors/Animation/AniObj.h"
+#include "ByteWriter.h"
+#include "common/LZMAFile.h"
+#include "platform/Platform.h"
+
+namespace animtest {
+
+static std::string ResDir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/qv_anim_XXXXXX";
+        dir = mkdtemp(tmpl);
+        Platform::Config c;
+        c.resDir = dir.c_str();
+        c.homeDir = dir.c_str();
+        Platform::Configure(c);
+    }
+    return dir;
+}
+
+CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, std::vector<uint16_t> excluded)
+{
+    const std::string dir = ResDir();
+    if (!datakit::WriteFile(dir + "/" + name, entry))
+        return nullptr;
+    const std::string gamePath = std::string("/Res/") + name;
+    LZMAFile* f = LZMAFile::Open(gamePath.c_str(), 0, 0, false);
+    if (!f)
+        return nullptr;
+    CAniObj* obj = CAniObj::LoadObj(f, excluded.data(), (uint16_t)excluded.size(), nullptr, 0, nullptr, 0, false,
+                                    (int)entry.size());
+    LZMAFile::Close(f);
+    return obj;
+}
+
+datakit::MorphObject SteppingObject(int frames, int rootStep)
+{
+    datakit::MorphObject o;
+    datakit::MorphMesh m;
+    m.nv = 3;
+    datakit::MorphFace f;
+    f.v1 = 0; f.v2 = 1; f.v3 = 2;
+    m.faces.push_back(f);
+    o.meshes.push_back(m);
+    datakit::MorphAnimation a;
+    for (int i = 0; i < frames; ++i)
+        a.frames.push_back({(int16_t)(rootStep * i), 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0});
+    o.animations.push_back(a);
+    return o;
+}
+
+} // namespace animtest

@@ -1,0 +1,22 @@
+// Objects-library entries written by the data kit into a temporary "/Res" and
+// loaded back through the game's resource stream.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ObjectWriter.h"
+
+class CAniObj;
+
+namespace animtest {
+
+// Writes the entry as "/Res/<name>" and loads it with CAniObj::LoadObj.
+CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name = "entry.bin",
+                   std::vector<uint16_t> excluded = {});
+
+// A morph object of one mesh (a triangle) and one animation of `frames` frames
+// whose root x is rootStep * frame.
+datakit::MorphObject SteppingObject(int frames, int rootStep);
+
+} // namespace animtest

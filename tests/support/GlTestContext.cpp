@@ -45,7 +45,8 @@ GlTestContext::~GlTestContext()
         eglDestroyContext(m_display, m_context);
     if (m_surface)
         eglDestroySurface(m_display, m_surface);
-    eglTerminate(m_display);
+    // The display stays initialised: terminating it unloads the driver, and the
+    // leak checker could then no longer tell the driver's own leaks from ours.
 }
 
 GlTestContext& SharedGlContext()

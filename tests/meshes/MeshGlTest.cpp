@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "Lib3D/Lib3D.h"
+#include "Lib3D/Mesh.h"
+#include "Lib3D/MeshHost.h"
+#include "Lib3D/TextureNames.h"
+
+// The level's alpha list, reduced to what the mesh hands it.
+class FakeLevel : public IMeshLevel {
+public:
+    TVertex** GetGlobalVertexList() override { return &list; }
+    int GetGlobalVertexCount() override { return 0; }
+    void SetGlobalVertexMax(int) override {}
+    bool AddInAlphaMeshesList(CMesh* m, const CMatrix44*, int, int) override
+    {
+        queued.push_back(m);
+        return true;
+    }
+    TVertex* list = nullptr;
+    std::vector<CMesh*> queued;
+};
+
+class MeshGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qvtest::SharedGlContext().ok());
+        customReserveTextureNames();
+        g_pMeshLevel = &level;
+        lib = new CLib3D();
+        ASSERT_EQ(lib->initLib3D(), 0);
+        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
+        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->updateMatrix();
+        lib->BeginRendering(480, 320, false);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        // One quad in front of the camera, as two groups (left and right triangle).
+        u16 counts[2] = {1, 1}, ids[2] = {1, 2};
+        ASSERT_TRUE(base.init(4, 2, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+        TVertex* v = base.GetVertexArray();
+        v[0].Init(-60, 200, -40);
+        v[1].Init(60, 200, -40);
+        v[2].Init(60, 200, 40);
+        v[3].Init(-60, 200, 40);
+        Tri(base.m_faceGroups[0][0], 0, 1, 3, 255, 0, 0);
+        Tri(base.m_faceGroups[1][0], 1, 2, 3, 0, 255, 0);
+    }
+    void TearDown() override
+    {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        g_pMeshLevel = nullptr;
+        delete lib;
+    }
+    static void Tri(TFace& f, int a, int b, int c, u8 r, u8 g, u8 bl)
+    {
+        f.SetVectorsIndexes((u16)a, (u16)b, (u16)c);
+        f.rA = f.rB = f.rC = r;
+        f.gA = f.gB = f.gC = g;
+        f.bA = f.bB = f.bC = bl;
+    }
+
+    FakeLevel level;
+    CLib3D* lib = nullptr;
+    CBaseMesh base;
+};
+
+// Screen points inside the left (red) and right (green) triangles.
+static const int LEFT_X = 330, RIGHT_X = 470, ROW_Y = 240;
+
+TEST_F(MeshGl, OpaqueGroupsDrawAtOnceWithoutTextures)
+{
+    CMesh mesh(0);
+    ASSERT_EQ(mesh.init(&base), 0);
+    EXPECT_EQ(mesh.render(lib, 0, 0, 0, 0, -1, 0), 1);
+    EXPECT_TRUE(level.queued.empty());
+    EXPECT_TRUE(base.HasIndexLists());
+    const qvtest::Rgba left = qvtest::ReadPixel(LEFT_X, ROW_Y - 40);
+    const qvtest::Rgba right = qvtest::ReadPixel(RIGHT_X, ROW_Y + 40);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(left.g, 0);
+    EXPECT_EQ(right.g, 255);
+    EXPECT_EQ(right.r, 0);
+    EXPECT_EQ(qvtest::ReadPixel(20, 20).r, 0);
+}
+
+TEST_F(MeshGl, FullTransparencyIsQueuedAndDrawsNothing)
+{
+    CMesh mesh(0);
+    ASSERT_EQ(mesh.init(&base), 0);
+    EXPECT_EQ(mesh.render(lib, 31u << 12, 0, 0, 0, -1, 0), 1);
+    ASSERT_EQ(level.queued.size(), 1u);
+    EXPECT_EQ(mesh.renderAlpha(lib), 0);
+    EXPECT_EQ(qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r, 0);
+}
+
+TEST_F(MeshGl, HalfAlphaGroupIsDrawnOnlyInTheAlphaPass)
+{
+    base.m_baseFlags |= CBaseMesh::FLAG_ALPHA_TRACKS;
+    CMesh mesh(0);
+    ASSERT_EQ(mesh.init(&base), 0);
+    ASSERT_NE(mesh.m_alphaValueGroups, nullptr);
+    mesh.m_alphaValueGroups[1] = 64; // c = (64 * 31) >> 7 = 15, A = 15 * 255 / 31 = 123
+    // A white opaque texture: the alpha pass takes its fade from the constant colour.
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    u8 white[4 * 4 * 4];
+    for (u8& b : white)
+        b = 255;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EXPECT_EQ(mesh.render(lib, 0, 0, 0, 0, (int)tex, 0), 1);
+    ASSERT_EQ(level.queued.size(), 1u);
+    EXPECT_EQ(qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r, 255) << "opaque group drawn at once";
+    EXPECT_EQ(qvtest::ReadPixel(RIGHT_X, ROW_Y + 40).g, 0) << "transparent group waits";
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CLib3D::BeginAlphaPassTexEnv();
+    EXPECT_EQ(mesh.renderAlpha(lib), 1);
+    CLib3D::EndAlphaPassTexEnv();
+    glDisable(GL_BLEND);
+    glDeleteTextures(1, &tex);
+    glDepthMask(GL_TRUE);
+    EXPECT_NEAR(qvtest::ReadPixel(RIGHT_X, ROW_Y + 40).g, 123, 2);
+    EXPECT_EQ(qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r, 255) << "opaque group not drawn again over itself";
+}

@@ -84,6 +84,7 @@ protected:
 
 TEST_F(VirtualClockGameTest, MissionClockStandsStillWhilePaused)
 {
+    Wait(1000); // tick 0 reads as "no pause recorded"
     game->m_timeStartMission = (u32)cGame::GetTime();
     u32 start = game->m_timeStartMission;
     game->m_timePauseFlags = 1;

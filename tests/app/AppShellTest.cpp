@@ -1,0 +1,157 @@
+#include "Game.h"
+#include "osp/App.h"
+#include "platform/Platform.h"
+#include "src/Quorvans_Delmar.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void CollectLog(const char* line)
+{
+    g_log.push_back(line);
+}
+
+bool LogHas(const std::string& text)
+{
+    for (const std::string& line : g_log)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class AppShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        Platform::SetLogSink(CollectLog);
+    }
+    void TearDown() override
+    {
+        Platform::ResetTestHooks();
+        Platform::SetLogSink(nullptr);
+        Platform::Configure(Platform::Config());
+    }
+
+    Osp::Base::result RunHeadless(int frames, const char* input = nullptr)
+    {
+        Platform::Config config;
+        config.headless = true;
+        config.frames = frames;
+        config.inputText = input;
+        config.homeDir = "/tmp";
+        Platform::Configure(config);
+        return Osp::App::Application::Execute(Quorvans_Delmar::CreateInstance, nullptr, 1);
+    }
+};
+
+TEST_F(AppShell, RunsFramesAndShutsDownInOrder)
+{
+    struct Seen {
+        std::vector<int> frameCounters;
+    } seen;
+    Platform::SetFrameHook(
+        [](int, void* arg) {
+            if (g_pGame)
+                static_cast<Seen*>(arg)->frameCounters.push_back(g_pGame->_nFrameCounter);
+        },
+        &seen);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(5)));
+    EXPECT_EQ(seen.frameCounters, (std::vector<int>{ 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(g_pGame, nullptr) << "terminating frees the game";
+    EXPECT_FALSE(LogHas("Failed to init game engines!"));
+}
+
+TEST_F(AppShell, EglFailuresAreLoggedAndEndInitialisation)
+{
+    using Platform::EglStep;
+    const struct {
+        EglStep step;
+        const char* message;
+    } cases[] = {
+        { EglStep::GetDisplay, "[GlesCube11] eglGetDisplay() is failed. [0x3003]" },
+        { EglStep::Initialize, "[GlesCube11] eglInitialize() is failed. [0x3003]" },
+        { EglStep::ChooseConfig, "[GlesCube11] eglChooseConfig() is failed. [0x3003]" },
+        { EglStep::ChooseConfigNone,
+          "[GlesCube11] eglChooseConfig() has been failed. because of matching config doesn't exist " },
+        { EglStep::WindowSurface, "[GlesCube11] eglCreateWindowSurface() has been failed. EGL_NO_SURFACE [0x3003]" },
+        { EglStep::Context, "[GlesCube11] eglCreateContext() has been failed. [0x3003]" },
+        { EglStep::MakeCurrent, "[GlesCube11] eglMakeCurrent() has been failed. [0x3003]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        g_log.clear();
+        Platform::FailEglStep(c.step, 0x3003);
+        EXPECT_TRUE(Osp::Base::IsFailed(RunHeadless(3)));
+        EXPECT_TRUE(LogHas(c.message));
+        EXPECT_EQ(Platform::GetFrameNumber(), 0) << "no frame runs";
+        EXPECT_EQ(g_pGame, nullptr);
+    }
+}
+
+TEST_F(AppShell, TouchesReachTheGameInLogicalCoordinates)
+{
+    struct Seen {
+        int x = -1, y = -1, kivX = -1, kivY = -1;
+    } seen;
+    Platform::SetFrameHook(
+        [](int frame, void* arg) {
+            Seen* s = static_cast<Seen*>(arg);
+            if (frame == 2 && g_pGame) {
+                s->x = g_pGame->m_mousePosX[0];
+                s->y = g_pGame->m_mousePosY[0];
+                s->kivX = g_pGame->Kiv_pointX;
+                s->kivY = g_pGame->Kiv_pointY;
+            }
+        },
+        &seen);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(4, "2 down 0 799 479\n3 up 0 799 479\n")));
+    EXPECT_EQ(seen.x, 479);
+    EXPECT_EQ(seen.y, 319);
+    EXPECT_EQ(seen.kivX, 532);
+    EXPECT_EQ(seen.kivY, 287);
+}
+
+TEST_F(AppShell, ScreenOffAndBackgroundNeedTwoResumes)
+{
+    std::vector<int> counters;
+    Platform::SetFrameHook(
+        [](int, void* arg) {
+            if (g_pGame)
+                static_cast<std::vector<int>*>(arg)->push_back(g_pGame->_nFrameCounter);
+        },
+        &counters);
+    EXPECT_FALSE(Osp::Base::IsFailed(
+        RunHeadless(10, "2 screen_off\n3 background\n4 foreground\n6 screen_on\n")));
+    // Frames 0 and 1 run; the game stands still from the screen-off until the
+    // screen comes back on, although the timer ticks again after the foreground.
+    ASSERT_GE(counters.size(), 6u);
+    EXPECT_EQ(counters[0], 1);
+    EXPECT_EQ(counters[1], 2);
+    EXPECT_EQ(counters[2], 2);
+    EXPECT_EQ(counters[3], 2) << "one resume is not enough";
+    EXPECT_GT(counters.back(), 2) << "the second resume lets it run again";
+    EXPECT_LT(counters.back(), (int)counters.size());
+}
+
+TEST_F(AppShell, ChargingBackgroundOnlyPausesTheMusic)
+{
+    Platform::SetCharging(true);
+    std::vector<int> counters;
+    Platform::SetFrameHook(
+        [](int, void* arg) {
+            if (g_pGame)
+                static_cast<std::vector<int>*>(arg)->push_back(g_pGame->_nFrameCounter);
+        },
+        &counters);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(6, "2 background\n3 foreground\n")));
+    for (size_t i = 0; i < counters.size(); ++i)
+        EXPECT_EQ(counters[i], (int)i + 1) << "every frame that ticks runs the game";
+}
+
+} // namespace

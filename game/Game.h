@@ -97,6 +97,25 @@ public:
     void togleKeyZone(int id, bool active, bool blink);
     bool isActive(int id);
 
+    // Sprite slots, fonts and their character maps (Game_Sprites.cpp).
+    // refreshSprites: 0; -1 archive missing or not 122 entries; -2 no memory for
+    // the table; -3 no memory for a sprite; -100 a sprite stream failed to load.
+    int refreshSprites();
+    int loadZEQLogo();
+    int loadSprites();
+    void UnmarkAllFonts();
+    void MarkEUFonts();
+    void MarkJapFonts();
+    void MarkAllFonts();
+    void ApplyCharMapsAndParams();
+    Sprite* getFont(int fontFace);
+    int LoadCharMap(int fileIdx, int mapIdx);
+    void FreeCharMaps();
+    // Deletes every loaded sprite and the slot table.
+    void FreeSprites();
+    void DrawSTutorialStringWithColoredbackground(int i_str, int x, int y, int anchor, unsigned backgroundColor);
+    static int GetMissionStringPackIndex(int level, int mission);
+
     // Debug cheats and overlay (Game_Debug.cpp).
     void UpdateCheatKeys();
     void UpdateDebugInfo();

@@ -1,7 +1,19 @@
 #include "GameStates/gxMenu.h"
 
+#include "CTouchPad.h"
 #include "Game.h"
+#include "GameSprites.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "Sprite.h"
+
+namespace {
+enum {
+    BACK_FRAME = 10,
+    BACK_FRAME_PRESSED = 54,
+    BACK_LABEL_STRING = 1053,
+    BACK_LABEL_FONT = 7,
+};
+} // namespace
 
 gxMenu::gxMenu(int flags)
     : m_nCrtSelection(0), m_nCrtHover(-1), m_nItems(0), m_pItems(nullptr), m_szMenuTitle(nullptr), m_nFlags(flags)
@@ -110,4 +122,24 @@ void gxMenu::OnMouseAction(int id)
         return;
     m_nCrtSelection = m_nCrtHover;
     DoAction(m_pItems[m_nCrtHover].id, m_pItems[m_nCrtHover].flags | MENU_ACTION_FROM_TOUCH);
+}
+
+void gxMenu::PaintSoftButtons()
+{
+    RectEntry* back = FindRect(RECT_ID_BACK);
+    Sprite* buttons = pGame->pSprites ? pGame->pSprites[SPRITE_SLOT_MENU_BUTTONS] : nullptr;
+    if (!back || !buttons)
+        return;
+    u16 tx = 0, ty = 0;
+    bool touched = CTouchPad::GetCurrentTouch(&tx, &ty, 0) && tx >= back->x1 && tx <= back->x2 && ty >= back->y1 &&
+                   ty <= back->y2;
+    bool pressed = (pGame->_keysPressed & Key_DS_B) || touched;
+    buttons->PaintFrame(pressed ? BACK_FRAME_PRESSED : BACK_FRAME, back->x1, 320, 0);
+    Sprite* font = pGame->getFont(BACK_LABEL_FONT);
+    if (!font)
+        return;
+    int rc[4];
+    buttons->ComputeFrameRect(rc, BACK_FRAME, back->x1, 320, 0, 0, 0);
+    font->DrawString(BACK_LABEL_STRING, ((rc[0] + rc[2]) >> 1) + 7, ((rc[1] + rc[3]) >> 1) - 1,
+                     ANCHOR_HCENTER | ANCHOR_VCENTER);
 }

@@ -33,6 +33,10 @@ public:
     void OnMouseLeave(int id) override;
     void OnMouseAction(int id) override;
 
+    // The back button (frame 10 of slot 18, frame 54 while pressed) with its label,
+    // when the menu has a back rectangle.
+    void PaintSoftButtons();
+
     // 0, or -1 when the rectangles and -2 when the items cannot be allocated.
     int CreateItems(int nItems);
     void SetSelectedItem(int nItem)

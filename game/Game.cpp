@@ -50,11 +50,6 @@ int cGame::getRand(int a, int b)
     return b + (int)(r % (u32)(a - b + 1));
 }
 
-int GetLeftHandedStringId(int str_id)
-{
-    return str_id;
-}
-
 bool cGame::CheckIGM_Interrupt()
 {
     if (!m_bPushIngameMenu)

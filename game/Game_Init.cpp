@@ -1,9 +1,13 @@
 // Creating and freeing the game object and the engines it owns.
 #include "Game.h"
 
+#include "CPlayerProfile.h"
 #include "CProperty.h"
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
+#include "Lib3D/Lib3D.h"
+#include "common/LZMAFile.h"
+#include "common/StringManager.h"
 #include "src/Quorvans_Delmar.h"
 
 #include <cstdio>
@@ -57,9 +61,22 @@ bool cGame::InitAppData()
     for (int i = 0; i < NUM_LEVELS; ++i)
         levelsDescriptor[i] = nullptr;
 
+    m_pStringManager = new StringManager();
+    if (!m_pStringManager)
+        return false;
+    m_lib3D = new CLib3D();
+    if (!m_lib3D || m_lib3D->initLib3D() < 0)
+        return false;
     sound_fx = sound_music = sound_master = -1;
     sound_voiceActive = 1;
+    m_pPlayerProfile = new CPlayerProfile();
+    if (!m_pPlayerProfile)
+        return false;
+    m_pPlayerProfile->m_LastNextLevel = -1;
+    m_pPlayerProfile->m_LastNextMission = 0;
+    m_pPlayerProfile->m_lastUnlockedCombatMovie = 0;
     m_joyBehaviour = 0;
+    m_pPlayerProfile->LoadProfile(true);
     if (sound_fx < 0)
         sound_fx = 75;
     if (sound_music < 0)
@@ -88,17 +105,30 @@ bool cGame::AllocBuffers()
 {
     if (!m_temp_buffer)
         m_temp_buffer = new u8[TEMP_ZONE_SIZE];
+    // Compressed streams decode into the scratch zone.
+    LZMAFile::SetTempZone(m_temp_buffer);
     return m_temp_buffer != nullptr;
 }
 
 void cGame::FreeAppData()
 {
     isApplicationClosing = true;
+    if (m_pPlayerProfile)
+        m_pPlayerProfile->SaveProfile();
     ClearStateStack();
     delete _pErrorState;
     _pErrorState = nullptr;
     CProperty::ReleaseMemory();
+    delete m_pPlayerProfile;
+    m_pPlayerProfile = nullptr;
+    delete m_lib3D;
+    m_lib3D = nullptr;
+    delete m_pStringManager;
+    m_pStringManager = nullptr;
+    delete m_pInputJoystick;
+    m_pInputJoystick = nullptr;
     destroyKeyZones();
+    LZMAFile::SetTempZone(nullptr);
     delete[] m_temp_buffer;
     m_temp_buffer = nullptr;
 }

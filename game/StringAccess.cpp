@@ -8,3 +8,10 @@ u16* GetString(int id)
         return nullptr;
     return g_pGame->m_pStringManager->GetString(id);
 }
+
+
+// Left-handed controls keep the same texts.
+int GetLeftHandedStringId(int str_id)
+{
+    return str_id;
+}

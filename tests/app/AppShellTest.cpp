@@ -3,7 +3,9 @@
 #include "platform/Platform.h"
 #include "src/Quorvans_Delmar.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,15 @@ protected:
     {
         g_log.clear();
         Platform::SetLogSink(CollectLog);
+        m_home = std::filesystem::temp_directory_path() / ("qv-app-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_home);
     }
     void TearDown() override
     {
         Platform::ResetTestHooks();
         Platform::SetLogSink(nullptr);
         Platform::Configure(Platform::Config());
+        std::filesystem::remove_all(m_home);
     }
 
     Osp::Base::result RunHeadless(int frames, const char* input = nullptr)
@@ -44,10 +49,13 @@ protected:
         config.headless = true;
         config.frames = frames;
         config.inputText = input;
-        config.homeDir = "/tmp";
+        std::string home = m_home.string();
+        config.homeDir = home.c_str();
         Platform::Configure(config);
         return Osp::App::Application::Execute(Quorvans_Delmar::CreateInstance, nullptr, 1);
     }
+
+    std::filesystem::path m_home;
 };
 
 TEST_F(AppShell, RunsFramesAndShutsDownInOrder)

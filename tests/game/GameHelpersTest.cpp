@@ -67,18 +67,7 @@ TEST_F(GameTest, WhiteFlashRisesToItsLimitAndFallsBack)
 
 class VirtualClockGameTest : public GameTest {
 protected:
-    void SetUp() override
-    {
-        Platform::Config config;
-        config.headless = true;
-        Platform::Configure(config);
-        GameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        GameTest::TearDown();
-        Platform::Configure(Platform::Config());
-    }
+    bool Headless() const override { return true; }
     static void Wait(int ms) { Osp::Base::Runtime::Thread::Sleep(ms); }
 };
 

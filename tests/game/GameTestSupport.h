@@ -12,7 +12,10 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Headless tests run on the platform's virtual clock.
+    virtual bool Headless() const { return false; }
     cGame* game = nullptr;
+    std::string m_home;
 };
 
 // A state that records what the framework tells it, and counts live instances.

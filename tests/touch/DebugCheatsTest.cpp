@@ -145,9 +145,9 @@ TEST_F(DebugCheats, FrameRateCounters)
     game->pSprites = slots;
     game->m_bDisplayFPS = 1;
     game->m_bHideDebugInfo = 1;
-    g_testNow = 1000;
+    const int base = g_testNow + 1000;
     for (int k = 0; k <= 50; ++k) {
-        g_testNow = 1000 + 20 * k;
+        g_testNow = base + 20 * k;
         game->DrawDebugInfo();
         if (k == 32) {
             EXPECT_EQ(game->m_fps, 500); // 16 frames in 320 ms: 50.0 fps

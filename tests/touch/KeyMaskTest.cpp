@@ -152,7 +152,8 @@ TEST_F(KeyMasks, ButtonsIgnoreTouchesOutsideTheRunningGameOrInCutscenes)
     EXPECT_EQ(Pressed(), 0);
     Frame({{U, 0, 445, 195}});
     level->cutscene = false;
-    g_testTopState = nullptr;
+    game->ClearStateStack();
+    run = nullptr;
     Frame({{D, 0, 445, 195}});
     EXPECT_EQ(Pressed(), 0);
 }

@@ -1,40 +1,42 @@
 #include "TouchWorld.h"
 
 #include <cstring>
-#include <new>
+#include <filesystem>
+#include <unistd.h>
 
 #include "DebugCheats.h"
+#include "osp/Base.h"
+#include "platform/Platform.h"
 
-int g_testNow = 100000;
-gxGameState* g_testTopState = nullptr;
+TestClock g_testNow;
 
-cGame* g_pGame = nullptr;
-CTouchManager* m_touchManager = nullptr;
-
-// The pieces of the game object the input code leans on.
-cGame::cGame() {}
-cGame::~cGame() {}
-cGame* cGame::getGame() { return g_pGame; }
-int cGame::GetTime() { return g_testNow; }
-gxGameState* cGame::CurrentState() { return g_testTopState; }
-
-namespace {
-alignas(cGame) unsigned char s_gameStorage[sizeof(cGame)];
-} // namespace
+TestClock& TestClock::operator=(int t)
+{
+    int now = cGame::GetTime();
+    EXPECT_GE(t, now) << "the clock only moves forward";
+    if (t > now)
+        Osp::Base::Runtime::Thread::Sleep(t - now);
+    return *this;
+}
 
 void TouchWorld::SetUp()
 {
-    memset(s_gameStorage, 0, sizeof(s_gameStorage));
-    game = new (s_gameStorage) cGame();
+    m_home = (std::filesystem::temp_directory_path() / ("qv-touch-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(m_home);
+    Platform::Config config;
+    config.headless = true;
+    config.homeDir = m_home.c_str();
+    Platform::Configure(config);
+    game = new cGame();
     g_pGame = game;
+    ASSERT_TRUE(game->InitAppData());
+    game->ClearStateStack();
     m_touchManager = new CTouchManager();
     CTouchPad::Init();
     CTouchPad::SetTapFrames(0);
     game->DisableKeys(0, true);
     g_SheatedWeaponTimer = -1;
     g_bSlowWalk = false;
-    g_testNow = 100000;
-    g_testTopState = nullptr;
     cheatsIsTouched = false;
     memset(cheatsTimer, 0, sizeof(cheatsTimer));
     cheatsString[0] = 0;
@@ -48,13 +50,15 @@ void TouchWorld::TearDown()
     game->m_pInputJoystick = nullptr;
     delete m_touchManager;
     m_touchManager = nullptr;
-    g_testTopState = nullptr;
-    delete run;
+    game->ClearStateStack();
+    run = nullptr;
     delete level;
     delete hero;
     delete profile;
-    game->~cGame();
+    delete game;
     g_pGame = nullptr;
+    Platform::Configure(Platform::Config());
+    std::filesystem::remove_all(m_home);
 }
 
 void TouchWorld::Frame()
@@ -76,7 +80,7 @@ void TouchWorld::EnterMission(bool withStick)
     level = new FakeLevel();
     level->hero = hero;
     run = new FakeRunState();
-    g_testTopState = run;
+    game->PushState(run);
     game->initKeyZones();
     if (withStick)
         game->m_pInputJoystick = new CInputJoystick(70, 235, 0, false);

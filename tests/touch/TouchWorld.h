@@ -1,7 +1,8 @@
-// A game object with the input pipeline and nothing else, fakes of the level, hero,
-// running-game state and profile, and a virtual millisecond clock.
+// The game object with fakes of the level, hero, running-game state and profile,
+// on the platform's virtual millisecond clock.
 #pragma once
 #include <gtest/gtest.h>
+#include <string>
 
 #include "CTouchPad.h"
 #include "Game.h"
@@ -11,8 +12,15 @@
 #include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/KeyZone.h"
 
-extern int g_testNow;
-extern gxGameState* g_testTopState;
+// The tick counter as the game reads it; assigning a later time advances the
+// virtual clock to it.
+class TestClock {
+public:
+    operator int() const { return cGame::GetTime(); }
+    TestClock& operator=(int t);
+    TestClock& operator+=(int ms) { return *this = *this + ms; }
+};
+extern TestClock g_testNow;
 
 class FakeHero : public CHeroQueries {
 public:
@@ -98,8 +106,9 @@ protected:
     void EnterMission(bool withStick);
 
     cGame* game = nullptr;
+    std::string m_home;
     FakeHero* hero = nullptr;
     FakeLevel* level = nullptr;
-    FakeRunState* run = nullptr;
+    FakeRunState* run = nullptr; // owned by the state stack
     FakeProfile* profile = nullptr;
 };

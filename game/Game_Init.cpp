@@ -6,6 +6,7 @@
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
 #include "Lib3D/Lib3D.h"
+#include "Lib3D/UpdatableTexture.h"
 #include "common/LZMAFile.h"
 #include "common/StringManager.h"
 #include "src/Quorvans_Delmar.h"
@@ -54,6 +55,7 @@ bool cGame::InitAppData()
     _nFrameCounter = 0;
     pLevel = nullptr;
     pSprites = nullptr;
+    LoadCharMap(0, 0);
     m_lib3D = nullptr;
     pSoundManager = nullptr;
     DisableKeys(0, true);
@@ -121,10 +123,14 @@ void cGame::FreeAppData()
     CProperty::ReleaseMemory();
     delete m_pPlayerProfile;
     m_pPlayerProfile = nullptr;
+    FreeSprites();
     delete m_lib3D;
     m_lib3D = nullptr;
     delete m_pStringManager;
     m_pStringManager = nullptr;
+    FreeCharMaps();
+    delete m_renderToTex;
+    m_renderToTex = nullptr;
     delete m_pInputJoystick;
     m_pInputJoystick = nullptr;
     destroyKeyZones();

@@ -75,6 +75,9 @@ void PostEvent(const InputEvent& event);
 
 // True when a window can be opened; otherwise why says what is missing.
 bool ProbeWindowSystem(std::string& why);
+// Window runs: resizes the window (the picture is scaled to fit, letterboxed,
+// and touches are mapped back). False when no window run is going on.
+bool ResizeWindow(int width, int height);
 
 // ---------------------------------------------------------------------------
 // Test hooks

@@ -309,6 +309,7 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
 
     s_running.store(false);
     ClearEvents();
+    backend->ReleaseGraphics();
     ReleaseEgl();
     backend->Close();
     s_backend = nullptr;

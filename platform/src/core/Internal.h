@@ -17,7 +17,8 @@ class Application;
 namespace Platform {
 namespace Internal {
 
-enum { DISPLAY_WIDTH = 800, DISPLAY_HEIGHT = 480 };
+constexpr int DISPLAY_WIDTH = 800;
+constexpr int DISPLAY_HEIGHT = 480;
 
 // ---------------------------------------------------------------------------
 // Clock (milliseconds). Headless configuration: the virtual clock; otherwise the
@@ -80,7 +81,10 @@ public:
     virtual bool Open(std::string& error) = 0;
     // Runs the loop until TerminateRequested().
     virtual void Run() = 0;
-    // After the application is gone.
+    // After the application is gone, before the sgl layer releases EGL: what the
+    // back end made on the application's display itself.
+    virtual void ReleaseGraphics() {}
+    // After the application is gone and EGL released.
     virtual void Close() = 0;
     // Any thread: an event was posted.
     virtual void Wake() {}
@@ -102,8 +106,8 @@ Backend* CreateWindowBackend();
 EGLDisplay SurfacelessDisplay();
 // Puts configs with exactly 5-6-5 colour bits first (stable).
 void PreferRgb565(EGLDisplay dpy, std::vector<EGLConfig>& configs);
-// Makes nothing current, destroys what the sgl layer created and terminates its
-// displays (after the application is gone).
+// After the application is gone: destroys the contexts and surfaces that were
+// made through the sgl layer during the run and left behind.
 void ReleaseEgl();
 // Saves the 800x480 display area of the current GL read surface when the
 // configuration asks for this frame.
@@ -113,6 +117,12 @@ void CaptureIfDue();
 // Creates the capture folder (and its parents) when one is configured.
 bool PrepareCaptureFolder(std::string& error);
 bool WritePng(const char* path, const unsigned char* rgba, int width, int height);
+
+// Window back end geometry: where the 800x480 picture sits, letterboxed and
+// scaled, in a w x h window; and a window point mapped back to display pixels
+// (clamped to the display).
+void DisplayPlacement(int w, int h, double& scale, double& offX, double& offY);
+void WindowToDisplay(int w, int h, double wx, double wy, int& x, int& y);
 
 // Values set by the test hooks.
 bool SilentModeValue();

@@ -21,7 +21,6 @@ std::atomic<int> s_failStep{ (int)EglStep::None };
 std::atomic<int> s_failError{ EGL_SUCCESS };
 
 std::mutex s_trackMutex;
-std::vector<EGLDisplay> s_displays;
 std::vector<std::pair<EGLDisplay, EGLSurface>> s_surfaces;
 std::vector<std::pair<EGLDisplay, EGLContext>> s_contexts;
 
@@ -76,27 +75,28 @@ void PreferRgb565(EGLDisplay dpy, std::vector<EGLConfig>& configs)
     });
 }
 
+// The display itself is left initialised: on the surfaceless platform it is one
+// display for the whole process, which tests may be using on their own too.
 void ReleaseEgl()
 {
-    std::vector<EGLDisplay> displays;
     std::vector<std::pair<EGLDisplay, EGLSurface>> surfaces;
     std::vector<std::pair<EGLDisplay, EGLContext>> contexts;
     {
         std::lock_guard<std::mutex> lock(s_trackMutex);
-        displays.swap(s_displays);
         surfaces.swap(s_surfaces);
         contexts.swap(s_contexts);
     }
-    for (EGLDisplay d : displays)
-        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    EGLContext current = eglGetCurrentContext();
+    for (auto& c : contexts) {
+        if (c.second == current) {
+            eglMakeCurrent(c.first, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            current = EGL_NO_CONTEXT;
+        }
+    }
     for (auto& c : contexts)
         eglDestroyContext(c.first, c.second);
     for (auto& s : surfaces)
         eglDestroySurface(s.first, s.second);
-    for (EGLDisplay d : displays)
-        eglTerminate(d);
-    if (!displays.empty())
-        eglReleaseThread();
     t_lastError = EGL_SUCCESS;
 }
 
@@ -143,11 +143,6 @@ EGLBoolean sglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor)
         return EGL_FALSE;
     EGLBoolean ok = eglInitialize(dpy, major, minor);
     Record();
-    if (ok) {
-        std::lock_guard<std::mutex> lock(s_trackMutex);
-        if (std::find(s_displays.begin(), s_displays.end(), dpy) == s_displays.end())
-            s_displays.push_back(dpy);
-    }
     return ok;
 }
 
@@ -156,7 +151,6 @@ EGLBoolean sglTerminate(EGLDisplay dpy)
     EGLBoolean ok = eglTerminate(dpy);
     Record();
     std::lock_guard<std::mutex> lock(s_trackMutex);
-    s_displays.erase(std::remove(s_displays.begin(), s_displays.end(), dpy), s_displays.end());
     auto sameDisplay = [dpy](const auto& p) { return p.first == dpy; };
     s_surfaces.erase(std::remove_if(s_surfaces.begin(), s_surfaces.end(), sameDisplay), s_surfaces.end());
     s_contexts.erase(std::remove_if(s_contexts.begin(), s_contexts.end(), sameDisplay), s_contexts.end());
@@ -245,7 +239,7 @@ EGLSurface sglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
         surface = eglCreateWindowSurface(dpy, config, window, attribList);
     }
     Record();
-    if (surface != EGL_NO_SURFACE) {
+    if (surface != EGL_NO_SURFACE && Platform::IsRunning()) {
         std::lock_guard<std::mutex> lock(s_trackMutex);
         s_surfaces.push_back({ dpy, surface });
     }
@@ -266,7 +260,7 @@ EGLContext sglCreateContext(EGLDisplay dpy, EGLConfig config, EGLContext shareCo
         return EGL_NO_CONTEXT;
     EGLContext ctx = eglCreateContext(dpy, config, shareContext, attribList);
     Record();
-    if (ctx != EGL_NO_CONTEXT) {
+    if (ctx != EGL_NO_CONTEXT && Platform::IsRunning()) {
         std::lock_guard<std::mutex> lock(s_trackMutex);
         s_contexts.push_back({ dpy, ctx });
     }

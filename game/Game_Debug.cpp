@@ -6,6 +6,9 @@
 #include "Game.h"
 #include "GameQueries.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "Sprite.h"
+#include "WideFormat.h"
+#include "common/StringManager.h"
 
 bool cheatsIsTouched = false;
 int cheatsTimer[CHEAT_TIMERS] = {};
@@ -15,6 +18,9 @@ bool g_bCheatGhostMode = false;
 bool g_bCheatUnlock = false;
 
 namespace {
+const int DEBUG_FONT_SLOT = 2;
+const char DEBUG_VERSION_TEXT[] = "1.0.2";
+
 // Hidden hold zones, inclusive ranges of finger 0's position.
 struct CheatZone {
     int x1, x2, y1, y2;
@@ -161,7 +167,23 @@ void cGame::DrawDebugInfo()
         }
         ++m_int_fps_cunter;
     }
-    // The texts ("1.0.2", m_fps and m_int_fps at the right edge, m_drawnFaces and
-    // "- %s-" with cheatsString centred at the top) are painted with the font of
-    // sprite slot 2 once the fonts exist.
+    Sprite* font = pSprites[DEBUG_FONT_SLOT];
+    if (!font)
+        return;
+    u16 text[32];
+    if (m_bDisplayFPS) {
+        font->DrawString(StringManager::asciiToUnicode(DEBUG_VERSION_TEXT), 475, 290, 34);
+        __wsprintf(text, 32, "%d", m_fps);
+        font->DrawString(text, 475, 300, 34);
+        __wsprintf(text, 32, "%d", m_int_fps);
+        font->DrawString(text, 475, 315, 34);
+    }
+    if (m_bDisplayFaces) {
+        __wsprintf(text, 32, "%d", m_drawnFaces);
+        font->DrawPage(text, 240, 10, 1);
+    }
+    if (cheatsString[0]) {
+        __wsprintf(text, 32, "- %s-", cheatsString);
+        font->DrawPage(text, 240, 10, 1);
+    }
 }

@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "GameQueries.h"
 #include "KeyPadWrapper/KeyZone.h"
+#include "Sprite.h"
 
 namespace {
 // Single-precision constants: the angle maths is done in float throughout.
@@ -12,6 +13,7 @@ const float JOY_PI = 3.14159265358979f;
 const float JOY_2PI = 6.28318530717959f;
 const float JOY_PI_2 = 1.57079632679490f;
 
+const int JOYSTICK_SPRITE = 26;       // game sprite slot of the base and the knob
 const int GRAB_RADIUS_SQ = 6401;     // a touch within 80 px of the knob grabs it
 const float DEAD_ZONE = 3.0f;        // below: no movement
 const float WALK_LIMIT = 30.0f;      // below: walk, else run
@@ -200,8 +202,12 @@ void CInputJoystick::RenderJoystick()
     CRunStateQueries* run = CRunStateQueries::Current();
     if (hero->GetWeaponNumUses(2) != 0 && run && run->IsWeaponChoiceOpen())
         return;
-    // The base (frame 0 at the centre) and the knob (frame 1 at the knob) are painted
-    // from game sprite slot 26 once the sprite sheets exist.
+    cGame* game = cGame::getGame();
+    Sprite* sprite = game && game->pSprites ? game->pSprites[JOYSTICK_SPRITE] : nullptr;
+    if (!sprite)
+        return;
+    sprite->PaintFrame(0, m_joyCenterX, m_joyCenterY, 0);
+    sprite->PaintFrame(1, m_stickPosX, m_stickPosY, 0);
 }
 
 void CInputJoystick::ChangeCurrentKey(int key)

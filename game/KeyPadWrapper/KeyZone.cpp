@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "GameQueries.h"
 #include "GameStates/gxGameState.h"
+#include "Sprite.h"
 
 KeyZone* s_keyzones[KEYZONE_COUNT] = {};
 int g_SheatedWeaponTimer = -1;
@@ -101,6 +102,10 @@ int KeyZone::DrawKeyZone(int zoneId, bool _bInCombat, bool _bHasThrowing)
         if (fastBlink && (frameCounter & 3) <= 1)
             frame += 1;
     }
+    cGame* game = cGame::getGame();
+    Sprite* sprite = game && game->pSprites && sprite_id >= 0 && sprite_id < NUM_SPRITE_SLOTS ? game->pSprites[sprite_id] : nullptr;
+    if (sprite && isActive)
+        sprite->PaintFrame(frame, x1 + (x2 - x1) / 2, y1 + (y2 - y1) / 2, 0);
     return frame;
 }
 

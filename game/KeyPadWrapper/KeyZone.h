@@ -20,8 +20,8 @@ public:
 
     // Strictly inside the rectangle: a touch on the edge hits nothing.
     bool isHit(short x, short y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-    // Counts the draw and picks the picture frame (KEYZONE_FRAME_NONE for none); the
-    // frame is painted from the button's sprite slot once sprite sheets exist.
+    // Counts the draw, picks the picture frame (KEYZONE_FRAME_NONE for none) and
+    // paints it from the button's sprite slot while the button is active.
     int DrawKeyZone(int id, bool _bInCombat, bool _bHasThrowing);
     // Lets go of the button: its key, if any, is released.
     void Release(cGame* pGame);

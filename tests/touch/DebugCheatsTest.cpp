@@ -141,7 +141,7 @@ TEST_F(DebugCheats, FrameRateCounters)
 {
     game->DrawDebugInfo();
     EXPECT_EQ(game->m_frameCnt, 0); // no sprite slots yet: nothing happens
-    Sprite* slots[1] = {};
+    Sprite* slots[NUM_SPRITE_SLOTS] = {};
     game->pSprites = slots;
     game->m_bDisplayFPS = 1;
     game->m_bHideDebugInfo = 1;

@@ -1,6 +1,7 @@
 // System services: the tick counter (real or virtual), sleeping, settings and
 // runtime values, keeping the screen on.
 #include "core/Internal.h"
+#include "media/AudioEngine.h"
 #include "osp/Log.h"
 #include "osp/System.h"
 
@@ -29,12 +30,18 @@ long long RealMilliseconds()
 
 long long Now() { return HeadlessConfigured() ? s_virtualTicks.load() : RealMilliseconds(); }
 
-void SetVirtualClock(long long ticks) { s_virtualTicks.store(ticks); }
+// Headless audio follows the virtual clock: whatever has played by the new time
+// is mixed into the null sink, and its events are posted.
+void SetVirtualClock(long long ticks)
+{
+    s_virtualTicks.store(ticks);
+    Platform::Media::CatchUp(ticks);
+}
 
 void AdvanceVirtualClock(long long ms)
 {
     if (ms > 0)
-        s_virtualTicks.fetch_add(ms);
+        Platform::Media::CatchUp(s_virtualTicks.fetch_add(ms) + ms);
 }
 
 bool SilentModeValue() { return s_silent.load(); }

@@ -1,0 +1,383 @@
+// The media player: opens an mp3 file under a game path, decodes it while the
+// shared output mixes it, and reports opening, the end of the clip and errors
+// to its listener on the game thread.
+//
+// Only the game thread changes a player's state. The mixing side only notes that
+// the clip ended or failed and posts an event; the state follows when the event
+// is delivered, so the game sees a state change between frames, never within one.
+#include "osp/Media.h"
+
+#include "media/AudioEngine.h"
+#include "media/Mp3Decoder.h"
+#include "osp/Io.h"
+#include "osp/Log.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+
+using namespace Osp::Base;
+using Platform::Media::EngineMutex;
+
+namespace Osp {
+namespace Media {
+
+class PlayerCore : public Platform::Media::AudioSource {
+public:
+    enum { PCM_FRAMES = 2048 };
+
+    PlayerCore(Player* owner, IPlayerEventListener* listener);
+    ~PlayerCore() override;
+    void MixInto(int32_t* acc, int frames) override;
+
+    // The rest runs on the game thread with the engine lock held.
+    void SetTicket(uint32_t ticket);
+    void ResetPosition();
+
+    Player* m_pOwner;
+    IPlayerEventListener* m_pListener;
+    Platform::Media::Mp3Decoder m_decoder;
+    PlayerState m_state;
+    uint32_t m_ticket;   // the open session; 0 when none
+    int m_volume;
+    bool m_muted;
+    bool m_looping;
+    // Mixing side.
+    bool m_ended;        // the clip played to its end (not looping)
+    bool m_failed;       // the decoder failed
+    long long m_framesPlayed;
+    int16_t m_pcm[PCM_FRAMES * 2];
+    int m_pcmFrames;
+    int m_pcmIndex;
+    uint32_t m_phase;    // 16.16 fraction of a source frame
+    uint32_t m_step;     // source frames per output frame, 16.16
+
+private:
+    bool Refill();
+};
+
+namespace {
+// Open sessions by ticket, so that an event finds its player (or nothing).
+std::unordered_map<uint32_t, PlayerCore*> s_sessions;
+
+const char* StateName(PlayerState s)
+{
+    static const char* const names[] = {"INITIALIZED", "OPENING", "OPENED", "ENDOFCLIP", "STOPPED", "PAUSED", "PLAYING", "CLOSED", "ERROR"};
+    return (unsigned)s < 9 ? names[s] : "?";
+}
+} // namespace
+
+PlayerCore::PlayerCore(Player* owner, IPlayerEventListener* listener)
+    : m_pOwner(owner), m_pListener(listener), m_state(PLAYER_STATE_INITIALIZED), m_ticket(0), m_volume(100), m_muted(false),
+      m_looping(false), m_ended(false), m_failed(false), m_framesPlayed(0), m_pcm(), m_pcmFrames(0), m_pcmIndex(0), m_phase(0),
+      m_step(0)
+{
+}
+
+PlayerCore::~PlayerCore()
+{
+    SetTicket(0);
+}
+
+void PlayerCore::SetTicket(uint32_t ticket)
+{
+    if (m_ticket)
+        s_sessions.erase(m_ticket);
+    m_ticket = ticket;
+    if (ticket)
+        s_sessions[ticket] = this;
+}
+
+void PlayerCore::ResetPosition()
+{
+    m_decoder.Rewind();
+    m_framesPlayed = 0;
+    m_pcmFrames = 0;
+    m_pcmIndex = 0;
+    m_phase = 0;
+    m_ended = false;
+}
+
+bool PlayerCore::Refill()
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int n = m_decoder.Read(m_pcm, PCM_FRAMES);
+        if (n > 0) {
+            m_pcmFrames = n;
+            m_pcmIndex = 0;
+            return true;
+        }
+        if (n < 0) {
+            m_failed = true;
+            Platform::Media::PostMediaEvent(Platform::Media::EVENT_ERROR, m_ticket);
+            return false;
+        }
+        if (!m_looping || !m_decoder.Rewind())
+            break;
+        m_framesPlayed = 0;
+    }
+    m_ended = true;
+    Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
+    return false;
+}
+
+void PlayerCore::MixInto(int32_t* acc, int frames)
+{
+    if (m_state != PLAYER_STATE_PLAYING || m_ended || m_failed || !m_step)
+        return;
+    int gain = m_muted ? 0 : m_volume;
+    int channels = m_decoder.Channels();
+    for (int i = 0; i < frames; ++i) {
+        while (m_pcmIndex >= m_pcmFrames) {
+            if (!Refill())
+                return;
+        }
+        const int16_t* f = &m_pcm[m_pcmIndex * channels];
+        int left = f[0];
+        int right = channels == 2 ? f[1] : left;
+        acc[2 * i] += left * gain / 100;
+        acc[2 * i + 1] += right * gain / 100;
+        m_phase += m_step;
+        int advance = (int)(m_phase >> 16);
+        m_phase &= 0xFFFF;
+        m_pcmIndex += advance;
+        m_framesPlayed += advance;
+    }
+}
+
+Player::Player() : m_pCore(nullptr) {}
+
+Player::~Player()
+{
+    if (!m_pCore)
+        return;
+    Platform::Media::RemoveSource(m_pCore);
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    delete m_pCore;
+    m_pCore = nullptr;
+}
+
+result Player::Construct(IPlayerEventListener& listener)
+{
+    if (m_pCore)
+        return E_INVALID_STATE;
+    m_pCore = new (std::nothrow) PlayerCore(this, &listener);
+    if (!m_pCore)
+        return E_OUT_OF_MEMORY;
+    Platform::Media::AddSource(m_pCore);
+    return E_SUCCESS;
+}
+
+result Player::OpenFile(const String& filePath, bool isAsync)
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    char gamePath[Osp::Io::MAX_GAME_PATH];
+    char hostPath[Osp::Io::MAX_GAME_PATH * 2];
+    filePath.ToUtf8(gamePath, sizeof(gamePath));
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    PlayerCore& c = *m_pCore;
+    if (c.m_state != PLAYER_STATE_INITIALIZED && c.m_state != PLAYER_STATE_CLOSED)
+        return E_INVALID_STATE;
+    if (!Osp::Io::ResolveGamePath(gamePath, hostPath, sizeof(hostPath))) {
+        AppLogException("Cannot play \"%s\": not a game path", gamePath);
+        return E_INVALID_ARG;
+    }
+    if (!c.m_decoder.Open(hostPath)) {
+        AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing or not an mp3 file", gamePath, hostPath);
+        return E_FILE_NOT_FOUND;
+    }
+    // Positions advance in source frames, one output frame at a time.
+    c.m_step = (uint32_t)(((uint64_t)c.m_decoder.Rate() << 16) / Platform::Media::OUTPUT_RATE);
+    c.m_failed = false;
+    c.ResetPosition();
+    c.SetTicket(Platform::Media::NewTicket());
+    if (isAsync) {
+        c.m_state = PLAYER_STATE_OPENING;
+        Platform::Media::PostMediaEvent(Platform::Media::EVENT_OPENED, c.m_ticket);
+    } else {
+        c.m_state = PLAYER_STATE_OPENED;
+    }
+    return E_SUCCESS;
+}
+
+result Player::Close()
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    PlayerCore& c = *m_pCore;
+    if (c.m_state == PLAYER_STATE_INITIALIZED || c.m_state == PLAYER_STATE_CLOSED)
+        return E_INVALID_STATE;
+    c.m_decoder.Close();
+    c.SetTicket(0);
+    c.m_state = PLAYER_STATE_CLOSED;
+    c.m_framesPlayed = 0;
+    return E_SUCCESS;
+}
+
+result Player::Play()
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    PlayerCore& c = *m_pCore;
+    switch (c.m_state) {
+    case PLAYER_STATE_OPENED:
+    case PLAYER_STATE_PAUSED:
+        break;
+    case PLAYER_STATE_STOPPED:
+    case PLAYER_STATE_ENDOFCLIP:
+        c.ResetPosition();
+        break;
+    default:
+        AppLogDebug("Player::Play in state %s", StateName(c.m_state));
+        return E_INVALID_STATE;
+    }
+    c.m_state = PLAYER_STATE_PLAYING;
+    return E_SUCCESS;
+}
+
+result Player::Pause()
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    if (m_pCore->m_state != PLAYER_STATE_PLAYING)
+        return E_INVALID_STATE;
+    m_pCore->m_state = PLAYER_STATE_PAUSED;
+    return E_SUCCESS;
+}
+
+result Player::Stop()
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    PlayerCore& c = *m_pCore;
+    if (c.m_state != PLAYER_STATE_PLAYING && c.m_state != PLAYER_STATE_PAUSED)
+        return E_INVALID_STATE;
+    c.ResetPosition();
+    c.m_state = PLAYER_STATE_STOPPED;
+    return E_SUCCESS;
+}
+
+PlayerState Player::GetState() const
+{
+    if (!m_pCore)
+        return PLAYER_STATE_INITIALIZED;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    return m_pCore->m_state;
+}
+
+long Player::GetPosition() const
+{
+    if (!m_pCore)
+        return 0;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    int rate = m_pCore->m_decoder.Rate();
+    return rate > 0 ? (long)(m_pCore->m_framesPlayed * 1000 / rate) : 0;
+}
+
+result Player::SetVolume(int volume)
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    if (volume < 0 || volume > 100)
+        return E_OUT_OF_RANGE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    m_pCore->m_volume = volume;
+    return E_SUCCESS;
+}
+
+int Player::GetVolume() const
+{
+    if (!m_pCore)
+        return 0;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    return m_pCore->m_volume;
+}
+
+result Player::SetMute(bool mute)
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    m_pCore->m_muted = mute;
+    return E_SUCCESS;
+}
+
+bool Player::IsMuted() const
+{
+    if (!m_pCore)
+        return false;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    return m_pCore->m_muted;
+}
+
+result Player::SetLooping(bool looping)
+{
+    if (!m_pCore)
+        return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    m_pCore->m_looping = looping;
+    return E_SUCCESS;
+}
+
+bool Player::IsLooping() const
+{
+    if (!m_pCore)
+        return false;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    return m_pCore->m_looping;
+}
+
+} // namespace Media
+} // namespace Osp
+
+namespace Platform {
+namespace Media {
+
+void DeliverPlayerEvent(EventKind kind, uint32_t ticket)
+{
+    using namespace Osp::Media;
+    IPlayerEventListener* listener = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(EngineMutex());
+        auto it = s_sessions.find(ticket);
+        if (it == s_sessions.end())
+            return; // the player was closed or deleted meanwhile
+        PlayerCore* core = it->second;
+        switch (kind) {
+        case EVENT_OPENED:
+            if (core->m_state != PLAYER_STATE_OPENING)
+                return;
+            core->m_state = PLAYER_STATE_OPENED;
+            break;
+        case EVENT_END_OF_CLIP:
+            if (!core->m_ended || (core->m_state != PLAYER_STATE_PLAYING && core->m_state != PLAYER_STATE_PAUSED))
+                return;
+            core->m_state = PLAYER_STATE_ENDOFCLIP;
+            break;
+        case EVENT_ERROR:
+            if (!core->m_failed)
+                return;
+            core->m_state = PLAYER_STATE_ERROR;
+            break;
+        default:
+            return;
+        }
+        listener = core->m_pListener;
+    }
+    if (!listener)
+        return;
+    if (kind == EVENT_OPENED)
+        listener->OnPlayerOpened(E_SUCCESS);
+    else if (kind == EVENT_END_OF_CLIP)
+        listener->OnPlayerEndOfClip();
+    else
+        listener->OnPlayerErrorOccurred(PLAYER_ERROR_INVALID_DATA);
+}
+
+} // namespace Media
+} // namespace Platform

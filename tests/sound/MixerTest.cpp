@@ -1,0 +1,278 @@
+// The software mixer on its own tables: mixing, saturation, pitch, distance,
+// queue rules and the checks on ids and sizes.
+#include "Ulmar/Ulmar.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Mixer : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ulmarAllocateTables()); }
+    void TearDown() override { ulmarFreeTables(); }
+
+    unsigned Buffer(const std::vector<short>& samples, int format = ULMAR_FORMAT_MONO16, int rate = ULMAR_OUTPUT_RATE)
+    {
+        unsigned id = 0;
+        ulmarCreateBuffers(1, &id);
+        ulmarSetBufferData(id, format, samples.data(), (int)(samples.size() * sizeof(short)), rate);
+        return id;
+    }
+    unsigned Sound()
+    {
+        unsigned id = 0;
+        ulmarCreateSounds(1, &id);
+        return id;
+    }
+    // A playing sound of one queued buffer.
+    unsigned Playing(const std::vector<short>& samples, int format = ULMAR_FORMAT_MONO16, int rate = ULMAR_OUTPUT_RATE)
+    {
+        unsigned b = Buffer(samples, format, rate);
+        unsigned s = Sound();
+        ulmarSoundQueue(s, 1, &b);
+        ulmarSoundPlay(s);
+        return s;
+    }
+    std::vector<short> Mix(int n)
+    {
+        std::vector<short> out((size_t)n, 12345);
+        ulmarMixMono16(out.data(), n);
+        return out;
+    }
+    int State(unsigned s)
+    {
+        int v = 0;
+        ulmarGetSoundi(s, ULMAR_SOURCE_STATE, &v);
+        return v;
+    }
+    int Get(unsigned s, int param)
+    {
+        int v = -7;
+        ulmarGetSoundi(s, param, &v);
+        return v;
+    }
+};
+
+TEST_F(Mixer, WithNothingPlayingTheOutputIsSilent)
+{
+    unsigned b = Buffer(std::vector<short>(100, 1000));
+    unsigned s = Sound();
+    ulmarSoundQueue(s, 1, &b); // queued but never played
+    for (short v : Mix(64))
+        EXPECT_EQ(v, 0);
+}
+
+TEST_F(Mixer, TwoFullScaleSoundsSaturateInsteadOfWrapping)
+{
+    Playing(std::vector<short>(64, 30000));
+    Playing(std::vector<short>(64, 30000));
+    EXPECT_EQ(Mix(16)[0], 32767);
+    ulmarFreeTables();
+    ASSERT_TRUE(ulmarAllocateTables());
+    Playing(std::vector<short>(64, -30000));
+    Playing(std::vector<short>(64, -30000));
+    EXPECT_EQ(Mix(16)[0], -32768);
+}
+
+TEST_F(Mixer, PitchNeverMakesASoundFasterThanItsOwnRate)
+{
+    std::vector<short> ramp;
+    for (int i = 0; i < 64; ++i)
+        ramp.push_back((short)(i * 100));
+    unsigned s = Playing(ramp);
+    ulmarSetSoundf(s, ULMAR_PITCH, 2.0f);
+    std::vector<short> out = Mix(8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], i * 100) << i;
+}
+
+TEST_F(Mixer, HalfPitchPlaysEachFrameTwiceWithInterpolation)
+{
+    unsigned s = Playing({0, 1000, 2000, 3000});
+    ulmarSetSoundf(s, ULMAR_PITCH, 0.5f);
+    std::vector<short> out = Mix(6);
+    std::vector<short> expected = {0, 500, 1000, 1500, 2000, 2500};
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(Mixer, DistanceAttenuation)
+{
+    struct Case {
+        float x;
+        short expected;
+    } cases[] = {
+        {0.0f, 8000}, {4.0f, 8000}, {8.0f, 4000}, {16.0f, 2000},
+    };
+    for (const Case& c : cases) {
+        ulmarFreeTables();
+        ASSERT_TRUE(ulmarAllocateTables());
+        unsigned s = Playing(std::vector<short>(64, 8000));
+        ulmarSetSound3f(s, ULMAR_POSITION, c.x, 0.0f, 0.0f);
+        // The bit-level inverse square root is close, not exact.
+        EXPECT_NEAR(Mix(4)[0], c.expected, c.expected / 100) << "distance " << c.x;
+    }
+}
+
+TEST_F(Mixer, ARelativeSoundIgnoresTheEarPosition)
+{
+    unsigned s = Playing(std::vector<short>(64, 8000));
+    ulmarSetSoundi(s, ULMAR_SOURCE_RELATIVE, 1);
+    ulmarSetEar3f(ULMAR_POSITION, 100.0f, 0.0f, 0.0f);
+    EXPECT_EQ(Mix(4)[0], 8000);
+}
+
+TEST_F(Mixer, StereoBuffersAreMixedDownToMono)
+{
+    Playing({1000, 3000, 1000, 3000, 1000, 3000, 1000, 3000}, ULMAR_FORMAT_STEREO16);
+    EXPECT_EQ(Mix(2)[0], 2000);
+}
+
+TEST_F(Mixer, EightBitDataBecomesSixteenBit)
+{
+    unsigned char bytes[4] = {128 + 10, 128 + 10, 128 + 10, 128 + 10};
+    unsigned b = 0;
+    ulmarCreateBuffers(1, &b);
+    ulmarSetBufferData(b, ULMAR_FORMAT_MONO8, bytes, 4, ULMAR_OUTPUT_RATE);
+    unsigned s = Sound();
+    ulmarSoundQueue(s, 1, &b);
+    ulmarSoundPlay(s);
+    EXPECT_EQ(Mix(1)[0], 10 * 256);
+}
+
+TEST_F(Mixer, QueuedBuffersPlayInOrderAndTheSoundStopsAtTheEnd)
+{
+    unsigned b[2] = {Buffer({100, 100, 100, 100}), Buffer({200, 200, 200, 200})};
+    unsigned s = Sound();
+    ulmarSoundQueue(s, 2, b);
+    ulmarSoundPlay(s);
+    std::vector<short> out = Mix(10);
+    std::vector<short> expected = {100, 100, 100, 100, 200, 200, 200, 200, 0, 0};
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(State(s), ULMAR_STOPPED);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_PROCESSED), 2);
+
+    unsigned back[2] = {0, 0};
+    ulmarSoundUnqueue(s, 2, back);
+    EXPECT_EQ(back[0], b[0]);
+    EXPECT_EQ(back[1], b[1]);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 0);
+}
+
+TEST_F(Mixer, ALoopingSoundStartsItsBufferAgain)
+{
+    unsigned s = Playing({1, 2, 3});
+    ulmarSetSoundi(s, ULMAR_LOOPING, 1);
+    std::vector<short> expected = {1, 2, 3, 1, 2, 3, 1};
+    EXPECT_EQ(Mix(7), expected);
+    EXPECT_EQ(State(s), ULMAR_PLAYING);
+}
+
+TEST_F(Mixer, UnqueueingMoreThanHasPlayedDoesNothing)
+{
+    unsigned b[2] = {Buffer(std::vector<short>(4, 1)), Buffer(std::vector<short>(400, 1))};
+    unsigned s = Sound();
+    ulmarSoundQueue(s, 2, b);
+    ulmarSoundPlay(s);
+    Mix(6); // the first buffer has played, the second has not
+    unsigned back[2] = {99, 99};
+    ulmarSoundUnqueue(s, 2, back);
+    EXPECT_EQ(back[0], 99u);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 2);
+    ulmarSoundUnqueue(s, 1, back);
+    EXPECT_EQ(back[0], b[0]);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(Mixer, QueueingABufferOfAnotherFormatDoesNothing)
+{
+    unsigned a = Buffer({1, 2, 3, 4}, ULMAR_FORMAT_MONO16, 22050);
+    unsigned rates = Buffer({1, 2, 3, 4}, ULMAR_FORMAT_MONO16, 44100);
+    unsigned channels = Buffer({1, 2, 3, 4}, ULMAR_FORMAT_STEREO16, 22050);
+    unsigned s = Sound();
+    ulmarSoundQueue(s, 1, &a);
+    ulmarSoundQueue(s, 1, &rates);
+    ulmarSoundQueue(s, 1, &channels);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 1);
+    unsigned both[2] = {a, rates};
+    ulmarSoundQueue(s, 2, both); // one bad id keeps the whole request out
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(Mixer, AStaticSoundTakesNoQueue)
+{
+    unsigned b = Buffer({1, 2, 3, 4});
+    unsigned s = Sound();
+    ulmarSetSoundi(s, ULMAR_BUFFER, (int)b);
+    EXPECT_EQ(Get(s, ULMAR_SOURCE_TYPE), ULMAR_STATIC);
+    EXPECT_EQ(Get(s, ULMAR_BUFFER), (int)b);
+    ulmarSoundQueue(s, 1, &b);
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 1);
+}
+
+TEST_F(Mixer, PauseKeepsThePositionAndPlayGoesOn)
+{
+    unsigned s = Playing({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(Mix(2), (std::vector<short>{1, 2}));
+    ulmarSoundPause(s);
+    EXPECT_EQ(Mix(2), (std::vector<short>{0, 0}));
+    ulmarSoundPlay(s);
+    EXPECT_EQ(Mix(2), (std::vector<short>{3, 4}));
+    ulmarSoundRewind(s);
+    EXPECT_EQ(State(s), ULMAR_INITIAL);
+    ulmarSoundPlay(s);
+    EXPECT_EQ(Mix(1)[0], 1);
+}
+
+TEST_F(Mixer, InvalidIdsAndSizesAreRefused)
+{
+    unsigned s = Sound();
+    // Setters and getters of ids that were never made change and read nothing.
+    for (unsigned bad : {0u, 17u, 5000u}) {
+        ulmarSetSoundf(bad, ULMAR_GAIN, 0.5f);
+        ulmarSetSoundi(bad, ULMAR_LOOPING, 1);
+        int v = -7;
+        ulmarGetSoundi(bad, ULMAR_SOURCE_STATE, &v);
+        EXPECT_EQ(v, -7);
+        ulmarSoundPlay(bad);
+        unsigned ids[1] = {bad};
+        ulmarSoundQueue(s, 1, ids);
+    }
+    EXPECT_EQ(Get(s, ULMAR_BUFFERS_QUEUED), 0);
+
+    unsigned b = 0;
+    ulmarCreateBuffers(1, &b);
+    short data[4] = {1, 2, 3, 4};
+    ulmarSetBufferData(b, ULMAR_FORMAT_MONO16, data, -8, 22050);
+    ulmarSetBufferData(b, ULMAR_FORMAT_MONO16, nullptr, 8, 22050);
+    ulmarSetBufferData(b, 0x9999, data, 8, 22050);
+    EXPECT_EQ(ulmarBufferArray[b].size, 0);
+    ulmarSetBufferData(0, ULMAR_FORMAT_MONO16, data, 8, 22050); // the reserved buffer
+    EXPECT_EQ(ulmarBufferArray[0].size, 0);
+}
+
+TEST_F(Mixer, TablesStopAtTheirLimits)
+{
+    std::vector<unsigned> sounds(40, 0);
+    ulmarCreateSounds(40, sounds.data());
+    EXPECT_EQ(ulmarSoundArrayNum, ULMAR_MAX_SOUNDS);
+    EXPECT_EQ(sounds[ULMAR_MAX_SOUNDS - 2], (unsigned)ULMAR_MAX_SOUNDS - 1);
+    EXPECT_EQ(sounds[ULMAR_MAX_SOUNDS - 1], 0u); // not written
+    ulmarKillSounds(1, &sounds[3]);
+    unsigned again = 0;
+    ulmarCreateSounds(1, &again);
+    EXPECT_EQ(again, sounds[3]);
+}
+
+TEST_F(Mixer, LongMixesRunInParts)
+{
+    unsigned s = Playing(std::vector<short>(50000, 300));
+    (void)s;
+    std::vector<short> out = Mix(50000);
+    EXPECT_EQ(out.front(), 300);
+    EXPECT_EQ(out[44100], 300);
+    EXPECT_EQ(out.back(), 300);
+}
+
+} // namespace

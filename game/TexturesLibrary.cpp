@@ -8,12 +8,25 @@
 
 TexturesLibrary::TexturesLibrary()
     : m_dummyTex(nullptr), m_texLib(nullptr), m_texNumber(0), m_texOffsets(nullptr), m_texTypes(nullptr),
-      m_texFlags(nullptr), m_pFile(nullptr)
+      m_texFlags(nullptr), m_pFile(nullptr), m_meshLink(this)
 {
+}
+
+void TexturesLibrary::MeshLink::SetTexFlags(int id, int flags)
+{
+    if (id >= 0 && id <= 0xFFFF)
+        m_lib->SetTexFlags(static_cast<u16>(id), static_cast<u8>(flags));
+}
+
+TTexture** TexturesLibrary::MeshLink::GetTexture(int id)
+{
+    return id >= 0 && id <= 0xFFFF ? m_lib->GetTexture(static_cast<u16>(id)) : nullptr;
 }
 
 TexturesLibrary::~TexturesLibrary()
 {
+    if (g_pMeshTextures == &m_meshLink)
+        g_pMeshTextures = nullptr;
     if (m_texLib && m_texFlags && m_texTypes)
         CleanUsage(RANGE_ALL);
     CloseStream();
@@ -62,6 +75,8 @@ int TexturesLibrary::Init()
     LZMAFile::Close(f);
     if (rc != 0) // a failed index leaves no texture to look up
         m_texNumber = 0;
+    else
+        g_pMeshTextures = &m_meshLink;
     return rc;
 }
 

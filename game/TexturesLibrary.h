@@ -7,6 +7,7 @@
 // index, u16 texture id, ids ascending), then the texture records in index order;
 // texture i runs from offset i to offset i + 1.
 #pragma once
+#include "Lib3D/MeshHost.h"
 #include "common/Types.h"
 
 class LZMAFile;
@@ -14,6 +15,18 @@ class TTexture;
 
 class TexturesLibrary {
 public:
+    // How meshes and trails mark and borrow this library's textures. A successful
+    // Init makes this library theirs until it is destroyed.
+    class MeshLink : public IMeshTextures {
+    public:
+        explicit MeshLink(TexturesLibrary* lib) : m_lib(lib) {}
+        void SetTexFlags(int id, int flags) override;
+        TTexture** GetTexture(int id) override;
+
+    private:
+        TexturesLibrary* m_lib;
+    };
+
     enum { FLAG_NEEDED = 1, FLAG_EXCLUDED = 2 };
     enum { TEXTURES_PER_STEP = 20, REFRESH_DONE = 1001 };
     // Id classes selected by CleanUsage: bit 0 ids 0-999, bit 1 ids 1000-29999,
@@ -27,6 +40,7 @@ public:
     u16* m_texTypes;
     u8* m_texFlags;
     LZMAFile* m_pFile; // open between the steps of a staged refresh
+    MeshLink m_meshLink;
 
     TexturesLibrary();
     ~TexturesLibrary();

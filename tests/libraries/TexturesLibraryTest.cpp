@@ -46,7 +46,11 @@ struct TexturesLibraryTest : ::testing::Test {
         customReserveTextureNames();
         lib = new TexturesLibrary();
     }
-    void TearDown() override { delete lib; }
+    void TearDown() override
+    {
+        delete lib;
+        EXPECT_EQ(g_pMeshTextures, nullptr);
+    }
     void Put(const std::vector<LibraryRecord>& records) { dirs.Put(KFile_TexturesLib, BuildLibrary(records)); }
     void Init(const std::vector<LibraryRecord>& records)
     {
@@ -233,4 +237,21 @@ TEST_F(TexturesLibraryTest, DamagedIndexIsRejected)
         EXPECT_EQ(lib->m_texNumber, 0);
         EXPECT_EQ(lib->GetTexture(10), nullptr);
     }
+}
+
+TEST_F(TexturesLibraryTest, MeshesReachTheLibraryOnceInitialised)
+{
+    EXPECT_EQ(g_pMeshTextures, nullptr);
+    Init(Textures(3));
+    ASSERT_NE(g_pMeshTextures, nullptr);
+    g_pMeshTextures->SetTexFlags(20, 1);
+    g_pMeshTextures->SetTexFlags(70000, 1); // no such id: ignored
+    EXPECT_EQ(lib->GetTexFlags(20, 0xFF), 1);
+    EXPECT_EQ(g_pMeshTextures->GetTexture(20), lib->GetTexture(20));
+    EXPECT_EQ(g_pMeshTextures->GetTexture(-1), nullptr);
+    ASSERT_EQ(lib->Refresh(-1), 1001);
+    EXPECT_TRUE(Loaded(20));
+    delete lib;
+    lib = nullptr;
+    EXPECT_EQ(g_pMeshTextures, nullptr);
 }

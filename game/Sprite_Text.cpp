@@ -218,15 +218,15 @@ int Sprite::DrawSubString(const u16* str, int x, int y, int pos1, int pos2, int 
         pos2 = length;
     int w = 0, h = 0;
     GetStringSize(str, &w, &h, pos1, pos2);
-    if (anchor & ANCHOR_RIGHT)
-        x -= w;
-    else if (anchor & ANCHOR_HCENTER)
-        x -= w >> 1;
-    if (anchor & ANCHOR_BOTTOM)
-        y -= h;
-    else if (anchor & ANCHOR_VCENTER)
-        y -= h >> 1;
     int penX = x, penY = y;
+    if (anchor & ANCHOR_RIGHT)
+        penX -= w;
+    else if (anchor & ANCHOR_HCENTER)
+        penX -= w >> 1;
+    if (anchor & ANCHOR_BOTTOM)
+        penY -= h;
+    else if (anchor & ANCHOR_VCENTER)
+        penY -= h >> 1;
     for (int i = pos1; i < pos2; ++i) {
         int c = str[i];
         int fm;

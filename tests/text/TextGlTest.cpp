@@ -1,0 +1,97 @@
+// Fonts drawn from a real TrueType font by the data kit, loaded into the game's
+// slots and read back: the error screen's text, and a replacement font's texture.
+#include "GlTestContext.h"
+#include "FontSheet.h"
+#include "GameStates/GS_Error.h"
+#include "Lib3D/TextureNames.h"
+#include "TextTestSupport.h"
+
+#include <GLES/gl.h>
+
+using namespace texttest;
+
+namespace {
+
+int LitPixels(int x, int y, int w, int h)
+{
+    int lit = 0;
+    for (const qvtest::Rgba& p : qvtest::ReadRegion(qvtest::DisplayX(x), qvtest::DisplayY(y), w * 800 / 480,
+                                                     h * 480 / 320))
+        lit += p.r > 128 && p.g > 128 && p.b > 128;
+    return lit;
+}
+
+class FontGl : public TextTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qvtest::SharedGlContext().ok());
+        customReserveTextureNames();
+        TextTest::SetUp();
+        datakit::FontSheetOptions options;
+        options.glyphChars = datakit::EUFontGlyphChars();
+        std::string error;
+        ASSERT_TRUE(datakit::BuildFontSheet(options, sheet, &error)) << error;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    datakit::SpriteSheet sheet;
+};
+
+} // namespace
+
+TEST_F(FontGl, TheErrorScreenWritesItsMessage)
+{
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[3] = datakit::BuildSpriteStream(sheet);
+    dirs.Put("/Res/sprites.bar", datakit::BuildSpritesBar(streams));
+    game->nSpriteNeeded[3] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    GS_Error error;
+    error.SetGame(game);
+    error.Update();
+    g_lib3DGL->Flush2D();
+    int w = 0, h = 0;
+    game->getFont(3)->GetStringSize(P(u"Error!!!"), &w, &h);
+    EXPECT_GT(w, 40);
+    // The text is centred on x 240 below y 130; nothing is drawn elsewhere.
+    EXPECT_GT(LitPixels(240 - w / 2, 130, w, h), 40);
+    EXPECT_GT(LitPixels(240 - w / 2, 130, w / 2, h), 10);
+    EXPECT_GT(LitPixels(240, 130, w / 2, h), 10);
+    EXPECT_EQ(LitPixels(0, 0, 480, 125), 0);
+    EXPECT_EQ(LitPixels(0, 130 + h + 4, 480, 320 - 134 - h), 0);
+}
+
+TEST_F(FontGl, ASwitchToTheReplacementFontUsesItsTexture)
+{
+    // Slot 7 is slot 6's layout in red.
+    datakit::SpriteSheet red = sheet;
+    for (size_t i = 0; i < red.image.pixels.size(); i += 4)
+        red.image.pixels[i + 1] = red.image.pixels[i + 2] = 0;
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[6] = datakit::BuildSpriteStream(sheet);
+    streams[7] = datakit::BuildSpriteStream(red);
+    dirs.Put("/Res/sprites.bar", datakit::BuildSpritesBar(streams));
+    game->nSpriteNeeded[6] = game->nSpriteNeeded[7] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    Sprite* font6 = game->getFont(6);
+    font6->DrawString(P(u"HHHH\x01\x01" "HHHH\x01\xFF" "HHHH"), 20, 100, 0);
+    g_lib3DGL->Flush2D();
+    EXPECT_EQ(font6->GetTextureName(), font6->GetOwnTextureName());
+    int w = 0, h = 0;
+    font6->GetStringSize(P(u"HHHH"), &w, &h);
+    auto count = [&](int x, bool wantRed) {
+        int n = 0;
+        // The groups overlap by the font's negative spacing: look short of the next one.
+        for (const qvtest::Rgba& p : qvtest::ReadRegion(qvtest::DisplayX(x), qvtest::DisplayY(100),
+                                                         (w - 8) * 800 / 480, h * 480 / 320))
+            n += wantRed ? (p.r > 128 && p.g < 60) : (p.r > 128 && p.g > 128);
+        return n;
+    };
+    EXPECT_GT(count(20, false), 20);
+    EXPECT_EQ(count(20, true), 0);
+    EXPECT_GT(count(20 + w - 5, true), 20);
+    EXPECT_GT(count(20 + 2 * w - 10, false), 20);
+}

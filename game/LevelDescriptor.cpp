@@ -192,7 +192,9 @@ int LevelDescriptor::ReadEntry0(const char* fileName, FileHeader& header, LevelM
 
 int LevelDescriptor::ReadExclusionLists(LZMAFile* f)
 {
-    int n = missionsNumber;
+    const int n = missionsNumber;
+    if (n < 0 || n > MAX_MISSIONS)
+        return -6;
     excludedAnimations = new u16*[n + 1]();
     excludedTextures = new s16*[n + 1]();
     excludedMeshGroups = new s16*[n + 1]();

@@ -33,6 +33,18 @@ void* operator new[](std::size_t size)
     return operator new(size);
 }
 
+// The nothrow forms (used by the platform layer) come from the same heap, so
+// that every delete matches its new.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size);
+}
+
 void operator delete(void* p) noexcept
 {
     g_fDeallocator(p);

@@ -2,7 +2,6 @@
 #include "Ulmar/Ulmar.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 // Allocations up to this size stay with a freed slot for the next user.
@@ -86,7 +85,7 @@ void ulmarSetBufferData(unsigned bid, int format, const void* data, int size, in
     int needed = samples * 2;
     if (!b.data || b.realsize < needed) {
         delete[] b.data;
-        b.data = new (std::nothrow) short[(((needed + 3) & ~3) + 128) / 2];
+        b.data = new short[(((needed + 3) & ~3) + 128) / 2];
         b.realsize = b.data ? needed : 0;
         b.size = 0;
         if (!b.data)

@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 int ulmarEarGain = ULMAR_ONE;
 float ulmarEarPosition[3];
@@ -29,10 +28,10 @@ bool ulmarAllocateTables()
     memset(ulmarEarVelocity, 0, sizeof(ulmarEarVelocity));
     memset(ulmarEarOrientation, 0, sizeof(ulmarEarOrientation));
 
-    ulmarBufferArray = new (std::nothrow) UlmarBuffer[ULMAR_MAX_BUFFERS]();
-    ulmarProcessBuffer = new (std::nothrow) int[ULMAR_PROCESS_SAMPLES]();
-    ulmarSoundArray = new (std::nothrow) UlmarSound[ULMAR_MAX_SOUNDS]();
-    ulmarBufferItemPool = new (std::nothrow) UlmarBufferItem[ULMAR_MAX_BUFFER_ITEMS]();
+    ulmarBufferArray = new UlmarBuffer[ULMAR_MAX_BUFFERS]();
+    ulmarProcessBuffer = new int[ULMAR_PROCESS_SAMPLES]();
+    ulmarSoundArray = new UlmarSound[ULMAR_MAX_SOUNDS]();
+    ulmarBufferItemPool = new UlmarBufferItem[ULMAR_MAX_BUFFER_ITEMS]();
     if (!ulmarBufferArray || !ulmarProcessBuffer || !ulmarSoundArray || !ulmarBufferItemPool) {
         ulmarFreeTables();
         return false;

@@ -8,7 +8,6 @@
 #include "osp/Media.h"
 
 #include <cstring>
-#include <new>
 
 using namespace Osp::Base;
 using namespace Osp::Media;
@@ -45,9 +44,9 @@ int BadaSoundOpenPlayback()
 {
     if (__pAudioOutInstance)
         return 1;
-    __pMyAudioOutListener = new (std::nothrow) AudioOutExampleListener();
-    __pAudioOutInstance = new (std::nothrow) AudioOut();
-    __pDataBuffer = new (std::nothrow) ByteBuffer();
+    __pMyAudioOutListener = new AudioOutExampleListener();
+    __pAudioOutInstance = new AudioOut();
+    __pDataBuffer = new ByteBuffer();
     if (!__pMyAudioOutListener || !__pAudioOutInstance || !__pDataBuffer
         || IsFailed(__pAudioOutInstance->Construct(*__pMyAudioOutListener))
         || IsFailed(__pAudioOutInstance->Prepare(AUDIO_TYPE_PCM_S16_LE, AUDIO_CHANNEL_TYPE_MONO, audioSampleRate))

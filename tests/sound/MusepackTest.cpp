@@ -216,3 +216,33 @@ TEST_F(StreamThroughMixer, AStreamThatCannotLoadLeavesNoTrack)
 }
 
 } // namespace
+
+namespace {
+
+// The mixer on its real output: blocks are mixed as the output asks for them.
+TEST(MixerOutput, MixesIntoThePlatformOutputAsBlocksEnd)
+{
+    ResFolder res; // a headless configuration
+    ASSERT_TRUE(ulmarInitialize());
+    unsigned b = 0, s = 0;
+    ulmarCreateBuffers(1, &b);
+    ulmarCreateSounds(1, &s);
+    std::vector<short> level(512, 3000);
+    ulmarSetBufferData(b, ULMAR_FORMAT_MONO16, level.data(), (int)(level.size() * 2), ULMAR_OUTPUT_RATE);
+    ulmarSoundQueue(s, 1, &b);
+    ulmarSetSoundi(s, ULMAR_LOOPING, 1);
+    ulmarSoundPlay(s);
+    std::vector<int> peaks;
+    soundtest::TakePeakLevel(); // nothing earlier counts
+    soundtest::RunFrames(50, 8, [&](int) {
+        peaks.push_back(soundtest::TakePeakLevel());
+        return true;
+    });
+    ulmarDestroy();
+    // The three primed blocks are silent (139 ms); the mixed ones follow.
+    EXPECT_EQ(peaks[0], 0);
+    EXPECT_EQ(peaks[1], 0);
+    EXPECT_EQ(peaks[7], 3000);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The single game object: owns every engine for the whole run and runs one frame
 // of the game in TimerCallback. Everything reaches it through g_pGame or getGame().
 #pragma once
+#include "common/FileHeader.h"
 #include "common/Types.h"
 
 class gxGameState;
@@ -47,6 +48,10 @@ public:
     int GetCurrentMission() const { return nCurrentMission; }
     LevelDescriptor* GetLevelDescriptor();
     const char* GetLevelFileName();
+    // 0 when the level's descriptor is loaded (now or before), else a negative code.
+    int LoadLevelDescriptor(int level);
+    // The same, but a failed load leaves the level's slot empty.
+    int SafeLoadLevelDescriptor(int level);
 
     // The frame.
     void TimerCallback();
@@ -166,6 +171,7 @@ public:
     bool m_orientationLocked;
     LevelDescriptor* levelsDescriptor[NUM_LEVELS];
     char levelsFileName[NUM_LEVELS][LEVEL_FILE_NAME_SIZE];
+    FileHeader m_fileHeader;
     Level* pLevel;
     StorageMgr* pStoreManager;
     Sprite** pSprites;

@@ -5,6 +5,7 @@
 #include "CProperty.h"
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
+#include "LevelDescriptor.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/UpdatableTexture.h"
 #include "common/LZMAFile.h"
@@ -123,6 +124,10 @@ void cGame::FreeAppData()
     CProperty::ReleaseMemory();
     delete m_pPlayerProfile;
     m_pPlayerProfile = nullptr;
+    for (int i = 0; i < NUM_LEVELS; ++i) {
+        delete levelsDescriptor[i];
+        levelsDescriptor[i] = nullptr;
+    }
     FreeSprites();
     delete m_lib3D;
     m_lib3D = nullptr;

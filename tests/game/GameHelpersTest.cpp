@@ -170,3 +170,16 @@ TEST(GameMemory, NewReturnsZeroFilledMemory)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameTest, LevelDescriptorSlotsStayEmptyWhenTheLoadFails)
+{
+    for (int level : { -1, NUM_LEVELS })
+        EXPECT_EQ(game->SafeLoadLevelDescriptor(level), -3) << level;
+    EXPECT_LT(game->SafeLoadLevelDescriptor(3), 0) << "no level archive";
+    EXPECT_EQ(game->levelsDescriptor[3], nullptr);
+    EXPECT_STREQ(game->levelsFileName[3], "/Res/level03.bar");
+}
+
+} // namespace

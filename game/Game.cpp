@@ -4,6 +4,7 @@
 #include "CTouchPad.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Sound/SoundManager.h"
 #include "osp/Base.h"
 #include "osp/System.h"
 #include "src/Quorvans_Delmar.h"
@@ -110,6 +111,8 @@ void cGame::RunTopState()
         }
         DoFade();
     }
+    if (pSoundManager)
+        pSoundManager->update();
 }
 
 void cGame::WaitForFrameLimit()
@@ -133,6 +136,9 @@ void cGame::TimerCallback()
     gxGameState* pTop = CurrentState();
     if (m_bIsAppPaused)
         return;
+    // Music paused by an interruption comes back once nothing keeps it silent.
+    if (m_bShouldRestartMusicAfterInterrupted && !isSilentMode && !IsInGameMenu && pSoundManager)
+        pSoundManager->ResumeMusic();
     PollOrientation(pTop);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -6,6 +6,7 @@
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
 #include "LevelDescriptor.h"
+#include "Sound/SoundManager.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/UpdatableTexture.h"
 #include "common/LZMAFile.h"
@@ -70,6 +71,9 @@ bool cGame::InitAppData()
     m_lib3D = new CLib3D();
     if (!m_lib3D || m_lib3D->initLib3D() < 0)
         return false;
+    pSoundManager = new SoundManager();
+    if (!pSoundManager)
+        return false;
     sound_fx = sound_music = sound_master = -1;
     sound_voiceActive = 1;
     m_pPlayerProfile = new CPlayerProfile();
@@ -122,6 +126,8 @@ void cGame::FreeAppData()
     delete _pErrorState;
     _pErrorState = nullptr;
     CProperty::ReleaseMemory();
+    if (pSoundManager)
+        pSoundManager->stopAllSoundsNoFades();
     delete m_pPlayerProfile;
     m_pPlayerProfile = nullptr;
     for (int i = 0; i < NUM_LEVELS; ++i) {
@@ -131,6 +137,8 @@ void cGame::FreeAppData()
     FreeSprites();
     delete m_lib3D;
     m_lib3D = nullptr;
+    delete pSoundManager;
+    pSoundManager = nullptr;
     delete m_pStringManager;
     m_pStringManager = nullptr;
     FreeCharMaps();

@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Sound/SoundManager.h"
 
 bool isSilentMode = false;
 bool isUSBconnected = false;
@@ -25,6 +26,13 @@ extern "C" void Pause_Sounds()
     if (!g_pGame || g_nAppExit)
         return;
     g_pGame->m_bShouldRestartMusicAfterInterrupted = 0;
+    SoundManager* sound = g_pGame->pSoundManager;
+    if (!sound)
+        return;
+    g_pGame->m_lastMusicIndex = g_pGame->m_currentMusicIndex;
+    if (g_pGame->sound_master != 0 && sound->PauseMusic())
+        g_pGame->m_bShouldRestartMusicAfterInterrupted = 1;
+    sound->destroy(false);
 }
 
 extern "C" void GamePause()

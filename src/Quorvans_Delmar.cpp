@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "Lib3DGL/Lib3DGL.h"
+#include "Sound/SoundManager.h"
 #include "osp/Egl.h"
 #include "osp/Log.h"
 
@@ -229,6 +230,8 @@ void Quorvans_Delmar::OnForeground()
     Osp::System::PowerManager::KeepScreenOnState(true, false);
     if (IsFailed(Osp::System::SettingInfo::GetValue(String("SilentMode"), isSilentMode)))
         isSilentMode = false;
+    if (g_pGame && g_pGame->pSoundManager)
+        g_pGame->pSoundManager->setMute(isSilentMode);
     currentFrame->SetOrientation(ORIENTATION_LANDSCAPE);
     if (__pTimer)
         __pTimer->Start(kFramePeriodMs);
@@ -316,7 +319,19 @@ void Quorvans_Delmar::OnTouchReleased(const Control&, const Osp::Graphics::Point
     QueueTouch(2, p, info);
 }
 
-// The side keys change the volume through the sound manager.
-void Quorvans_Delmar::OnKeyPressed(const Control&, KeyCode) {}
+// The side keys step the volume; a long press steps it as a press does.
+void Quorvans_Delmar::OnKeyPressed(const Control&, KeyCode keyCode)
+{
+    SoundManager* sound = g_pGame ? g_pGame->pSoundManager : nullptr;
+    if (!sound)
+        return;
+    if (keyCode == KEY_SIDE_UP)
+        sound->ChangeSound(10);
+    else if (keyCode == KEY_SIDE_DOWN)
+        sound->ChangeSound(-10);
+}
 
-void Quorvans_Delmar::OnKeyLongPressed(const Control&, KeyCode) {}
+void Quorvans_Delmar::OnKeyLongPressed(const Control& source, KeyCode keyCode)
+{
+    OnKeyPressed(source, keyCode);
+}

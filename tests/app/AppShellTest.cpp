@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "Sound/SoundManager.h"
 #include "osp/App.h"
 #include "platform/Platform.h"
 #include "src/Quorvans_Delmar.h"
@@ -160,6 +161,21 @@ TEST_F(AppShell, ChargingBackgroundOnlyPausesTheMusic)
     EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(6, "2 background\n3 foreground\n")));
     for (size_t i = 0; i < counters.size(); ++i)
         EXPECT_EQ(counters[i], (int)i + 1) << "every frame that ticks runs the game";
+}
+
+TEST_F(AppShell, SideKeysStepTheMasterVolume)
+{
+    std::vector<int> volumes;
+    Platform::SetFrameHook(
+        [](int frame, void* arg) {
+            if (g_pGame && g_pGame->pSoundManager && frame >= 1)
+                static_cast<std::vector<int>*>(arg)->push_back(g_pGame->pSoundManager->m_nMasterVolume);
+        },
+        &volumes);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(4, "1 key side_down\n2 key side_down\n3 key side_up\n")));
+    ASSERT_EQ(volumes.size(), 3u);
+    EXPECT_EQ(volumes[1] - volumes[0], -10);
+    EXPECT_EQ(volumes[2] - volumes[1], 10);
 }
 
 } // namespace

@@ -67,7 +67,6 @@ TEST_F(GameTest, WhiteFlashRisesToItsLimitAndFallsBack)
 
 class VirtualClockGameTest : public GameTest {
 protected:
-    bool Headless() const override { return true; }
     static void Wait(int ms) { Osp::Base::Runtime::Thread::Sleep(ms); }
 };
 
@@ -175,7 +174,7 @@ namespace {
 
 TEST_F(GameTest, LevelDescriptorSlotsStayEmptyWhenTheLoadFails)
 {
-    for (int level : { -1, NUM_LEVELS })
+    for (int level : { -1, (int)NUM_LEVELS })
         EXPECT_EQ(game->SafeLoadLevelDescriptor(level), -3) << level;
     EXPECT_LT(game->SafeLoadLevelDescriptor(3), 0) << "no level archive";
     EXPECT_EQ(game->levelsDescriptor[3], nullptr);

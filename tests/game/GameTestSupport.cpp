@@ -12,7 +12,7 @@ void GameTest::SetUp()
     m_home = (std::filesystem::temp_directory_path() / ("qv-game-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(m_home);
     Platform::Config config;
-    config.headless = Headless();
+    config.headless = true;
     config.homeDir = m_home.c_str();
     Platform::Configure(config);
     game = new cGame();

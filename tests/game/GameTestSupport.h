@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+// The platform runs headless: a virtual clock and a silent audio output.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Headless tests run on the platform's virtual clock.
-    virtual bool Headless() const { return false; }
     cGame* game = nullptr;
     std::string m_home;
 };

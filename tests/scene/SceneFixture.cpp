@@ -1,0 +1,52 @@
+#include "SceneFixture.h"
+
+#include "ObjectWriter.h"
+#include "common/FileNames.h"
+
+using namespace datakit;
+
+namespace scenetest {
+
+// A quad in the x-z plane (120 wide, 80 high, centred on the origin) of two red
+// triangles, with `animations` animations of `frames` frames that keep it still.
+static MorphObject Quad(int animations, int frames)
+{
+    MorphObject o;
+    MorphMesh m;
+    m.nv = 4;
+    m.flags = 3; // UV and colours
+    MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 3;
+    b.v1 = 1; b.v2 = 2; b.v3 = 3;
+    for (MorphFace* f : {&a, &b})
+        for (uint32_t& c : f->colour)
+            c = 0x0000FF;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    for (int k = 0; k < animations; ++k) {
+        MorphAnimation an;
+        for (int i = 0; i < frames; ++i)
+            an.frames.push_back({0, 0, 0, -60, 0, -40, 60, 0, -40, 60, 0, 40, -60, 0, 40});
+        o.animations.push_back(an);
+    }
+    return o;
+}
+
+SceneWorld::SceneWorld()
+{
+    dirs.Put(KFile_ObjectsLib, WriteObjectsLibrary({{TRAP_ANIM4, WriteMorphObject(Quad(5, 3))},
+                                                    {BAKED, WriteMorphObject(Quad(1, 1))},
+                                                    {ANIMATED, WriteMorphObject(Quad(1, 3))},
+                                                    {TRAP, WriteMorphObject(Quad(1, 3))}}));
+    m_ok = library.Init() == 0;
+    level.library = &library;
+    level.hero = &hero;
+    g_pSceneLevel = &level;
+}
+
+SceneWorld::~SceneWorld()
+{
+    g_pSceneLevel = nullptr;
+}
+
+} // namespace scenetest

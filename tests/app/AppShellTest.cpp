@@ -172,10 +172,10 @@ TEST_F(AppShell, SideKeysStepTheMasterVolume)
                 static_cast<std::vector<int>*>(arg)->push_back(g_pGame->pSoundManager->m_nMasterVolume);
         },
         &volumes);
-    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(4, "1 key side_down\n2 key side_down\n3 key side_up\n")));
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(4, "1 key side_up\n2 key side_up\n3 key side_down\n")));
     ASSERT_EQ(volumes.size(), 3u);
-    EXPECT_EQ(volumes[1] - volumes[0], -10);
-    EXPECT_EQ(volumes[2] - volumes[1], 10);
+    EXPECT_EQ(volumes[1] - volumes[0], 10);
+    EXPECT_EQ(volumes[2] - volumes[1], -10);
 }
 
 } // namespace

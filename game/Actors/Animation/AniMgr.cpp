@@ -1,6 +1,8 @@
 #include "Actors/Animation/AniMgr.h"
 
 #include "Actors/Animation/AniMgrMA.h"
+#include "Actors/Animation/AniMgrSmp.h"
+#include "Actors/Animation/AniMgrVtx.h"
 #include "Actors/Animation/AniObj.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Mesh.h"
@@ -33,6 +35,8 @@ CAniMgr* CAniMgr::LoadAni(CAniObj* obj)
         return nullptr;
     switch (obj->GetType()) {
     case CAniObj::TYPE_MORPH: return new CAniMgrMA(static_cast<CAniObjMA*>(obj));
+    case CAniObj::TYPE_VERTEX: return new CAniMgrVtx(static_cast<CAniObjVtx*>(obj));
+    case CAniObj::TYPE_SKELETAL: return new CAniMgrSmp(static_cast<CAniObjSmp*>(obj));
     default: return nullptr;
     }
 }

@@ -1,6 +1,8 @@
 #include "Actors/Animation/AniObj.h"
 
 #include "Actors/Animation/AniObjMA.h"
+#include "Actors/Animation/AniObjSmp.h"
+#include "Actors/Animation/AniObjVtx.h"
 #include "Actors/Animation/AniReader.h"
 
 CAniObj::~CAniObj()
@@ -57,9 +59,16 @@ CAniObj* CAniObj::LoadObj(LZMAFile* pFile, u16* aniStatus, u16 aniStatusNumber, 
         const int sub = rd.S16();
         if (rd.Failed())
             return nullptr;
-        // Skeletal (SUBKIND_SKELETAL) and vertex keyframe (SUBKIND_VERTEX) records
-        // are not read yet: such entries load as no object.
-        (void)sub;
+        if (sub == SUBKIND_SKELETAL) {
+            obj = new CAniObjSmp();
+            if (obj)
+                rc = obj->Load(rd, aniStatus, aniStatusNumber, skippedGroups, nSkippedGroups, skippedMeshes,
+                               nSkippedMeshes, bSpecial);
+        } else if (sub == SUBKIND_VERTEX) {
+            obj = new CAniObjVtx();
+            if (obj)
+                rc = obj->Load(rd, aniStatus, aniStatusNumber, nullptr, 0, nullptr, 0, false);
+        }
     }
     if (obj && rc != 0) {
         delete obj;

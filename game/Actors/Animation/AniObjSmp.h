@@ -1,0 +1,53 @@
+// Skeletal animated object: a bone hierarchy animated by delta-compressed
+// rotations, a root track, skinned and rigid meshes, placeholders and
+// per-material tracks. The character model (loaded with the special flag) is
+// trimmed by the mission's excluded animations, material groups and meshes.
+#pragma once
+#include "Actors/Animation/AniObjKeyed.h"
+
+class CAniObjSmp : public CAniObjKeyed {
+public:
+    enum { MESH_RANGE = 15 }; // a listed mesh range s drops meshes 15s + 1 .. 15s + 15
+    enum { ERR_NO_KEEP = -9998, ERR_NO_RENUMBER = -898, ERR_NO_PIVOTS = -9876, ERR_NO_MARKS = -9696,
+           ERR_NO_FACES = -785, ERR_NO_FRAME_DATA = -783 };
+
+    ANIOBJ_SMP* pAniSmp;
+    CHARACTER_MESH_STRUCT* m_pCharMeshStruct;
+    bool m_use_first_mesh_bsphere;
+
+    CAniObjSmp();
+    ~CAniObjSmp() override;
+
+    int Load(CAniReader& rd, u16* aniStatus, u16 aniStatusNumber, s16* skippedGroups, s16 nSkippedGroups,
+             s16* skippedMeshes, s16 nSkippedMeshes, bool bSpecial) override;
+    bool IsMeshLoaded(int mesh) override { return GetMesh(mesh) != nullptr; }
+    int GetType() override { return TYPE_SKELETAL; }
+    CHARACTER_MESH_STRUCT* GetCMS() override { return m_pCharMeshStruct; }
+    int GetBoneParent(int bone, int which) override;
+    int GetBonesCount() override { return pAniSmp ? pAniSmp->nBones : 0; }
+    void GetBoundingBox(int ani, int frm, int mesh, VEC& min, VEC& max) override;
+
+    // Bone rotations and root position (x 16) of a position in 1/1024 frames.
+    void CalcQuatsSmpF(int ani, int frame, B_QUAT* quats, VEC& rootPos) const;
+    // The class-wide bone matrices from rotations; bone 0 takes rootTrans.
+    void CalcMatsSmp(const B_QUAT* quats, const VEC& rootTrans) const;
+    // A rigid mesh's matrix at a whole frame on the current bone matrices
+    // (identity for a skinned mesh; not written for a mesh without own transform).
+    void GetObjectMatrixSmp(const ANIOBJ_MESHES* mesh, MAT& out, int ani, int frame, int prec) const;
+    // A valid bone's current matrix, else null.
+    const MAT* BoneMatrix(int bone) const;
+
+private:
+    int ReadHeaderAndKeys(CAniReader& rd, const u16* aniStatus, int aniStatusNumber, bool bSpecial, int& U, int& O);
+    int ReadMesh(CAniReader& rd, int i, const s16* skippedGroups, int nSkippedGroups, bool bSpecial, int& uphUsed,
+                 int& ophUsed);
+    int ReadRigid(CAniReader& rd, ANIOBJ_MESHES& m, int index);
+    int ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, const u8* marks);
+    int ReadPlaceholders(CAniReader& rd, ANIOBJ_MESHES& m, int index);
+    int ReadKeyBlock(CAniReader& rd, ANIMATION& an);
+    int BuildCharMeshStruct(const ANIOBJ_MESHES& m);
+    void DropMeshes(const s16* skippedMeshes, int nSkippedMeshes);
+    int LoadBoxes(CAniReader& rd, bool bSpecial);
+    void ComputeBoxes(bool bSpecial);
+    void ObjectMatrix(const ANIOBJ_MESHES* m, MAT& out, int ani, int frame, int depth) const;
+};

@@ -1,0 +1,219 @@
+// Poses of a skeletal object: decoding the bone keys, the bone matrices, rigid
+// mesh matrices, and the boxes computed at load when the entry has none.
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/AniObjSmp.h"
+
+static inline int Le16(const u8* p)
+{
+    return (s16)(p[0] | (p[1] << 8));
+}
+
+// Bone values of whole frame `g`, decoded forward from frame 0: a full key
+// replaces the running value, a delta adds to it.
+static void DecodeFrame(const ANIMATION& an, int nBones, int g, int (*val)[4])
+{
+    for (int f = 0; f <= g; ++f) {
+        const u32 flags = an.Flags()[f];
+        const u8* p = an.Keys() + an.Offsets()[f];
+        for (int j = 1; j < nBones; ++j) {
+            if (j < 32 && (flags & (1u << j))) {
+                for (int c = 0; c < 4; ++c)
+                    val[j][c] = Le16(p + 2 * c);
+                p += 8;
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    val[j][c] = (f == 0 ? 0 : val[j][c]) + (s8)p[c];
+                p += 4;
+            }
+        }
+    }
+}
+
+void CAniObjSmp::CalcQuatsSmpF(int ani, int frame, B_QUAT* quats, VEC& rootPos) const
+{
+    const int B = pAniSmp ? pAniSmp->nBones : 0;
+    const ANIMATION* an = GetAnimation(ani);
+    if (B <= 0)
+        return;
+    if (!an || an->fCount <= 0) { // no animation: the rest pose at the origin
+        for (int j = 0; j < B; ++j)
+            quats[j] = B_QUAT();
+        rootPos.Clear();
+        return;
+    }
+    if (frame < 0)
+        frame = 0;
+    int f = frame >> 10, t = frame & 1023;
+    if (f >= an->fCount - 1) { // nothing after the last frame to blend toward
+        f = an->fCount - 1;
+        t = 0;
+    }
+    const ANIOBJ_PIVOT k0 = FrameRootKey(ani, f);
+    const B_QUAT r0(k0.qx, k0.qy, k0.qz, k0.qw);
+    static int a[CAniMgr::MAX_BONES][4], b[CAniMgr::MAX_BONES][4];
+    if (an->data)
+        DecodeFrame(*an, B, f, a);
+    else // an excluded animation has no bone keys: the bones rest
+        for (int j = 0; j < B; ++j)
+            a[j][0] = a[j][1] = a[j][2] = a[j][3] = 0;
+    if (t == 0) {
+        quats[0] = r0;
+        rootPos = VEC(k0.x << 4, k0.y << 4, k0.z << 4);
+        for (int j = 1; j < B; ++j)
+            quats[j] = B_QUAT(a[j][0], a[j][1], a[j][2], a[j][3]);
+        return;
+    }
+    const int s = 1024 - t;
+    const ANIOBJ_PIVOT k1 = FrameRootKey(ani, f + 1);
+    const B_QUAT r1(k1.qx, k1.qy, k1.qz, k1.qw);
+    CAniMgr::InterpQuat(&quats[0], &r0, &r1, s, t);
+    rootPos = VEC((s * k0.x + t * k1.x) >> 6, (s * k0.y + t * k1.y) >> 6, (s * k0.z + t * k1.z) >> 6);
+    for (int j = 1; j < B; ++j)
+        for (int c = 0; c < 4; ++c)
+            b[j][c] = a[j][c];
+    if (an->data) {
+        // The next frame's key: full where flagged, else this frame plus its delta.
+        const u32 flags = an->Flags()[f + 1];
+        const u8* p = an->Keys() + an->Offsets()[f + 1];
+        for (int j = 1; j < B; ++j) {
+            const bool full = j < 32 && (flags & (1u << j));
+            for (int c = 0; c < 4; ++c)
+                b[j][c] = full ? Le16(p + 2 * c) : a[j][c] + (s8)p[c];
+            p += full ? 8 : 4;
+        }
+    }
+    for (int j = 1; j < B; ++j) {
+        const int dot = a[j][0] * b[j][0] + a[j][1] * b[j][1] + a[j][2] * b[j][2] + a[j][3] * b[j][3];
+        const int sign = dot < 0 ? -1 : 1;
+        quats[j] = B_QUAT((s * a[j][0] + t * sign * b[j][0]) >> 10, (s * a[j][1] + t * sign * b[j][1]) >> 10,
+                          (s * a[j][2] + t * sign * b[j][2]) >> 10, (s * a[j][3] + t * sign * b[j][3]) >> 10);
+    }
+}
+
+void CAniObjSmp::CalcMatsSmp(const B_QUAT* quats, const VEC& rootTrans) const
+{
+    const int B = pAniSmp ? pAniSmp->nBones : 0;
+    if (B <= 0)
+        return;
+    MAT* mats = CAniMgr::pBoneMats;
+    mats[0].FromQuat(quats[0], 2);
+    mats[0].AddTrans(rootTrans.x, rootTrans.y, rootTrans.z);
+    for (int j = 1; j < B; ++j) {
+        const BONE& bone = pAniSmp->pBones[j];
+        mats[j].FromQuat(quats[j], 2);
+        mats[j].Mult33(mats[bone.rotp]);
+        const VEC offset = VEC(bone.x, bone.y, bone.z) * mats[bone.posp];
+        mats[j].AddTrans(offset.x, offset.y, offset.z);
+    }
+}
+
+const MAT* CAniObjSmp::BoneMatrix(int bone) const
+{
+    return (pAniSmp && bone >= 0 && bone < pAniSmp->nBones) ? &CAniMgr::pBoneMats[bone] : nullptr;
+}
+
+void CAniObjSmp::GetObjectMatrixSmp(const ANIOBJ_MESHES* mesh, MAT& out, int ani, int frame, int) const
+{
+    ObjectMatrix(mesh, out, ani, frame, 0);
+}
+
+// depth bounds a chain of mesh parents, which a damaged entry could make circular.
+void CAniObjSmp::ObjectMatrix(const ANIOBJ_MESHES* m, MAT& out, int ani, int frame, int depth) const
+{
+    if (!m || m->IsSkinned()) {
+        out.LoadIdentity();
+        return;
+    }
+    const ANIMATION* an = GetAnimation(ani);
+    const int k = (an ? an->fStart : 0) + frame;
+    const int kind = m->frmData[ANIOBJ_MESHES::RIGID_PARENT_KIND];
+    const int index = m->frmData[ANIOBJ_MESHES::RIGID_PARENT_INDEX];
+    MAT parent;
+    if (kind == 0) {
+        if (const MAT* b = BoneMatrix(index))
+            parent = *b;
+    } else if (kind < 0) {
+        const ANIOBJ_PIVOT key = RootKey(k);
+        parent.FromQuat(key.qx, key.qy, key.qz, key.qw, 2);
+        parent.AddTrans(key.x, key.y, key.z);
+    } else if (depth < m_nm) {
+        if (const ANIOBJ_MESHES* p = GetMesh(index))
+            ObjectMatrix(p, parent, ani, frame, depth + 1);
+    }
+    if (m->features & ANIOBJ_MESHES::FEAT_BAKED) {
+        out = parent;
+        return;
+    }
+    if (m->features & ANIOBJ_MESHES::FEAT_NO_OWN)
+        return;
+    if (m->pAnimation && k >= 0 && k < m->nFrames) {
+        const RIGID_KEY& key = m->pAnimation[k];
+        s32* v = out.Values();
+        for (int c = 0; c < 9; ++c)
+            v[c] = key.r[c] << 2;
+        out.m30 = key.t[0];
+        out.m31 = key.t[1];
+        out.m32 = key.t[2];
+    } else {
+        out.LoadIdentity();
+    }
+    out.Mult(parent);
+}
+
+// Widens box entry `b` by a point; the first point of an entry sets it.
+static void Widen(s16* b, bool& seen, const VEC& p)
+{
+    const int v[3] = {p.x, p.y, p.z};
+    for (int c = 0; c < 3; ++c) {
+        if (!seen || v[c] < b[c])
+            b[c] = (s16)v[c];
+        if (!seen || v[c] > b[3 + c])
+            b[3 + c] = (s16)v[c];
+    }
+    seen = true;
+}
+
+void CAniObjSmp::ComputeBoxes(bool bSpecial)
+{
+    const int first = bSpecial ? 8 : 4, second = bSpecial ? 5 : 4;
+    const int n = bSpecial ? 1 : m_nm;
+    for (int a = 0; a < m_na; ++a) {
+        const ANIMATION& an = pAniSmp->pAnimations[a];
+        const bool keys = an.data && pAniSmp->nBones > 0;
+        for (int mi = 0; mi < n; ++mi) {
+            const ANIOBJ_MESHES* m = GetMesh(mi);
+            s16* box = m_pAABox + 6 * (a * n + mi);
+            bool seen = false;
+            for (int e = 0; m && e < an.fCount; ++e) {
+                if (keys) {
+                    VEC root;
+                    CalcQuatsSmpF(a, e << 10, CAniMgr::pQuats3, root);
+                    CalcMatsSmp(CAniMgr::pQuats3, VEC());
+                }
+                if (!m->IsSkinned()) {
+                    MAT mat;
+                    mat.LoadIdentity();
+                    GetObjectMatrixSmp(m, mat, a, e, first);
+                    for (int k = 0; k < m->nv; ++k) {
+                        const s16* v = m->RigidVertex(k);
+                        const VEC p = VEC(v[0] << first, v[1] << first, v[2] << first) * mat;
+                        Widen(box, seen, VEC(p.x >> second, p.y >> second, p.z >> second));
+                    }
+                } else if (keys) {
+                    for (int k = 0; k < m->nv; ++k) {
+                        const s16* l = m->Links(k);
+                        VEC sum;
+                        for (int i = 0; i < l[0]; ++i) {
+                            const s16* link = l + 1 + 5 * i;
+                            const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
+                            sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
+                        }
+                        Widen(box, seen, VEC(sum.x >> 17, sum.y >> 17, sum.z >> 17));
+                    }
+                }
+            }
+        }
+    }
+    // The load posed the shared bone matrices.
+    CAniMgr::ClearCurrentQuats();
+}

@@ -3,11 +3,14 @@
 #include <GLES/gl.h>
 
 #include "CTrailMesh.h"
+#include "Effects/FootPrints.h"
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/MeshHost.h"
 #include "Lib3D/Texture.h"
 #include "Lib3D/TextureNames.h"
+#include "SceneFixture.h"
+#include "SceneObject.h"
 
 // A textures library of one white 4x4 texture under id 39.
 class OneTextureLibrary : public IMeshTextures {
@@ -30,6 +33,21 @@ public:
     int lastFlagged = -1;
 };
 
+// The level's alpha list, reduced to the meshes queued.
+class AlphaList : public IMeshLevel {
+public:
+    TVertex** GetGlobalVertexList() override { return &list; }
+    int GetGlobalVertexCount() override { return 0; }
+    void SetGlobalVertexMax(int) override {}
+    bool AddInAlphaMeshesList(CMesh* m, const CMatrix44*, int, int) override
+    {
+        queued.push_back(m);
+        return true;
+    }
+    TVertex* list = nullptr;
+    std::vector<CMesh*> queued;
+};
+
 class SceneGl : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +56,7 @@ protected:
         customReserveTextureNames();
         textures = new OneTextureLibrary();
         g_pMeshTextures = textures;
+        g_pMeshLevel = &alpha;
         lib = new CLib3D();
         ASSERT_EQ(lib->initLib3D(), 0);
         lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
@@ -60,11 +79,13 @@ protected:
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         g_pMeshTextures = nullptr;
+        g_pMeshLevel = nullptr;
         delete lib;
         delete textures;
     }
 
     OneTextureLibrary* textures = nullptr;
+    AlphaList alpha;
     CLib3D* lib = nullptr;
 };
 
@@ -108,4 +129,111 @@ TEST_F(SceneGl, UnusedOrEmptyTrailDrawsNothing)
     t.ClearPoints();
     EXPECT_EQ(t.render(lib, 0, 1), 0); // no live segment
     EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+}
+
+// The fixture's red quad placed 200 units in front of the camera.
+class SceneObjectGl : public SceneGl {
+protected:
+    void SetUp() override
+    {
+        SceneGl::SetUp();
+        ASSERT_TRUE(world.ok());
+        ASSERT_EQ(o.Load(scenetest::BAKED, false), 0);
+        o.setTranslation(0, 200, 0);
+    }
+    scenetest::SceneWorld world;
+    StaticSceneObject o{scenetest::BAKED, 0};
+};
+
+TEST_F(SceneObjectGl, OpaqueObjectDrawsAndHidesWithItsVisibleFlag)
+{
+    o.Update();
+    o.Render(lib, 0);
+    const qvtest::Rgba c = qvtest::ReadPixel(CENTRE_X, CENTRE_Y);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(qvtest::ReadPixel(20, 20).r, 0);
+    EXPECT_TRUE(alpha.queued.empty());
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    o.clearObjectFlag(SceneObject::FLAG_VISIBLE);
+    o.Render(lib, 0);
+    EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+}
+
+TEST_F(SceneObjectGl, FadedObjectGoesToTheAlphaPassWithItsRenderFlags)
+{
+    world.hero.pos.Init(0, 300, -100); // behind the quad, inside its X extent
+    o.setObjectFlag(SceneObject::FLAG_SEE_THROUGH | SceneObject::FLAG_RF_BIT27 | SceneObject::FLAG_RF_BIT29);
+    o.clearObjectFlag(SceneObject::FLAG_CULL);
+    o.Update();
+    ASSERT_EQ(o.m_transparencyValue, 14);
+    o.Render(lib, CMesh::RF_CULL);
+    ASSERT_EQ(alpha.queued.size(), 1u);
+    EXPECT_EQ((u32)alpha.queued[0]->m_renderFlags, (17u << 12) | 0x08000000u | 0x20000000u);
+    EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+}
+
+TEST_F(SceneObjectGl, CameraFacingObjectStandsThreeHundredUnitsAway)
+{
+    // Placed far behind: drawn 300 units from the camera, turned to face it.
+    o.setTranslation(0, 2000, 0);
+    o.setObjectFlag(SceneObject::FLAG_FACE_CAMERA_300);
+    o.Render(lib, 0);
+    const qvtest::Rgba c = qvtest::ReadPixel(CENTRE_X, CENTRE_Y);
+    EXPECT_EQ(c.r, 255);
+    // At 300 units the 120-unit quad covers less than at 200 (full width would be lit).
+    EXPECT_EQ(qvtest::ReadPixel(40, CENTRE_Y).r, 0);
+}
+
+// Prints drawn from above: the camera looks down at the origin.
+class FootPrintsGl : public SceneGl {
+protected:
+    void SetUp() override
+    {
+        SceneGl::SetUp();
+        lib->getCamera()->setPos(0, -20, 100, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->lookAt(0, 0, 0, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->updateMatrix();
+        lib->BeginRendering(480, 320, false);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // A print at the origin with the fixture's white texture.
+    void Drop(bool left, int budget)
+    {
+        prints.Enable(budget, OneTextureLibrary::ID, 0);
+        Vector3d at(0, 0, 0);
+        prints.Add(&at, left);
+    }
+    FootPrints prints;
+};
+
+TEST_F(FootPrintsGl, PrintDrawsWhileItLivesAndFadesByOneEachFrame)
+{
+    Drop(false, 3); // life 2
+    prints.Render(lib);
+    EXPECT_GT(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 200);
+    EXPECT_EQ(qvtest::ReadPixel(20, 20).r, 0);
+    EXPECT_EQ(prints.m_pPrints[0].life, 1);
+    EXPECT_EQ(lib->m_currentModAlpha, 31u);
+    prints.Render(lib);
+    EXPECT_EQ(prints.m_pPrints[0].life, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    prints.Render(lib);
+    EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+}
+
+TEST_F(FootPrintsGl, LeftPrintMirrorsTheTexture)
+{
+    Drop(false, -1);
+    prints.Render(lib);
+    const u16 rightU[2] = {prints.m_Face[0].uA, prints.m_Face[0].uC};
+    prints.ClearAll();
+    Drop(true, -1);
+    prints.Render(lib);
+    EXPECT_EQ(prints.m_Face[0].uA, 1023 - rightU[0]);
+    EXPECT_EQ(prints.m_Face[0].uC, 1023 - rightU[1]);
+    EXPECT_EQ(rightU[0], 0); // corner 0 of a right print
 }

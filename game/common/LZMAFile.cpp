@@ -114,7 +114,8 @@ int LZMAFile::read(void* buffer, unsigned size)
     if (!m_isCompressed) {
         if (size == 0)
             return 0;
-        return pFile->Read(buffer, size) > 0 ? 0 : -1;
+        // A read that delivers fewer bytes than asked for has failed: the data is cut short.
+        return pFile->Read(buffer, size) == size ? 0 : -1;
     }
     u8* dest = static_cast<u8*>(buffer);
     while (size > 0) {

@@ -188,3 +188,15 @@ TEST_F(StreamTest, EmptyAndCorruptData)
     EXPECT_NE(f, nullptr);
     LZMAFile::Close(f);
 }
+
+TEST_F(StreamTest, RawReadPastTheEndFails)
+{
+    dirs.Put("/Res/raw.bin", { 1, 2, 3, 4, 5 });
+    LZMAFile* raw = LZMAFile::Open("/Res/raw.bin", 0, 0, false);
+    ASSERT_NE(raw, nullptr);
+    uint8_t b[4] = {};
+    EXPECT_EQ(raw->read(b, 4), 0);
+    EXPECT_EQ(b[3], 4);
+    EXPECT_EQ(raw->read(b, 4), -1) << "only one byte is left";
+    LZMAFile::Close(raw);
+}

@@ -1,6 +1,7 @@
 #include "ObjectWriter.h"
 
 #include "ByteWriter.h"
+#include "LibraryIndexWriter.h"
 
 namespace datakit {
 
@@ -84,20 +85,10 @@ std::vector<uint8_t> WriteEmptyObject()
 
 std::vector<uint8_t> WriteObjectsLibrary(const std::vector<LibraryObject>& objects)
 {
-    ByteWriter w;
-    const int n = (int)objects.size() + 1;
-    w.s16(n);
-    uint32_t offset = 0;
-    for (const LibraryObject& o : objects) {
-        w.s32((int32_t)offset);
-        w.u16(o.id);
-        offset += (uint32_t)o.entry.size();
-    }
-    w.s32((int32_t)offset);
-    w.u16(0xFFFF);
+    std::vector<LibraryRecord> records;
     for (const LibraryObject& o : objects)
-        w.bytes(o.entry);
-    return w.data();
+        records.push_back({o.id, o.entry});
+    return BuildLibrary(records);
 }
 
 } // namespace datakit

@@ -48,8 +48,7 @@ struct LibraryObject {
     uint16_t id = 0;
     std::vector<uint8_t> entry;
 };
-// The library file: s16 count N = objects + 1, N (s32 offset, u16 id) pairs with
-// offsets from the end of the index, then the entries in order.
+// "/Res/objectslib.bar": the library index over the object entries, in id order.
 std::vector<uint8_t> WriteObjectsLibrary(const std::vector<LibraryObject>& objects);
 
 } // namespace datakit

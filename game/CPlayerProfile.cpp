@@ -5,6 +5,7 @@
 
 #include "Game.h"
 #include "Storage/StorageMgr.h"
+#include "common/LeBytes.h"
 #include "common/FileNames.h"
 #include "common/SaveBlock.h"
 
@@ -66,8 +67,7 @@ void CPlayerProfile::Write(void* buffer, int size)
 void CPlayerProfile::WriteLE(u32 v, int bytes)
 {
     u8 b[4];
-    for (int i = 0; i < bytes; i++)
-        b[i] = static_cast<u8>(v >> (8 * i));
+    PutLE(b, v, bytes);
     Write(b, bytes);
 }
 
@@ -75,10 +75,7 @@ u32 CPlayerProfile::ReadLE(int bytes)
 {
     u8 b[4] = {0, 0, 0, 0};
     Read(b, bytes);
-    u32 v = 0;
-    for (int i = 0; i < bytes; i++)
-        v |= u32(b[i]) << (8 * i);
-    return v;
+    return GetLE(b, bytes);
 }
 
 void CPlayerProfile::Clear(bool bResetAll)

@@ -3,7 +3,7 @@
 #include "Sprite.h"
 
 #include "Game_Mem.h"
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 #include "Lib3D/Pvrtc.h"
 #include "Lib3D/Texture.h"
 #include "Lib3D/TextureNames.h"

@@ -1,5 +1,5 @@
 #include "Effects/ParticleParameters.h"
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 
 #include <cstring>
 

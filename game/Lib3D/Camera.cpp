@@ -1,6 +1,6 @@
 #include "Lib3D/Camera.h"
 #include "Lib3D/GX_Math.h"
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 
 namespace {
 int AbsI(int v) { return v < 0 ? -v : v; }

@@ -1,6 +1,6 @@
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/GX_Math.h"
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 #include <cmath>

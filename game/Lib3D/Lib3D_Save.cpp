@@ -1,6 +1,6 @@
 // The renderer's checkpoint record: 19 little-endian 32-bit fields through the
 // pack's typed writes.
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 #include "Lib3D/Lib3D.h"
 #include "Storage/StoragePack.h"
 

@@ -1,5 +1,5 @@
 #include "Lib3D/Pvrtc.h"
-#include "Lib3D/LeBytes.h"
+#include "common/LeBytes.h"
 
 namespace pvrtc {
 namespace {

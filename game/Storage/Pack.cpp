@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/LeBytes.h"
+
 const ActorRefResolver* Pack::s_pActorResolver = nullptr;
 
 void Pack::Skip(int n)
@@ -49,8 +51,7 @@ void Pack::Read(Pack* from, int size)
 void Pack::WriteLE(u32 v, int bytes)
 {
     u8 b[4];
-    for (int i = 0; i < bytes; i++)
-        b[i] = static_cast<u8>(v >> (8 * i));
+    PutLE(b, v, bytes);
     Write(b, bytes);
 }
 
@@ -58,10 +59,7 @@ u32 Pack::ReadLE(int bytes)
 {
     u8 b[4] = {0, 0, 0, 0};
     Read(b, bytes);
-    u32 v = 0;
-    for (int i = 0; i < bytes; i++)
-        v |= u32(b[i]) << (8 * i);
-    return v;
+    return GetLE(b, bytes);
 }
 
 int Pack::WriteEx(CActor* actor)

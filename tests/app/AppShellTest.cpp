@@ -1,4 +1,6 @@
 #include "Game.h"
+#include "GameStates/gxGameState.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Sound/SoundManager.h"
 #include "osp/App.h"
 #include "platform/Platform.h"
@@ -176,6 +178,42 @@ TEST_F(AppShell, SideKeysStepTheMasterVolume)
     ASSERT_EQ(volumes.size(), 3u);
     EXPECT_EQ(volumes[1] - volumes[0], 10);
     EXPECT_EQ(volumes[2] - volumes[1], -10);
+}
+
+// The running game on top, so that the action buttons listen.
+class RunningGame : public gxGameState {
+public:
+    bool isKindOf(int kind) override { return kind == STATE_KIND_RUN; }
+    void Update() override {}
+};
+
+TEST_F(AppShell, ScriptedPressOnAButtonReachesTheKeyMasks)
+{
+    std::vector<int> pressed, released;
+    struct Seen {
+        std::vector<int>* pressed;
+        std::vector<int>* released;
+    } seen{ &pressed, &released };
+    Platform::SetFrameHook(
+        [](int frame, void* arg) {
+            Seen* s = static_cast<Seen*>(arg);
+            if (!g_pGame)
+                return;
+            if (frame == 0) {
+                g_pGame->ClearStateStack();
+                g_pGame->PushState(new RunningGame());
+                g_pGame->initKeyZones();
+            }
+            s->pressed->push_back(g_pGame->_keysPressed & Key_DS_B);
+            s->released->push_back(g_pGame->_keysReleased & Key_DS_B);
+        },
+        &seen);
+    // Display (742, 293) is the centre of the first button on the logical screen.
+    EXPECT_FALSE(Osp::Base::IsFailed(
+        RunHeadless(7, "2 down 0 742 293\n3 up 0 742 293\n5 down 0 742 293\n5 up 0 742 293\n")));
+    EXPECT_EQ(pressed, (std::vector<int>{ 0, 0, Key_DS_B, 0, 0, Key_DS_B, 0 }));
+    EXPECT_EQ(released, (std::vector<int>{ 0, 0, 0, Key_DS_B, 0, 0, Key_DS_B }))
+        << "a tap within one frame is released on the next";
 }
 
 } // namespace

@@ -26,6 +26,13 @@ static std::string ResDir()
 
 CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, std::vector<uint16_t> excluded)
 {
+    Trim trim;
+    trim.animations = excluded;
+    return LoadEntry(entry, name, trim);
+}
+
+CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim trim)
+{
     const std::string dir = ResDir();
     if (!datakit::WriteFile(dir + "/" + name, entry))
         return nullptr;
@@ -33,8 +40,9 @@ CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, std::vec
     LZMAFile* f = LZMAFile::Open(gamePath.c_str(), 0, 0, false);
     if (!f)
         return nullptr;
-    CAniObj* obj = CAniObj::LoadObj(f, excluded.data(), (uint16_t)excluded.size(), nullptr, 0, nullptr, 0, false,
-                                    (int)entry.size());
+    CAniObj* obj = CAniObj::LoadObj(f, trim.animations.data(), (uint16_t)trim.animations.size(), trim.groups.data(),
+                                    (int16_t)trim.groups.size(), trim.meshRanges.data(),
+                                    (int16_t)trim.meshRanges.size(), trim.special, (int)entry.size());
     LZMAFile::Close(f);
     return obj;
 }

@@ -11,9 +11,18 @@ class CAniObj;
 
 namespace animtest {
 
+// What a mission trims from the character model.
+struct Trim {
+    std::vector<uint16_t> animations;
+    std::vector<int16_t> groups;
+    std::vector<int16_t> meshRanges;
+    bool special = false;
+};
+
 // Writes the entry as "/Res/<name>" and loads it with CAniObj::LoadObj.
 CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name = "entry.bin",
                    std::vector<uint16_t> excluded = {});
+CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim trim);
 
 // A morph object of one mesh (a triangle) and one animation of `frames` frames
 // whose root x is rootStep * frame.

@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Lib3D/TextureNames.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"
 #include "osp/Egl.h"
@@ -135,6 +136,8 @@ bool Quorvans_Delmar::InitGL()
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    // The game's texture names are kept out of glGenTextures' reach from the start.
+    customReserveTextureNames();
     g_lib3DGL = new Lib3DGL();
     if (!g_lib3DGL || !g_lib3DGL->Init3D()) {
         AppLogException("the 2D batcher cannot be created");

@@ -108,14 +108,13 @@ void DeliverKey(int key, int action)
 // ---------------------------------------------------------------------------
 // Queue
 
+// The back end is woken under the queue's lock: it cannot go away meanwhile.
 void PostInternal(const Event& event)
 {
-    {
-        std::lock_guard<std::mutex> lock(s_queueMutex);
-        s_queue.push_back(event);
-    }
-    if (Backend* b = s_backend)
-        b->Wake();
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    s_queue.push_back(event);
+    if (s_backend)
+        s_backend->Wake();
 }
 
 bool TakeEvent(Event& event)
@@ -146,6 +145,7 @@ void ClearEvents()
 Osp::App::Application* RunningApp() { return s_app; }
 bool TerminateRequested() { return s_terminate.load(); }
 void RequestTerminate() { s_terminate.store(true); }
+// Game thread only (the back end is set and cleared on it).
 Backend* ActiveBackend() { return s_running.load() ? s_backend : nullptr; }
 int FrameNumber() { return s_frameNumber.load(); }
 void SetFrameNumber(int frame) { s_frameNumber.store(frame); }
@@ -282,7 +282,10 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
         delete backend;
         return E_INIT_FAILED;
     }
-    s_backend = backend;
+    {
+        std::lock_guard<std::mutex> lock(s_queueMutex);
+        s_backend = backend;
+    }
     s_frame = new Osp::Ui::Controls::Frame();
     s_running.store(true);
 
@@ -312,7 +315,10 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
     backend->ReleaseGraphics();
     ReleaseEgl();
     backend->Close();
-    s_backend = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_queueMutex);
+        s_backend = nullptr;
+    }
     delete backend;
     delete s_frame;
     s_frame = nullptr;

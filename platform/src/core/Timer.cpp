@@ -80,17 +80,20 @@ bool FireNextTimer()
 {
     Timer* timer;
     Runtime::ITimerEventListener* listener;
+    long long deadline;
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         TimerEntry* e = Earliest();
         if (!e)
             return false;
         e->armed = false;
-        if (HeadlessConfigured() && e->deadline > Now())
-            SetVirtualClock(e->deadline);
         timer = e->timer;
         listener = e->listener;
+        deadline = e->deadline;
     }
+    // The clock moves outside the lock: what follows the clock may use timers.
+    if (HeadlessConfigured() && deadline > Now())
+        SetVirtualClock(deadline);
     listener->OnTimerExpired(*timer);
     return true;
 }

@@ -11,7 +11,8 @@ struct Config {
     const char* resDir = nullptr;      // host folder behind "/Res/"
     const char* homeDir = nullptr;     // host folder behind "/Home/"
     bool headless = false;
-    int frames = 0;                    // frames (timer expiries) to run, 0 for no limit
+    int frames = 0;                    // frames (timer expiries) to run, 0 for no limit; headless: frames that
+                                       // pass without an expiry (no timer armed) count too
     const char* inputScript = nullptr; // headless: input script file
     const char* captureDir = nullptr;  // where frames are saved as PNG (frame_%05d.png)
     int captureEvery = 1;
@@ -101,7 +102,8 @@ void ResetTestHooks();
 // The tick counter (milliseconds) as the game sees it: the virtual clock in
 // headless runs (reset to 0 when a headless Application::Execute starts).
 long long GetTicks();
-// Timer expiries (frames) so far in the current or last run.
+// The frame number: timer expiries so far in the current or last run (headless:
+// plus the frames that passed without an expiry). During an expiry, its number.
 int GetFrameNumber();
 // Called on the game thread after every timer expiry (frame = its number).
 typedef void (*FrameHook)(int frame, void* arg);

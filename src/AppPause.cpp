@@ -6,6 +6,7 @@
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "Sound/SoundManager.h"
+#include "Video/BVideoPlayer.h"
 
 bool isSilentMode = false;
 bool isUSBconnected = false;
@@ -71,8 +72,12 @@ extern "C" void GameResume()
 
 void MorlavexVideoPause()
 {
+    if (badaVideoPlayer)
+        badaVideoPlayer->VideoPause();
 }
 
 void MorlavexVideoResume()
 {
+    if (badaVideoPlayer)
+        badaVideoPlayer->VideoResume();
 }

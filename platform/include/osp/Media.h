@@ -5,6 +5,9 @@
 #include "osp/Base.h"
 
 namespace Osp {
+namespace Graphics {
+struct BufferInfo;
+}
 namespace Media {
 
 enum PlayerState {
@@ -39,17 +42,22 @@ public:
 
 class PlayerCore;
 
-// Plays one mp3 file at a time. Opening with isAsync reports OnPlayerOpened
-// later; until then the player is OPENING and cannot play. Calls in a state that
-// does not allow them fail with E_INVALID_STATE and change nothing.
+// Plays one file at a time: an mp3 file, or a video file (mp4) whose pictures
+// go to the buffer given at construction (an overlay panel's, see
+// osp/UiControls.h) at the file's frame rate and whose sound plays like an mp3's.
+// Opening with isAsync reports OnPlayerOpened later; until then the player is
+// OPENING and cannot play. Calls in a state that does not allow them fail with
+// E_INVALID_STATE and change nothing.
 class Player : public Osp::Base::Object {
 public:
     Player();
     ~Player() override;
-    Osp::Base::result Construct(IPlayerEventListener& listener);
+    // pBufferInfo: where video pictures are drawn (32-bit RGBA); null for none.
+    Osp::Base::result Construct(IPlayerEventListener& listener, const Osp::Graphics::BufferInfo* pBufferInfo = nullptr);
 
     // A game path ("/Res/..."). Allowed when INITIALIZED or CLOSED; a file that
     // cannot be found or decoded fails at once and leaves the state as it was.
+    // Files named "*.mp3" are read as mp3, any other through FFmpeg.
     Osp::Base::result OpenFile(const Osp::Base::String& filePath, bool isAsync = false);
     Osp::Base::result Close();
     Osp::Base::result Play();

@@ -8,6 +8,24 @@ struct Point {
     int x;
     int y;
 };
+
+struct Rectangle {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool Contains(const Point& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
+// A pixel buffer a control lends out (an overlay panel's background): 32-bit
+// RGBA pixels, rows top first, `pitch` bytes apart.
+struct BufferInfo {
+    int width;
+    int height;
+    int pitch;
+    int bitsPerPixel;
+    void* pPixels;
+};
 } // namespace Graphics
 
 namespace Ui {
@@ -28,6 +46,7 @@ enum Orientation {
 };
 
 class Control;
+class Container;
 
 class TouchEventInfo {
 public:
@@ -73,11 +92,48 @@ public:
     int GetKeyListenerCount() const { return m_nKeyListeners; }
     IKeyEventListener* GetKeyListener(int i) const { return m_pKeyListeners[i]; }
 
+    // Place in display pixels and visibility. Drawing is the platform's business:
+    // Draw and Show only ask for the control to appear at the next frame.
+    void SetBounds(const Osp::Graphics::Rectangle& rect) { m_bounds = rect; }
+    const Osp::Graphics::Rectangle& GetBounds() const { return m_bounds; }
+    Osp::Base::result SetShowState(bool state);
+    bool GetShowState() const { return m_shown; }
+    Osp::Base::result Draw();
+    Osp::Base::result Show();
+    Osp::Base::result SetFocus();
+    // The container that holds this control, or null.
+    Container* GetParent() const { return m_pParent; }
+
 private:
+    friend class Container;
     ITouchEventListener* m_pTouchListeners[MAX_LISTENERS];
     int m_nTouchListeners;
     IKeyEventListener* m_pKeyListeners[MAX_LISTENERS];
     int m_nKeyListeners;
+    Osp::Graphics::Rectangle m_bounds{ 0, 0, 0, 0 };
+    bool m_shown = true;
+    Container* m_pParent = nullptr;
+};
+
+// A control that holds other controls and owns them: removing a control from
+// its container deletes it, and so does deleting the container.
+class Container : public Control {
+public:
+    enum { MAX_CONTROLS = 8 };
+    Container();
+    ~Container() override;
+    // E_INVALID_ARG when the control already has a container (or is this one),
+    // E_OUT_OF_RANGE when the container is full.
+    Osp::Base::result AddControl(const Control& control);
+    // Deletes the control; E_OBJ_NOT_FOUND when it is not held here.
+    Osp::Base::result RemoveControl(const Control& control);
+    void RemoveAllControls();
+    int GetControlCount() const { return m_nControls; }
+    Control* GetControl(int i) const { return i >= 0 && i < m_nControls ? m_pControls[i] : nullptr; }
+
+private:
+    Control* m_pControls[MAX_CONTROLS];
+    int m_nControls;
 };
 
 class Touch {
@@ -88,10 +144,14 @@ public:
 
 namespace Controls {
 
-// The application's one frame: the surface the game draws on.
-class Frame : public Control {
+// The application's one frame: the surface the game draws on. Forms added to it
+// (see osp/UiControls.h) lie over the game's picture while they are shown, and
+// receive the frame's key and touch events after the frame's own listeners.
+class Frame : public Container {
 public:
     Frame();
+    Osp::Base::result AddControl(const Control& control);
+    Osp::Base::result RemoveControl(const Control& control);
     void SetOrientation(Orientation orientation);
     Orientation GetOrientation() const { return m_orientation; }
 

@@ -3,6 +3,7 @@
 // step fail with a chosen error.
 #include "core/Internal.h"
 #include "osp/Egl.h"
+#include "ui/Overlay.h"
 
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
@@ -286,6 +287,7 @@ EGLBoolean sglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLC
 
 EGLBoolean sglSwapBuffers(EGLDisplay dpy, EGLSurface surface)
 {
+    Platform::Ui::DrawOverlays();
     CaptureIfDue();
     EGLBoolean ok;
     if (Backend* b = ActiveBackend())

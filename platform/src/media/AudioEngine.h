@@ -31,11 +31,11 @@ void RemoveSource(AudioSource* source);
 
 // Events of the media objects, delivered on the game thread. `ticket` names the
 // session they belong to; the receiver looks it up and drops stale ones.
-enum EventKind { EVENT_OPENED = 1, EVENT_END_OF_CLIP, EVENT_ERROR, EVENT_BUFFER_END };
+enum EventKind { EVENT_OPENED = 1, EVENT_END_OF_CLIP, EVENT_ERROR, EVENT_BUFFER_END, EVENT_VIDEO_FRAME };
 // Any thread.
 void PostMediaEvent(EventKind kind, uint32_t ticket);
-// The receivers, on the game thread: players get the first three kinds, PCM
-// outputs the last.
+// The receivers, on the game thread: PCM outputs get EVENT_BUFFER_END, players
+// the others.
 void DeliverPlayerEvent(EventKind kind, uint32_t ticket);
 void DeliverAudioOutEvent(uint32_t ticket);
 // A ticket never handed out before (never 0).

@@ -1,6 +1,12 @@
-// The media player: opens an mp3 file under a game path, decodes it while the
-// shared output mixes it, and reports opening, the end of the clip and errors
-// to its listener on the game thread.
+// The media player: opens an mp3 file or a video file under a game path,
+// decodes its sound while the shared output mixes it, and reports opening, the
+// end of the clip and errors to its listener on the game thread.
+//
+// A video's clock is the output itself: the frames mixed while it plays. When
+// the clock reaches the next picture, the mixing side posts an event, and the
+// game thread decodes the picture into the buffer the player was constructed
+// with (an overlay panel's). A video ends when both its sound and its last
+// picture have played. Looping applies to sound-only clips.
 //
 // Only the game thread changes a player's state. The mixing side only notes that
 // the clip ended or failed and posts an event; the state follows when the event
@@ -8,7 +14,9 @@
 #include "osp/Media.h"
 
 #include "media/AudioEngine.h"
-#include "media/Mp3Decoder.h"
+#include "media/ClipDecoder.h"
+#include "osp/Ui.h"
+#include "ui/Overlay.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
 
@@ -33,10 +41,11 @@ public:
     // The rest runs on the game thread with the engine lock held.
     void SetTicket(uint32_t ticket);
     void ResetPosition();
+    long long ClipMs() const { return m_clipFrames * 1000 / Platform::Media::OUTPUT_RATE; }
 
     Player* m_pOwner;
     IPlayerEventListener* m_pListener;
-    Platform::Media::Mp3Decoder m_decoder;
+    Platform::Media::ClipDecoder m_decoder;
     PlayerState m_state;
     uint32_t m_ticket;   // the open session; 0 when none
     int m_volume;
@@ -51,9 +60,21 @@ public:
     int m_pcmIndex;
     uint32_t m_phase;    // 16.16 fraction of a source frame
     uint32_t m_step;     // source frames per output frame, 16.16
+    // Video clips.
+    bool m_hasVideo;
+    bool m_audioEnded;     // the sound has played to its end (or there is none)
+    bool m_framePosted;    // a picture event is on its way to the game thread
+    long long m_clipFrames; // output frames played: the clip's clock
+    long long m_nextFrameMs; // time of the next picture; -1 when none is left
+    long long m_videoEndMs;
+    // The buffer the pictures go to (null: none); looked up again before each use.
+    const void* m_pSurface;
+    int m_surfaceWidth, m_surfaceHeight, m_surfacePitch;
 
 private:
     bool Refill();
+    void MixAudio(int32_t* acc, int frames);
+    void AdvanceVideo(int frames);
 };
 
 namespace {
@@ -70,7 +91,8 @@ const char* StateName(PlayerState s)
 PlayerCore::PlayerCore(Player* owner, IPlayerEventListener* listener)
     : m_pOwner(owner), m_pListener(listener), m_state(PLAYER_STATE_INITIALIZED), m_ticket(0), m_volume(100), m_muted(false),
       m_looping(false), m_ended(false), m_failed(false), m_framesPlayed(0), m_pcm(), m_pcmFrames(0), m_pcmIndex(0), m_phase(0),
-      m_step(0)
+      m_step(0), m_hasVideo(false), m_audioEnded(false), m_framePosted(false), m_clipFrames(0), m_nextFrameMs(-1),
+      m_videoEndMs(0), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0)
 {
 }
 
@@ -96,6 +118,10 @@ void PlayerCore::ResetPosition()
     m_pcmIndex = 0;
     m_phase = 0;
     m_ended = false;
+    m_audioEnded = !m_decoder.HasAudio();
+    m_framePosted = false;
+    m_clipFrames = 0;
+    m_nextFrameMs = m_hasVideo ? m_decoder.Video().NextFrameMs() : -1;
 }
 
 bool PlayerCore::Refill()
@@ -112,9 +138,13 @@ bool PlayerCore::Refill()
             Platform::Media::PostMediaEvent(Platform::Media::EVENT_ERROR, m_ticket);
             return false;
         }
-        if (!m_looping || !m_decoder.Rewind())
+        if (m_hasVideo || !m_looping || !m_decoder.RewindAudio())
             break;
         m_framesPlayed = 0;
+    }
+    if (m_hasVideo) {
+        m_audioEnded = true; // the pictures decide when the clip ends
+        return false;
     }
     m_ended = true;
     Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
@@ -125,6 +155,28 @@ void PlayerCore::MixInto(int32_t* acc, int frames)
 {
     if (m_state != PLAYER_STATE_PLAYING || m_ended || m_failed || !m_step)
         return;
+    if (!m_audioEnded)
+        MixAudio(acc, frames);
+    if (m_hasVideo && !m_failed)
+        AdvanceVideo(frames);
+}
+
+void PlayerCore::AdvanceVideo(int frames)
+{
+    m_clipFrames += frames;
+    long long ms = ClipMs();
+    if (!m_framePosted && m_nextFrameMs >= 0 && ms >= m_nextFrameMs) {
+        m_framePosted = true;
+        Platform::Media::PostMediaEvent(Platform::Media::EVENT_VIDEO_FRAME, m_ticket);
+    }
+    if (m_audioEnded && ms >= m_videoEndMs) {
+        m_ended = true;
+        Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
+    }
+}
+
+void PlayerCore::MixAudio(int32_t* acc, int frames)
+{
     int gain = m_muted ? 0 : m_volume;
     int channels = m_decoder.Channels();
     for (int i = 0; i < frames; ++i) {
@@ -157,13 +209,22 @@ Player::~Player()
     m_pCore = nullptr;
 }
 
-result Player::Construct(IPlayerEventListener& listener)
+result Player::Construct(IPlayerEventListener& listener, const Osp::Graphics::BufferInfo* pBufferInfo)
 {
     if (m_pCore)
         return E_INVALID_STATE;
+    if (pBufferInfo && (!pBufferInfo->pPixels || pBufferInfo->bitsPerPixel != 32 || pBufferInfo->width <= 0
+                        || pBufferInfo->height <= 0 || pBufferInfo->pitch < pBufferInfo->width * 4))
+        return E_INVALID_ARG;
     m_pCore = new (std::nothrow) PlayerCore(this, &listener);
     if (!m_pCore)
         return E_OUT_OF_MEMORY;
+    if (pBufferInfo) {
+        m_pCore->m_pSurface = pBufferInfo->pPixels;
+        m_pCore->m_surfaceWidth = pBufferInfo->width;
+        m_pCore->m_surfaceHeight = pBufferInfo->height;
+        m_pCore->m_surfacePitch = pBufferInfo->pitch;
+    }
     Platform::Media::AddSource(m_pCore);
     return E_SUCCESS;
 }
@@ -184,9 +245,11 @@ result Player::OpenFile(const String& filePath, bool isAsync)
         return E_INVALID_ARG;
     }
     if (!c.m_decoder.Open(hostPath)) {
-        AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing or not an mp3 file", gamePath, hostPath);
+        AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing, or not a sound or video file", gamePath, hostPath);
         return E_FILE_NOT_FOUND;
     }
+    c.m_hasVideo = c.m_decoder.HasVideo();
+    c.m_videoEndMs = c.m_hasVideo ? c.m_decoder.Video().EndMs() : 0;
     // Positions advance in source frames, one output frame at a time.
     c.m_step = (uint32_t)(((uint64_t)c.m_decoder.Rate() << 16) / Platform::Media::OUTPUT_RATE);
     c.m_failed = false;
@@ -213,6 +276,8 @@ result Player::Close()
     c.SetTicket(0);
     c.m_state = PLAYER_STATE_CLOSED;
     c.m_framesPlayed = 0;
+    c.m_clipFrames = 0;
+    c.m_hasVideo = false;
     return E_SUCCESS;
 }
 
@@ -275,6 +340,8 @@ long Player::GetPosition() const
     if (!m_pCore)
         return 0;
     std::lock_guard<std::mutex> lock(EngineMutex());
+    if (m_pCore->m_hasVideo)
+        return (long)m_pCore->ClipMs();
     int rate = m_pCore->m_decoder.Rate();
     return rate > 0 ? (long)(m_pCore->m_framesPlayed * 1000 / rate) : 0;
 }
@@ -337,11 +404,53 @@ bool Player::IsLooping() const
 
 namespace Platform {
 namespace Media {
+namespace {
+
+// On the game thread: draws the picture due at the clip's time into the
+// player's buffer, if its panel still exists. The decoding runs without the
+// lock: only this thread touches the pictures, and it cannot delete the player
+// meanwhile.
+void DrawDuePicture(Osp::Media::PlayerCore* core)
+{
+    using namespace Osp::Media;
+    long long ms;
+    {
+        std::lock_guard<std::mutex> lock(EngineMutex());
+        core->m_framePosted = false;
+        if (!core->m_hasVideo || (core->m_state != PLAYER_STATE_PLAYING && core->m_state != PLAYER_STATE_PAUSED))
+            return;
+        ms = core->ClipMs();
+    }
+    uint8_t* pixels = core->m_pSurface ? Platform::Ui::FindPanelBuffer(core->m_pSurface, core->m_surfaceWidth,
+                                                                         core->m_surfaceHeight, core->m_surfacePitch)
+                                       : nullptr;
+    int r = core->m_decoder.Video().DrawFrameAt(ms, pixels, core->m_surfaceWidth, core->m_surfaceHeight, core->m_surfacePitch);
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    core->m_nextFrameMs = core->m_decoder.Video().NextFrameMs();
+    if (r < 0 && !core->m_failed) {
+        core->m_failed = true;
+        PostMediaEvent(EVENT_ERROR, core->m_ticket);
+    }
+}
+
+} // namespace
 
 void DeliverPlayerEvent(EventKind kind, uint32_t ticket)
 {
     using namespace Osp::Media;
     IPlayerEventListener* listener = nullptr;
+    if (kind == EVENT_VIDEO_FRAME) {
+        PlayerCore* core = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(EngineMutex());
+            auto it = s_sessions.find(ticket);
+            if (it == s_sessions.end())
+                return;
+            core = it->second;
+        }
+        DrawDuePicture(core);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(EngineMutex());
         auto it = s_sessions.find(ticket);

@@ -1,0 +1,304 @@
+#include "Sheets.h"
+
+#include "Canvas.h"
+#include "FontSheet.h"
+#include "SpriteWriter.h"
+
+#include <functional>
+
+namespace mkdata {
+namespace {
+
+using datakit::SpriteSheet;
+
+const Rgba kGold{232, 190, 96, 255};
+const Rgba kGoldLight{255, 226, 150, 255};
+const Rgba kNight{18, 34, 52, 230};
+const Rgba kNightLit{40, 82, 112, 240};
+const Rgba kWhite{255, 255, 255, 255};
+
+// Packs modules on shelves of a texture 512 pixels wide; frames are lists of
+// modules placed at offsets.
+class SheetBuilder {
+public:
+    using Painter = std::function<void(Canvas&, int x, int y, int w, int h)>;
+
+    explicit SheetBuilder(int texWidth = 512) : m_texWidth(texWidth) {}
+
+    int AddModule(int w, int h, Painter paint)
+    {
+        if (m_x + w + 1 > m_texWidth) {
+            m_x = 0;
+            m_y += m_rowH + 1;
+            m_rowH = 0;
+        }
+        m_sheet.modules.push_back({m_x, m_y, w, h});
+        m_painters.push_back(paint);
+        m_x += w + 1;
+        m_rowH = std::max(m_rowH, h);
+        return (int)m_sheet.modules.size() - 1;
+    }
+
+    // A frame of the given modules and offsets.
+    void AddFrame(const std::vector<datakit::SpriteFModule>& parts)
+    {
+        m_sheet.frames.push_back({(int)m_sheet.fmodules.size(), (int)parts.size()});
+        for (const auto& p : parts)
+            m_sheet.fmodules.push_back(p);
+    }
+
+    // A frame of one new module drawn at (ox, oy).
+    void AddPicture(int w, int h, Painter paint, int ox = 0, int oy = 0)
+    {
+        int m = AddModule(w, h, paint);
+        AddFrame({{m, ox, oy, 0}});
+    }
+
+    std::vector<uint8_t> Build(int exportFormat = datakit::SPRITE_RGBA8888)
+    {
+        int height = 1;
+        while (height < m_y + m_rowH)
+            height *= 2;
+        m_sheet.image = NewImage(m_texWidth, height);
+        Canvas canvas(m_sheet.image);
+        for (size_t i = 0; i < m_painters.size(); ++i) {
+            const auto& m = m_sheet.modules[i];
+            m_painters[i](canvas, m.x, m.y, m.w, m.h);
+        }
+        m_sheet.exportFormat = exportFormat;
+        return datakit::BuildSpriteStream(m_sheet);
+    }
+
+private:
+    SpriteSheet m_sheet;
+    std::vector<Painter> m_painters;
+    int m_texWidth;
+    int m_x = 0, m_y = 0, m_rowH = 0;
+};
+
+SheetBuilder::Painter BoxPainter(Rgba edge, Rgba fill, int radius = 6, int border = 2)
+{
+    return [=](Canvas& c, int x, int y, int w, int h) { c.Box(x, y, w, h, radius, border, edge, fill); };
+}
+
+SheetBuilder::Painter IconPainter(Rgba colour)
+{
+    return [=](Canvas& c, int x, int y, int w, int h) {
+        c.Disc(x + w / 2, y + h / 2, std::min(w, h) / 2 - 1, colour);
+        c.Ring(x + w / 2, y + h / 2, std::min(w, h) / 2 - 1, 2, kGoldLight);
+    };
+}
+
+// A full-screen picture (480x320) of a night sky over hills in the given hues.
+std::vector<uint8_t> Background(Rgba top, Rgba bottom, Rgba hills, int seed)
+{
+    SheetBuilder b;
+    b.AddPicture(480, 320, [=](Canvas& c, int x, int y, int w, int h) {
+        c.VerticalGradient(x, y, w, h, top, bottom);
+        for (int i = 0; i < 40; ++i)
+            c.Disc(x + (i * 97 + seed * 31) % w, y + (i * 53 + seed * 17) % (h / 2), 1, {255, 255, 230, 200});
+        for (int i = 0; i < w; ++i) {
+            int hill = h - 60 - (int)(30 * (1 + ((i * 7 + seed * 13) % 100) / 100.0) * (1 + ((i / 60 + seed) % 3)) / 3);
+            c.Fill(x + i, y + hill, 1, h - hill, hills);
+        }
+    });
+    return b.Build(datakit::SPRITE_RGB565);
+}
+
+// Translucent clouds that the main menu scrolls over its background.
+std::vector<uint8_t> Smoke()
+{
+    SheetBuilder b;
+    b.AddPicture(480, 120, [](Canvas& c, int x, int y, int w, int h) {
+        for (int i = 0; i < 14; ++i)
+            c.Disc(x + 20 + i * 34, y + h / 2 + ((i * 37) % 30) - 15, 26 + (i * 11) % 14, {220, 230, 240, 40});
+    }, 0, 20);
+    return b.Build();
+}
+
+// The publisher logo on white: a ring with a diamond, centred on the screen.
+std::vector<uint8_t> PublisherLogo()
+{
+    SheetBuilder b;
+    b.AddPicture(200, 200, [](Canvas& c, int x, int y, int w, int h) {
+        int cx = x + w / 2, cy = y + h / 2;
+        c.Ring(cx, cy, 96, 10, {28, 64, 120, 255});
+        c.Ring(cx, cy, 78, 4, {232, 170, 40, 255});
+        for (int j = -60; j <= 60; ++j) {
+            int half = 40 - std::abs(j) * 40 / 60;
+            c.Fill(cx - half, cy + j, 2 * half + 1, 1, {28, 64, 120, 255});
+        }
+        c.Disc(cx, cy, 14, {232, 170, 40, 255});
+    }, 140, 60);
+    return b.Build();
+}
+
+// The menu sheet: item boxes, icons, buttons, dialog frames and the slider.
+std::vector<uint8_t> MenuSheet()
+{
+    SheetBuilder b;
+    const Rgba dim{120, 110, 90, 255};
+    const Rgba buttonFill{60, 40, 24, 235};
+    const Rgba buttonLit{140, 90, 40, 245};
+    auto icon = IconPainter({90, 140, 200, 255});
+    // Frames in index order; a frame not listed is a small icon.
+    for (int f = 0; f <= 95; ++f) {
+        switch (f) {
+        case 0:
+        case 3:
+        case 58:
+            b.AddPicture(226, 37, BoxPainter(kGold, kNight));
+            break;
+        case 1:
+        case 4:
+            b.AddPicture(226, 37, BoxPainter(kGoldLight, kNightLit));
+            break;
+        case 2:
+        case 5:
+            b.AddPicture(226, 37, BoxPainter(kWhite, {200, 170, 90, 255}));
+            break;
+        case 10:
+        case 39:
+            b.AddPicture(68, 25, BoxPainter(kGold, buttonFill));
+            break;
+        case 33:
+        case 40:
+        case 54:
+            b.AddPicture(68, 25, BoxPainter(kGoldLight, buttonLit));
+            break;
+        case 49:
+        case 50:
+            b.AddPicture(70, 70, [f](Canvas& c, int x, int y, int w, int h) {
+                c.Disc(x + w / 2, y + h / 2, 30, f == 50 ? Rgba{140, 90, 40, 255} : Rgba{60, 40, 24, 255});
+                c.Ring(x + w / 2, y + h / 2, 30, 4, kGold);
+                c.Ring(x + w / 2, y + h / 2, 14, 6, kGoldLight);
+            });
+            break;
+        case 51:
+        case 52:
+            b.AddPicture(70, 55, BoxPainter(kGold, f == 52 ? buttonLit : buttonFill, 10, 3), -70, -55);
+            break;
+        case 60: {
+            // The screen frame: four bars along the edges of the screen.
+            int top = b.AddModule(480, 4, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+            int side = b.AddModule(4, 312, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+            b.AddFrame({{top, 0, 0, 0}, {top, 0, 316, 0}, {side, 0, 4, 0}, {side, 476, 4, 0}});
+            break;
+        }
+        case 63:
+            b.AddPicture(400, 220, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 50);
+            break;
+        case 64:
+        case 65:
+            b.AddPicture(100, 37, BoxPainter(f == 65 ? kGoldLight : kGold, f == 65 ? buttonLit : buttonFill));
+            break;
+        case 66:
+            b.AddPicture(226, 41, BoxPainter(kGold, kNight, 8, 3));
+            break;
+        case 67:
+            b.AddPicture(226, 41, BoxPainter(kGoldLight, kNightLit, 8, 3));
+            break;
+        case 74:
+            b.AddPicture(300, 100, BoxPainter(kGold, {12, 22, 36, 235}, 10, 3), -150, -50);
+            break;
+        case 75:
+        case 76:
+            b.AddPicture(12, 14, BoxPainter(f == 76 ? kGoldLight : dim, f == 76 ? Rgba{232, 170, 40, 255} : kNight, 2, 1));
+            break;
+        case 77:
+        case 78:
+            b.AddPicture(18, 26, BoxPainter(kWhite, f == 78 ? Rgba{255, 200, 80, 255} : Rgba{200, 160, 80, 255}, 4, 2));
+            break;
+        case 79:
+        case 80:
+            b.AddPicture(6, 14, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+            break;
+        case 91:
+        case 92:
+            b.AddPicture(40, 40, [f](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 8, 2, kGold, f == 91 ? Rgba{160, 40, 30, 255} : Rgba{90, 20, 16, 240});
+                for (int i = 10; i < 30; ++i) {
+                    c.Fill(x + i, y + i, 3, 1, kWhite);
+                    c.Fill(x + w - i - 3, y + i, 3, 1, kWhite);
+                }
+            });
+            break;
+        default:
+            if (f >= 68 && f <= 73)
+                b.AddPicture(160, 48, BoxPainter(kGold, {28, 64, 120, 235}, 12, 3), -80, 0);
+            else
+                b.AddPicture(24, 24, icon, -12, -12);
+            break;
+        }
+    }
+    return b.Build();
+}
+
+// A small sheet of a few icons, for the slots the start-up loads but the menus
+// built so far do not draw from, and for the mission slots.
+std::vector<uint8_t> IconSheet(Rgba colour)
+{
+    SheetBuilder b(128);
+    for (int f = 0; f < 10; ++f)
+        b.AddPicture(24, 24, IconPainter(colour), -12, -12);
+    return b.Build();
+}
+
+bool Font(int pixelSize, const std::vector<uint32_t>& glyphs, std::vector<uint8_t>& stream, std::string& error)
+{
+    datakit::FontSheetOptions options;
+    options.fontPath = datakit::DefaultFontPath();
+    options.pixelSize = pixelSize;
+    options.glyphChars = glyphs;
+    SpriteSheet sheet;
+    if (!datakit::BuildFontSheet(options, sheet, &error))
+        return false;
+    stream = datakit::BuildSpriteStream(sheet);
+    return true;
+}
+
+} // namespace
+
+std::vector<uint16_t> JapaneseFontCodes()
+{
+    std::vector<uint16_t> codes;
+    for (uint16_t c = 32; c < 127; ++c)
+        codes.push_back(c);
+    for (uint16_t c = 160; c < 256; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string& error)
+{
+    streams.assign(datakit::kSpriteSlots, {});
+    // Latin-script fonts by slot, with their pixel sizes.
+    const struct {
+        int slot, size;
+    } euFonts[] = {{2, 13}, {3, 16}, {4, 14}, {5, 18}, {6, 17}, {7, 14}, {8, 20}, {9, 24}, {32, 20}};
+    std::vector<uint32_t> euGlyphs = datakit::EUFontGlyphChars();
+    for (const auto& f : euFonts)
+        if (!Font(f.size, euGlyphs, streams[f.slot], error))
+            return false;
+    std::vector<uint32_t> jpGlyphs;
+    for (uint16_t c : JapaneseFontCodes())
+        jpGlyphs.push_back(c);
+    if (!Font(15, jpGlyphs, streams[10], error) || !Font(19, jpGlyphs, streams[11], error))
+        return false;
+
+    streams[1] = PublisherLogo();
+    streams[15] = Background({10, 20, 48, 255}, {52, 70, 110, 255}, {14, 24, 30, 255}, 1);
+    streams[16] = Background({24, 16, 40, 255}, {90, 60, 100, 255}, {20, 14, 26, 255}, 2);
+    streams[17] = Background({8, 30, 30, 255}, {40, 100, 90, 255}, {10, 26, 22, 255}, 3);
+    streams[18] = MenuSheet();
+    streams[19] = Background({6, 12, 36, 255}, {120, 80, 60, 255}, {18, 14, 20, 255}, 4);
+    streams[20] = Smoke();
+    streams[21] = Background({30, 30, 30, 255}, {70, 70, 70, 255}, {20, 20, 20, 255}, 5);
+    streams[22] = Background({40, 10, 10, 255}, {110, 50, 30, 255}, {30, 10, 8, 255}, 6);
+    for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
+        if (streams[slot].empty())
+            streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});
+    return true;
+}
+
+} // namespace mkdata

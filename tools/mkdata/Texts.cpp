@@ -1,0 +1,110 @@
+#include "Texts.h"
+
+#include "StringPackWriter.h"
+
+#include <string>
+
+namespace mkdata {
+
+const char* const kLanguageFileNames[NUM_LANGUAGES] = {"UK.bar", "DE.bar", "FR.bar", "IT.bar", "SP.bar", "JP.bar"};
+
+namespace {
+
+// English, German, French, Italian, Spanish; a missing translation is English.
+struct Text {
+    int id;
+    const char* texts[5];
+};
+
+const Text kTexts[] = {
+    {56, {"Paused", "Pause", "Pause", "Pausa", "Pausa"}},
+    {81, {"Start a new game?", "Neues Spiel starten?", "Commencer une nouvelle partie ?", "Iniziare una nuova partita?", "¿Empezar una partida nueva?"}},
+    {82, {"The progress of the current game will be lost.", "Der Fortschritt des laufenden Spiels geht verloren.", "La progression de la partie en cours sera perdue.", "I progressi della partita in corso andranno persi.", "Se perderá el progreso de la partida actual."}},
+    {83, {"Easy", "Leicht", "Facile", "Facile", "Fácil"}},
+    {84, {"Normal", "Normal", "Normal", "Normale", "Normal"}},
+    {85, {"Hard", "Schwer", "Difficile", "Difficile", "Difícil"}},
+    {86, {"Continue", "Weiter", "Continuer", "Continua", "Continuar"}},
+    {87, {"Difficulty", "Schwierigkeit", "Difficulté", "Difficoltà", "Dificultad"}},
+    {88, {"Choose the difficulty", "Schwierigkeit wählen", "Choisissez la difficulté", "Scegli la difficoltà", "Elige la dificultad"}},
+    {92, {"Reset the profile?", "Profil zurücksetzen?", "Réinitialiser le profil ?", "Azzerare il profilo?", "¿Borrar el perfil?"}},
+    {93, {"Every unlocked mission and upgrade will be lost.", "Alle freigeschalteten Missionen und Verbesserungen gehen verloren.", "Toutes les missions et améliorations débloquées seront perdues.", "Tutte le missioni e i potenziamenti sbloccati andranno persi.", "Se perderán todas las misiones y mejoras desbloqueadas."}},
+    {177, {"English", "English", "English", "English", "English"}},
+    {178, {"Deutsch", "Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
+    {179, {"Français", "Français", "Français", "Français", "Français"}},
+    {180, {"Italiano", "Italiano", "Italiano", "Italiano", "Italiano"}},
+    {181, {"Español", "Español", "Español", "Español", "Español"}},
+    {182, {"Nihongo", "Nihongo", "Nihongo", "Nihongo", "Nihongo"}},
+    {1024, {"Touch the screen to continue", "Zum Fortfahren den Bildschirm berühren", "Touchez l'écran pour continuer", "Tocca lo schermo per continuare", "Toca la pantalla para continuar"}},
+    {1025, {"New game", "Neues Spiel", "Nouvelle partie", "Nuova partita", "Partida nueva"}},
+    {1026, {"Play", "Spielen", "Jouer", "Gioca", "Jugar"}},
+    {1027, {"Continue", "Weiter", "Continuer", "Continua", "Continuar"}},
+    {1028, {"Missions", "Missionen", "Missions", "Missioni", "Misiones"}},
+    {1029, {"Options", "Optionen", "Options", "Opzioni", "Opciones"}},
+    {1030, {"Credits", "Mitwirkende", "Crédits", "Riconoscimenti", "Créditos"}},
+    {1031, {"Combat training", "Kampftraining", "Entraînement", "Addestramento", "Entrenamiento"}},
+    {1032, {"Language", "Sprache", "Langue", "Lingua", "Idioma"}},
+    {1036, {"Restart", "Neustart", "Recommencer", "Ricomincia", "Reiniciar"}},
+    {1037, {"Options", "Optionen", "Options", "Opzioni", "Opciones"}},
+    {1038, {"Select a mission", "Mission wählen", "Choisir une mission", "Scegli una missione", "Elige una misión"}},
+    {1039, {"Game options", "Spieloptionen", "Options de jeu", "Opzioni di gioco", "Opciones de juego"}},
+    {1040, {"Information", "Information", "Informations", "Informazioni", "Información"}},
+    {1041, {"Help", "Hilfe", "Aide", "Aiuto", "Ayuda"}},
+    {1042, {"Sound", "Ton", "Son", "Audio", "Sonido"}},
+    {1043, {"Voices: on", "Stimmen: an", "Voix : oui", "Voci: sì", "Voces: sí"}},
+    {1044, {"Voices: off", "Stimmen: aus", "Voix : non", "Voci: no", "Voces: no"}},
+    {1045, {"Volume", "Lautstärke", "Volume", "Volume", "Volumen"}},
+    {1046, {"Effects", "Effekte", "Effets", "Effetti", "Efectos"}},
+    {1047, {"Music", "Musik", "Musique", "Musica", "Música"}},
+    {1048, {"Leave the mission and return to the main menu?", "Mission verlassen und zum Hauptmenü zurückkehren?", "Quitter la mission et revenir au menu principal ?", "Lasciare la missione e tornare al menu principale?", "¿Salir de la misión y volver al menú principal?"}},
+    {1050, {"Yes", "Ja", "Oui", "Sì", "Sí"}},
+    {1051, {"No", "Nein", "Non", "No", "No"}},
+    {1053, {"Back", "Zurück", "Retour", "Indietro", "Atrás"}},
+    {1054, {"Reset profile", "Profil zurücksetzen", "Réinitialiser", "Azzera profilo", "Borrar perfil"}},
+    {1061, {"Hints: on", "Tipps: an", "Conseils : oui", "Suggerimenti: sì", "Pistas: sí"}},
+    {1062, {"Hints: off", "Tipps: aus", "Conseils : non", "Suggerimenti: no", "Pistas: no"}},
+    {1144, {"Move with the stick in the lower left corner of the screen.", "Bewege dich mit dem Stick unten links.", "Déplacez-vous avec le stick en bas à gauche.", "Muoviti con la levetta in basso a sinistra.", "Muévete con la palanca de abajo a la izquierda."}},
+    {1145, {"Tap the action buttons on the right to jump and to strike.", "Tippe rechts auf die Aktionstasten, um zu springen und zuzuschlagen.", "Touchez les boutons d'action à droite pour sauter et frapper.", "Tocca i pulsanti d'azione a destra per saltare e colpire.", "Toca los botones de acción de la derecha para saltar y golpear."}},
+    {1146, {"Hold the block button to parry an attack.", "Halte die Blocktaste, um einen Angriff abzuwehren.", "Maintenez le bouton de parade pour bloquer.", "Tieni premuto il pulsante di parata per bloccare.", "Mantén el botón de bloqueo para parar un ataque."}},
+    {1147, {"Collect orbs to buy upgrades between missions.", "Sammle Kugeln, um zwischen den Missionen Verbesserungen zu kaufen.", "Ramassez des orbes pour acheter des améliorations.", "Raccogli sfere per comprare potenziamenti.", "Recoge orbes para comprar mejoras."}},
+    {1148, {"The game is saved at every checkpoint.", "Das Spiel wird an jedem Kontrollpunkt gespeichert.", "La partie est enregistrée à chaque point de contrôle.", "La partita viene salvata a ogni checkpoint.", "La partida se guarda en cada punto de control."}},
+    {1150, {"Next", "Weiter", "Suivant", "Avanti", "Siguiente"}},
+    {1158, {"Stick snapping: off", "Stick einrasten: aus", "Stick aimanté : non", "Levetta magnetica: no", "Palanca fija: no"}},
+    {1159, {"Stick snapping: on", "Stick einrasten: an", "Stick aimanté : oui", "Levetta magnetica: sì", "Palanca fija: sí"}},
+    {1160, {"Quit the game?", "Spiel beenden?", "Quitter le jeu ?", "Uscire dal gioco?", "¿Salir del juego?"}},
+    {45056, {"Credits", "Mitwirkende", "Crédits", "Riconoscimenti", "Créditos"}},
+    {45057, {"Version %s", "Version %s", "Version %s", "Versione %s", "Versión %s"}},
+    {45058, {"A game made with our own code", "Ein Spiel aus eigenem Code", "Un jeu fait de notre propre code", "Un gioco fatto con il nostro codice", "Un juego hecho con nuestro código"}},
+};
+
+// Level names of the mission menu (1086 + level) and their labels (1071 + level).
+const char* const kLevelNames[13] = {"Harbour", "Old town", "Market", "Temple", "Citadel", "Catacombs", "Bridges",
+                                     "Gardens", "Barracks", "Arena", "Palace", "Towers", "Summit"};
+
+void Put(std::vector<std::vector<std::string>>& packs, int id, const std::string& text)
+{
+    auto& pack = packs[id >> 10];
+    size_t index = id & 1023;
+    if (pack.size() <= index)
+        pack.resize(index + 1);
+    pack[index] = text;
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildLanguage(int language)
+{
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    int column = language < 5 ? language : 0;
+    for (const Text& t : kTexts)
+        Put(packs, t.id, t.texts[column] ? t.texts[column] : t.texts[0]);
+    for (int level = 0; level < 13; ++level) {
+        Put(packs, 1086 + level, kLevelNames[level]);
+        Put(packs, 1071 + level, std::to_string(level + 1));
+    }
+    // The credits roll runs to its last page.
+    for (int id = 45059; id <= 45230; ++id)
+        Put(packs, id, id % 4 == 0 ? "" : "Thank you for playing");
+    return datakit::BuildLanguageFile(packs);
+}
+
+} // namespace mkdata

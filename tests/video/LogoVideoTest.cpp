@@ -1,0 +1,325 @@
+// The start-up logo video in headless runs: a generated mp4 plays full screen
+// over the game's picture at its own frame rate by the virtual clock, ends at
+// CLOSED, and every failure ends it at once.
+#include "VideoRun.h"
+
+#include "ByteWriter.h"
+#include "LogoVideoWriter.h"
+#include "Video/BVideoPlayer.h"
+#include "osp/App.h"
+#include "src/Quorvans_Delmar.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace Osp::Base;
+using namespace Osp::Media;
+using videotest::Pixel;
+using videotest::PresentedPixel;
+using videotest::ResFolder;
+using videotest::RunFrames;
+
+namespace {
+
+const int FRAME_MS = 65;      // the start-up's frame limit
+const long long CLIP_MS = 1000; // 10 pictures at 10 per second
+const char* const LOGO = "/Res/morlavex.mp4";
+
+Osp::Ui::Controls::Frame* AppFrame()
+{
+    return Osp::App::Application::GetInstance()->GetAppFrame();
+}
+
+// Five red pictures, then five blue ones, with a tone.
+bool WriteLogo(const std::string& path)
+{
+    datakit::LogoVideo v;
+    v.fps = 10;
+    for (int i = 0; i < 10; ++i)
+        v.frameColours.push_back(i < 5 ? 0xFF0000 : 0x0000FF);
+    return datakit::WriteLogoVideo(path, v);
+}
+
+struct Poll {
+    PlayerState before;
+    bool result;
+};
+
+class LogoVideo : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteLogo(res.File("morlavex.mp4"))); }
+    void TearDown() override
+    {
+        delete badaVideoPlayer;
+        badaVideoPlayer = nullptr;
+        isSilentMode = false;
+    }
+    // The poll of the start-up states; notes what it saw.
+    bool PollVideo()
+    {
+        PlayerState before = badaVideoPlayer->pPlayer->GetState();
+        bool r = badaVideoPlayer->UpdateVideo();
+        polls.push_back(Poll{ before, r });
+        if (before == PLAYER_STATE_OPENED)
+            playedAt = Platform::GetTicks();
+        return r;
+    }
+    void Start() { badaVideoPlayer = new BVideoPlayer(String(LOGO), AppFrame(), true); }
+    // The end of the start-up: the video is over, the player goes.
+    void Finish()
+    {
+        badaVideoPlayer->ExitVideo(true);
+        delete badaVideoPlayer;
+        badaVideoPlayer = nullptr;
+    }
+
+    ResFolder res;
+    std::vector<Poll> polls;
+    long long playedAt = -1;
+};
+
+TEST_F(LogoVideo, PlaysFullScreenAtItsFrameRateAndClosesAtItsEnd)
+{
+    long long stoppedAt = -1, firstRed = -1, firstBlue = -1;
+    int endFrame = -1;
+    bool fullScreen = false, whiteAfterEnd = false, soundOn = false;
+    std::vector<bool> pollsAfterEnd;
+    RunFrames(
+        FRAME_MS, 60,
+        [&](int frame) {
+            if (frame == 0)
+                Start();
+            if (badaVideoPlayer) {
+                PollVideo();
+                if (badaVideoPlayer->pPlayer->GetState() == PLAYER_STATE_PLAYING)
+                    soundOn = badaVideoPlayer->pPlayer->GetVolume() == BVideoPlayer::PLAY_VOLUME
+                              && !badaVideoPlayer->pPlayer->IsMuted();
+                if (badaVideoPlayer->IsStoped()) {
+                    stoppedAt = Platform::GetTicks();
+                    pollsAfterEnd = { badaVideoPlayer->UpdateVideo(), badaVideoPlayer->UpdateVideo() };
+                    Finish();
+                    endFrame = frame;
+                }
+            }
+            return endFrame < 0 || frame < endFrame + 1;
+        },
+        [&](int frame) {
+            long long t = Platform::GetTicks();
+            Pixel centre = PresentedPixel(400, 240);
+            if (centre.IsRed() && firstRed < 0) {
+                firstRed = t;
+                fullScreen = PresentedPixel(1, 1).IsRed() && PresentedPixel(798, 478).IsRed();
+            }
+            if (centre.IsBlue() && firstBlue < 0)
+                firstBlue = t;
+            if (endFrame >= 0 && frame > endFrame)
+                whiteAfterEnd = centre.IsWhite();
+        });
+
+    ASSERT_GE(playedAt, 0);
+    EXPECT_TRUE(soundOn);
+    ASSERT_GE(firstRed, 0) << "no picture of the video reached the screen";
+    EXPECT_TRUE(fullScreen);
+    // The second half starts 500 ms into the clip; pictures reach the screen at
+    // most two frames after they are due.
+    ASSERT_GE(firstBlue, 0);
+    EXPECT_GE(firstBlue - playedAt, 500);
+    EXPECT_LE(firstBlue - playedAt, 500 + 2 * FRAME_MS);
+    // Closed once the clip (and its sound) has played, not before.
+    EXPECT_GE(stoppedAt - playedAt, CLIP_MS);
+    EXPECT_LE(stoppedAt - playedAt, CLIP_MS + 250);
+    EXPECT_EQ(pollsAfterEnd, (std::vector<bool>{ false, false }));
+    EXPECT_TRUE(whiteAfterEnd) << "the video's form stayed over the game";
+
+    // What each poll answered, by the state it found.
+    const std::map<PlayerState, bool> expected = {
+        { PLAYER_STATE_INITIALIZED, true }, { PLAYER_STATE_OPENED, true }, { PLAYER_STATE_PLAYING, true },
+        { PLAYER_STATE_ENDOFCLIP, false },  { PLAYER_STATE_CLOSED, false },
+    };
+    std::map<PlayerState, int> seen;
+    for (const Poll& p : polls) {
+        ++seen[p.before];
+        ASSERT_TRUE(expected.count(p.before)) << "state " << p.before;
+        EXPECT_EQ(p.result, expected.at(p.before)) << "state " << p.before;
+    }
+    EXPECT_EQ(seen[PLAYER_STATE_INITIALIZED], 1);
+    EXPECT_EQ(seen[PLAYER_STATE_OPENED], 1);
+    EXPECT_EQ(seen[PLAYER_STATE_ENDOFCLIP], 1);
+    EXPECT_GT(seen[PLAYER_STATE_PLAYING], 10);
+}
+
+// A missing, unreadable or damaged video ends the logo in the first frame.
+TEST_F(LogoVideo, AVideoThatCannotBeOpenedEndsAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes; // empty: no file
+    };
+    const Case cases[] = {
+        { "missing", {} },
+        { "not a video", std::vector<uint8_t>(4000, 0x5A) },
+        { "empty", std::vector<uint8_t>{ 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(res.File("morlavex.mp4").c_str());
+        if (!c.bytes.empty())
+            ASSERT_TRUE(datakit::WriteFile(res.File("morlavex.mp4"), c.bytes));
+        bool first = true, stopped = false, second = true, formGone = false, white = false;
+        RunFrames(
+            FRAME_MS, 3,
+            [&](int frame) {
+                if (frame == 0) {
+                    Start();
+                    first = badaVideoPlayer->UpdateVideo();
+                    stopped = badaVideoPlayer->IsStoped();
+                    second = badaVideoPlayer->UpdateVideo();
+                    formGone = AppFrame()->GetControlCount() == 0;
+                    Finish();
+                }
+                return true;
+            },
+            [&](int frame) { white = PresentedPixel(400, 240).IsWhite(); });
+        EXPECT_FALSE(first);
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(formGone);
+        EXPECT_TRUE(white);
+    }
+}
+
+TEST_F(LogoVideo, PlaysMutedInSilentMode)
+{
+    isSilentMode = true;
+    bool checked = false;
+    RunFrames(FRAME_MS, 10, [&](int frame) {
+        if (frame == 0)
+            Start();
+        PollVideo();
+        if (badaVideoPlayer->pPlayer->GetState() != PLAYER_STATE_PLAYING)
+            return true;
+        EXPECT_TRUE(badaVideoPlayer->pPlayer->IsMuted());
+        EXPECT_EQ(badaVideoPlayer->pPlayer->GetVolume(), BVideoPlayer::PLAY_VOLUME);
+        checked = true;
+        Finish();
+        return false;
+    });
+    EXPECT_TRUE(checked);
+}
+
+// The side keys reach the video's form through the frame; touches change nothing.
+TEST_F(LogoVideo, SideKeysChangeItsVolumeAndTouchesDoNothing)
+{
+    std::vector<int> volumes;
+    int playingFrame = -1;
+    bool stillPlaying = false;
+    RunFrames(FRAME_MS, 12, [&](int frame) {
+        if (frame == 0)
+            Start();
+        PollVideo();
+        BVideoPlayer* v = badaVideoPlayer;
+        if (playingFrame < 0 && v->pPlayer->GetState() == PLAYER_STATE_PLAYING)
+            playingFrame = frame;
+        if (playingFrame < 0)
+            return true;
+        volumes.push_back(v->pPlayer->GetVolume());
+        switch (frame - playingFrame) {
+        case 0:
+            videotest::PressKey(Osp::Ui::KEY_SIDE_DOWN);
+            break;
+        case 1:
+        case 2:
+            videotest::PressKey(Osp::Ui::KEY_SIDE_UP);
+            break;
+        case 3:
+            // On the (hidden) pause and exit buttons, the slider and the picture.
+            for (Osp::Graphics::Point p : { Osp::Graphics::Point{ 50, 445 }, Osp::Graphics::Point{ 750, 445 },
+                                            Osp::Graphics::Point{ 400, 425 }, Osp::Graphics::Point{ 400, 240 } }) {
+                videotest::Touch(Platform::InputType::Down, p.x, p.y);
+                videotest::Touch(Platform::InputType::Up, p.x, p.y);
+            }
+            break;
+        case 4:
+            stillPlaying = v->pPlayer->GetState() == PLAYER_STATE_PLAYING && !v->isPauseMovie && !v->bShowMenuMovie
+                           && AppFrame()->GetControlCount() == 1;
+            Finish();
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(volumes, (std::vector<int>{ 30, 27, 30, 30, 30 }));
+    EXPECT_TRUE(stillPlaying);
+}
+
+// The shell pauses the video in the background: the clip's clock stops with it.
+TEST_F(LogoVideo, PausedFromTheShellItResumesWhereItWas)
+{
+    const int PAUSED_FRAMES = 6;
+    int pausedAt = -1;
+    long long stoppedAt = -1;
+    std::vector<PlayerState> whilePaused;
+    RunFrames(FRAME_MS, 60, [&](int frame) {
+        if (frame == 0)
+            Start();
+        if (pausedAt >= 0 && frame < pausedAt + PAUSED_FRAMES) {
+            whilePaused.push_back(badaVideoPlayer->pPlayer->GetState());
+            return true;
+        }
+        if (pausedAt >= 0 && frame == pausedAt + PAUSED_FRAMES)
+            MorlavexVideoResume();
+        PollVideo();
+        if (pausedAt < 0 && badaVideoPlayer->pPlayer->GetState() == PLAYER_STATE_PLAYING
+            && badaVideoPlayer->pPlayer->GetPosition() >= 300) {
+            MorlavexVideoPause();
+            pausedAt = frame;
+            return true;
+        }
+        if (!badaVideoPlayer->IsStoped())
+            return true;
+        stoppedAt = Platform::GetTicks();
+        Finish();
+        return false;
+    });
+    ASSERT_GE(pausedAt, 0);
+    EXPECT_EQ(whilePaused, std::vector<PlayerState>(PAUSED_FRAMES - 1, PLAYER_STATE_PAUSED));
+    EXPECT_GE(stoppedAt - playedAt, CLIP_MS + (PAUSED_FRAMES - 1) * FRAME_MS);
+}
+
+// ExitVideo(true) stops and closes a playing video but leaves the form on the
+// frame; deleting the player then takes the form away.
+TEST_F(LogoVideo, ExitWhilePlayingClosesItAndDeletingTheFormFollows)
+{
+    bool closed = false, formKept = false, formGone = false, white = false;
+    int exitFrame = -1;
+    RunFrames(
+        FRAME_MS, 20,
+        [&](int frame) {
+            if (frame == 0)
+                Start();
+            if (exitFrame >= 0)
+                return false;
+            PollVideo();
+            if (badaVideoPlayer->pPlayer->GetState() != PLAYER_STATE_PLAYING)
+                return true;
+            badaVideoPlayer->ExitVideo(true);
+            closed = badaVideoPlayer->pPlayer->GetState() == PLAYER_STATE_CLOSED && badaVideoPlayer->IsStoped();
+            formKept = AppFrame()->GetControlCount() == 1;
+            delete badaVideoPlayer;
+            badaVideoPlayer = nullptr;
+            formGone = AppFrame()->GetControlCount() == 0;
+            exitFrame = frame;
+            return true;
+        },
+        [&](int frame) {
+            if (exitFrame >= 0)
+                white = PresentedPixel(400, 240).IsWhite();
+        });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(formKept);
+    EXPECT_TRUE(formGone);
+    EXPECT_TRUE(white);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "CFPSCounter.h"
 #include "CProperty.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "osp/Base.h"
 #include "platform/Platform.h"
 
@@ -114,6 +115,23 @@ TEST_F(VirtualClockGameTest, StateReplacedInItsUpdateIsNotRendered)
     EXPECT_EQ(log, (std::vector<std::string>{ "first:create", "first:update", "first:release", "second:create",
                                               "second:update", "second:render" }));
     game->ClearStateStack();
+}
+
+TEST_F(VirtualClockGameTest, StateReplacedInItsTouchHandlerIsNotUpdated)
+{
+    game->ClearStateStack();
+    m_touchManager = new CTouchManager();
+    std::vector<std::string> log;
+    RecordingState* first = new RecordingState(&log, "first");
+    game->PushState(first);
+    first->replaceWithOnTouch = new RecordingState(&log, "second");
+    m_touchManager->AddRawTouch(1, 0, 100, 100);
+    game->TimerCallback();
+    EXPECT_EQ(log, (std::vector<std::string>{ "first:create", "first:enter -1 pressed", "first:release",
+                                              "second:create" }));
+    game->ClearStateStack();
+    delete m_touchManager;
+    m_touchManager = nullptr;
 }
 
 TEST(DebugRegistry, PropertiesStepWithinTheirBoundsAndCategoriesWrap)

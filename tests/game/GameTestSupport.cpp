@@ -18,6 +18,8 @@ void GameTest::SetUp()
     game = new cGame();
     g_pGame = game;
     ASSERT_TRUE(game->InitAppData());
+    // The tests set up the stacks they need; the start-up states would load data.
+    game->ClearStateStack();
 }
 
 void GameTest::TearDown()
@@ -81,6 +83,12 @@ void RecordingState::Resume()
 void RecordingState::OnMouseEnter(int id, bool pressed)
 {
     Note("enter " + std::to_string(id) + (pressed ? " pressed" : ""));
+    if (replaceWithOnTouch) {
+        gxGameState* next = replaceWithOnTouch;
+        replaceWithOnTouch = nullptr;
+        pGame->ChangeState(next);
+        return;
+    }
     gxMenu::OnMouseEnter(id, pressed);
 }
 

@@ -38,8 +38,9 @@ public:
     int Selection() const { return m_nCrtSelection; }
     TMenuItem* Items() { return m_pItems; }
 
-    // What the state does in its own Update: replace itself, when set.
+    // What the state does in its own Update or touch-down: replace itself, when set.
     gxGameState* replaceWithInUpdate = nullptr;
+    gxGameState* replaceWithOnTouch = nullptr;
     static int s_live;
 
 private:

@@ -7,10 +7,16 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-TEST_F(GameTest, StartsWithTheErrorStateUntilTheStartUpScreensExist)
+TEST_F(GameTest, StartsWithTheLogoStateAlone)
 {
+    // A fresh game object, as the shell makes it (the fixture's has an empty stack).
+    delete game;
+    game = new cGame();
+    g_pGame = game;
+    ASSERT_TRUE(game->InitAppData());
+    EXPECT_EQ(game->_nStateIndex, 0);
     ASSERT_NE(game->CurrentState(), nullptr);
-    EXPECT_EQ(game->CurrentState(), (gxGameState*)game->_pErrorState);
+    EXPECT_TRUE(game->CurrentState()->isKindOf(STATE_KIND_LOGO));
 }
 
 TEST_F(GameTest, PushAndPopOwnTheStatesAndResumeTheOneBelow)

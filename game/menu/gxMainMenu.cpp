@@ -1,6 +1,7 @@
 #include "menu/gxMainMenu.h"
 
 #include "Game.h"
+#include "common/StringManager.h"
 #include "Sprite.h"
 #include "menu/MenuDraw.h"
 #include "menu/MenuIds.h"
@@ -167,4 +168,49 @@ void gxMainMenu::LayOutList(int top)
         AdjustRectangle((int)m_pItems[i].id, LIST_X, y, LIST_W, LIST_H);
         y += LIST_STEP;
     }
+}
+
+int gxMainMenu::BuildList(const MenuListEntry* entries, int count, int capacity, int top)
+{
+    if (!CreateRects(capacity))
+        return -11;
+    if (CreateItems(count) != 0)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        m_pItems[i].id = (u32)entries[i].id;
+        m_pItems[i].value = entries[i].icon;
+        m_pItems[i].text = GetString(entries[i].id);
+        if (!AddRectangle(entries[i].id, LIST_X, top + i * LIST_STEP, LIST_W, LIST_H))
+            return -6;
+    }
+    if (!AddRectangle(RECT_ID_BACK, BACK_RECT_X, BACK_RECT_Y, BACK_RECT_W, BACK_RECT_H))
+        return -20;
+    return 0;
+}
+
+void gxMainMenu::ListMouseAction(int rectId)
+{
+    if (m_nMenuState != MAIN_MENU_IDLE)
+        return;
+    if (rectId == RECT_ID_BACK) {
+        OnBack();
+        return;
+    }
+    gxMainMenu::OnMouseAction(rectId);
+}
+
+void gxMainMenu::PaintListScreen(int backgroundSlot, int titleString, bool screenFrameLast)
+{
+    MenuPaintFrame(backgroundSlot, 0, 0, 0);
+    MenuDrawString(FONT_TITLE, GetString(titleString), TITLE_X, TITLE_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    if (!screenFrameLast)
+        MenuPaintFrame(SLOT_MENU_SHEET, FRAME_SCREEN_FRAME, 0, 0);
+    if (m_nMenuState == MAIN_MENU_OPENING || m_nMenuState == MAIN_MENU_DISPATCH) {
+        gxMainMenu::Render();
+    } else {
+        PaintItemList(LIST_ICON_X, LIST_LABEL_X);
+        PaintSoftButtons();
+    }
+    if (screenFrameLast)
+        MenuPaintFrame(SLOT_MENU_SHEET, FRAME_SCREEN_FRAME, 0, 0);
 }

@@ -15,6 +15,12 @@ enum {
 
 enum { MENU_ITEM_LOCKED = 2, MENU_ITEM_RAW_LABEL = 0x20 };
 
+// One entry of a list screen: label string id (also the item id) and icon frame.
+struct MenuListEntry {
+    int id;
+    int icon;
+};
+
 class gxMainMenu : public gxMenu {
 public:
     gxMainMenu();
@@ -52,6 +58,16 @@ protected:
     // Lays out the items without flag 4 from y top, 45 pixels apart; the others are
     // collapsed so that they cannot be hit.
     void LayOutList(int top);
+
+    // Items and rectangles of a list screen from top, 45 pixels apart, with the back
+    // button: 0, or -11 rectangles, -1 items, -6 an item rectangle, -20 the back
+    // rectangle could not be made.
+    int BuildList(const MenuListEntry* entries, int count, int capacity, int top);
+    // Taps of a list screen: only while idle; the back button goes back.
+    void ListMouseAction(int rectId);
+    // Background (when loaded), title, the list in the usual look with the back
+    // button, and the screen frame before or after the list.
+    void PaintListScreen(int backgroundSlot, int titleString, bool screenFrameLast);
 
     int m_nMenuState;
     u8 m_nCurrentFrameSelected;

@@ -1,0 +1,46 @@
+#include "menu/GS_ConfirmNewGame.h"
+
+#include "CPlayerProfile.h"
+#include "Game.h"
+#include "common/StringManager.h"
+#include "menu/GS_ChooseDifficulty.h"
+#include "menu/MenuDraw.h"
+#include "menu/MenuIds.h"
+#include "Sprite.h"
+
+namespace {
+enum {
+    STRING_QUESTION = 81,
+    STRING_EXPLANATION = 82,
+    STRING_TITLE = 1025,
+    STRING_NEW_GAME_TITLE = 86,
+};
+} // namespace
+
+GS_Confirm_NewGame::GS_Confirm_NewGame() : gxConfirmMsg(GetString(STRING_QUESTION), GetString(STRING_EXPLANATION), nullptr)
+{
+    m_nLoopMusic = SOUND_TITLE_MUSIC;
+}
+
+int GS_Confirm_NewGame::Create()
+{
+    return gxConfirmMsg::Create() != 0 ? -1 : 0;
+}
+
+void GS_Confirm_NewGame::Render()
+{
+    MenuPaintFrame(SLOT_SCREEN_BACKGROUND, 0, 0, 0);
+    MenuDrawString(FONT_MESSAGE_TITLE, GetString(STRING_TITLE), TITLE_X, TITLE_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    gxConfirmMsg::Render();
+}
+
+void GS_Confirm_NewGame::OnYes()
+{
+    pGame->nCurrentLevel = 1;
+    pGame->nCurrentMission = 0;
+    if (pGame->m_pPlayerProfile)
+        pGame->m_pPlayerProfile->Clear(false);
+    // Clearing the level's continue point and writing the save data join here once
+    // the level and the save screen exist.
+    pGame->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
+}

@@ -1,0 +1,39 @@
+#include "menu/GS_ConfirmResetProfile.h"
+
+#include "CPlayerProfile.h"
+#include "Game.h"
+#include "Storage/StorageMgr.h"
+#include "common/StringManager.h"
+#include "menu/GS_Confirm_Text.h"
+#include "menu/MenuDraw.h"
+#include "menu/MenuIds.h"
+
+namespace {
+enum {
+    STRING_QUESTION = 92,
+    STRING_EXPLANATION = 93,
+    STRING_DONE = 1149,
+};
+} // namespace
+
+GS_ConfirmResetProfile::GS_ConfirmResetProfile()
+    : gxConfirmMsg(GetString(STRING_QUESTION), GetString(STRING_EXPLANATION), nullptr)
+{
+    m_nLoopMusic = SOUND_TITLE_MUSIC;
+}
+
+void GS_ConfirmResetProfile::OnYes()
+{
+    if (CPlayerProfile* profile = pGame->m_pPlayerProfile) {
+        profile->Clear(true);
+        profile->m_LastNextLevel = -1;
+        profile->m_LastNextMission = 0;
+        profile->m_lastUnlockedCombatMovie = 0;
+    }
+    // Clearing the level's continue point and writing the emptied save data join here
+    // once the level's checkpoint side and the save screen exist.
+    if (pGame->pStoreManager)
+        pGame->pStoreManager->ClearAllPacks();
+    MenuPlaySound(SOUND_MENU_CONFIRM);
+    pGame->ChangeState(new GS_Confirm_Text(nullptr, GetString(STRING_DONE)));
+}

@@ -1,0 +1,197 @@
+// Yes-or-no dialogs, the message box, the profile reset, the help pages and the
+// credits roll.
+#include "MenuTestSupport.h"
+
+#include "CPlayerProfile.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Storage/StorageMgr.h"
+#include "menu/GS_ConfirmResetProfile.h"
+#include "menu/GS_Confirm_Text.h"
+#include "menu/GS_HelpMenu.h"
+#include "menu/GS_PageMenu.h"
+#include "menu/gxConfirmMsg.h"
+
+using namespace menutest;
+
+namespace {
+
+class DialogProbe : public Probe<gxConfirmMsg> {
+public:
+    using Probe<gxConfirmMsg>::Probe;
+    void Update() override { gxMenu::Update(); }
+};
+
+class PageProbe : public Probe<GS_PageMenu> {
+public:
+    using Probe<GS_PageMenu>::Probe;
+    using GS_PageMenu::TouchDown;
+    using GS_PageMenu::TouchDrag;
+    using GS_PageMenu::TouchUp;
+    using GS_PageMenu::y_speed;
+    using GS_PageMenu::y_scroll_offset;
+};
+
+class Dialogs : public MenuTest {};
+
+} // namespace
+
+TEST_F(Dialogs, TheButtonsAreLaidOutUnderTheQuestionAndOkStaysOffScreen)
+{
+    u8 answer = 7;
+    auto* dialog = new DialogProbe(nullptr, nullptr, &answer);
+    game->PushState(dialog);
+    RectEntry* yes = dialog->FindRect(CONFIRM_ITEM_YES);
+    RectEntry* no = dialog->FindRect(CONFIRM_ITEM_NO);
+    RectEntry* ok = dialog->FindRect(CONFIRM_ITEM_OK);
+    ASSERT_TRUE(yes && no && ok);
+    EXPECT_EQ(yes->x1, 240 - DIALOG_BUTTON_W / 2);
+    EXPECT_EQ(yes->y1, 220 - DIALOG_BUTTON_H / 2);
+    EXPECT_EQ(no->y1, yes->y2 + 1 + 10);
+    EXPECT_EQ(dialog->m_nCrtSelection, 1);
+    // A tap outside both buttons and on the hidden ok button does nothing.
+    dialog->Tap(10, 10);
+    dialog->Tap(580, 420);
+    EXPECT_EQ(game->CurrentState(), dialog);
+    // The keys cycle over all three; select on ok does nothing.
+    Frame(Key_RIGHT);
+    EXPECT_EQ(dialog->m_nCrtSelection, 2);
+    Frame(Key_DS_A);
+    EXPECT_EQ(game->CurrentState(), dialog);
+    // After a resume nothing is selected and the select key does nothing.
+    dialog->Resume();
+    Frame(Key_DS_A);
+    EXPECT_EQ(game->CurrentState(), dialog);
+    EXPECT_EQ(answer, 7);
+    Frame(Key_DS_B);
+    EXPECT_EQ(game->CurrentState(), nullptr);
+    EXPECT_EQ(answer, 0) << "back answers no";
+}
+
+TEST_F(Dialogs, YesWritesTheAnswerAndCloses)
+{
+    u8 answer = 0;
+    auto* dialog = new DialogProbe(nullptr, nullptr, &answer);
+    game->PushState(dialog);
+    dialog->TapRect(CONFIRM_ITEM_YES);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+TEST_F(Dialogs, TheQuestionMovesUpWhenAnExplanationIsGiven)
+{
+    UseStrings({{81, "AAAA"}, {82, "B"}});
+    u16* question = GetString(81);
+    auto lineY = [&](u16* explanation) {
+        auto* dialog = new DialogProbe(question, explanation, nullptr);
+        game->PushState(dialog);
+        g_lib3DGL->ClearQuads();
+        dialog->Render();
+        int y = -1;
+        for (const spritetest::Quad& q : spritetest::Queued())
+            if (q.w == texttest::GLYPH_W && q.h == texttest::GLYPH_H)
+                y = q.y;
+        game->PopState();
+        return y;
+    };
+    int plain = lineY(nullptr);
+    int raised = lineY(GetString(82));
+    // Without an explanation the question sits at y 128, with one halfway between the
+    // top of the screen and the yes button; the font's own offset is the same in both.
+    ASSERT_NE(plain, -1);
+    EXPECT_EQ(raised - plain, (220 - DIALOG_BUTTON_H / 2 - 1) / 2 - 128);
+}
+
+TEST_F(Dialogs, AProfileResetWipesProgressAndCheckpointAndShowsTheMessage)
+{
+    CPlayerProfile* profile = game->m_pPlayerProfile;
+    profile->UnlockHardMode();
+    profile->m_LastUnlockedLevel = 5;
+    profile->m_lastUnlockedCombatMovie = 4;
+    game->pStoreManager = new StorageMgr();
+    ASSERT_EQ(game->pStoreManager->Init(), 0);
+    game->pStoreManager->m_pData[StorageMgr::TABLE_AT] = 20;
+    auto* dialog = new Probe<GS_ConfirmResetProfile>();
+    game->PushState(dialog);
+    dialog->TapRect(CONFIRM_ITEM_YES);
+    EXPECT_FALSE(profile->IsHardModeUnlocked());
+    EXPECT_EQ(profile->m_LastNextLevel, -1);
+    EXPECT_EQ(profile->m_lastUnlockedCombatMovie, 0);
+    EXPECT_LE(game->pStoreManager->PackSize(0), 3);
+    ASSERT_NE(dynamic_cast<GS_Confirm_Text*>(game->CurrentState()), nullptr);
+    Frame(Key_DS_A);
+    EXPECT_EQ(game->CurrentState(), nullptr) << "the message closes on the select key";
+}
+
+TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
+{
+    auto* help = new Probe<GS_HelpMenu>(false);
+    game->PushState(help);
+    EXPECT_EQ(help->GetMenuState(), MAIN_MENU_IDLE) << "no opening";
+    std::vector<int> pages;
+    for (int i = 0; i < 6; ++i) {
+        help->TapRect(RECT_ID_NEXT);
+        pages.push_back(help->GetHelpPage());
+    }
+    EXPECT_EQ(pages, std::vector<int>({1145, 1146, 1147, 1148, 1144, 1145}));
+    help->Resume();
+    EXPECT_EQ(help->GetHelpPage(), 1145) << "the page survives a resume";
+    help->TapRect(RECT_ID_BACK);
+    EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+TEST_F(Dialogs, TheCreditsRiseWrapAndCanBeFlung)
+{
+    UseStrings({{0xB000, "Credits"}, {0xB001, "Version %s\nA"}, {0xB002, "B\nC\nD"}, {0xB003, "E"}});
+    auto* credits = new PageProbe(0xB000, 0xB001, 0xB003, 1);
+    game->PushState(credits);
+    int lineH = game->getFont(6)->getModuleH(0) + 5;
+    EXPECT_EQ(credits->TotalHeight(), 6 * lineH);
+    EXPECT_EQ(credits->y_scroll_offset, 320);
+    Frame();
+    EXPECT_EQ(credits->y_scroll_offset, 318);
+    // A fling upward runs faster, then slows back to two pixels a frame.
+    credits->TouchDown(240, 200);
+    credits->TouchDrag(240, 180);
+    credits->TouchDrag(240, 140);
+    EXPECT_EQ(credits->y_scroll_offset, 318 - 60);
+    credits->TouchUp();
+    EXPECT_EQ(credits->y_speed, 40);
+    EXPECT_EQ(game->CurrentState(), credits) << "a pull never taps";
+    int before = credits->y_scroll_offset;
+    Frame();
+    EXPECT_EQ(credits->y_scroll_offset, before - 10);
+    for (int i = 0; i < 40 && credits->y_speed != 0; ++i)
+        Frame();
+    EXPECT_EQ(credits->y_speed, 0);
+    // Pulled above the end: the roll restarts from the bottom.
+    credits->TouchDown(240, 270);
+    credits->TouchDrag(240, 270 - 300);
+    credits->TouchUp();
+    credits->y_speed = 0;
+    Frame();
+    EXPECT_EQ(credits->y_scroll_offset, 320);
+    // Pulled down past the bottom: it snaps back and the fling stops.
+    credits->TouchDown(240, 50);
+    credits->TouchDrag(240, 200);
+    credits->TouchUp();
+    Frame();
+    EXPECT_EQ(credits->y_scroll_offset, 320);
+    EXPECT_EQ(credits->y_speed, 0);
+    // The version page is formatted.
+    g_lib3DGL->ClearQuads();
+    credits->Render();
+    EXPECT_FALSE(spritetest::Queued().empty());
+    credits->TapRect(RECT_ID_BACK);
+    EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+TEST_F(Dialogs, TheCreditsLineTableStopsAtItsCapacity)
+{
+    UseStrings({{0xB000, "Credits"}, {0xB001, "A"}});
+    auto* credits = new PageProbe(0xB000, 0xB000 + 1, 0xB000 + 1000, 1);
+    game->PushState(credits);
+    Frame();
+    g_lib3DGL->ClearQuads();
+    credits->Render();
+    EXPECT_EQ(game->CurrentState(), credits);
+}

@@ -127,6 +127,10 @@ TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
     auto* help = new Probe<GS_HelpMenu>(false);
     game->PushState(help);
     EXPECT_EQ(help->GetMenuState(), MAIN_MENU_IDLE) << "no opening";
+    UseStrings({{1144, "First page of help text"}});
+    g_lib3DGL->ClearQuads();
+    Frame();
+    EXPECT_FALSE(QuadsOfSize(texttest::GLYPH_W, texttest::GLYPH_H).empty()) << "the page text is drawn";
     std::vector<int> pages;
     for (int i = 0; i < 6; ++i) {
         help->TapRect(RECT_ID_NEXT);

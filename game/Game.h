@@ -41,6 +41,11 @@ public:
     bool AllocBuffers();
     u8* getTempZone() { return m_temp_buffer; }
     void ApplyLanguage(int lang);
+    // String packs of the profile's language (Game_Strings.cpp): 0, or -1 when they
+    // cannot be loaded.
+    int InitStrings();
+    // Sound on (the stored master volume back) or off (master volume 0).
+    void SetSoundStatus(bool status);
 
     static cGame* getGame();
     Level* getLevel() { return pLevel; }

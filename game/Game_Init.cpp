@@ -5,8 +5,11 @@
 #include "CProperty.h"
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
+#include "GameStates/GS_NewLogo.h"
+#include "Level.h"
 #include "LevelDescriptor.h"
 #include "Sound/SoundManager.h"
+#include "Storage/StorageMgr.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/UpdatableTexture.h"
 #include "common/LZMAFile.h"
@@ -101,8 +104,10 @@ bool cGame::InitAppData()
         return false;
     _pErrorState->SetGame(this);
     _nStateIndex = -1;
-    // Until the start-up screens exist the stack shows the error state.
-    PushState(nullptr);
+    gxGameState* logo = new GS_NewLogo();
+    if (logo)
+        logo->SetGame(this);
+    PushState(logo);
     g_cheatsEnabled = 0;
     m_orientationLocked = false;
     return true;
@@ -134,6 +139,10 @@ void cGame::FreeAppData()
         delete levelsDescriptor[i];
         levelsDescriptor[i] = nullptr;
     }
+    delete pLevel;
+    pLevel = nullptr;
+    delete pStoreManager;
+    pStoreManager = nullptr;
     FreeSprites();
     delete m_lib3D;
     m_lib3D = nullptr;

@@ -4,6 +4,7 @@
 #include "FontSheet.h"
 #include "SpriteWriter.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace mkdata {
@@ -244,7 +245,42 @@ std::vector<uint8_t> IconSheet(Rgba colour)
     return b.Build();
 }
 
-bool Font(int pixelSize, const std::vector<uint32_t>& glyphs, std::vector<uint8_t>& stream, std::string& error)
+// Every module widened by `padding` transparent columns: the game draws some
+// fonts with a negative spacing between glyphs, which the padding makes up for.
+void PadModules(SpriteSheet& sheet, int padding)
+{
+    if (padding <= 0)
+        return;
+    int width = 512, x = 0, y = 0, rowH = 0;
+    std::vector<datakit::SpriteModule> placed;
+    for (const auto& m : sheet.modules) {
+        if (x + m.w + padding + 1 > width) {
+            x = 0;
+            y += rowH + 1;
+            rowH = 0;
+        }
+        placed.push_back({x, y, m.w + padding, m.h});
+        x += m.w + padding + 1;
+        rowH = std::max(rowH, m.h);
+    }
+    int height = 1;
+    while (height < y + rowH)
+        height *= 2;
+    datakit::RgbaImage image = NewImage(width, height);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& from = sheet.modules[i];
+        for (int j = 0; j < from.h; ++j)
+            for (int k = 0; k < from.w; ++k)
+                for (int c = 0; c < 4; ++c)
+                    image.pixels[((size_t)(placed[i].y + j) * width + placed[i].x + k) * 4 + c] =
+                        sheet.image.pixels[((size_t)(from.y + j) * sheet.image.width + from.x + k) * 4 + c];
+    }
+    sheet.modules = placed;
+    sheet.image = image;
+}
+
+bool Font(int pixelSize, int padding, const std::vector<uint32_t>& glyphs, std::vector<uint8_t>& stream,
+          std::string& error)
 {
     datakit::FontSheetOptions options;
     options.fontPath = datakit::DefaultFontPath();
@@ -253,6 +289,7 @@ bool Font(int pixelSize, const std::vector<uint32_t>& glyphs, std::vector<uint8_
     SpriteSheet sheet;
     if (!datakit::BuildFontSheet(options, sheet, &error))
         return false;
+    PadModules(sheet, padding);
     stream = datakit::BuildSpriteStream(sheet);
     return true;
 }
@@ -272,18 +309,20 @@ std::vector<uint16_t> JapaneseFontCodes()
 bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string& error)
 {
     streams.assign(datakit::kSpriteSlots, {});
-    // Latin-script fonts by slot, with their pixel sizes.
+    // Latin-script fonts by slot: pixel size, and the padding that makes up for
+    // the glyph spacing the game gives that slot.
     const struct {
-        int slot, size;
-    } euFonts[] = {{2, 13}, {3, 16}, {4, 14}, {5, 18}, {6, 17}, {7, 14}, {8, 20}, {9, 24}, {32, 20}};
+        int slot, size, padding;
+    } euFonts[] = {{2, 13, 0}, {3, 16, 0}, {4, 14, 2}, {5, 18, 0}, {6, 17, 5},
+                   {7, 14, 6}, {8, 20, 0}, {9, 24, 0}, {32, 20, 0}};
     std::vector<uint32_t> euGlyphs = datakit::EUFontGlyphChars();
     for (const auto& f : euFonts)
-        if (!Font(f.size, euGlyphs, streams[f.slot], error))
+        if (!Font(f.size, f.padding, euGlyphs, streams[f.slot], error))
             return false;
     std::vector<uint32_t> jpGlyphs;
     for (uint16_t c : JapaneseFontCodes())
         jpGlyphs.push_back(c);
-    if (!Font(15, jpGlyphs, streams[10], error) || !Font(19, jpGlyphs, streams[11], error))
+    if (!Font(15, 1, jpGlyphs, streams[10], error) || !Font(19, 1, jpGlyphs, streams[11], error))
         return false;
 
     streams[1] = PublisherLogo();

@@ -93,6 +93,43 @@ TEST_F(PlayerTest, PingPongTurnsAtBothEnds)
     EXPECT_EQ(player->GetCurrentFrame(), 0);
 }
 
+// Either ping-pong mode: its first leg turns into the way back at its end; the
+// way back turns again with the ignore-stop bit, and stops at its end without it.
+TEST_F(PlayerTest, PingPongLegsInBothDirections)
+{
+    struct Case {
+        int mode, firstLeg, backLeg, stopPos;
+    };
+    const Case cases[] = {
+        {CAniMgr::MODE_PINGPONG_FORWARD, CAniMgr::STATE_FORWARD_LEG, CAniMgr::STATE_BACKWARD_LEG, 0},
+        {CAniMgr::MODE_PINGPONG_BACKWARD, CAniMgr::STATE_BACKWARD_LEG, CAniMgr::STATE_FORWARD_LEG, 3072},
+    };
+    auto stepToTurn = [&] {
+        int r = 0;
+        for (int i = 0; i < 20 && r == 0; ++i)
+            r = player->SetNextFrame(0);
+        return r;
+    };
+    for (const Case& c : cases) {
+        for (int ignoreStop : {(int)CAniMgr::MODE_IGNORE_STOP, 0}) {
+            SCOPED_TRACE(c.mode | ignoreStop);
+            player->SetAnim(-1, 0, 0);
+            player->SetAnim(0, c.mode | ignoreStop, 0);
+            player->SetAniState(c.firstLeg);
+            player->SetFrame(1500);
+            EXPECT_EQ(stepToTurn(), 1);
+            EXPECT_EQ(player->m_state, c.backLeg);
+            EXPECT_EQ(stepToTurn(), 1);
+            if (ignoreStop) {
+                EXPECT_EQ(player->m_state, c.firstLeg);
+            } else {
+                EXPECT_EQ(player->m_state, c.backLeg);
+                EXPECT_EQ(player->GetCurrentFrame(), c.stopPos);
+            }
+        }
+    }
+}
+
 TEST_F(PlayerTest, RepeatedSetAnimKeepsThePositionAndDropsTransientBits)
 {
     player->SetAnim(0, CAniMgr::MODE_FORWARD, 0);

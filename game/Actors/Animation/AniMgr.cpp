@@ -81,33 +81,28 @@ int CAniMgr::SetNextFrame(int stop)
         return IncrementFrame(s);
     if (m_mode & MODE_BACKWARD)
         return DecrementFrame(s);
-    if (m_mode & MODE_PINGPONG_FORWARD) {
-        if (m_state == STATE_FORWARD_LEG) {
-            const int r = IncrementFrame(0);
-            if (r == 1) m_state = STATE_BACKWARD_LEG;
-            return r;
-        }
-        if (m_mode & MODE_IGNORE_STOP) {
-            const int r = DecrementFrame(0);
-            if (r == 1) m_state = STATE_FORWARD_LEG;
-            return r;
-        }
-        return DecrementFrame(1);
-    }
-    if (m_mode & MODE_PINGPONG_BACKWARD) {
-        if (m_state == STATE_BACKWARD_LEG) {
-            const int r = DecrementFrame(0);
-            if (r == 1) m_state = STATE_FORWARD_LEG;
-            return r;
-        }
-        if (m_mode & MODE_IGNORE_STOP) {
-            const int r = IncrementFrame(0);
-            if (r == 1) m_state = STATE_BACKWARD_LEG;
-            return r;
-        }
-        return IncrementFrame(1);
-    }
+    if (m_mode & MODE_PINGPONG_FORWARD)
+        return PingPongStep(true);
+    if (m_mode & MODE_PINGPONG_BACKWARD)
+        return PingPongStep(false);
     return 0;
+}
+
+// The first leg turns at its end; the way back stops at its end, or turns there
+// too when stops are ignored.
+int CAniMgr::PingPongStep(bool firstForward)
+{
+    const int firstLeg = firstForward ? STATE_FORWARD_LEG : STATE_BACKWARD_LEG;
+    const int backLeg = firstForward ? STATE_BACKWARD_LEG : STATE_FORWARD_LEG;
+    if (m_state == firstLeg) {
+        const int r = firstForward ? IncrementFrame(0) : DecrementFrame(0);
+        if (r == 1) m_state = (s16)backLeg;
+        return r;
+    }
+    const int stop = (m_mode & MODE_IGNORE_STOP) ? 0 : 1;
+    const int r = firstForward ? DecrementFrame(stop) : IncrementFrame(stop);
+    if (r == 1 && !stop) m_state = (s16)firstLeg;
+    return r;
 }
 
 int CAniMgr::IncrementFrame(int stop)
@@ -199,6 +194,31 @@ int CAniMgr::DecrementFrameSpan(VEC& d, s32& frame, int ani, int stop)
 void CAniMgr::SetFrameIncrement(int factor)
 {
     s_frameIncrement = (u16)((factor * g_frameIncrement) >> 8);
+}
+
+void CAniMgr::SetFrame(int frame)
+{
+    if (frame == m_crtFrame1)
+        return;
+    CAniObj* obj = GetAniObj();
+    m_crtFrame1 = NormalizeFrame(frame, obj ? obj->GetFrmCount(m_crtAni1) : 0);
+}
+
+int CAniMgr::GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec)
+{
+    int qx, qy, qz, qw;
+    return GetOrientedPlaceholder(x, y, z, qx, qy, qz, qw, mesh, ph, prec);
+}
+
+void CAniMgr::BlendVertices(TVertex* v, int n, const s16* a, const s16* b, int t)
+{
+    const int s = 1024 - t;
+    for (int k = 0; k < n; ++k, a += 3, b += 3) {
+        if (t == 0)
+            v[k].Init(a[0], a[1], a[2]);
+        else
+            v[k].Init((s * a[0] + t * b[0]) >> 10, (s * a[1] + t * b[1]) >> 10, (s * a[2] + t * b[2]) >> 10);
+    }
 }
 
 int CAniMgr::NormalizeFrame(int frame, int frames) const

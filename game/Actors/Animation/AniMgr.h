@@ -7,6 +7,7 @@
 
 class CAniObj;
 class CMesh;
+class TVertex;
 class StoragePack;
 
 class CAniMgr {
@@ -57,15 +58,19 @@ public:
 
     virtual bool HasVertexAnimation() = 0;
     virtual CAniObj* GetAniObj() const = 0;
-    virtual void SetFrame(int frame) = 0;
-    virtual int BuildFrame() = 0;
-    virtual int BuildFrame(int ani, int frm) = 0;
-    virtual int GetUnorientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) = 0;
-    virtual int GetUnorientedPlaceholder(MAT& m, int mesh, int ph, int prec) = 0;
-    virtual int GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) = 0;
+    // The position kept inside the current animation (see NormalizeFrame).
+    virtual void SetFrame(int frame);
+    // A kind without a pose to build, or without the placeholder queried, leaves
+    // the outputs alone and gives 0.
+    virtual int BuildFrame() { return 0; }
+    virtual int BuildFrame(int ani, int frm) { return 0; }
+    virtual int GetUnorientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) { return 0; }
+    virtual int GetUnorientedPlaceholder(MAT& m, int mesh, int ph, int prec) { return 0; }
+    // The oriented placeholder's position alone.
+    virtual int GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec);
     virtual int GetOrientedPlaceholder(int& x, int& y, int& z, int& qx, int& qy, int& qz, int& qw, int mesh, int ph,
-                                       int prec) = 0;
-    virtual int GetOrientedPlaceholder(MAT& m, int mesh, int ph, int prec) = 0;
+                                       int prec) { return 0; }
+    virtual int GetOrientedPlaceholder(MAT& m, int mesh, int ph, int prec) { return 0; }
     virtual int GetAnimTime() { return 0; }
     virtual int GetCurrentALPHA(int time, unsigned short& alpha, int mesh, int track) { return 0; }
     virtual int GetCurrentUV(int time, int& u, int& v, int mesh, int face, int corner) { return 0; }
@@ -113,10 +118,14 @@ protected:
     // A position for SetFrame: reduced modulo the animation's length and kept on
     // or before its last frame.
     int NormalizeFrame(int frame, int frames) const;
+    // n vertices of a stored frame a, blended towards frame b by t/1024.
+    static void BlendVertices(TVertex* v, int n, const s16* a, const s16* b, int t);
 
 private:
     int IncrementFrame(int stop);
     int DecrementFrame(int stop);
+    // A step of a ping-pong mode whose first leg runs forward or backward.
+    int PingPongStep(bool firstForward);
     int IncrementFrameSpan(VEC& d, s32& frame, int ani, int stop);
     int DecrementFrameSpan(VEC& d, s32& frame, int ani, int stop);
 };

@@ -176,3 +176,16 @@ void CAniMgrKeyed::ApplyFaceTracks(CMesh* m, int mesh)
             }
         }
 }
+
+void CAniMgrKeyed::GetMovementOffset(VEC& out, int frame, int ani)
+{
+    const CAniObjKeyed* obj = Keyed();
+    out = obj ? obj->RootPosition(ani, frame) : VEC();
+}
+
+void CAniMgrKeyed::GetPivotRot(B_QUAT& out, int ani, int frm)
+{
+    const CAniObjKeyed* obj = Keyed();
+    const ANIOBJ_PIVOT k = obj ? obj->FrameRootKey(ani, frm) : ANIOBJ_PIVOT{};
+    out = B_QUAT(k.qx, k.qy, k.qz, k.qw);
+}

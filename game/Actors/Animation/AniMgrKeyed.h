@@ -15,6 +15,10 @@ public:
                      int corner) override;
     // Writes the groups' alpha values from their alpha tracks.
     int UpdateMeshStart(CMesh* m, int mesh) override;
+    // The root position and rotation of the object's root keys.
+    void GetMovementOffset(VEC& out, int frame, int ani) override;
+    void GetPivotRot(B_QUAT& out, int ani, int frm) override;
+    using CAniMgr::GetPivotRot;
 
 protected:
     CAniObjKeyed* Keyed() const { return static_cast<CAniObjKeyed*>(GetAniObj()); }

@@ -3,13 +3,6 @@
 #include "Actors/Animation/FramePos.h"
 #include "Lib3D/Mesh.h"
 
-void CAniMgrMA::SetFrame(int frame)
-{
-    if (frame == m_crtFrame1)
-        return;
-    m_crtFrame1 = NormalizeFrame(frame, pAniObj ? pAniObj->GetFrmCount(m_crtAni1) : 0);
-}
-
 int CAniMgrMA::UpdateMesh(CMesh* m, int mesh, int part)
 {
     const OLD_MORPHANI* r = pAniObj ? pAniObj->pMorphani : nullptr;
@@ -25,15 +18,7 @@ int CAniMgrMA::UpdateMesh(CMesh* m, int mesh, int part)
     int n = m->GetVertexNumber();
     if (n > src.nv)
         n = src.nv;
-    a += 3 * src.startVtx;
-    b += 3 * src.startVtx;
-    const int s = 1024 - p.t;
-    for (int k = 0; k < n; ++k, a += 3, b += 3) {
-        if (p.t == 0)
-            v[k].Init(a[0], a[1], a[2]);
-        else
-            v[k].Init((s * a[0] + p.t * b[0]) >> 10, (s * a[1] + p.t * b[1]) >> 10, (s * a[2] + p.t * b[2]) >> 10);
-    }
+    BlendVertices(v, n, a + 3 * src.startVtx, b + 3 * src.startVtx, p.t);
     return 0;
 }
 
@@ -64,12 +49,6 @@ void CAniMgrMA::GetMovementOffset(VEC& out, int frame, int ani)
 void CAniMgrMA::GetMovementOffsetShift(VEC& out, int frame, int ani)
 {
     RootOffset(out, frame, ani, 4);
-}
-
-int CAniMgrMA::GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec)
-{
-    int qx, qy, qz, qw;
-    return GetOrientedPlaceholder(x, y, z, qx, qy, qz, qw, mesh, ph, prec);
 }
 
 int CAniMgrMA::GetOrientedPlaceholder(int& x, int& y, int& z, int& qx, int& qy, int& qz, int& qw, int mesh, int ph,

@@ -11,15 +11,9 @@ public:
 
     bool HasVertexAnimation() override { return false; }
     CAniObj* GetAniObj() const override { return pAniObj; }
-    void SetFrame(int frame) override;
-    int BuildFrame() override { return 0; }
-    int BuildFrame(int ani, int frm) override { return 0; }
-    int GetUnorientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) override { return 0; }
-    int GetUnorientedPlaceholder(MAT& m, int mesh, int ph, int prec) override { return 0; }
-    int GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) override;
+    using CAniMgr::GetOrientedPlaceholder;
     int GetOrientedPlaceholder(int& x, int& y, int& z, int& qx, int& qy, int& qz, int& qw, int mesh, int ph,
                                int prec) override;
-    int GetOrientedPlaceholder(MAT& m, int mesh, int ph, int prec) override { return 0; }
     int UpdateMesh(CMesh* m, int mesh, int part) override;
     void GetMovementOffset(VEC& out, int frame, int ani) override;
     void GetMovementOffsetShift(VEC& out, int frame, int ani) override;

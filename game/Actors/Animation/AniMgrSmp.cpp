@@ -2,13 +2,6 @@
 
 #include "Lib3D/Mesh.h"
 
-void CAniMgrSmp::SetFrame(int frame)
-{
-    if (frame == m_crtFrame1)
-        return;
-    m_crtFrame1 = NormalizeFrame(frame, pAniObj ? pAniObj->GetFrmCount(m_crtAni1) : 0);
-}
-
 bool CAniMgrSmp::PoseCached(int ani1, int frm1, int ani2, int frm2)
 {
     const u8 makeStatic = m_bMakeStatic ? 1 : 0;
@@ -103,26 +96,13 @@ void CAniMgrSmp::SetVertexSmpM(int count, TVertex* v, const ANIOBJ_MESHES* m, in
     }
 }
 
-// Vertex k of a skinned mesh in the current pose, before the final shift.
-static VEC SkinSum(const ANIOBJ_MESHES* m, int k)
-{
-    const s16* l = m->Links(k);
-    VEC sum;
-    for (int i = 0; i < l[0]; ++i) {
-        const s16* link = l + 1 + 5 * i;
-        const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
-        sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
-    }
-    return sum;
-}
-
 void CAniMgrSmp::SetVertexSmpB(int count, TVertex* v, const ANIOBJ_MESHES* m, int s1, int s2)
 {
     int shift = s2 - s1 + 17;
     if (shift > 31)
         shift = 31;
     for (int k = 0; k < count; ++k) {
-        const VEC s = SkinSum(m, k);
+        const VEC s = CAniObjSmp::SkinSum(m, k);
         v[k].Init(s.x >> shift, s.y >> shift, s.z >> shift);
     }
 }
@@ -168,7 +148,7 @@ int CAniMgrSmp::UpdateMesh(CMesh* m, int mesh, int part)
                 const int k = cms->verts[part][i];
                 if (k >= n)
                     continue;
-                const VEC s = SkinSum(md, k);
+                const VEC s = CAniObjSmp::SkinSum(md, k);
                 v[k].Init(s.x >> 17, s.y >> 17, s.z >> 17);
             }
         return 0;
@@ -259,25 +239,8 @@ int CAniMgrSmp::GetOrientedPlaceholder(int& x, int& y, int& z, int& qx, int& qy,
     return 0;
 }
 
-int CAniMgrSmp::GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec)
-{
-    int qx, qy, qz, qw;
-    return GetOrientedPlaceholder(x, y, z, qx, qy, qz, qw, mesh, ph, prec);
-}
-
-void CAniMgrSmp::GetMovementOffset(VEC& out, int frame, int ani)
-{
-    out = pAniObj ? pAniObj->RootPosition(ani, frame) : VEC();
-}
-
 void CAniMgrSmp::GetMovementOffsetShift(VEC& out, int frame, int ani)
 {
     GetMovementOffset(out, frame, ani);
     out = VEC(out.x >> 1, out.y >> 1, out.z >> 1);
-}
-
-void CAniMgrSmp::GetPivotRot(B_QUAT& out, int ani, int frm)
-{
-    const ANIOBJ_PIVOT k = pAniObj ? pAniObj->FrameRootKey(ani, frm) : ANIOBJ_PIVOT{};
-    out = B_QUAT(k.qx, k.qy, k.qz, k.qw);
 }

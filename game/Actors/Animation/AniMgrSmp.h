@@ -15,20 +15,16 @@ public:
 
     bool HasVertexAnimation() override { return false; }
     CAniObj* GetAniObj() const override { return pAniObj; }
-    void SetFrame(int frame) override;
     int BuildFrame() override;
     int BuildFrame(int ani, int frm) override;
     int GetUnorientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) override;
     int GetUnorientedPlaceholder(MAT& m, int mesh, int ph, int prec) override;
-    int GetOrientedPlaceholder(int& x, int& y, int& z, int mesh, int ph, int prec) override;
+    using CAniMgr::GetOrientedPlaceholder;
     int GetOrientedPlaceholder(int& x, int& y, int& z, int& qx, int& qy, int& qz, int& qw, int mesh, int ph,
                                int prec) override;
     int GetOrientedPlaceholder(MAT& m, int mesh, int ph, int prec) override;
     int UpdateMesh(CMesh* m, int mesh, int part) override;
-    void GetMovementOffset(VEC& out, int frame, int ani) override;
     void GetMovementOffsetShift(VEC& out, int frame, int ani) override;
-    void GetPivotRot(B_QUAT& out, int ani, int frm) override;
-    using CAniMgr::GetPivotRot;
 
     // A rigid mesh's matrix at the current position (blended between frames).
     void GetObjectMatrixSmpI(const ANIOBJ_MESHES* mesh, MAT& out, int prec);

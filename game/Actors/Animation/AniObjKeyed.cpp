@@ -261,6 +261,65 @@ void CAniObjKeyed::FreeMesh(ANIOBJ_MESHES* m)
     delete m;
 }
 
+void CAniObjKeyed::SetMeshCounts(ANIOBJ_MESHES& m, const s16* h)
+{
+    m.nv = h[0];
+    m.nf = h[1];
+    m.nFrames = h[2];
+    m.aKeys = h[3];
+    m.aTracks = h[4];
+    m.uvTracks = h[6];
+    m.vcTracks = h[8];
+    m.nuph = h[9];
+    m.noph = h[10];
+    m.features = h[11];
+}
+
+void CAniObjKeyed::ReadRootKey(CAniReader& rd, ANIOBJ_PIVOT& p)
+{
+    rd.S32();
+    p.x = (s16)rd.S16();
+    p.y = (s16)rd.S16();
+    p.z = (s16)rd.S16();
+    p.qx = (s16)rd.S16();
+    p.qy = (s16)rd.S16();
+    p.qz = (s16)rd.S16();
+    p.qw = (s16)rd.S16();
+}
+
+void CAniObjKeyed::ReadAnimationSpan(CAniReader& rd, ANIMATION& an)
+{
+    an.tStart = rd.S32();
+    an.tEnd = rd.S32();
+    an.fStart = (s16)rd.S16();
+    an.fCount = (s16)rd.S16();
+}
+
+int CAniObjKeyed::InitKeyed(ANIOBJ_KEYED& r, int M, int A)
+{
+    m_pKeyed = &r;
+    r.pMeshes = M ? new ANIOBJ_MESHES*[M]() : nullptr;
+    r.pAnimations = A ? new ANIMATION[A]() : nullptr;
+    if ((M && !r.pMeshes) || (A && !r.pAnimations))
+        return -1;
+    m_nm = (s16)M;
+    m_na = (s16)A;
+    return 0;
+}
+
+void CAniObjKeyed::FreeKeyed()
+{
+    if (!m_pKeyed)
+        return;
+    for (int i = 0; m_pKeyed->pMeshes && i < m_nm; ++i)
+        FreeMesh(m_pKeyed->pMeshes[i]);
+    for (int i = 0; m_pKeyed->pAnimations && i < m_na; ++i)
+        delete[] m_pKeyed->pAnimations[i].data;
+    delete[] m_pKeyed->pMeshes;
+    delete[] m_pKeyed->pPivot;
+    delete[] m_pKeyed->pAnimations;
+}
+
 // A 15-bit colour (red in bits 0..4) as three bytes.
 static inline void Expand555(s16 c, u8& r, u8& g, u8& b)
 {

@@ -39,6 +39,18 @@ protected:
     // all nFileFaces and kept for the faces in `kept` (null: all).
     static int ReadTracks(CAniReader& rd, ANIOBJ_MESHES& m, int nFileFaces, const u8* kept);
     static void FreeMesh(ANIOBJ_MESHES* m);
+    // The mesh counts and feature bits of a mesh header (nv, nf, nFrames, aKeys,
+    // aTracks, -, uvTracks, -, vcTracks, nuph, noph, features).
+    static void SetMeshCounts(ANIOBJ_MESHES& m, const s16* h);
+    // One root key record: its time (unused), position and rotation.
+    static void ReadRootKey(CAniReader& rd, ANIOBJ_PIVOT& p);
+    // An animation record's time span and root key span.
+    static void ReadAnimationSpan(CAniReader& rd, ANIMATION& an);
+    // Takes r as the kind's record with M mesh and A animation slots: 0, or -1
+    // when a table cannot be had.
+    int InitKeyed(ANIOBJ_KEYED& r, int M, int A);
+    // The meshes, animations (with their key blocks) and root keys of the record.
+    void FreeKeyed();
     // Animation records of the header's count: 0 or a negative code.
     int CheckAnimationSpans(int nKeys) const;
 };

@@ -9,17 +9,11 @@ CAniObjSmp::CAniObjSmp() : pAniSmp(nullptr), m_pCharMeshStruct(nullptr), m_use_f
 CAniObjSmp::~CAniObjSmp()
 {
     if (pAniSmp) {
-        for (int i = 0; pAniSmp->pMeshes && i < m_nm; ++i)
-            FreeMesh(pAniSmp->pMeshes[i]);
+        FreeKeyed();
         for (int i = 0; pAniSmp->pUPh && i < pAniSmp->nuph; ++i)
             delete[] pAniSmp->pUPh[i].pKeys;
         for (int i = 0; pAniSmp->pOPh && i < pAniSmp->noph; ++i)
             delete[] pAniSmp->pOPh[i].pKeys;
-        for (int i = 0; pAniSmp->pAnimations && i < m_na; ++i)
-            delete[] pAniSmp->pAnimations[i].data;
-        delete[] pAniSmp->pMeshes;
-        delete[] pAniSmp->pPivot;
-        delete[] pAniSmp->pAnimations;
         delete[] pAniSmp->pBones;
         delete[] pAniSmp->pUPh;
         delete[] pAniSmp->pOPh;
@@ -100,17 +94,12 @@ int CAniObjSmp::ReadHeaderAndKeys(CAniReader& rd, const u16* aniStatus, int aniS
     pAniSmp = new ANIOBJ_SMP();
     if (!pAniSmp)
         return -1;
-    m_pKeyed = pAniSmp;
     ANIOBJ_SMP& r = *pAniSmp;
-    r.pMeshes = M ? new ANIOBJ_MESHES*[M]() : nullptr;
-    r.pAnimations = A ? new ANIMATION[A]() : nullptr;
     r.pBones = new BONE[B ? B : 1]();
     r.pUPh = U ? new UPH[U]() : nullptr;
     r.pOPh = O ? new OPH[O]() : nullptr;
-    if ((M && !r.pMeshes) || (A && !r.pAnimations) || !r.pBones || (U && !r.pUPh) || (O && !r.pOPh))
+    if (InitKeyed(r, M, A) != 0 || !r.pBones || (U && !r.pUPh) || (O && !r.pOPh))
         return -1;
-    m_nm = (s16)M;
-    m_na = (s16)A;
     r.nBones = (s16)B;
     r.nuph = (s16)U;
     r.noph = (s16)O;
@@ -119,10 +108,7 @@ int CAniObjSmp::ReadHeaderAndKeys(CAniReader& rd, const u16* aniStatus, int aniS
 
     for (int a = 0; a < A; ++a) {
         ANIMATION& an = r.pAnimations[a];
-        an.tStart = rd.S32();
-        an.tEnd = rd.S32();
-        an.fStart = (s16)rd.S16();
-        an.fCount = (s16)rd.S16();
+        ReadAnimationSpan(rd, an);
         an.size = (s16)rd.S16();
         if (an.size < 0)
             return ERR_BAD_DATA;
@@ -164,15 +150,7 @@ int CAniObjSmp::ReadHeaderAndKeys(CAniReader& rd, const u16* aniStatus, int aniS
             rd.Skip(18);
             continue;
         }
-        ANIOBJ_PIVOT& p = r.pPivot[next++];
-        rd.S32();
-        p.x = (s16)rd.S16();
-        p.y = (s16)rd.S16();
-        p.z = (s16)rd.S16();
-        p.qx = (s16)rd.S16();
-        p.qy = (s16)rd.S16();
-        p.qz = (s16)rd.S16();
-        p.qw = (s16)rd.S16();
+        ReadRootKey(rd, r.pPivot[next++]);
     }
     return rd.Failed() ? ERR_BAD_DATA : 0;
 }
@@ -191,16 +169,8 @@ int CAniObjSmp::ReadMesh(CAniReader& rd, int i, const s16* skippedGroups, int nS
         return -1;
     pAniSmp->pMeshes[i] = m;
     m->type = h[0];
-    m->nv = h[1];
-    const int nf = h[2];
-    m->nFrames = h[3];
-    m->aKeys = h[4];
-    m->aTracks = h[5];
-    m->uvTracks = h[7];
-    m->vcTracks = h[9];
-    m->nuph = h[10];
-    m->noph = h[11];
-    m->features = h[12];
+    SetMeshCounts(*m, h + 1);
+    const int nf = m->nf; // the file's faces; m->nf becomes the kept count
     if (m->nv < 0 || nf < 0 || m->nFrames < 0 || m->nuph < 0 || m->noph < 0 || linkTotal < 0)
         return ERR_BAD_DATA;
     // A mesh's placeholders must fit in the object's tables.

@@ -34,6 +34,9 @@ public:
     // A rigid mesh's matrix at a whole frame on the current bone matrices
     // (identity for a skinned mesh; not written for a mesh without own transform).
     void GetObjectMatrixSmp(const ANIOBJ_MESHES* mesh, MAT& out, int ani, int frame, int prec) const;
+    // Vertex k of a skinned mesh in the current bone matrices: the weighted sum
+    // of its links, before the final shift.
+    static VEC SkinSum(const ANIOBJ_MESHES* m, int k);
     // A valid bone's current matrix, else null.
     const MAT* BoneMatrix(int bone) const;
 

@@ -8,6 +8,18 @@ static inline int Le16(const u8* p)
     return (s16)(p[0] | (p[1] << 8));
 }
 
+VEC CAniObjSmp::SkinSum(const ANIOBJ_MESHES* m, int k)
+{
+    const s16* l = m->Links(k);
+    VEC sum;
+    for (int i = 0; i < l[0]; ++i) {
+        const s16* link = l + 1 + 5 * i;
+        const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
+        sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
+    }
+    return sum;
+}
+
 // Bone values of whole frame `g`, decoded forward from frame 0: a full key
 // replaces the running value, a delta adds to it.
 static void DecodeFrame(const ANIMATION& an, int nBones, int g, int (*val)[4])
@@ -201,13 +213,7 @@ void CAniObjSmp::ComputeBoxes(bool bSpecial)
                     }
                 } else if (keys) {
                     for (int k = 0; k < m->nv; ++k) {
-                        const s16* l = m->Links(k);
-                        VEC sum;
-                        for (int i = 0; i < l[0]; ++i) {
-                            const s16* link = l + 1 + 5 * i;
-                            const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
-                            sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
-                        }
+                        const VEC sum = SkinSum(m, k);
                         Widen(box, seen, VEC(sum.x >> 17, sum.y >> 17, sum.z >> 17));
                     }
                 }

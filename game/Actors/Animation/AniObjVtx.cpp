@@ -4,13 +4,7 @@
 
 CAniObjVtx::~CAniObjVtx()
 {
-    if (!pAniVtx)
-        return;
-    for (int i = 0; pAniVtx->pMeshes && i < m_nm; ++i)
-        FreeMesh(pAniVtx->pMeshes[i]);
-    delete[] pAniVtx->pMeshes;
-    delete[] pAniVtx->pPivot;
-    delete[] pAniVtx->pAnimations;
+    FreeKeyed();
     delete pAniVtx;
 }
 
@@ -27,37 +21,18 @@ int CAniObjVtx::Load(CAniReader& rd, u16*, u16, s16*, s16, s16*, s16, bool)
     pAniVtx = new ANIOBJ_VTX();
     if (!pAniVtx)
         return -1;
-    m_pKeyed = pAniVtx;
     ANIOBJ_VTX& r = *pAniVtx;
-    r.pMeshes = M ? new ANIOBJ_MESHES*[M]() : nullptr;
-    r.pAnimations = A ? new ANIMATION[A]() : nullptr;
     r.pPivot = K ? new ANIOBJ_PIVOT[K]() : nullptr;
-    if ((M && !r.pMeshes) || (A && !r.pAnimations) || (K && !r.pPivot))
+    if (InitKeyed(r, M, A) != 0 || (K && !r.pPivot))
         return -1;
-    m_nm = (s16)M;
-    m_na = (s16)A;
     r.nFrames = (s16)K;
-    for (int a = 0; a < A; ++a) {
-        ANIMATION& an = r.pAnimations[a];
-        an.tStart = rd.S32();
-        an.tEnd = rd.S32();
-        an.fStart = (s16)rd.S16();
-        an.fCount = (s16)rd.S16();
-    }
+    for (int a = 0; a < A; ++a)
+        ReadAnimationSpan(rd, r.pAnimations[a]);
     const int rc = CheckAnimationSpans(K);
     if (rc != 0)
         return rc;
-    for (int k = 0; k < K; ++k) {
-        ANIOBJ_PIVOT& p = r.pPivot[k];
-        rd.S32();
-        p.x = (s16)rd.S16();
-        p.y = (s16)rd.S16();
-        p.z = (s16)rd.S16();
-        p.qx = (s16)rd.S16();
-        p.qy = (s16)rd.S16();
-        p.qz = (s16)rd.S16();
-        p.qw = (s16)rd.S16();
-    }
+    for (int k = 0; k < K; ++k)
+        ReadRootKey(rd, r.pPivot[k]);
     if (rd.Failed())
         return ERR_BAD_DATA;
     for (int i = 0; i < M; ++i) {
@@ -85,16 +60,7 @@ int CAniObjVtx::ReadMesh(CAniReader& rd, int i)
     if (!m)
         return -1;
     pAniVtx->pMeshes[i] = m;
-    m->nv = h[0];
-    m->nf = h[1];
-    m->nFrames = h[2];
-    m->aKeys = h[3];
-    m->aTracks = h[4];
-    m->uvTracks = h[6];
-    m->vcTracks = h[8];
-    m->nuph = h[9];
-    m->noph = h[10];
-    m->features = h[11];
+    SetMeshCounts(*m, h);
     if (m->nv < 0 || m->nf < 0 || m->nFrames < 0 || m->nuph < 0 || m->noph < 0)
         return ERR_BAD_DATA;
     SetFaceLayout(*m);

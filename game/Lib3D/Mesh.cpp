@@ -15,30 +15,32 @@ CBaseMesh::CBaseMesh()
 {
 }
 
+// Frees an array and forgets it.
+template <class T> static void FreeArray(T*& p)
+{
+    delete[] p;
+    p = nullptr;
+}
+
+// Frees a table of per-group arrays and forgets it.
+template <class T> static void FreeGroupArrays(T**& table, int groups)
+{
+    for (int g = 0; table && g < groups; ++g)
+        delete[] table[g];
+    FreeArray(table);
+}
+
 void CBaseMesh::FreeGroups()
 {
-    for (int g = 0; m_faceGroups && g < m_nbGroups; ++g)
-        delete[] m_faceGroups[g];
-    delete[] m_faceGroups;
-    m_faceGroups = nullptr;
-    for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g)
-        delete[] m_OGL_Vtx_IDXS[g];
-    delete[] m_OGL_Vtx_IDXS;
-    m_OGL_Vtx_IDXS = nullptr;
-    delete[] m_OGL_Vtx_NUM_IDXS;
-    m_OGL_Vtx_NUM_IDXS = nullptr;
-    delete[] m_nbGroupFaces;
-    m_nbGroupFaces = nullptr;
-    delete[] m_nbGroupTexIds;
-    m_nbGroupTexIds = nullptr;
-    delete[] m_grpMinX;
-    m_grpMinX = nullptr;
-    delete[] m_grpMaxX;
-    m_grpMaxX = nullptr;
-    delete[] m_groupMappings;
-    m_groupMappings = nullptr;
-    delete[] m_alphaGroups;
-    m_alphaGroups = nullptr;
+    FreeGroupArrays(m_faceGroups, m_nbGroups);
+    FreeGroupArrays(m_OGL_Vtx_IDXS, m_nbGroups);
+    FreeArray(m_OGL_Vtx_NUM_IDXS);
+    FreeArray(m_nbGroupFaces);
+    FreeArray(m_nbGroupTexIds);
+    FreeArray(m_grpMinX);
+    FreeArray(m_grpMaxX);
+    FreeArray(m_groupMappings);
+    FreeArray(m_alphaGroups);
 }
 
 CBaseMesh::~CBaseMesh()
@@ -224,9 +226,11 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
             ++n;
         }
     if (!ok) {
-        for (int i = 0; faces && i < n; ++i)
-            delete[] faces[i];
-        delete[] faces; delete[] counts; delete[] ids; delete[] minX; delete[] maxX;
+        FreeGroupArrays(faces, n);
+        FreeArray(counts);
+        FreeArray(ids);
+        FreeArray(minX);
+        FreeArray(maxX);
         return;
     }
     FreeGroups();
@@ -281,12 +285,9 @@ static inline const TVertex* CornerVertex(const TVertex* v, int nv, u16 idx)
 bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
 {
     if (DeleteOldBuffers) {
-        for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g) {
-            delete[] m_OGL_Vtx_IDXS[g];
-            m_OGL_Vtx_IDXS[g] = nullptr;
-        }
-        delete[] m_OGL_Vtx;
-        m_OGL_Vtx = nullptr;
+        for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g)
+            FreeArray(m_OGL_Vtx_IDXS[g]);
+        FreeArray(m_OGL_Vtx);
     }
     if (!VerticesUsable() || m_nbGroups == 0)
         return false;
@@ -373,8 +374,7 @@ void QuickSortValues(int l, int r, int* zvals, int* mapp)
 
 void CBaseMesh::SortGroups()
 {
-    delete[] m_groupMappings;
-    m_groupMappings = nullptr;
+    FreeArray(m_groupMappings);
     if (m_nbGroups == 0 || !VerticesUsable())
         return;
     m_groupMappings = new int[m_nbGroups];

@@ -58,6 +58,50 @@ u16 RecordU16(const u8* p)
     return (u16)(p[0] | (p[1] << 8));
 }
 
+// A section of `size`-byte records after their count. Nothing is kept for a
+// count of zero or less.
+int ReadRecordSection(LZMAFile* f, int size, u8*& table, int& count, int errNoMemory)
+{
+    if (!HasBytes(f, 2))
+        return SPRITE_ERR_SHORT;
+    const int n = f->readShort();
+    if (n <= 0)
+        return 0;
+    if (!HasBytes(f, (unsigned long long)size * n))
+        return SPRITE_ERR_SHORT;
+    table = new u8[size * n];
+    if (!table)
+        return errNoMemory;
+    count = n;
+    return f->read(table, (unsigned)(size * n)) != 0 ? SPRITE_ERR_SHORT : 0;
+}
+
+// A section of (count, first) pairs after their count, then `unusedBytes` per
+// entry that nothing reads. Nothing is kept for a count of zero or less.
+int ReadSpanSection(LZMAFile* f, int unusedBytes, u16*& counts, u16*& starts, int& count, int errCounts,
+                    int errStarts)
+{
+    if (!HasBytes(f, 2))
+        return SPRITE_ERR_SHORT;
+    const int n = f->readShort();
+    if (n <= 0)
+        return 0;
+    if (!HasBytes(f, (4ull + unusedBytes) * n))
+        return SPRITE_ERR_SHORT;
+    counts = new u16[n];
+    if (!counts)
+        return errCounts;
+    starts = new u16[n];
+    if (!starts)
+        return errStarts;
+    count = n;
+    for (int i = 0; i < n; ++i) {
+        counts[i] = (u16)ReadU16(f);
+        starts[i] = (u16)ReadU16(f);
+    }
+    return unusedBytes == 0 || f->skip(unusedBytes * n) == 0 ? 0 : SPRITE_ERR_SHORT;
+}
+
 int Min(int a, int b)
 {
     return a < b ? a : b;
@@ -165,75 +209,21 @@ int Sprite::loadSprite_0(LZMAFile* f)
 
 int Sprite::loadSprite_1(LZMAFile* f)
 {
-    if (!HasBytes(f, 2))
-        return SPRITE_ERR_SHORT;
-    int n = f->readShort();
-    if (n > 0) {
-        if (!HasBytes(f, (unsigned long long)FMODULE_SIZE * n))
-            return SPRITE_ERR_SHORT;
-        _fmodules = new u8[FMODULE_SIZE * n];
-        if (!_fmodules)
-            return SPRITE_ERR_FMODULES;
-        nFModules = n;
-        if (f->read(_fmodules, (unsigned)(FMODULE_SIZE * n)) != 0)
-            return SPRITE_ERR_SHORT;
-    }
-    if (!HasBytes(f, 2))
-        return SPRITE_ERR_SHORT;
-    n = f->readShort();
-    if (n <= 0)
-        return 0;
-    // Per frame: count and first frame-module, then the 4 rectangle bytes nothing uses.
-    if (!HasBytes(f, 8ull * n))
-        return SPRITE_ERR_SHORT;
-    _frames_nfm = new u16[n];
-    if (!_frames_nfm)
-        return SPRITE_ERR_FRAMES_NFM;
-    _frames_fm_start = new u16[n];
-    if (!_frames_fm_start)
-        return SPRITE_ERR_FRAMES_START;
-    nFrames = n;
-    for (int i = 0; i < n; ++i) {
-        _frames_nfm[i] = (u16)ReadU16(f);
-        _frames_fm_start[i] = (u16)ReadU16(f);
-    }
-    return f->skip(4 * n) == 0 ? 0 : SPRITE_ERR_SHORT;
+    const int rc = ReadRecordSection(f, FMODULE_SIZE, _fmodules, nFModules, SPRITE_ERR_FMODULES);
+    if (rc != 0)
+        return rc;
+    // Per frame its count and first frame-module; then per frame the 4 rectangle
+    // bytes nothing uses.
+    return ReadSpanSection(f, 4, _frames_nfm, _frames_fm_start, nFrames, SPRITE_ERR_FRAMES_NFM,
+                           SPRITE_ERR_FRAMES_START);
 }
 
 int Sprite::loadSprite_2(LZMAFile* f)
 {
-    if (!HasBytes(f, 2))
-        return SPRITE_ERR_SHORT;
-    int n = f->readShort();
-    if (n > 0) {
-        if (!HasBytes(f, (unsigned long long)AFRAME_SIZE * n))
-            return SPRITE_ERR_SHORT;
-        _aframes = new u8[AFRAME_SIZE * n];
-        if (!_aframes)
-            return SPRITE_ERR_AFRAMES;
-        nAFrames = n;
-        if (f->read(_aframes, (unsigned)(AFRAME_SIZE * n)) != 0)
-            return SPRITE_ERR_SHORT;
-    }
-    if (!HasBytes(f, 2))
-        return SPRITE_ERR_SHORT;
-    n = f->readShort();
-    if (n <= 0)
-        return 0;
-    if (!HasBytes(f, 4ull * n))
-        return SPRITE_ERR_SHORT;
-    _anims_naf = new u16[n];
-    if (!_anims_naf)
-        return SPRITE_ERR_ANIMS_NAF;
-    _anims_af_start = new u16[n];
-    if (!_anims_af_start)
-        return SPRITE_ERR_ANIMS_START;
-    nAnims = n;
-    for (int i = 0; i < n; ++i) {
-        _anims_naf[i] = (u16)ReadU16(f);
-        _anims_af_start[i] = (u16)ReadU16(f);
-    }
-    return 0;
+    const int rc = ReadRecordSection(f, AFRAME_SIZE, _aframes, nAFrames, SPRITE_ERR_AFRAMES);
+    if (rc != 0)
+        return rc;
+    return ReadSpanSection(f, 0, _anims_naf, _anims_af_start, nAnims, SPRITE_ERR_ANIMS_NAF, SPRITE_ERR_ANIMS_START);
 }
 
 // Every frame and animation must lie inside its table, and no frame may contain

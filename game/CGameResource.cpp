@@ -46,6 +46,20 @@ void ReadValues(LZMAFile* f, s16* out, int n)
         out[i] = ReadS16(f);
 }
 
+// A list of values after its count, placed next in its pool of `total`: false,
+// with no values, when the count is negative or would pass the pool.
+bool ReadCountedValues(LZMAFile* f, s16& n, s16*& values, s16* pool, int& used, int total)
+{
+    n = ReadS16(f);
+    values = pool + used;
+    if (!Take(n, used, total)) {
+        n = 0;
+        return false;
+    }
+    ReadValues(f, values, n);
+    return true;
+}
+
 // Cutscene frames are stored in 1/16 units of the original rate; this rate is 20/16
 // of it. Negative times are markers and stay; times that no longer fit 16 bits clamp.
 s16 ConvertCutsceneTime(s16 t)
@@ -191,16 +205,9 @@ bool CGameResource::ReadWaypoints(LZMAFile* f, const Counts& c)
         w.areaMode = ReadS16(f);
         w.radius1 = ReadS16(f);
         w.radius2 = ReadS16(f);
-        w.nProps = ReadS16(f);
-        w.pProps = m_wpProps + props;
-        if (!Take(w.nProps, props, c.P))
+        if (!ReadCountedValues(f, w.nProps, w.pProps, m_wpProps, props, c.P) ||
+            !ReadCountedValues(f, w.nLinks, w.pLinks, m_wpLinks, links, c.K))
             return false;
-        ReadValues(f, w.pProps, w.nProps);
-        w.nLinks = ReadS16(f);
-        w.pLinks = m_wpLinks + links;
-        if (!Take(w.nLinks, links, c.K))
-            return false;
-        ReadValues(f, w.pLinks, w.nLinks);
         w.nChildren = ReadS16(f);
         w.pChildren = m_wpChildren + children;
         if (!Take(w.nChildren, children, c.C))
@@ -276,13 +283,8 @@ bool CGameResource::ReadScripts(LZMAFile* f, const Counts& c)
         for (int k = 0; k < s.nActions; k++) {
             SCRIPT_ACTION& a = s.pActions[k];
             a.type = ReadS16(f);
-            a.nParams = ReadS16(f);
-            a.pParams = m_scriptParams + params;
-            if (!Take(a.nParams, params, c.H)) {
-                a.nParams = 0;
+            if (!ReadCountedValues(f, a.nParams, a.pParams, m_scriptParams, params, c.H))
                 return false;
-            }
-            ReadValues(f, a.pParams, a.nParams);
         }
     }
     return true;
@@ -298,13 +300,8 @@ bool CGameResource::ReadCutsceneActions(LZMAFile* f, const Counts& c, CUTSCENE_A
         a.name = ReadS16(f);
         a.sync = ReadS16(f);
         a.time = ConvertCutsceneTime(ReadS16(f));
-        a.nParams = ReadS16(f);
-        a.pParams = m_cutsceneParams + params;
-        if (!Take(a.nParams, params, c.V)) {
-            a.nParams = 0;
+        if (!ReadCountedValues(f, a.nParams, a.pParams, m_cutsceneParams, params, c.V))
             return false;
-        }
-        ReadValues(f, a.pParams, a.nParams);
     }
     return true;
 }

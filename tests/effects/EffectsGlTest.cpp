@@ -11,26 +11,20 @@
 #include "Effects/ParticleManager.h"
 #include "FakeEffectsLevel.h"
 #include "Game.h"
+#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Texture.h"
-#include "Lib3D/TextureNames.h"
 #include "ParticlesWriter.h"
 #include "PointSprite.h"
 
 namespace {
 
-class EffectsGl : public ::testing::Test {
+class EffectsGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
-        lib = new CLib3D();
-        ASSERT_EQ(lib->initLib3D(), 0);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
+        ASSERT_NO_FATAL_FAILURE(RendererFixture::SetUp());
         level.lib = lib;
         std::vector<u8> white(8 * 8 * 4, 255);
         white_ = new TTexture(1);
@@ -43,27 +37,13 @@ protected:
     }
     void TearDown() override
     {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisable(GL_FOG);
-        TTexture::ReleaseGLTexture(white_->m_glTextureName);
-        white_->m_glTextureName = 0;
-        delete white_;
-        delete lib;
-    }
-    void BeginFrame()
-    {
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (white_) {
+            TTexture::ReleaseGLTexture(white_->m_glTextureName);
+            white_->m_glTextureName = 0;
+            delete white_;
+        }
+        RendererFixture::TearDown();
     }
     // Whether the display pixel where the world point projects is lit.
     bool LitAt(int x, int y, int z)
@@ -96,7 +76,6 @@ protected:
     }
 
     FakeEffectsLevel level;
-    CLib3D* lib = nullptr;
     TTexture* white_ = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include "TextureWriter.h"
 #include "TexturesLibrary.h"
 #include "Lib3D/Texture.h"
-#include "Lib3D/TextureNames.h"
+#include "GameGlFixture.h"
 #include "common/FileNames.h"
 
 using namespace datakit;
@@ -42,8 +42,7 @@ struct TexturesLibraryTest : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         lib = new TexturesLibrary();
     }
     void TearDown() override

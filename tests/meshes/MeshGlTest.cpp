@@ -3,11 +3,11 @@
 #include <GLES/gl.h>
 #include <vector>
 
+#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
 #include "Lib3D/MeshHost.h"
-#include "Lib3D/TextureNames.h"
 
 // The level's alpha list, reduced to what the mesh hands it.
 class FakeLevel : public IMeshLevel {
@@ -24,27 +24,12 @@ public:
     std::vector<CMesh*> queued;
 };
 
-class MeshGl : public ::testing::Test {
+class MeshGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
         g_pMeshLevel = &level;
-        lib = new CLib3D();
-        ASSERT_EQ(lib->initLib3D(), 0);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        ASSERT_NO_FATAL_FAILURE(RendererFixture::SetUp());
         // One quad in front of the camera, as two groups (left and right triangle).
         u16 counts[2] = {1, 1}, ids[2] = {1, 2};
         ASSERT_TRUE(base.init(4, 2, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
@@ -58,11 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         g_pMeshLevel = nullptr;
-        delete lib;
+        RendererFixture::TearDown();
     }
     static void Tri(TFace& f, int a, int b, int c, u8 r, u8 g, u8 bl)
     {
@@ -73,7 +55,6 @@ protected:
     }
 
     FakeLevel level;
-    CLib3D* lib = nullptr;
     CBaseMesh base;
 };
 

@@ -12,12 +12,12 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObj.h"
 #include "ByteWriter.h"
+#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "KeyedObjectWriter.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
 #include "Lib3D/MeshHost.h"
-#include "Lib3D/TextureNames.h"
 #include "common/LZMAFile.h"
 #include "platform/Platform.h"
 
@@ -112,25 +112,12 @@ static CAniObj* LoadCharacter(const std::vector<uint8_t>& entry)
     return obj;
 }
 
-class SkeletalGl : public ::testing::Test {
+class SkeletalGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
         g_pMeshLevel = &level;
-        lib = new CLib3D();
-        ASSERT_EQ(lib->initLib3D(), 0);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        ASSERT_NO_FATAL_FAILURE(RendererFixture::SetUp());
         obj.reset(LoadCharacter(WriteSkeletalObject(Character())));
         ASSERT_TRUE(obj);
         ASSERT_EQ(obj->BuildBaseMeshes(bases, true), 0);
@@ -143,11 +130,8 @@ protected:
     }
     void TearDown() override
     {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         g_pMeshLevel = nullptr;
-        delete lib;
+        RendererFixture::TearDown();
     }
     // Clears, draws the body and then the prop as the level would in one frame;
     // the body's skinned vertices are returned as drawn.
@@ -165,7 +149,6 @@ protected:
     }
 
     VertexLevel level;
-    CLib3D* lib = nullptr;
     std::unique_ptr<CAniObj> obj;
     CBaseMesh bases[2];
     std::unique_ptr<CAniMgr> player;

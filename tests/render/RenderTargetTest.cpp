@@ -1,6 +1,7 @@
 // The 512x512 render target: the scene drawn into it shows upright on screen.
 #include "GlTestContext.h"
 #include "Lib3D/GlFramebufferOES.h"
+#include "GameGlFixture.h"
 #include "Lib3D/TextureNames.h"
 #include "Lib3D/UpdatableTexture.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -13,13 +14,9 @@ class RenderTarget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         ASSERT_TRUE(oes::HasFramebuffers());
-        if (!g_lib3DGL) {
-            g_lib3DGL = new Lib3DGL();
-            ASSERT_TRUE(g_lib3DGL->Init3D());
-        }
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
     }
     static void FillRows(int fromRow, int rows, float r, float g, float b)
     {

@@ -2,7 +2,7 @@
 // drawn through the matrix stack, read back from a headless surface.
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
-#include "Lib3D/TextureNames.h"
+#include "GameGlFixture.h"
 #include "Storage/StoragePack.h"
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -223,8 +223,7 @@ protected:
     void SetUp() override
     {
         s_gl = &qvtest::SharedGlContext();
-        ASSERT_TRUE(s_gl->ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
     }
     qvtest::GlTestContext* s_gl = nullptr;
 };

@@ -1,4 +1,5 @@
 // Texture records in all six formats, their failures, and the name pool.
+#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Lib3D/Pvrtc.h"
 #include "Lib3D/Texture.h"
@@ -43,12 +44,8 @@ class Textures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
-        if (!g_lib3DGL) {
-            g_lib3DGL = new Lib3DGL();
-            ASSERT_TRUE(g_lib3DGL->Init3D());
-        }
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
     }
     // Draws the texture over the whole screen and reads the centre.
     qvtest::Rgba Show(const TTexture& t)

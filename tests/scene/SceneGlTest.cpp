@@ -4,11 +4,11 @@
 
 #include "CTrailMesh.h"
 #include "Effects/FootPrints.h"
+#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/MeshHost.h"
 #include "Lib3D/Texture.h"
-#include "Lib3D/TextureNames.h"
 #include "SceneFixture.h"
 #include "SceneObject.h"
 
@@ -48,45 +48,25 @@ public:
     std::vector<CMesh*> queued;
 };
 
-class SceneGl : public ::testing::Test {
+class SceneGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(RendererFixture::SetUp());
         textures = new OneTextureLibrary();
         g_pMeshTextures = textures;
         g_pMeshLevel = &alpha;
-        lib = new CLib3D();
-        ASSERT_EQ(lib->initLib3D(), 0);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     void TearDown() override
     {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         g_pMeshTextures = nullptr;
         g_pMeshLevel = nullptr;
-        delete lib;
+        RendererFixture::TearDown();
         delete textures;
     }
 
     OneTextureLibrary* textures = nullptr;
     AlphaList alpha;
-    CLib3D* lib = nullptr;
 };
 
 // Display pixels of the screen centre and of a corner far from anything drawn.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
-#include "Lib3D/TextureNames.h"
+#include "GameGlFixture.h"
 #include "SpriteTestSupport.h"
 
 #include <GLES/gl.h>
@@ -59,8 +59,7 @@ class SpriteGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         ResetBatcher();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);

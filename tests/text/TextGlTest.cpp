@@ -3,7 +3,7 @@
 #include "GlTestContext.h"
 #include "FontSheet.h"
 #include "GameStates/GS_Error.h"
-#include "Lib3D/TextureNames.h"
+#include "GameGlFixture.h"
 #include "TextTestSupport.h"
 
 #include <GLES/gl.h>
@@ -25,8 +25,7 @@ class FontGl : public TextTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(qvtest::SharedGlContext().ok());
-        customReserveTextureNames();
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         TextTest::SetUp();
         datakit::FontSheetOptions options;
         options.glyphChars = datakit::EUFontGlyphChars();

@@ -1,34 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "platform/Platform.h"
-
-#include <filesystem>
-#include <unistd.h>
-
 int RecordingState::s_live = 0;
-
-void GameTest::SetUp()
-{
-    m_home = (std::filesystem::temp_directory_path() / ("qv-game-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(m_home);
-    Platform::Config config;
-    config.headless = true;
-    config.homeDir = m_home.c_str();
-    Platform::Configure(config);
-    game = new cGame();
-    g_pGame = game;
-    ASSERT_TRUE(game->InitAppData());
-    // The tests set up the stacks they need; the start-up states would load data.
-    game->ClearStateStack();
-}
-
-void GameTest::TearDown()
-{
-    delete game;
-    g_pGame = nullptr;
-    Platform::Configure(Platform::Config());
-    std::filesystem::remove_all(m_home);
-}
 
 RecordingState::RecordingState(std::vector<std::string>* log, const char* name) : gxMenu(0), m_log(log), m_name(name)
 {

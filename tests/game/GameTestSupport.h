@@ -3,19 +3,13 @@
 #pragma once
 #include "Game.h"
 #include "GameStates/gxMenu.h"
+#include "HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-// The platform runs headless: a virtual clock and a silent audio output.
-class GameTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    cGame* game = nullptr;
-    std::string m_home;
-};
+using GameTest = qvtest::HeadlessGameTest;
 
 // A state that records what the framework tells it, and counts live instances.
 class RecordingState : public gxMenu {

@@ -1,12 +1,9 @@
 #include "TouchWorld.h"
 
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 #include "DebugCheats.h"
 #include "osp/Base.h"
-#include "platform/Platform.h"
 
 TestClock g_testNow;
 
@@ -21,16 +18,7 @@ TestClock& TestClock::operator=(int t)
 
 void TouchWorld::SetUp()
 {
-    m_home = (std::filesystem::temp_directory_path() / ("qv-touch-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(m_home);
-    Platform::Config config;
-    config.headless = true;
-    config.homeDir = m_home.c_str();
-    Platform::Configure(config);
-    game = new cGame();
-    g_pGame = game;
-    ASSERT_TRUE(game->InitAppData());
-    game->ClearStateStack();
+    ASSERT_NO_FATAL_FAILURE(HeadlessGameTest::SetUp());
     m_touchManager = new CTouchManager();
     CTouchPad::Init();
     CTouchPad::SetTapFrames(0);
@@ -55,10 +43,7 @@ void TouchWorld::TearDown()
     delete level;
     delete hero;
     delete profile;
-    delete game;
-    g_pGame = nullptr;
-    Platform::Configure(Platform::Config());
-    std::filesystem::remove_all(m_home);
+    HeadlessGameTest::TearDown();
 }
 
 void TouchWorld::Frame()

@@ -6,6 +6,7 @@
 
 #include "CTouchPad.h"
 #include "Game.h"
+#include "HeadlessGameTest.h"
 #include "GameQueries.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CInputJoystick.h"
@@ -90,7 +91,7 @@ struct TouchEvent {
     int x, y;
 };
 
-class TouchWorld : public ::testing::Test {
+class TouchWorld : public qvtest::HeadlessGameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -105,8 +106,6 @@ protected:
     // A mission: level, hero, running game on top, buttons and (optionally) the stick.
     void EnterMission(bool withStick);
 
-    cGame* game = nullptr;
-    std::string m_home;
     FakeHero* hero = nullptr;
     FakeLevel* level = nullptr;
     FakeRunState* run = nullptr; // owned by the state stack

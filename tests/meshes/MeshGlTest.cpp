@@ -9,21 +9,6 @@
 #include "Lib3D/Mesh.h"
 #include "Lib3D/MeshHost.h"
 
-// The level's alpha list, reduced to what the mesh hands it.
-class FakeLevel : public IMeshLevel {
-public:
-    TVertex** GetGlobalVertexList() override { return &list; }
-    int GetGlobalVertexCount() override { return 0; }
-    void SetGlobalVertexMax(int) override {}
-    bool AddInAlphaMeshesList(CMesh* m, const CMatrix44*, int, int) override
-    {
-        queued.push_back(m);
-        return true;
-    }
-    TVertex* list = nullptr;
-    std::vector<CMesh*> queued;
-};
-
 class MeshGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
@@ -54,7 +39,7 @@ protected:
         f.bA = f.bB = f.bC = bl;
     }
 
-    FakeLevel level;
+    qvtest::AlphaListLevel level;
     CBaseMesh base;
 };
 

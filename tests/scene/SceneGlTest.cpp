@@ -33,21 +33,6 @@ public:
     int lastFlagged = -1;
 };
 
-// The level's alpha list, reduced to the meshes queued.
-class AlphaList : public IMeshLevel {
-public:
-    TVertex** GetGlobalVertexList() override { return &list; }
-    int GetGlobalVertexCount() override { return 0; }
-    void SetGlobalVertexMax(int) override {}
-    bool AddInAlphaMeshesList(CMesh* m, const CMatrix44*, int, int) override
-    {
-        queued.push_back(m);
-        return true;
-    }
-    TVertex* list = nullptr;
-    std::vector<CMesh*> queued;
-};
-
 class SceneGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
@@ -66,7 +51,7 @@ protected:
     }
 
     OneTextureLibrary* textures = nullptr;
-    AlphaList alpha;
+    qvtest::AlphaListLevel alpha;
 };
 
 // Display pixels of the screen centre and of a corner far from anything drawn.

@@ -107,6 +107,20 @@ int Min(int a, int b)
     return a < b ? a : b;
 }
 
+// Cuts the span pos .. pos + len to lo .. hi; gives how much was cut off its start.
+int ClipSpan(int& pos, int& len, int lo, int hi)
+{
+    int cut = 0;
+    if (pos < lo) {
+        cut = lo - pos;
+        len -= cut;
+        pos = lo;
+    }
+    if (pos + len > hi)
+        len = hi - pos;
+    return cut;
+}
+
 } // namespace
 
 Sprite::Sprite()
@@ -665,21 +679,8 @@ void Sprite::PaintModuleClip(int module, int posX, int posY, int, int, int sizeX
         return;
     if (posX + w < m_ClipX1 || posY + h < m_ClipY1 || posX >= m_ClipX2 || posY >= m_ClipY2)
         return;
-    int offsetU = 0, offsetV = 0;
-    if (posX < m_ClipX1) {
-        offsetU = m_ClipX1 - posX;
-        w -= offsetU;
-        posX = m_ClipX1;
-    }
-    if (posX + w > m_ClipX2)
-        w = m_ClipX2 - posX;
-    if (posY < m_ClipY1) {
-        offsetV = m_ClipY1 - posY;
-        h -= offsetV;
-        posY = m_ClipY1;
-    }
-    if (posY + h > m_ClipY2)
-        h = m_ClipY2 - posY;
+    const int offsetU = ClipSpan(posX, w, m_ClipX1, m_ClipX2);
+    const int offsetV = ClipSpan(posY, h, m_ClipY1, m_ClipY2);
     if (w <= 0 || h <= 0)
         return;
     g_lib3DGL->setColor(m_nBlendColor);

@@ -88,3 +88,7 @@ protected:
 private:
     static CProfileCheatQueries* s_pCurrent;
 };
+
+// The stick and the action buttons are not drawn without a hero, while the hero
+// dies, or while the weapon choice is open over a hero who has the sword.
+bool AreOnScreenControlsHidden();

@@ -126,13 +126,10 @@ bool cGame::isActive(int id) { return id >= 0 && id < KEYZONE_COUNT && s_keyzone
 
 void cGame::drawKeyZones(bool isTutorialActive)
 {
+    if (AreOnScreenControlsHidden())
+        return;
     CLevelQueries* level = CLevelQueries::Current();
-    CHeroQueries* hero = level ? level->GetHeroQueries() : nullptr;
-    if (!hero || hero->IsDying())
-        return;
-    CRunStateQueries* run = CRunStateQueries::Current();
-    if (hero->GetWeaponNumUses(2) != 0 && run && run->IsWeaponChoiceOpen())
-        return;
+    CHeroQueries* hero = level->GetHeroQueries();
 
     if (isTutorialActive) {
         for (int i = 0; i < KEYZONE_COUNT; ++i)

@@ -193,14 +193,7 @@ void CInputJoystick::UpdateJoystick()
 
 void CInputJoystick::RenderJoystick()
 {
-    if (m_invisible)
-        return;
-    CLevelQueries* level = CLevelQueries::Current();
-    CHeroQueries* hero = level ? level->GetHeroQueries() : nullptr;
-    if (!hero || hero->IsDying())
-        return;
-    CRunStateQueries* run = CRunStateQueries::Current();
-    if (hero->GetWeaponNumUses(2) != 0 && run && run->IsWeaponChoiceOpen())
+    if (m_invisible || AreOnScreenControlsHidden())
         return;
     cGame* game = cGame::getGame();
     Sprite* sprite = game && game->pSprites ? game->pSprites[JOYSTICK_SPRITE] : nullptr;

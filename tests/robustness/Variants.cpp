@@ -57,7 +57,7 @@ std::vector<Variant> MakeVariants(const Fixture& fixture, const Limits& limits, 
     // lengths between them spread evenly.
     std::vector<size_t> cuts = Spread(good.size(), limits.cuts);
     if (good.size() > limits.cuts) {
-        for (size_t n = 1; n <= 16 && n <= good.size(); n++) {
+        for (size_t n = 1; n <= limits.cuts / 8; n++) {
             cuts.push_back(n);
             cuts.push_back(good.size() - n);
         }

@@ -5,6 +5,7 @@
 #include "CProperty.h"
 #include "CTouchPad.h"
 #include "GameStates/GS_Error.h"
+#include "KeyPadWrapper/CInputJoystick.h"
 #include "GameStates/GS_NewLogo.h"
 #include "Level.h"
 #include "LevelDescriptor.h"

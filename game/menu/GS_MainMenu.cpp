@@ -238,9 +238,9 @@ void GS_MainMenu::PaintExitPrompt()
     bool yesLit = last && last->id == MAIN_RECT_EXIT_YES;
     bool noLit = last && last->id == MAIN_RECT_EXIT_NO;
     // The button art is drawn mirrored, which centres it on its rectangle.
-    MenuPaintFrame(SLOT_MENU_SHEET, yesLit ? FRAME_DIALOG_BUTTON_LIT : FRAME_DIALOG_BUTTON, cx + PROMPT_YES_X, PROMPT_Y,
+    MenuPaintFrame(SLOT_MENU_SHEET, yesLit ? (int)FRAME_DIALOG_BUTTON_LIT : (int)FRAME_DIALOG_BUTTON, cx + PROMPT_YES_X, PROMPT_Y,
                    0x11);
-    MenuPaintFrame(SLOT_MENU_SHEET, noLit ? FRAME_DIALOG_BUTTON_LIT : FRAME_DIALOG_BUTTON, cx + PROMPT_NO_X, PROMPT_Y,
+    MenuPaintFrame(SLOT_MENU_SHEET, noLit ? (int)FRAME_DIALOG_BUTTON_LIT : (int)FRAME_DIALOG_BUTTON, cx + PROMPT_NO_X, PROMPT_Y,
                    0x11);
     MenuDrawString(FONT_ITEM, GetString(STRING_YES), PROMPT_YES_X, cy + PROMPT_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
     MenuDrawString(FONT_ITEM, GetString(STRING_NO), PROMPT_NO_X, cy + PROMPT_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);

@@ -41,8 +41,9 @@ TEST_F(PauseTest, InterruptionsNestAndOnlyTheLastResumeRuns)
         for (const char* e = c.events; *e; ++e)
             *e == 'p' ? GamePause() : GameResume();
         EXPECT_EQ(m_bIsAppPaused, c.pausedAfter);
-        if (!c.pausedAfter)
+        if (!c.pausedAfter) {
             EXPECT_EQ(noInterrupts, 0);
+        }
     }
 }
 

@@ -98,8 +98,9 @@ TEST_F(TexturesLibraryTest, OnlyNeededAndNotExcludedTexturesLoad)
     for (int i = 0; i < 5; i++) {
         uint16_t id = static_cast<uint16_t>(10 * (i + 1));
         EXPECT_EQ(Loaded(id), wanted[i]) << "flags " << int(flags[i]);
-        if (!wanted[i])
+        if (!wanted[i]) {
             EXPECT_EQ(Slot(id), lib->m_dummyTex);
+        }
     }
     EXPECT_EQ(Slot(20)->SizeX(), 4);
     EXPECT_EQ(Slot(20)->m_TexIdx, 2); // library index + 1
@@ -168,8 +169,9 @@ TEST_F(TexturesLibraryTest, CleanUsageFreesByIdClass)
         bool kept = r.id >= 30000;
         EXPECT_EQ(Loaded(r.id), kept) << r.id;
         EXPECT_EQ(lib->GetTexFlags(r.id, 0xFF), kept ? 1 : 0) << r.id;
-        if (!kept)
+        if (!kept) {
             EXPECT_EQ(Slot(r.id), nullptr) << r.id;
+        }
     }
     lib->CleanUsage(4);
     EXPECT_FALSE(Loaded(30000));

@@ -78,8 +78,9 @@ TEST_F(LanguageMenu, AChoiceBlinksTenFramesInTheFixedPattern)
         for (const spritetest::Quad& q : spritetest::Queued())
             if (q.x == x1 && q.y == y1 && q.w == BOX_W)
                 seen.push_back(q.h == BOX_BLINK_H ? 2 : (q.h == BOX_LIT_H ? 1 : 0));
-        if (i < 9)
+        if (i < 9) {
             ASSERT_EQ(game->CurrentState(), menu);
+        }
     }
     EXPECT_EQ(seen, std::vector<int>({2, 1, 1, 2, 2, 1, 1, 2, 2, 1}));
 }

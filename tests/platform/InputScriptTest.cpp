@@ -48,8 +48,9 @@ TEST(InputScript, GoodLines)
             EXPECT_EQ(e.x, g.x) << g.line;
             EXPECT_EQ(e.y, g.y) << g.line;
         }
-        if (g.type == InputType::Key)
+        if (g.type == InputType::Key) {
             EXPECT_EQ(e.key, g.key) << g.line;
+        }
     }
 }
 

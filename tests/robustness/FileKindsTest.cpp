@@ -198,8 +198,9 @@ int LoadCheckpoint(Env& env, const Bytes& file)
     u8 out[64];
     for (int i = 0; i < 4; i++)
         pack->Read(out, sizeof out);
-    if (rc != 0)
+    if (rc != 0) {
         EXPECT_EQ(storage.PackSize(0), 0) << "a refused save reads as no checkpoint";
+    }
     return rc;
 }
 
@@ -601,8 +602,9 @@ int LoadObjectsLibrary(Env& env, const Bytes& bytes)
         return rc;
     for (int i = 0; i < lib.m_objNumber; i++) {
         EXPECT_LE(size_t(lib.m_objOffsets[i]), bytes.size()) << i;
-        if (lib.LoadObjectIndex(i) == 0 && lib.GetObjAnimIndex(i))
+        if (lib.LoadObjectIndex(i) == 0 && lib.GetObjAnimIndex(i)) {
             EXPECT_NE(lib.GetObjMeshIndex(i), nullptr);
+        }
     }
     for (int id : {0, 7, 1200, 65535})
         lib.LoadObject(u16(id));
@@ -671,8 +673,9 @@ int LoadLevel(Env& env, const Bytes& bytes)
             (void)sum;
         }
         for (int p = 0; p < d.levelParamsNumber; p++) {
-            if (d.levelParamsTypes[p] == LevelDescriptor::PARAM_STRING && d.levelParams[p])
-                strlen(reinterpret_cast<const char*>(d.levelParams[p]));
+            if (d.levelParamsTypes[p] == LevelDescriptor::PARAM_STRING && d.levelParams[p]) {
+                EXPECT_LT(strlen(reinterpret_cast<const char*>(d.levelParams[p])), bytes.size());
+            }
         }
     }
     delete slot;
@@ -744,7 +747,7 @@ int LoadMissionResource(Env& env, const Bytes& bytes)
         res.GetTimer(i, 0);
     }
     for (int i = 0; i < res.m_nStrings; i++)
-        strlen(reinterpret_cast<const char*>(res.m_pStrings[i].pString));
+        EXPECT_LT(strlen(reinterpret_cast<const char*>(res.m_pStrings[i].pString)), bytes.size());
     for (int i = 0; i < res.m_nScripts; i++) {
         const SCRIPT& s = res.m_pScripts[i];
         EXPECT_TRUE(inside(s.pActions, s.nActions, sizeof(SCRIPT_ACTION))) << "script " << i;

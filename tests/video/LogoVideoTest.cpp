@@ -165,8 +165,9 @@ TEST_F(LogoVideo, AVideoThatCannotBeOpenedEndsAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(res.File("morlavex.mp4").c_str());
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(datakit::WriteFile(res.File("morlavex.mp4"), c.bytes));
+        }
         bool first = true, stopped = false, second = true, formGone = false, white = false;
         RunFrames(
             FRAME_MS, 3,

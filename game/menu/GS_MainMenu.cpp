@@ -31,7 +31,6 @@ enum {
     PROMPT_NO_X = 320,
     FRAME_PLAY_BOX = 66,
     FRAME_PLAY_BOX_LIT = 67,
-    FRAME_DIALOG_BUTTON_LIT = 65,
     FRAME_LOGO_FIRST = 68,
     FRAME_EXIT = 92,
     FRAME_EXIT_PRESSED = 91,
@@ -198,7 +197,7 @@ void GS_MainMenu::PaintItems()
         bool raw = (item.flags & MENU_ITEM_RAW_LABEL) != 0;
         if (i == m_nCrtHover) {
             if (HoverLitThisStep()) {
-                MenuPaintFrame(SLOT_MENU_SHEET, i == 0 ? FRAME_PLAY_BOX_LIT : FRAME_ITEM_BOX_LIT, r->x1, r->y1);
+                MenuPaintFrame(SLOT_MENU_SHEET, i == 0 ? (int)FRAME_PLAY_BOX_LIT : (int)FRAME_ITEM_BOX_LIT, r->x1, r->y1);
                 if (!raw)
                     MenuDrawString(FONT_ITEM, item.text, LABEL_X, cy - 1, ANCHOR_VCENTER);
             } else {
@@ -210,7 +209,7 @@ void GS_MainMenu::PaintItems()
         bool greyed = (item.flags & MENU_ITEM_DISABLED) != 0;
         if (sheet && greyed)
             sheet->SetAlpha(ALPHA_GREYED_BOX);
-        MenuPaintFrame(SLOT_MENU_SHEET, i == 0 ? FRAME_PLAY_BOX : FRAME_ITEM_BOX, r->x1, r->y1);
+        MenuPaintFrame(SLOT_MENU_SHEET, i == 0 ? (int)FRAME_PLAY_BOX : (int)FRAME_ITEM_BOX, r->x1, r->y1);
         if (sheet)
             sheet->SetAlpha(ALPHA_OPAQUE);
         if (!raw)
@@ -238,9 +237,9 @@ void GS_MainMenu::PaintExitPrompt()
     bool yesLit = last && last->id == MAIN_RECT_EXIT_YES;
     bool noLit = last && last->id == MAIN_RECT_EXIT_NO;
     // The button art is drawn mirrored, which centres it on its rectangle.
-    MenuPaintFrame(SLOT_MENU_SHEET, yesLit ? (int)FRAME_DIALOG_BUTTON_LIT : (int)FRAME_DIALOG_BUTTON, cx + PROMPT_YES_X, PROMPT_Y,
+    MenuPaintFrame(SLOT_MENU_SHEET, yesLit ? FRAME_DIALOG_BUTTON_LIT : FRAME_DIALOG_BUTTON, cx + PROMPT_YES_X, PROMPT_Y,
                    0x11);
-    MenuPaintFrame(SLOT_MENU_SHEET, noLit ? (int)FRAME_DIALOG_BUTTON_LIT : (int)FRAME_DIALOG_BUTTON, cx + PROMPT_NO_X, PROMPT_Y,
+    MenuPaintFrame(SLOT_MENU_SHEET, noLit ? FRAME_DIALOG_BUTTON_LIT : FRAME_DIALOG_BUTTON, cx + PROMPT_NO_X, PROMPT_Y,
                    0x11);
     MenuDrawString(FONT_ITEM, GetString(STRING_YES), PROMPT_YES_X, cy + PROMPT_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
     MenuDrawString(FONT_ITEM, GetString(STRING_NO), PROMPT_NO_X, cy + PROMPT_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);

@@ -9,19 +9,18 @@
 #include "Storage/StorageMgr.h"
 #include "common/FileNames.h"
 
-cGame* g_pGame = nullptr;
-
 namespace {
 
 struct ProfileTest : ::testing::Test {
     GameDirs dirs;
-    alignas(cGame) unsigned char gameStorage[sizeof(cGame)] = {};
-    cGame* game = reinterpret_cast<cGame*>(gameStorage);
+    cGame* game = nullptr;
     StorageMgr storage;
     CPlayerProfile* profile = nullptr;
 
     void SetUp() override
     {
+        // A bare game object: only the fields the profile reads and writes matter here.
+        game = new cGame();
         g_pGame = game;
         ASSERT_EQ(storage.Init(), 0);
         storage.ClearAllPacks();
@@ -31,7 +30,10 @@ struct ProfileTest : ::testing::Test {
     }
     void TearDown() override
     {
+        game->m_pPlayerProfile = nullptr;
+        game->pStoreManager = nullptr;
         delete profile;
+        delete game;
         g_pGame = nullptr;
     }
 

@@ -21,6 +21,9 @@
 
 cGame::cGame()
 {
+    // The stack is empty from the start, so a game whose set-up failed half-way
+    // still frees cleanly.
+    _nStateIndex = -1;
     m_bPushIngameMenu = false;
     int orientation = GetPhoneOrientation();
     m_currentDeviceOrientation = orientation == -1 ? 2 : orientation;

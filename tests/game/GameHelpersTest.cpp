@@ -200,3 +200,18 @@ TEST_F(GameTest, LevelDescriptorSlotsStayEmptyWhenTheLoadFails)
 }
 
 } // namespace
+
+namespace {
+
+// A game whose set-up stopped before the state stack existed still frees cleanly.
+TEST(GameObject, FreesCleanlyWithoutItsSetUp)
+{
+    cGame* bare = new cGame();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->CurrentState(), nullptr);
+    g_pGame = bare;
+    delete bare;
+    g_pGame = nullptr;
+}
+
+} // namespace

@@ -3,10 +3,10 @@
 #include "osp/Media.h"
 
 #include "media/AudioEngine.h"
+#include "media/SourceSessions.h"
 
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 using namespace Osp::Base;
@@ -40,7 +40,7 @@ public:
 };
 
 namespace {
-std::unordered_map<uint32_t, AudioOutCore*> s_outputs;
+Platform::Media::SessionMap<AudioOutCore> s_outputs;
 
 int SampleAt(const uint8_t* p, int bytesPerSample)
 {
@@ -63,11 +63,7 @@ AudioOutCore::~AudioOutCore()
 
 void AudioOutCore::SetTicket(uint32_t ticket)
 {
-    if (m_ticket)
-        s_outputs.erase(m_ticket);
-    m_ticket = ticket;
-    if (ticket)
-        s_outputs[ticket] = this;
+    s_outputs.Rebind(this, m_ticket, ticket);
 }
 
 void AudioOutCore::DropBlocks()
@@ -110,12 +106,7 @@ AudioOut::AudioOut() : m_pCore(nullptr) {}
 
 AudioOut::~AudioOut()
 {
-    if (!m_pCore)
-        return;
-    Platform::Media::RemoveSource(m_pCore);
-    std::lock_guard<std::mutex> lock(EngineMutex());
-    delete m_pCore;
-    m_pCore = nullptr;
+    Platform::Media::DeleteSource(m_pCore);
 }
 
 result AudioOut::Construct(IAudioOutEventListener& listener)
@@ -244,11 +235,11 @@ void DeliverAudioOutEvent(uint32_t ticket)
     IAudioOutEventListener* listener = nullptr;
     {
         std::lock_guard<std::mutex> lock(EngineMutex());
-        auto it = s_outputs.find(ticket);
-        if (it == s_outputs.end())
+        AudioOutCore* core = s_outputs.Find(ticket);
+        if (!core)
             return;
-        owner = it->second->m_pOwner;
-        listener = it->second->m_pListener;
+        owner = core->m_pOwner;
+        listener = core->m_pListener;
     }
     listener->OnAudioOutBufferEndReached(*owner);
 }

@@ -15,6 +15,7 @@
 
 #include "media/AudioEngine.h"
 #include "media/ClipDecoder.h"
+#include "media/SourceSessions.h"
 #include "osp/Ui.h"
 #include "ui/Overlay.h"
 #include "osp/Io.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_map>
 
 using namespace Osp::Base;
 using Platform::Media::EngineMutex;
@@ -79,7 +79,7 @@ private:
 
 namespace {
 // Open sessions by ticket, so that an event finds its player (or nothing).
-std::unordered_map<uint32_t, PlayerCore*> s_sessions;
+Platform::Media::SessionMap<PlayerCore> s_sessions;
 
 const char* StateName(PlayerState s)
 {
@@ -103,11 +103,7 @@ PlayerCore::~PlayerCore()
 
 void PlayerCore::SetTicket(uint32_t ticket)
 {
-    if (m_ticket)
-        s_sessions.erase(m_ticket);
-    m_ticket = ticket;
-    if (ticket)
-        s_sessions[ticket] = this;
+    s_sessions.Rebind(this, m_ticket, ticket);
 }
 
 void PlayerCore::ResetPosition()
@@ -201,12 +197,7 @@ Player::Player() : m_pCore(nullptr) {}
 
 Player::~Player()
 {
-    if (!m_pCore)
-        return;
-    Platform::Media::RemoveSource(m_pCore);
-    std::lock_guard<std::mutex> lock(EngineMutex());
-    delete m_pCore;
-    m_pCore = nullptr;
+    Platform::Media::DeleteSource(m_pCore);
 }
 
 result Player::Construct(IPlayerEventListener& listener, const Osp::Graphics::BufferInfo* pBufferInfo)
@@ -443,20 +434,18 @@ void DeliverPlayerEvent(EventKind kind, uint32_t ticket)
         PlayerCore* core = nullptr;
         {
             std::lock_guard<std::mutex> lock(EngineMutex());
-            auto it = s_sessions.find(ticket);
-            if (it == s_sessions.end())
+            core = s_sessions.Find(ticket);
+            if (!core)
                 return;
-            core = it->second;
         }
         DrawDuePicture(core);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(EngineMutex());
-        auto it = s_sessions.find(ticket);
-        if (it == s_sessions.end())
+        PlayerCore* core = s_sessions.Find(ticket);
+        if (!core)
             return; // the player was closed or deleted meanwhile
-        PlayerCore* core = it->second;
         switch (kind) {
         case EVENT_OPENED:
             if (core->m_state != PLAYER_STATE_OPENING)

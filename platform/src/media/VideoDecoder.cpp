@@ -1,5 +1,7 @@
 #include "media/VideoDecoder.h"
 
+#include "media/AvStream.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -26,24 +28,16 @@ VideoDecoder::~VideoDecoder()
 bool VideoDecoder::Open(const char* hostPath)
 {
     Close();
-    if (avformat_open_input(&m_format, hostPath, nullptr, nullptr) < 0) {
-        m_format = nullptr;
-        return false;
-    }
-    const AVCodec* codec = nullptr;
-    if (avformat_find_stream_info(m_format, nullptr) < 0
-        || (m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)) < 0 || !codec) {
+    if (!OpenAvStream(hostPath, AVMEDIA_TYPE_VIDEO, &m_format, &m_stream, &m_codec)) {
         Close();
         return false;
     }
     AVStream* stream = m_format->streams[m_stream];
     m_startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    m_codec = avcodec_alloc_context3(codec);
     m_pending = av_frame_alloc();
     m_current = av_frame_alloc();
     m_packet = av_packet_alloc();
-    if (!m_codec || !m_pending || !m_current || !m_packet || avcodec_parameters_to_context(m_codec, stream->codecpar) < 0
-        || avcodec_open2(m_codec, codec, nullptr) < 0 || !ScanEnd() || !Rewind()) {
+    if (!m_pending || !m_current || !m_packet || !ScanEnd() || !Rewind()) {
         Close();
         return false;
     }
@@ -109,22 +103,11 @@ int VideoDecoder::DecodeNext()
         }
         if (r == AVERROR_EOF)
             return 0;
-        if (r != AVERROR(EAGAIN) || m_draining)
-            return r == AVERROR(EAGAIN) ? 0 : -1;
-        int read = av_read_frame(m_format, m_packet);
-        if (read == AVERROR_EOF) {
-            m_draining = true;
-            if (avcodec_send_packet(m_codec, nullptr) < 0)
-                return 0;
-            continue;
-        }
-        if (read < 0)
+        if (r != AVERROR(EAGAIN))
             return -1;
-        bool ours = m_packet->stream_index == m_stream;
-        int sent = ours ? avcodec_send_packet(m_codec, m_packet) : 0;
-        av_packet_unref(m_packet);
-        if (sent < 0 && sent != AVERROR_INVALIDDATA)
-            return -1;
+        int fed = FeedAvPacket(m_format, m_codec, m_packet, m_stream, &m_draining);
+        if (fed <= 0)
+            return fed;
     }
 }
 

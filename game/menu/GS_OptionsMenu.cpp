@@ -65,12 +65,6 @@ bool Contains(const int* ids, int count, int id)
     return false;
 }
 
-void SaveProfile(cGame* game)
-{
-    if (game->m_pPlayerProfile)
-        game->m_pPlayerProfile->SaveProfile();
-}
-
 // The snapping switch of the joystick and the label that shows it.
 void ToggleJoystickSnapping(cGame* game, TMenuItem& item)
 {
@@ -95,15 +89,29 @@ template <int N> void OpenAfterBlink(gxMainMenu* menu, cGame* game, const int (&
 }
 } // namespace
 
+void GS_OptionsList::OnBack()
+{
+    if (pGame->m_pPlayerProfile)
+        pGame->m_pPlayerProfile->SaveProfile();
+    MenuPlaySound(SOUND_MENU_BACK);
+    pGame->PopState();
+}
+
+int GS_OptionsList::ShowList(bool paintBackground)
+{
+    SetSelectedItem(0);
+    if (paintBackground)
+        MenuPaintFrame(SLOT_MENU_BACKGROUND, 0, 0, 0);
+    Resume();
+    return 0;
+}
+
 int GS_OptionsMenu::Create()
 {
     int rc = BuildList(ROOT_ENTRIES, 4, 5, TOP);
     if (rc != 0)
         return rc;
-    SetSelectedItem(0);
-    MenuPaintFrame(SLOT_MENU_BACKGROUND, 0, 0, 0);
-    Resume();
-    return 0;
+    return ShowList(true);
 }
 
 void GS_OptionsMenu::Resume()
@@ -126,23 +134,13 @@ void GS_OptionsMenu::DoAction(int id, int flags)
     OpenAfterBlink(this, pGame, ids, id, flags);
 }
 
-void GS_OptionsMenu::OnBack()
-{
-    SaveProfile(pGame);
-    MenuPlaySound(SOUND_MENU_BACK);
-    pGame->PopState();
-}
-
 int GS_OptionsGameOptions::Create()
 {
     int rc = BuildList(GAME_ENTRIES, 3, 4, TOP_GAME_OPTIONS);
     if (rc != 0)
         return rc;
     m_pItems[2].text = GetString(JoystickLabel(pGame));
-    SetSelectedItem(0);
-    MenuPaintFrame(SLOT_MENU_BACKGROUND, 0, 0, 0);
-    Resume();
-    return 0;
+    return ShowList(true);
 }
 
 void GS_OptionsGameOptions::Render()
@@ -164,22 +162,12 @@ void GS_OptionsGameOptions::DoAction(int id, int flags)
     OpenAfterBlink(this, pGame, ids, id, flags);
 }
 
-void GS_OptionsGameOptions::OnBack()
-{
-    SaveProfile(pGame);
-    MenuPlaySound(SOUND_MENU_BACK);
-    pGame->PopState();
-}
-
 int GS_OptionsInfo::Create()
 {
     int rc = BuildList(INFO_ENTRIES, 2, 4, TOP);
     if (rc != 0)
         return rc;
-    SetSelectedItem(0);
-    MenuPaintFrame(SLOT_MENU_BACKGROUND, 0, 0, 0);
-    Resume();
-    return 0;
+    return ShowList(true);
 }
 
 void GS_OptionsInfo::Render()
@@ -208,9 +196,7 @@ int GS_InGameOptions::Create()
     CPlayerProfile* profile = pGame->m_pPlayerProfile;
     m_pItems[1].text = GetString(profile && profile->m_hintsOn ? OPTIONS_ITEM_HINTS : OPTIONS_LABEL_HINTS_OFF);
     m_pItems[2].text = GetString(JoystickLabel(pGame));
-    SetSelectedItem(0);
-    Resume();
-    return 0;
+    return ShowList(false);
 }
 
 void GS_InGameOptions::Render()
@@ -249,11 +235,4 @@ void GS_InGameOptions::DoAction(int id, int flags)
     default:
         break;
     }
-}
-
-void GS_InGameOptions::OnBack()
-{
-    SaveProfile(pGame);
-    MenuPlaySound(SOUND_MENU_BACK);
-    pGame->PopState();
 }

@@ -20,39 +20,46 @@ enum {
     OPTIONS_LABEL_HINTS_OFF = 1062,
 };
 
-class GS_OptionsMenu : public gxMainMenu {
+// What the settings lists share: taps act on the list, back saves the profile
+// and leaves.
+class GS_OptionsList : public gxMainMenu {
+public:
+    void OnMouseAction(int rectId) override { ListMouseAction(rectId); }
+    void OnBack() override;
+
+protected:
+    // The last steps of Create, once the list is built and labelled: selects
+    // the first entry, paints the menu background when asked and shows the list.
+    int ShowList(bool paintBackground);
+};
+
+class GS_OptionsMenu : public GS_OptionsList {
 public:
     int Create() override;
     void Resume() override;
     void Render() override;
     void DoAction(int id, int flags) override;
-    void OnMouseAction(int rectId) override { ListMouseAction(rectId); }
-    void OnBack() override;
 };
 
-class GS_OptionsGameOptions : public gxMainMenu {
+class GS_OptionsGameOptions : public GS_OptionsList {
 public:
     int Create() override;
     void Render() override;
     void DoAction(int id, int flags) override;
-    void OnMouseAction(int rectId) override { ListMouseAction(rectId); }
-    void OnBack() override;
 };
 
-class GS_OptionsInfo : public gxMainMenu {
+// Leaving it saves nothing: nothing in it changes the profile.
+class GS_OptionsInfo : public GS_OptionsList {
 public:
     int Create() override;
     void Render() override;
     void DoAction(int id, int flags) override;
-    void OnMouseAction(int rectId) override { ListMouseAction(rectId); }
     void OnBack() override;
 };
 
-class GS_InGameOptions : public gxMainMenu {
+class GS_InGameOptions : public GS_OptionsList {
 public:
     int Create() override;
     void Render() override;
     void DoAction(int id, int flags) override;
-    void OnMouseAction(int rectId) override { ListMouseAction(rectId); }
-    void OnBack() override;
 };

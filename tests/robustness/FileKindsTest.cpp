@@ -17,7 +17,6 @@
 #include "LevelWriter.h"
 #include "Lib3D/Mesh.h"
 #include "Lib3DGL/Lib3DGL.h"
-#include "LibraryIndexWriter.h"
 #include "LzmaWriter.h"
 #include "MissionResourceWriter.h"
 #include "ObjectWriter.h"
@@ -582,15 +581,10 @@ Fixture ObjectsLibraryIndex()
 {
     datakit::MorphObject small = Morph();
     small.animations.resize(1);
-    Fixture f{datakit::WriteObjectsLibrary({{0, datakit::WriteMorphObject(small)},
+    return {datakit::WriteObjectsLibrary({{0, datakit::WriteMorphObject(small)},
                                             {7, datakit::WriteEmptyObject()},
                                             {1200, datakit::WriteMorphObject(small)}}),
-              {{0, 2}}};
-    for (size_t i = 0; i < 4; i++) {
-        f.fields.push_back({datakit::LibraryIndexEntry(i), 4});
-        f.fields.push_back({datakit::LibraryIndexEntry(i) + 4, 2});
-    }
-    return f;
+            LibraryIndexFields(4)};
 }
 
 int LoadObjectsLibrary(Env& env, const Bytes& bytes)

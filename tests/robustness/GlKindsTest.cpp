@@ -146,12 +146,7 @@ Fixture TexturesLibraryFile()
         datakit::WriteTextureRecord(w, Checker(4, 8), datakit::TEX_RGB565, false);
         records.push_back({uint16_t(10 * (i + 1)), w.data()});
     }
-    Fixture f{datakit::BuildLibrary(records), {{0, 2}}};
-    for (size_t i = 0; i < 4; i++) {
-        f.fields.push_back({datakit::LibraryIndexEntry(i), 4});
-        f.fields.push_back({datakit::LibraryIndexEntry(i) + 4, 2});
-    }
-    return f;
+    return {datakit::BuildLibrary(records), LibraryIndexFields(4)};
 }
 
 int LoadTexturesLibrary(Env& env, const Bytes& bytes)

@@ -1,5 +1,7 @@
 #include "Variants.h"
 
+#include "LibraryIndexWriter.h"
+
 #include <random>
 
 namespace robust {
@@ -112,6 +114,16 @@ size_t BarEntryStart(const Bytes& file, size_t at, int i)
 {
     size_t count = GetLE(file, at, 2);
     return at + 2 + 4 * count + GetLE(file, at + 2 + 4 * size_t(i), 4);
+}
+
+std::vector<Field> LibraryIndexFields(size_t entries)
+{
+    std::vector<Field> fields = {{0, 2}};
+    for (size_t i = 0; i < entries; i++) {
+        fields.push_back({datakit::LibraryIndexEntry(i), 4});
+        fields.push_back({datakit::LibraryIndexEntry(i) + 4, 2});
+    }
+    return fields;
 }
 
 } // namespace robust

@@ -42,4 +42,8 @@ void AddBarFields(const Bytes& file, size_t at, std::vector<Field>& fields, size
 // Where entry i of the ".bar" table at `at` starts in the file.
 size_t BarEntryStart(const Bytes& file, size_t at, int i);
 
+// Fields of a library index: its count, then the offset and id of each of its
+// first `entries` entries.
+std::vector<Field> LibraryIndexFields(size_t entries);
+
 } // namespace robust

@@ -4,6 +4,7 @@
 #include "ui/Overlay.h"
 
 #include "core/Internal.h"
+#include "core/PictureBlit.h"
 #include "osp/Log.h"
 #include "osp/UiControls.h"
 
@@ -20,9 +21,6 @@ namespace Ui {
 namespace {
 
 const int MAX_PANELS = 4;
-// A power-of-two texture that holds the whole display.
-const int TEX_W = 1024;
-const int TEX_H = 512;
 
 OverlayPanel* s_panels[MAX_PANELS];
 int s_nPanels = 0;
@@ -85,20 +83,8 @@ bool UseContext(EGLDisplay dpy, EGLSurface surface)
 
 void DrawPanel(const OverlayPanel& panel)
 {
-    if (!s_texture) {
-        glGenTextures(1, &s_texture);
-        glBindTexture(GL_TEXTURE_2D, s_texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEX_W, TEX_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    const Osp::Graphics::Rectangle& r = panel.GetBounds();
-    glBindTexture(GL_TEXTURE_2D, s_texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, panel.GetPixels());
-
+    if (!s_texture)
+        s_texture = Internal::CreatePictureTexture(GL_NEAREST);
     // Display pixels, origin top left; texture row 0 is the picture's top row.
     glViewport(0, 0, Internal::DISPLAY_WIDTH, Internal::DISPLAY_HEIGHT);
     glMatrixMode(GL_PROJECTION);
@@ -106,19 +92,9 @@ void DrawPanel(const OverlayPanel& panel)
     glOrthof(0, (GLfloat)Internal::DISPLAY_WIDTH, (GLfloat)Internal::DISPLAY_HEIGHT, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    GLfloat x0 = (GLfloat)r.x, y0 = (GLfloat)r.y, x1 = (GLfloat)(r.x + r.width), y1 = (GLfloat)(r.y + r.height);
-    GLfloat s1 = (GLfloat)r.width / TEX_W, t1 = (GLfloat)r.height / TEX_H;
-    const GLfloat vertices[] = { x0, y0, x1, y0, x0, y1, x1, y1 };
-    const GLfloat texcoords[] = { 0, 0, s1, 0, 0, t1, s1, t1 };
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const Osp::Graphics::Rectangle& r = panel.GetBounds();
+    Internal::DrawPicture(s_texture, panel.GetPixels(), r.width, r.height, (GLfloat)r.x, (GLfloat)r.y,
+                          (GLfloat)(r.x + r.width), (GLfloat)(r.y + r.height));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // as one textured quad, letterboxed, by a context of our own on the same surface.
 // Touches are mapped back from window pixels to display pixels.
 #include "core/Internal.h"
+#include "core/PictureBlit.h"
 #include "osp/Log.h"
 #include "osp/Ui.h"
 
@@ -27,8 +28,6 @@ namespace Platform {
 namespace Internal {
 namespace {
 
-constexpr int TEX_W = 1024;
-constexpr int TEX_H = 512;
 constexpr int MAX_FINGERS = 9;
 
 // eglTerminate on the last display that uses Mesa's driver unloads it; what the
@@ -230,18 +229,9 @@ private:
         if (!eglMakeCurrent(dpy, surface, surface, m_blitContext))
             return eglSwapBuffers(dpy, surface);
         if (!m_textureReady) {
-            glGenTextures(1, &m_texture);
-            glBindTexture(GL_TEXTURE_2D, m_texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEX_W, TEX_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            m_texture = CreatePictureTexture(GL_LINEAR);
             m_textureReady = true;
         }
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -254,18 +244,8 @@ private:
         glLoadIdentity();
         double scale, offX, offY;
         DisplayPlacement(w, h, scale, offX, offY);
-        GLfloat x0 = (GLfloat)offX, y0 = (GLfloat)offY;
-        GLfloat x1 = (GLfloat)(offX + DISPLAY_WIDTH * scale), y1 = (GLfloat)(offY + DISPLAY_HEIGHT * scale);
-        GLfloat s1 = (GLfloat)DISPLAY_WIDTH / TEX_W, t1 = (GLfloat)DISPLAY_HEIGHT / TEX_H;
-        const GLfloat vertices[] = { x0, y0, x1, y0, x0, y1, x1, y1 };
-        const GLfloat texcoords[] = { 0, 0, s1, 0, 0, t1, s1, t1 };
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, vertices);
-        glTexCoordPointer(2, GL_FLOAT, 0, texcoords);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        DrawPicture(m_texture, m_pixels.data(), DISPLAY_WIDTH, DISPLAY_HEIGHT, (GLfloat)offX, (GLfloat)offY,
+                    (GLfloat)(offX + DISPLAY_WIDTH * scale), (GLfloat)(offY + DISPLAY_HEIGHT * scale));
         EGLBoolean ok = eglSwapBuffers(dpy, surface);
         eglMakeCurrent(dpy, draw, read, gameContext);
         return ok;

@@ -67,7 +67,7 @@ void gxMenu::Resume()
     m_nCrtSelection = -1;
 }
 
-void gxMenu::StepSelection(int step)
+void gxMenu::StepSelection(int step, u32 blockingFlags)
 {
     if (m_nItems <= 0)
         return;
@@ -78,7 +78,7 @@ void gxMenu::StepSelection(int step)
             sel = m_nItems - 1;
         else if (sel >= m_nItems)
             sel = 0;
-        if (!(m_pItems[sel].flags & MENU_ITEM_DISABLED)) {
+        if (!(m_pItems[sel].flags & blockingFlags)) {
             m_nCrtSelection = sel;
             return;
         }

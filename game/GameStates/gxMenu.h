@@ -46,8 +46,9 @@ public:
     }
 
 protected:
-    // Moves the selection by step (+1 or -1), skipping disabled items.
-    void StepSelection(int step);
+    // Moves the selection by step (+1 or -1), skipping items with any of the
+    // blocking flags.
+    void StepSelection(int step, u32 blockingFlags = MENU_ITEM_DISABLED);
 
     int m_nCrtSelection;
     int m_nCrtHover;

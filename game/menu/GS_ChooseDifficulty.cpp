@@ -8,6 +8,8 @@
 #include "menu/MenuIds.h"
 
 namespace {
+// Keys skip every item with a flag: locked difficulties as well as disabled ones.
+const u32 ANY_ITEM_FLAG = 0xFFFFFFFFu;
 enum { RECT_CAPACITY = 4, LIST_TOP = 122 };
 const int DIFFICULTY_LABELS[DIFFICULTY_COUNT] = {DIFFICULTY_EASY_LABEL, DIFFICULTY_NORMAL_LABEL, DIFFICULTY_HARD_LABEL};
 } // namespace
@@ -46,32 +48,14 @@ void GS_ChooseDifficulty::Resume()
     gxMainMenu::Resume();
 }
 
-void GS_ChooseDifficulty::StepToOpenItem(int step)
-{
-    if (m_nItems <= 0)
-        return;
-    int sel = m_nCrtSelection;
-    for (int tries = 0; tries < m_nItems; ++tries) {
-        sel += step;
-        if (sel < 0)
-            sel = m_nItems - 1;
-        else if (sel >= m_nItems)
-            sel = 0;
-        if (m_pItems[sel].flags == 0) {
-            m_nCrtSelection = sel;
-            return;
-        }
-    }
-}
-
 void GS_ChooseDifficulty::OnMenuUp()
 {
-    StepToOpenItem(-1);
+    StepSelection(-1, ANY_ITEM_FLAG);
 }
 
 void GS_ChooseDifficulty::OnMenuDown()
 {
-    StepToOpenItem(1);
+    StepSelection(1, ANY_ITEM_FLAG);
 }
 
 void GS_ChooseDifficulty::OnMouseEnter(int rectId, bool pressed)

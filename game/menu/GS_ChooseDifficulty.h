@@ -27,8 +27,5 @@ public:
     void OnMouseEnter(int rectId, bool pressed) override;
 
 protected:
-    // Moves the selection to the next item without any flag, wrapping.
-    void StepToOpenItem(int step);
-
     bool m_bFromOptionsMenu;
 };

@@ -100,7 +100,9 @@ struct MissionResourceTest : ::testing::Test {
 
     int Load(const std::vector<uint8_t>& bytes)
     {
-        std::vector<uint8_t> file(kPrefix, 0xEE);
+        std::vector<uint8_t> file;
+        file.reserve(kPrefix + bytes.size() + 1);
+        file.assign(kPrefix, 0xEE);
         file.insert(file.end(), bytes.begin(), bytes.end());
         file.push_back(0x5A); // what follows the resource in the block
         dirs.Put(kFile, file);

@@ -77,6 +77,23 @@ private:
     int m_position;
 };
 
+// A calendar date and time of day (UTC). Month 1..12, day 1..31.
+class DateTime : public Object {
+public:
+    DateTime();
+    // E_OUT_OF_RANGE (and nothing changed) for a field outside its range.
+    result SetValue(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    int GetYear() const { return m_year; }
+    int GetMonth() const { return m_month; }
+    int GetDay() const { return m_day; }
+    int GetHour() const { return m_hour; }
+    int GetMinute() const { return m_minute; }
+    int GetSecond() const { return m_second; }
+
+private:
+    int m_year, m_month, m_day, m_hour, m_minute, m_second;
+};
+
 namespace Collection {
 
 // A list of object pointers; the list does not own its objects unless

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "osp/Base.h"
+
 namespace Osp {
 namespace Io {
 
@@ -27,6 +29,36 @@ int WriteGameFileAtomically(const char* gamePath, const void* data, size_t size)
 // A name taken from a data file may only become part of a path when it is a plain
 // name: not empty, shorter than maxLength, no separator, no "..", no control byte.
 bool IsPlainFileName(const char* name, size_t maxLength);
+
+enum FileSeekPosition { FILESEEKPOSITION_BEGIN, FILESEEKPOSITION_CURRENT, FILESEEKPOSITION_END };
+
+// An open file at a game path, as the phone's file class: open modes of fopen
+// ("rb", "wb", "ab", "r+b", ...). A file that cannot be opened is logged like
+// OpenGameFile. Writing through it is plain: whole-file replacement goes through
+// WriteGameFileAtomically.
+class File : public Osp::Base::Object {
+public:
+    File();
+    ~File() override;
+    // E_FILE_NOT_FOUND when the file cannot be opened, E_INVALID_STATE when this
+    // object already holds a file. The folders of a file opened for writing are
+    // always made, so createParentDirectories changes nothing.
+    Osp::Base::result Construct(const char* gamePath, const char* openMode, bool createParentDirectories = false);
+    // Bytes read (0 at the end, on an error or without a file); never more than length.
+    int Read(void* buffer, int length);
+    // E_SUCCESS only when every byte was written.
+    Osp::Base::result Write(const void* buffer, int length);
+    // E_OUT_OF_RANGE for a position before the start.
+    Osp::Base::result Seek(FileSeekPosition position, long offset);
+    // The position, -1 without a file.
+    int Tell() const;
+    Osp::Base::result Flush();
+
+private:
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    FILE* m_pFile;
+};
 
 } // namespace Io
 } // namespace Osp

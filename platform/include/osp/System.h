@@ -9,6 +9,9 @@ class SystemTime {
 public:
     // Milliseconds since the platform started (the virtual clock in headless runs).
     static Osp::Base::result GetTicks(long long& ticks);
+    // The current date and time (UTC). Headless runs count from a fixed start date on
+    // the virtual clock, so a run gives the same dates every time.
+    static Osp::Base::result GetCurrentTime(Osp::Base::DateTime& time);
 };
 
 class SettingInfo {

@@ -224,6 +224,26 @@ int String::ToUtf8(char* out, int size) const
 // ---------------------------------------------------------------------------
 // ByteBuffer
 
+DateTime::DateTime() : m_year(1), m_month(1), m_day(1), m_hour(0), m_minute(0), m_second(0) {}
+
+result DateTime::SetValue(int year, int month, int day, int hour, int minute, int second)
+{
+    static const int kDays[12] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return E_OUT_OF_RANGE;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap)
+        return E_OUT_OF_RANGE;
+    m_year = year;
+    m_month = month;
+    m_day = day;
+    m_hour = hour;
+    m_minute = minute;
+    m_second = second;
+    return E_SUCCESS;
+}
+
 ByteBuffer::ByteBuffer() : m_pData(nullptr), m_capacity(0), m_limit(0), m_position(0) {}
 
 ByteBuffer::~ByteBuffer()

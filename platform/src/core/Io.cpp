@@ -219,3 +219,68 @@ bool IsPlainFileName(const char* name, size_t maxLength)
 
 } // namespace Io
 } // namespace Osp
+
+namespace Osp {
+namespace Io {
+
+File::File() : m_pFile(nullptr) {}
+
+File::~File()
+{
+    if (m_pFile)
+        fclose(m_pFile);
+}
+
+Osp::Base::result File::Construct(const char* gamePath, const char* openMode, bool createParentDirectories)
+{
+    if (m_pFile)
+        return Osp::Base::E_INVALID_STATE;
+    if (!gamePath || !openMode)
+        return Osp::Base::E_INVALID_ARG;
+    m_pFile = OpenGameFile(gamePath, openMode);
+    return m_pFile ? Osp::Base::E_SUCCESS : Osp::Base::E_FILE_NOT_FOUND;
+}
+
+int File::Read(void* buffer, int length)
+{
+    if (!m_pFile || !buffer || length <= 0)
+        return 0;
+    return (int)fread(buffer, 1, (size_t)length, m_pFile);
+}
+
+Osp::Base::result File::Write(const void* buffer, int length)
+{
+    if (!m_pFile || length < 0 || (length > 0 && !buffer))
+        return Osp::Base::E_INVALID_ARG;
+    if (length > 0 && fwrite(buffer, 1, (size_t)length, m_pFile) != (size_t)length)
+        return Osp::Base::E_FAILURE;
+    return Osp::Base::E_SUCCESS;
+}
+
+Osp::Base::result File::Seek(FileSeekPosition position, long offset)
+{
+    if (!m_pFile)
+        return Osp::Base::E_INVALID_STATE;
+    int whence = position == FILESEEKPOSITION_BEGIN ? SEEK_SET : position == FILESEEKPOSITION_CURRENT ? SEEK_CUR : SEEK_END;
+    if (fseek(m_pFile, offset, whence) != 0)
+        return Osp::Base::E_OUT_OF_RANGE;
+    return Osp::Base::E_SUCCESS;
+}
+
+int File::Tell() const
+{
+    if (!m_pFile)
+        return -1;
+    long at = ftell(m_pFile);
+    return at < 0 || at > 0x7FFFFFFF ? -1 : (int)at;
+}
+
+Osp::Base::result File::Flush()
+{
+    if (!m_pFile)
+        return Osp::Base::E_INVALID_STATE;
+    return fflush(m_pFile) == 0 ? Osp::Base::E_SUCCESS : Osp::Base::E_FAILURE;
+}
+
+} // namespace Io
+} // namespace Osp

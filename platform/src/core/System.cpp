@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 using namespace Osp::Base;
@@ -84,6 +85,24 @@ result SystemTime::GetTicks(long long& ticks)
 {
     ticks = Platform::Internal::Now();
     return E_SUCCESS;
+}
+
+namespace {
+// Headless runs start on this date (seconds since 1970, UTC): 2010-06-01 00:00:00.
+const long long kHeadlessStartSeconds = 1275350400LL;
+} // namespace
+
+result SystemTime::GetCurrentTime(DateTime& time)
+{
+    long long seconds = Platform::Internal::HeadlessConfigured()
+        ? kHeadlessStartSeconds + Platform::Internal::Now() / 1000
+        : (long long)std::time(nullptr);
+    std::time_t t = (std::time_t)seconds;
+    std::tm parts;
+    if (!gmtime_r(&t, &parts))
+        return E_SYSTEM;
+    return time.SetValue(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                         parts.tm_sec);
 }
 
 namespace {

@@ -13,7 +13,7 @@ class CGameResource;
 class ObjectsLibrary;
 class RigidWorld;
 class SceneObject;
-struct G3DXVECTOR3;
+class G3DXVECTOR3;
 
 // How a pooled projectile leaves the thrower's hand (all computed by the thrower).
 struct ThrowLaunch {
@@ -67,6 +67,12 @@ public:
     virtual void AddAttackSparkles(const Vector3d& pos, int type) = 0;
     // `CAlarmManager::TriggerAllarm()` of the level's alarm manager.
     virtual void TriggerAllarm() = 0;
+    // The mission's collision world, or null.
+    virtual RigidWorld* GetRigidWorld() = 0;
+    // `Level::IntersectsRayActors`: the last actor of list actorType whose box the
+    // segment (16.16 metres) meets, with the hit point in vCollision; or null.
+    virtual CActor* IntersectsRayActors(const G3DXVECTOR3& vOrigin, const G3DXVECTOR3& vEnd, int actorType,
+                                        G3DXVECTOR3& vCollision, signed char useExtendedRadius) = 0;
 
     // ---- the level's actors of later classes, reached through the level ----
     // `CActorHuman::IsDying` of an NPC of list 1.

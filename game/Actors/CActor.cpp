@@ -12,6 +12,7 @@
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
 #include "ObjectsLibrary.h"
+#include "RigidWorld/g3dxmath.h"
 
 IActorLevel* g_pActorLevel = nullptr;
 
@@ -223,6 +224,20 @@ CMatrix44 CActor::GetMatrix() const
     r.DefRotateZ(dir);
     m.Mult(&r);
     return m;
+}
+
+void CActor::SnapVectorToAngle(int m8dir, G3DXVECTOR3* v)
+{
+    // cos 45 degrees in 16.16.
+    static const int COS45 = 46340;
+    if (!v || m8dir < 0 || m8dir > 3584 || (m8dir & 511))
+        return;
+    const GFIXED len = FXSqrt(FXMul(v->x, v->x) + FXMul(v->y, v->y));
+    const GFIXED d = FXMul(len, COS45);
+    const int octant = m8dir >> 9;
+    const bool diagonal = octant & 1;
+    v->x = angle8_dx[octant] * (diagonal ? d : len);
+    v->y = angle8_dy[octant] * (diagonal ? d : len);
 }
 
 void CActor::setCullFacesFlag(bool enable)

@@ -11,7 +11,7 @@ class CAniMgr;
 class CLib3D;
 class CMesh;
 class IActorLevel;
-struct G3DXVECTOR3;
+class G3DXVECTOR3;
 
 enum {
     ACTOR_TYPE_HERO = 0,
@@ -128,6 +128,9 @@ public:
     int CorrectHeight();
     void RotateTowards(int x, int y);
     CMatrix44 GetMatrix() const;
+    // Turns the horizontal part of the 16.16 vector onto the eight-way heading m8dir
+    // (a multiple of 512), keeping its length; any other heading leaves v alone.
+    static void SnapVectorToAngle(int m8dir, G3DXVECTOR3* v);
     void setCullFacesFlag(bool enable);
 
     CActor* FindActor(int actorType, int type, int maxDistance, int maxAngle, int maxZDistance,

@@ -65,7 +65,7 @@ public:
                 return true;
         return false;
     }
-    void ActionTakeDamage(CActor* npc, int amount, int kind) override { damage.push_back({npc, amount, kind}); }
+    void ActionTakeDamage(CActor* npc, int amount, DamageTypes kind) override { damage.push_back({npc, amount, kind}); }
     void SmokeBombCough(CActor* npc) override { coughing.push_back(npc); }
     void Destroy(CActor* object) override { destroyed.push_back(object); }
 

@@ -12,6 +12,8 @@
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
+#include "Lib3D/MeshHost.h"
+#include "Lib3D/Texture.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "SceneObject.h"
 #include "Sprite.h"
@@ -153,6 +155,73 @@ TEST_F(CharacterGl, TheIconStandsAboveTheHead)
     c.Render(lib);
     EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
     EXPECT_EQ(green.posZ(), 0);
+}
+
+// A textures library whose texture id 0 is the library's texture number 3
+// (m_TexIdx 3, white) and whose id 141 is green; 143 is missing.
+class VariantTextures : public IMeshTextures {
+public:
+    VariantTextures() : base(2), variant(141), baseSlot(&base), variantSlot(&variant)
+    {
+        Make(base, 255, 255, 255);
+        Make(variant, 0, 255, 0);
+    }
+    ~VariantTextures() override
+    {
+        TTexture::ReleaseGLTexture(base.m_glTextureName);
+        TTexture::ReleaseGLTexture(variant.m_glTextureName);
+        base.m_glTextureName = variant.m_glTextureName = 0;
+    }
+    void SetTexFlags(int, int) override {}
+    TTexture** GetTexture(int id) override { return id == 0 ? &baseSlot : (id == 141 ? &variantSlot : nullptr); }
+
+    TTexture base, variant;
+    TTexture* baseSlot;
+    TTexture* variantSlot;
+
+private:
+    static void Make(TTexture& t, u8 r, u8 g, u8 b)
+    {
+        u8 pixels[4 * 4 * 4];
+        for (int i = 0; i < 16; ++i) {
+            pixels[4 * i] = r;
+            pixels[4 * i + 1] = g;
+            pixels[4 * i + 2] = b;
+            pixels[4 * i + 3] = 255;
+        }
+        t.m_nShiftW = t.m_nShiftH = 2;
+        TTexture::CreateGLTexture(t.m_glTextureName, 4, 4, pixels, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, false);
+    }
+};
+
+TEST_F(CharacterGl, SomeCharactersWearAnotherTextureWhenTheLibraryHasIt)
+{
+    VariantTextures textures;
+    g_pMeshTextures = &textures;
+    CActorDummy c;
+    c.m_appearence = CLOTHES_ZABRIN_FOR_NPC;
+    ASSERT_EQ(c.Load(STATIC_MODEL), 0);
+    c.m_nScale = 256;
+    c.position.Init(0, 200, 0);
+    c.actor_type = ACTOR_TYPE_HUMAN;
+    struct Case {
+        int randomId;
+        bool red;
+        const char* what;
+    } cases[] = {
+        {100, false, "texture 141: red vertices on green draw black"},
+        {400, true, "texture 143 is missing: the own white texture"},
+        {700, true, "no variant"},
+    };
+    for (const Case& k : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        c.m_RandomID = k.randomId;
+        c.Render(lib);
+        const qvtest::Rgba p = qvtest::ReadPixel(CENTRE_X, CENTRE_Y);
+        EXPECT_EQ(IsRed(p), k.red) << k.what;
+        EXPECT_TRUE(k.red || IsBlack(p)) << k.what;
+    }
+    g_pMeshTextures = nullptr;
 }
 
 class HealthBarGl : public CharacterGl {

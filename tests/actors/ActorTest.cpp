@@ -322,6 +322,7 @@ TEST_F(ActorTest, ExplosionsDestroyObjectsAndHurtAllButTheHardyNpcs)
     ASSERT_EQ(world.level.damage.size(), 1u);
     EXPECT_EQ(world.level.damage[0].npc, guard);
     EXPECT_EQ(world.level.damage[0].amount, 1000);
+    EXPECT_EQ(world.level.damage[0].kind, DAMAGE_STONE);
     EXPECT_EQ(world.level.alarms, 1);
 }
 

@@ -45,17 +45,22 @@ private:
 GFIXED Min3(GFIXED a, GFIXED b, GFIXED c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
 GFIXED Max3(GFIXED a, GFIXED b, GFIXED c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
 
-// Unit normal of a triangle, computed as the normalised cross product of v1 - v0 and
-// v2 - v0. A cross product too long for 32 bits is first shortened by shifts, which keeps
-// its direction; below that the result is exactly the 32-bit one.
+// Unit normal of a triangle: the cross product of v1 - v0 and v2 - v0, normalised with
+// G3DXVec3Normalize, whose 16.16 inverse length leaves long normals a little short.
+// A cross product beyond 32 bits, which the 32-bit form wrapped, is first shifted down to
+// about unit length, keeping its direction; the inverse is then precise.
 void FaceNormal(RFace& f)
 {
     fxwide::Vec c = fxwide::Cross(fxwide::Sub(*f.v1, *f.v0), fxwide::Sub(*f.v2, *f.v0));
-    while (c.x > INT32_MAX || c.x < INT32_MIN || c.y > INT32_MAX || c.y < INT32_MIN || c.z > INT32_MAX ||
-           c.z < INT32_MIN) {
-        c.x >>= 1;
-        c.y >>= 1;
-        c.z >>= 1;
+    auto beyond = [&c](int64_t limit) {
+        return c.x > limit || c.x < -limit || c.y > limit || c.y < -limit || c.z > limit || c.z < -limit;
+    };
+    if (beyond(INT32_MAX)) {
+        while (beyond(2 * GFIXED_ONE)) {
+            c.x >>= 1;
+            c.y >>= 1;
+            c.z >>= 1;
+        }
     }
     G3DXVECTOR3 n(GFIXED(c.x), GFIXED(c.y), GFIXED(c.z));
     G3DXVec3Normalize(&n, &n);

@@ -21,12 +21,27 @@ uint64_t ISqrt64(uint64_t n)
 
 } // namespace
 
-// The integer square root of x * 65536 for every unsigned 32-bit x. A 32-bit shifting
-// loop would lose the top bit of x and go wrong from 32768.0 up; 64 bits keep it.
-int FXSqrt(int x) { return static_cast<int>(ISqrt64(uint64_t(static_cast<u32>(x)) << 16)); }
+// The bitwise root the physics has always used: the square root of x * 65536, the floor
+// or one below it. Held in 32 bits, the shifted remainder lost its top bit from 16384.0
+// up; in 64 bits it keeps it, and below 16384.0 every result is the same.
+int FXSqrt(int x)
+{
+    uint64_t rest = static_cast<u32>(x), root = 0;
+    for (uint64_t bit = 0x40000000; bit >= 256; bit >>= 1) {
+        uint64_t trial = root + bit;
+        if (rest >= trial) {
+            rest -= trial;
+            root = trial + bit;
+        }
+        rest <<= 1;
+    }
+    return static_cast<int>(root >> 8);
+}
 
 GFIXED FXSqrt64(uint64_t x)
 {
+    if (x <= 0xFFFFFFFFu)
+        return FXSqrt(static_cast<int>(static_cast<u32>(x)));
     if (x >= uint64_t(1) << 46) // the root would reach 2^31
         return 0x7FFFFFFF;
     return static_cast<GFIXED>(ISqrt64(x << 16));

@@ -63,10 +63,11 @@ public:
 
 inline G3DXVECTOR3 operator*(int s, const G3DXVECTOR3& v) { return v * s; }
 
-// Square root of a 16.16 value read as unsigned; 16.16 result, the floor of the exact root.
+// Square root of a 16.16 value read as unsigned; 16.16 result, the floor of the exact
+// root or one raw unit below it (the bitwise method's own rounding).
 int FXSqrt(int x);
-// Square root of an unsigned 64-bit 16.16 value (sums of squares beyond 32768.0), saturated
-// to the largest GFIXED.
+// Square root of an unsigned 64-bit 16.16 value: FXSqrt up to 65536.0, the floor of the
+// exact root beyond (sums of squares of long vectors), saturated to the largest GFIXED.
 GFIXED FXSqrt64(uint64_t x);
 
 // Length; the sum of squares is taken in 64 bits, so long vectors do not wrap.

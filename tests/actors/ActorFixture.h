@@ -53,7 +53,7 @@ public:
     void AddBlockSparkles(const Vector3d& pos) override { sparkles.push_back(pos); }
     void AddAttackSparkles(const Vector3d& pos, int type) override { sparkles.push_back(pos); }
     void TriggerAllarm() override { ++alarms; }
-    RigidWorld* GetRigidWorld() override { return nullptr; }
+    RigidWorld* GetRigidWorld() override { return world; }
     CActor* IntersectsRayActors(const G3DXVECTOR3&, const G3DXVECTOR3&, int, G3DXVECTOR3&, signed char) override
     {
         return rayHit;
@@ -83,6 +83,7 @@ public:
     int ground = 0;
     int rand = 0;
     CActor* rayHit = nullptr;
+    RigidWorld* world = nullptr;
     std::vector<CActor*> dying;
 
     int libraryCalls = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ActorFixture.h"
+#include "../collision/CollisionFixture.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/CActorDummy.h"
 #include "Actors/Clothes.h"
@@ -381,6 +382,27 @@ TEST_F(CharacterTest, RaysGoThroughTheLevel)
     EXPECT_EQ(a.CheckRayCollisions(from, to, &hit, 1), 0);
     EXPECT_EQ(hit, &b) << "world only: the actor is not written";
     EXPECT_EQ(a.GetCollisionBetween(&b, 100), 0);
+}
+
+TEST_F(CharacterTest, TheCollisionWorldBlocksTheSightBetweenCharacters)
+{
+    // A wall across x = 2 m, 3 m high.
+    datakit::CollisionWorldData data;
+    data.boxes.push_back(coltest::FileBox(coltest::Box(1.9, 2.1, -5, 5, 0, 3)));
+    RigidWorld rigid;
+    ASSERT_EQ(coltest::Load(rigid, data), 0);
+    world.level.world = &rigid;
+    CActorDummy one, other, beside;
+    other.position.Init(400, 0, 0);
+    beside.position.Init(150, 100, 0);
+    EXPECT_EQ(one.GetCollisionBetween(&other, 100), 1);
+    EXPECT_EQ(one.GetCollisionBetween(&other, 400), 0) << "over the wall";
+    EXPECT_EQ(one.GetCollisionBetween(&beside, 100), 0);
+    CActor* hit = nullptr;
+    Vector3d from(0, 0, 100), to(400, 0, 100);
+    EXPECT_EQ(one.CheckRayCollisions(from, to, &hit, 0), 1);
+    EXPECT_EQ(hit, nullptr);
+    world.level.world = nullptr;
 }
 
 TEST_F(CharacterTest, SaveBlockBytes)

@@ -116,10 +116,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nVerts = in.Short();
     if (nVerts > 0) {
         if (!in.Holds(nVerts, VERT_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         mesh.pVert = new RVert[nVerts];
         if (!mesh.pVert)
-            return Release(), LOAD_NO_VERTS;
+            return Fail(LOAD_NO_VERTS);
         mesh.nVerts = nVerts;
         for (int i = 0; i < nVerts; i++) {
             mesh.pVert[i].x = in.Int();
@@ -131,10 +131,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nFaces = in.Short();
     if (nFaces > 0) {
         if (!in.Holds(nFaces, FACE_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         mesh.pFace = new RFace[nFaces];
         if (!mesh.pFace)
-            return Release(), LOAD_NO_ARRAYS;
+            return Fail(LOAD_NO_ARRAYS);
         mesh.nFaces = nFaces;
         GFIXED lastMinX = INT32_MIN;
         for (int i = 0; i < nFaces; i++) {
@@ -154,10 +154,10 @@ int RigidWorld::Load(LZMAFile* f)
             }
             face.id = in.Char();
             if (!valid || !in.ok())
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
             GFIXED minX = Min3(face.v0->x, face.v1->x, face.v2->x);
             if (minX < lastMinX)
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
             lastMinX = minX;
         }
     }
@@ -165,10 +165,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nBoxes = in.Short();
     if (nBoxes > 0) {
         if (!in.Holds(nBoxes, BOX_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         m_pArrayAABOX = new RigidAABOX[nBoxes];
         if (!m_pArrayAABOX)
-            return Release(), LOAD_NO_ARRAYS;
+            return Fail(LOAD_NO_ARRAYS);
         m_nAABoxes = nBoxes;
         for (int i = 0; i < nBoxes; i++) {
             RigidAABOX& box = m_pArrayAABOX[i];
@@ -183,11 +183,11 @@ int RigidWorld::Load(LZMAFile* f)
                 code = in.Char();
             box.mat_id = box.mat_id_face[0];
             if (i > 0 && box.bb.minX < m_pArrayAABOX[i - 1].bb.minX)
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
         }
     }
     if (!in.ok())
-        return Release(), LOAD_DAMAGED;
+        return Fail(LOAD_DAMAGED);
     return Init();
 }
 

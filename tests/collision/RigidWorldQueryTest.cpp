@@ -176,7 +176,8 @@ TEST(RigidWorldSegment, BoxesAndFrontFacingTriangles)
     CollisionWorldData data = Boxes({Box(4, 5, -1, 1, -1, 1), Box(7, 8, -1, 1, -1, 1)});
     // A wall at x = 10 facing -X (toward origins left of it) and one at x = 12 facing +X.
     auto wall = [&](double x, bool facingMinusX) {
-        int16_t a = data.AddVertex(Metres(x), Metres(-2), Metres(-2)), b = data.AddVertex(Metres(x), Metres(2), Metres(-2));
+        int16_t a = data.AddVertex(Metres(x), Metres(-2), Metres(-2));
+        int16_t b = data.AddVertex(Metres(x), Metres(2), Metres(-2));
         int16_t c = data.AddVertex(Metres(x), Metres(0), Metres(2));
         facingMinusX ? data.AddTriangle(a, c, b) : data.AddTriangle(a, b, c);
     };
@@ -227,7 +228,8 @@ TEST(RigidWorldSegment, TinyTrianglesAndCrossingsBehindTheOrigin)
     }
     // Kept as the game has it: a plane crossing behind the origin counts, at its |t|.
     // This wall lies in the plane x = z - 1 and faces away along -X.
-    int16_t a = data.AddVertex(Metres(-3), Metres(-2), Metres(-2)), b = data.AddVertex(Metres(-3), Metres(2), Metres(-2));
+    int16_t a = data.AddVertex(Metres(-3), Metres(-2), Metres(-2));
+    int16_t b = data.AddVertex(Metres(-3), Metres(2), Metres(-2));
     int16_t c = data.AddVertex(Metres(1), Metres(0), Metres(2));
     data.AddTriangle(a, c, b);
     World t(data);
@@ -327,7 +329,8 @@ TEST(RigidWorldOverlap, BeamsAndLedges)
     CollisionWorldData data;
     data.boxes.push_back(FileBox(Box(0, 4, 0, 0.2, 2, 2.2), {RIGID_KIND_BEAM, 0, 0, 0, 0, 0}));
     data.boxes.push_back(FileBox(Box(0, 1, 1, 2, 0, 2), {0, 0, 0, 0, 0, 0}));          // plain
-    data.boxes.push_back(FileBox(Box(6, 6.5, 0, 4, 0, 2), {RIGID_KIND_LEDGE, 0, 0, 0, 7, 0})); // min Y side not grabbable
+    // A ledge whose min Y side cannot be grabbed.
+    data.boxes.push_back(FileBox(Box(6, 6.5, 0, 4, 0, 2), {RIGID_KIND_LEDGE, 0, 0, 0, 7, 0}));
     World t(data);
     RigidWorld& w = t.w;
     EXPECT_EQ(w.IntersectsAABoxForBeam(Box(0.5, 0.6, 1.5, 1.6, 0, 3)), nullptr) << "a plain box is no beam";
@@ -359,4 +362,26 @@ TEST(RigidWorldOverlap, BeamsAndLedges)
     EXPECT_EQ(g.pRigidAABOX, t.box(0));
     EXPECT_EQ(g.position.z, Metres(2.2));
     EXPECT_EQ(g.position.x, Metres(1.5)) << "dir.x > 0: the body's max X";
+}
+
+// A ground triangle 600 m across: its products pass 32 bits in every query family.
+TEST(RigidWorldSegment, LargeTrianglesAnswerEveryQueryWithoutWrapping)
+{
+    CollisionWorldData data;
+    int16_t a = data.AddVertex(Metres(-300), Metres(-300), Metres(2));
+    int16_t b = data.AddVertex(Metres(300), Metres(-300), Metres(2));
+    int16_t c = data.AddVertex(Metres(0), Metres(300), Metres(2));
+    data.AddTriangle(a, b, c);
+    World t(data);
+    RigidWorld& w = t.w;
+    CollisionPoint hit;
+    EXPECT_EQ(w.IntersectsRay(V(100, -200, 50), V(100, -200, -50), hit), 1);
+    EXPECT_EQ(hit.result, 1);
+    EXPECT_NEAR(hit.z, Metres(2), 2);
+    EXPECT_NEAR(hit.x, Metres(100), 2);
+    EXPECT_EQ(w.IntersectsRay(V(100, -200, -50), V(100, -200, 50), hit), 0) << "from below: its back";
+    EXPECT_EQ(w.IntersectsRayZNeg(Metres(-120), Metres(0), Metres(10), INT32_MIN, kNoHint).z, Metres(2));
+    EXPECT_EQ(w.IntersectsAABox(Box(-120, -119, 0, 1, 1.5, 2.5)), 1);
+    EXPECT_EQ(w.IntersectsAABox(Box(-120, -119, 0, 1, 2.01, 2.5)), 0);
+    EXPECT_EQ(w.IntersectsAABox(Box(-200, -199, 200, 201, 1, 3)), 0) << "beside the triangle, inside its bounds";
 }

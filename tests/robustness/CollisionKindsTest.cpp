@@ -93,8 +93,9 @@ void CheckWorld(RigidWorld& w)
             last = w.IntersectsRayZNeg(x, y, top, INT32_MIN, last);
             EXPECT_TRUE(last.result != 1 || InFaces(w, last.pFace));
             EXPECT_TRUE(last.result != 2 || InBoxes(w, last.pRigidAABOX));
-            for (CollisionPoint p : {w.IntersectsRayXNeg(x, y, z, -step, last), w.IntersectsRayXPos(x, y, z, top, last),
-                                     w.IntersectsRayYNeg(x, y, z, -step, last), w.IntersectsRayYPos(x, y, z, top, last)})
+            for (CollisionPoint p :
+                 {w.IntersectsRayXNeg(x, y, z, -step, last), w.IntersectsRayXPos(x, y, z, top, last),
+                  w.IntersectsRayYNeg(x, y, z, -step, last), w.IntersectsRayYPos(x, y, z, top, last)})
                 EXPECT_TRUE(p.result == 0 || InBoxes(w, p.pRigidAABOX));
             CollisionPoint hit;
             if (w.IntersectsRay(G3DXVECTOR3(x, y, top), G3DXVECTOR3(top - x, top - y, -step), hit)) {

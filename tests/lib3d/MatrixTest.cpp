@@ -1,4 +1,5 @@
 #include "Lib3D/Matrix.h"
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,13 +99,29 @@ TEST(MatrixStack, PushAndPopStayWithinTheArray)
     for (int i = 0; i < 7; ++i)
         s.PushMatrix()->Translate(1, 0, 0);
     EXPECT_EQ(s.Depth(), 7);
-    // Two pushes beyond the capacity keep the top and pair with their pops.
+    // Two pushes beyond the capacity are counted and pair with their pops. The
+    // entry they hand out starts as a copy of the top, and what the caller does
+    // to it never reaches the top: a sibling drawn after the pop sees the top.
     CMatrix44* top = s.CurrentMatrix();
-    EXPECT_EQ(s.PushMatrix(), top);
-    EXPECT_EQ(s.PushMatrix(), top);
-    s.PopMatrix();
-    s.PopMatrix();
+    const CMatrix44 before = *top;
+    CMatrix44* over = s.PushMatrix();
+    EXPECT_NE(over, top);
+    EXPECT_EQ(s.CurrentMatrix(), over);
+    EXPECT_EQ(over->PosX(), 8);
+    over->Translate(100, 0, 0);
+    s.PushMatrix()->RotateZ(1024);
+    EXPECT_EQ(s.Overflow(), 2);
     EXPECT_EQ(s.Depth(), 7);
+    s.PopMatrix();
+    EXPECT_EQ(s.Overflow(), 1);
+    s.PopMatrix();
+    EXPECT_EQ(s.Overflow(), 0);
+    EXPECT_EQ(s.CurrentMatrix(), top);
+    EXPECT_EQ(memcmp(top, &before, sizeof(before)), 0);
+    EXPECT_EQ(s.Depth(), 7);
+    s.PopMatrix();
+    EXPECT_EQ(s.CurrentMatrix()->PosX(), 7); // the entry below was not touched either
+    s.PushMatrix();
     for (int i = 0; i < 7; ++i)
         s.PopMatrix();
     EXPECT_EQ(s.CurrentMatrix(), bottom);

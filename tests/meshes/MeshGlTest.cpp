@@ -105,3 +105,30 @@ TEST_F(MeshGl, HalfAlphaGroupIsDrawnOnlyInTheAlphaPass)
     EXPECT_NEAR(qvtest::ReadPixel(RIGHT_X, ROW_Y + 40).g, 123, 2);
     EXPECT_EQ(qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r, 255) << "opaque group not drawn again over itself";
 }
+
+// An untextured group in the alpha pass fades by its alpha whether the base mesh
+// draws from its index lists or builds its vertices for the draw.
+TEST_F(MeshGl, UntexturedAlphaGroupFadesOnBothDrawingPaths)
+{
+    const unsigned flags = 15u << 12; // a = 16, A = 16 * 255 / 31 = 131
+    for (bool indexLists : {false, true}) {
+        BeginFrame();
+        CMesh mesh(0);
+        ASSERT_EQ(mesh.init(&base), 0);
+        if (indexLists) {
+            EXPECT_EQ(mesh.render(lib, flags, 0, 0, 0, -1, 0), 1); // queues it, building the lists
+        } else {
+            mesh.m_renderFlags = (int)flags;
+        }
+        ASSERT_EQ(base.HasIndexLists(), indexLists);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        CLib3D::BeginAlphaPassTexEnv();
+        EXPECT_EQ(mesh.renderAlpha(lib), 1);
+        CLib3D::EndAlphaPassTexEnv();
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        EXPECT_NEAR(qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r, 131, 2) << "index lists " << indexLists;
+        EXPECT_NEAR(qvtest::ReadPixel(RIGHT_X, ROW_Y + 40).g, 131, 2) << "index lists " << indexLists;
+    }
+}

@@ -132,3 +132,126 @@ TEST_F(MeshGl, UntexturedAlphaGroupFadesOnBothDrawingPaths)
         EXPECT_NEAR(qvtest::ReadPixel(RIGHT_X, ROW_Y + 40).g, 131, 2) << "index lists " << indexLists;
     }
 }
+
+namespace {
+
+// Lit pixels (any channel above 100) of the left and right halves of the display.
+struct Halves {
+    int left = 0, right = 0;
+};
+Halves LitHalves()
+{
+    Halves h;
+    std::vector<qvtest::Rgba> px = qvtest::ReadRegion(0, 0, 800, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const qvtest::Rgba& p = px[(size_t)y * 800 + x];
+            if (p.r > 100 || p.g > 100 || p.b > 100)
+                ++(x < 400 ? h.left : h.right);
+        }
+    return h;
+}
+
+// A white square of side 80 in the plane x = 200, centred at (200, y, 0).
+void SquareFacingMinusX(CBaseMesh& base, int y)
+{
+    u16 counts[1] = {2}, ids[1] = {1};
+    ASSERT_TRUE(base.init(4, 1, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+    TVertex* v = base.GetVertexArray();
+    v[0].Init(200, y - 40, -40);
+    v[1].Init(200, y + 40, -40);
+    v[2].Init(200, y + 40, 40);
+    v[3].Init(200, y - 40, 40);
+    TFace* f = base.m_faceGroups[0];
+    f[0].SetVectorsIndexes(0, 1, 3);
+    f[1].SetVectorsIndexes(1, 2, 3);
+    for (int k = 0; k < 2; ++k) {
+        f[k].rA = f[k].rB = f[k].rC = f[k].gA = f[k].gB = f[k].gC = f[k].bA = f[k].bB = f[k].bC = 255;
+    }
+}
+
+} // namespace
+
+// Looking along +x (yaw -1024), what lies on the camera's left (+y, z up) is drawn
+// on the left of the display, and what lies on its right on the right.
+TEST_F(MeshGl, AnObjectOnTheCamerasLeftIsDrawnOnTheLeft)
+{
+    lib->getCamera()->lookAt(100, 0, 0, IPARAM::IMMEDIATE, 0);
+    lib->getCamera()->updateMatrix();
+    ASSERT_EQ(lib->getCamera()->rotZ(), -1024);
+    for (int side : {1, -1}) {
+        BeginFrame();
+        CBaseMesh square;
+        ASSERT_NO_FATAL_FAILURE(SquareFacingMinusX(square, 90 * side));
+        CMesh mesh(0);
+        ASSERT_EQ(mesh.init(&square), 0);
+        EXPECT_EQ(mesh.render(lib, 0, 0, 0, 0, -1, 0), 1);
+        Halves lit = LitHalves();
+        if (side > 0) {
+            EXPECT_GT(lit.left, 1000) << "+y is on the left";
+            EXPECT_EQ(lit.right, 0);
+        } else {
+            EXPECT_EQ(lit.left, 0);
+            EXPECT_GT(lit.right, 1000) << "-y is on the right";
+        }
+    }
+}
+
+// With face culling on, bit 31 of the render flags makes the opaque pass cull the
+// faces it would otherwise keep; the alpha pass always culls back faces. The quad
+// is tried with both windings, so whichever faces the camera, each pass shows it.
+TEST_F(MeshGl, RenderFlagBit31CullsFrontFacesOnlyInTheOpaquePass)
+{
+    const unsigned cull = CMesh::RF_CULL, front = 0x80000000u, faded = 1u << 12;
+    int frontFacingDrawn = 0;
+    for (bool reversed : {false, true}) {
+        if (reversed) {
+            base.m_faceGroups[0][0].SetVectorsIndexes(0, 3, 1);
+            base.m_faceGroups[1][0].SetVectorsIndexes(1, 3, 2);
+            ASSERT_TRUE(base.CreateOGLVertexes(true));
+        }
+        auto drawn = [&](unsigned flags, bool alphaPass) {
+            BeginFrame();
+            CMesh mesh(0);
+            EXPECT_EQ(mesh.init(&base), 0);
+            mesh.render(lib, flags, 0, 0, 0, -1, 0);
+            if (alphaPass) {
+                CLib3D::BeginAlphaPassTexEnv();
+                mesh.renderAlpha(lib);
+                CLib3D::EndAlphaPassTexEnv();
+                glDepthMask(GL_TRUE);
+            }
+            glDisable(GL_CULL_FACE);
+            return qvtest::ReadPixel(LEFT_X, ROW_Y - 40).r > 100;
+        };
+        const bool plain = drawn(cull, false);
+        EXPECT_NE(drawn(cull | front, false), plain) << "bit 31 swaps the culled side, reversed " << reversed;
+        EXPECT_EQ(drawn(cull | front | faded, true), plain) << "the alpha pass ignores bit 31, reversed " << reversed;
+        EXPECT_EQ(drawn(cull | faded, true), plain) << "reversed " << reversed;
+        frontFacingDrawn += plain;
+    }
+    EXPECT_EQ(frontFacingDrawn, 1) << "one winding faces the camera";
+}
+
+// A placed object of type 2521 is culled with a sphere 200 units wider: moved out
+// of the view sideways, it is kept about 200 units longer than any other.
+TEST_F(MeshGl, TheWideSphereObjectIsCulled200UnitsLater)
+{
+    CMesh mesh(0);
+    ASSERT_EQ(mesh.init(&base), 0);
+    mesh.setBoundingBox(-60, 200, -40, 60, 200, 40);
+    auto kept = [&](int dx, int sceneId) {
+        CMatrix44* m = lib->PushMatrix();
+        m->Translate(dx, 0, 0);
+        int r = mesh.render(lib, 0, 1, 0, 0, -1, sceneId);
+        lib->PopMatrix();
+        return r == 1;
+    };
+    int edge = 0;
+    while (edge < 5000 && kept(edge, 0))
+        edge += 5;
+    ASSERT_LT(edge, 5000) << "an ordinary object leaves the view";
+    EXPECT_TRUE(kept(edge, CMesh::SCENE_ID_WIDE_SPHERE));
+    EXPECT_TRUE(kept(edge + 150, CMesh::SCENE_ID_WIDE_SPHERE));
+    EXPECT_FALSE(kept(edge + 260, CMesh::SCENE_ID_WIDE_SPHERE));
+}

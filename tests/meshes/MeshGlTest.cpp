@@ -255,3 +255,42 @@ TEST_F(MeshGl, TheWideSphereObjectIsCulled200UnitsLater)
     EXPECT_TRUE(kept(edge + 150, CMesh::SCENE_ID_WIDE_SPHERE));
     EXPECT_FALSE(kept(edge + 260, CMesh::SCENE_ID_WIDE_SPHERE));
 }
+
+// The alpha pass draws a mesh's groups by decreasing mean y: far before near for
+// a camera looking along +y, so the nearer group blends over the farther one.
+TEST_F(MeshGl, AlphaGroupsAreDrawnFarthestFirst)
+{
+    CBaseMesh layers;
+    u16 counts[4] = {1, 1, 1, 1}, ids[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(layers.init(12, 4, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+    TVertex* v = layers.GetVertexArray();
+    // One wide triangle per group, all over the display's centre, at these depths.
+    const int depth[4] = {260, 400, 150, 330};
+    const u8 colour[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+    for (int g = 0; g < 4; ++g) {
+        const int y = depth[g], w = y; // wide enough to cover the centre at any depth
+        v[3 * g].Init(-w, y, -w);
+        v[3 * g + 1].Init(w, y, -w);
+        v[3 * g + 2].Init(0, y, w);
+        Tri(layers.m_faceGroups[g][0], 3 * g, 3 * g + 1, 3 * g + 2, colour[g][0], colour[g][1], colour[g][2]);
+    }
+    layers.SortGroups();
+    ASSERT_NE(layers.m_groupMappings, nullptr);
+    EXPECT_EQ(std::vector<int>(layers.m_groupMappings, layers.m_groupMappings + 4), (std::vector<int>{1, 3, 0, 2}));
+
+    // Drawn half-faded over black in that order: green, white, blue, then red.
+    CMesh mesh(0);
+    ASSERT_EQ(mesh.init(&layers), 0);
+    mesh.m_renderFlags = 15 << 12; // a = 16: A = 131
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CLib3D::BeginAlphaPassTexEnv();
+    EXPECT_EQ(mesh.renderAlpha(lib), 1);
+    CLib3D::EndAlphaPassTexEnv();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    const qvtest::Rgba centre = qvtest::ReadPixel(400, 240);
+    EXPECT_NEAR(centre.r, 162, 6);
+    EXPECT_NEAR(centre.g, 46, 6);
+    EXPECT_NEAR(centre.b, 95, 6);
+}

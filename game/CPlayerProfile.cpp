@@ -14,7 +14,17 @@ const int COMBAT_TUTORIAL_MOVIES_UNLOCKS[NUM_COMBAT_MOVIE_UNLOCKS][2] = {
 
 namespace {
 
-enum { CHECKPOINT_MAGIC = 0x11223344, NUM_LANGUAGES = 6, LANGUAGE_NOT_CHOSEN = 255, MAX_VOLUME = 100 };
+enum {
+    CHECKPOINT_MAGIC = 0x11223344,
+    NUM_LANGUAGES = 6,
+    LANGUAGE_NOT_CHOSEN = 255,
+    MAX_VOLUME = 100,
+    // Five slots at the start and three to buy; none would leave the hero no hit points.
+    MIN_HEALTH_SLOTS = 1,
+    MAX_HEALTH_SLOTS = 8,
+    // The platform's orientations: none, portrait, landscape, their reverses, automatic.
+    MAX_DEVICE_ORIENTATION = 5
+};
 
 int Larger(int a, int b) { return a > b ? a : b; }
 
@@ -182,8 +192,11 @@ void CPlayerProfile::LoadProfile(bool bFirstTime)
             field = v;
     };
 
-    if (Fits(1))
-        m_nMaxHealthSlots = ReadU8();
+    if (Fits(1)) {
+        int slots = ReadU8();
+        if (slots >= MIN_HEALTH_SLOTS && slots <= MAX_HEALTH_SLOTS)
+            m_nMaxHealthSlots = slots;
+    }
     u8Field(m_hintsOn, 255);
     s32Field(m_LastUnlockedLevel);
     s32Field(m_LastUnlockedMission);
@@ -220,8 +233,11 @@ void CPlayerProfile::LoadProfile(bool bFirstTime)
         if (language < NUM_LANGUAGES || language == LANGUAGE_NOT_CHOSEN)
             m_nLanguage = language;
     }
-    if (Fits(4))
-        g_pGame->m_currentDeviceOrientation = ReadS32();
+    if (Fits(4)) {
+        u32 orientation = ReadU32();
+        if (orientation <= MAX_DEVICE_ORIENTATION)
+            g_pGame->m_currentDeviceOrientation = static_cast<int>(orientation);
+    }
     volume(g_pGame->sound_fx);
     volume(g_pGame->sound_music);
     volume(g_pGame->sound_master);

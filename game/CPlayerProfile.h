@@ -1,6 +1,7 @@
 // The player's persistent progress and options, saved in "/Home/options.sav" as a
 // 1409-byte field sequence. Also answers whether a stored checkpoint can be continued.
 #pragma once
+#include "GameQueries.h"
 #include "common/Types.h"
 
 enum {
@@ -15,10 +16,11 @@ enum {
 // {level, mission} at which each combat-tutorial movie unlocks; the last is never reached.
 extern const int COMBAT_TUTORIAL_MOVIES_UNLOCKS[NUM_COMBAT_MOVIE_UNLOCKS][2];
 
-class CPlayerProfile {
+// The profile registers itself as the one the debug cheats change.
+class CPlayerProfile : public CProfileCheatQueries {
 public:
     CPlayerProfile();
-    virtual ~CPlayerProfile();
+    ~CPlayerProfile() override;
 
     virtual void Skip(int n);
     virtual void Read(void* buffer, int size);
@@ -40,7 +42,7 @@ public:
     u16 ReadU16() { return static_cast<u16>(ReadLE(2)); }
     u8 ReadU8() { return static_cast<u8>(ReadLE(1)); }
 
-    void NewUnlockPoint(int level, int mission, int nextLevel, int nextMission);
+    void NewUnlockPoint(int level, int mission, int nextLevel, int nextMission) override;
     void NewNextPoint(int nextLevel, int nextMission);
     int GetUnlockedLevel();
     int GetUnlockedMission();
@@ -51,6 +53,12 @@ public:
     void UnlockHardMode() { m_nUnlockedSkills |= HARD_MODE_UNLOCKED; }
 
     // Pack 0 of the checkpoint storage, decoded from its start.
+    u16 GetTotalOrbs() override { return m_nTotalOrbs; }
+    void SetTotalOrbs(u16 orbs) override { m_nTotalOrbs = orbs; }
+    u16 GetTotalGainedOrbs() override { return m_nTotalGainedOrbs; }
+    void SetTotalGainedOrbs(u16 orbs) override { m_nTotalGainedOrbs = orbs; }
+    void ClearCheatUnlockLevels() override { m_CheatUnlockLevels = false; }
+
     bool CanContinue();
     int GetContinueLevel();
     int GetContinueMission();

@@ -37,6 +37,8 @@ public:
 
     static int NewLC();
     bool InitAppData();
+    // The first load of m_pPlayerProfile, with the options' defaults around it.
+    void LoadProfileAtStartUp();
     void FreeAppData();
     bool AllocBuffers();
     u8* getTempZone() { return m_temp_buffer; }

@@ -81,22 +81,10 @@ bool cGame::InitAppData()
     pSoundManager = new SoundManager();
     if (!pSoundManager)
         return false;
-    sound_fx = sound_music = sound_master = -1;
-    sound_voiceActive = 1;
     m_pPlayerProfile = new CPlayerProfile();
     if (!m_pPlayerProfile)
         return false;
-    m_pPlayerProfile->m_LastNextLevel = -1;
-    m_pPlayerProfile->m_LastNextMission = 0;
-    m_pPlayerProfile->m_lastUnlockedCombatMovie = 0;
-    m_joyBehaviour = 0;
-    m_pPlayerProfile->LoadProfile(true);
-    if (sound_fx < 0)
-        sound_fx = 75;
-    if (sound_music < 0)
-        sound_music = 25;
-    if (sound_master < 0)
-        sound_master = 75;
+    LoadProfileAtStartUp();
 
     for (int i = 0; i < NUM_LEVELS; ++i)
         snprintf(levelsFileName[i], LEVEL_FILE_NAME_SIZE, "%slevel%02d.bar", "/Res/", i);
@@ -115,6 +103,23 @@ bool cGame::InitAppData()
     g_cheatsEnabled = 0;
     m_orientationLocked = false;
     return true;
+}
+
+void cGame::LoadProfileAtStartUp()
+{
+    sound_fx = sound_music = sound_master = -1;
+    sound_voiceActive = 1;
+    m_pPlayerProfile->m_LastNextLevel = -1;
+    m_pPlayerProfile->m_LastNextMission = 0;
+    m_pPlayerProfile->m_lastUnlockedCombatMovie = 0;
+    m_joyBehaviour = 0;
+    m_pPlayerProfile->LoadProfile(true);
+    // The three volumes are one setting: a file without all of them gets all defaults.
+    if (sound_fx < 0 || sound_music < 0 || sound_master < 0) {
+        sound_fx = 75;
+        sound_music = 25;
+        sound_master = 75;
+    }
 }
 
 bool cGame::AllocBuffers()

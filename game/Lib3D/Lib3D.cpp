@@ -1,4 +1,5 @@
 #include "Lib3D/Lib3D.h"
+#include "osp/Log.h"
 #include "Lib3D/GX_Math.h"
 #include "common/LeBytes.h"
 #include <GLES/gl.h>
@@ -42,6 +43,16 @@ CLib3D::~CLib3D()
     }
     delete[] m_subVertexList;
     m_subVertexList = nullptr;
+}
+
+CMatrix44* CLib3D::PushMatrix()
+{
+    CMatrix44* m = m_matrixStack.PushMatrix();
+    if (m_matrixStack.Overflow() > 0 && !m_bMatrixOverflowLogged) {
+        m_bMatrixOverflowLogged = true;
+        AppLogException("matrix stack full (%d entries): deeper transforms use a spare entry", MATRIX_STACK_SIZE);
+    }
+    return m;
 }
 
 int CLib3D::initLib3D()

@@ -62,6 +62,7 @@ public:
     int m_viewport_ox, m_viewport_oy;
     int m_viewport_x, m_viewport_y, m_viewport_width, m_viewport_height;
     CMatrixStack m_matrixStack;
+    bool m_bMatrixOverflowLogged = false;
     CCamera* m_camera;
     int m_fov_angle;
     int m_distToNear;
@@ -108,7 +109,8 @@ public:
 
     CCamera* getCamera() { return m_camera; }
     CMatrix44* CurrentMatrix() const { return m_matrixStack.CurrentMatrix(); }
-    CMatrix44* PushMatrix() { return m_matrixStack.PushMatrix(); }
+    // Logs the first push beyond the stack's capacity (a caller nests too deep).
+    CMatrix44* PushMatrix();
     CMatrix44* PopMatrix() { return m_matrixStack.PopMatrix(); }
 
     void TransformVertex(TVertex* v) const;

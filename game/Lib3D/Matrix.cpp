@@ -279,6 +279,7 @@ int CMatrixStack::InitMatrixStack(int size)
 {
     delete[] m_stack;
     m_stack = nullptr;
+    m_top = nullptr;
     m_currentMatrix = nullptr;
     m_maxStackSize = 0;
     m_overflow = 0;
@@ -288,7 +289,7 @@ int CMatrixStack::InitMatrixStack(int size)
     if (!m_stack)
         return -1;
     m_maxStackSize = size;
-    m_currentMatrix = m_stack;
+    m_top = m_currentMatrix = m_stack;
     m_currentMatrix->LoadIdentity();
     return 0;
 }
@@ -302,22 +303,25 @@ CMatrix44* CMatrixStack::PushMatrix(CMatrix44* src)
 {
     if (!m_stack)
         return nullptr;
+    CMatrix44 copy = *src;
     if (Depth() + 1 >= m_maxStackSize) {
         ++m_overflow;
-        return m_currentMatrix;
+        m_currentMatrix = &m_spare;
+    } else {
+        m_currentMatrix = ++m_top;
     }
-    CMatrix44 copy = *src;
-    ++m_currentMatrix;
     *m_currentMatrix = copy;
     return m_currentMatrix;
 }
 
 CMatrix44* CMatrixStack::PopMatrix()
 {
-    if (m_overflow > 0)
-        --m_overflow;
-    else if (m_currentMatrix && m_currentMatrix > m_stack)
-        --m_currentMatrix;
+    if (m_overflow > 0) {
+        if (--m_overflow == 0)
+            m_currentMatrix = m_top;
+    } else if (m_top && m_top > m_stack) {
+        m_currentMatrix = --m_top;
+    }
     return m_currentMatrix;
 }
 
@@ -326,7 +330,7 @@ CMatrix44* CMatrixStack::ResetStack()
     if (!m_stack)
         return nullptr;
     m_overflow = 0;
-    m_currentMatrix = m_stack;
+    m_top = m_currentMatrix = m_stack;
     m_currentMatrix->LoadIdentity();
     return m_currentMatrix;
 }

@@ -67,12 +67,14 @@ private:
     CMatrix44& setQuaternionScaled(int x, int y, int z, int w, int one, int shift);
 };
 
-// A stack of matrices with a fixed capacity. Pushes beyond the capacity are
-// counted but keep the top entry, so that their pops pair up again; a pop at the
-// bottom keeps the bottom entry.
+// A stack of matrices with a fixed capacity. A push beyond the capacity is
+// counted and hands out a spare entry, a copy of the top, that is current until
+// its pop: the caller's changes to it never reach the entries below, so what is
+// drawn after the pop keeps its own transform. (Pushes nested beyond the
+// capacity share that one spare.) A pop at the bottom keeps the bottom entry.
 class CMatrixStack {
 public:
-    CMatrixStack() : m_stack(nullptr), m_currentMatrix(nullptr), m_maxStackSize(0), m_overflow(0) {}
+    CMatrixStack() : m_stack(nullptr), m_top(nullptr), m_currentMatrix(nullptr), m_maxStackSize(0), m_overflow(0) {}
     ~CMatrixStack();
 
     // 0, or -1 when the array cannot be allocated.
@@ -82,11 +84,16 @@ public:
     CMatrix44* PopMatrix();
     CMatrix44* CurrentMatrix() const { return m_currentMatrix; }
     CMatrix44* ResetStack();
-    int Depth() const { return m_stack ? (int)(m_currentMatrix - m_stack) : 0; }
+    // Entries in use above the bottom one, pushes beyond the capacity not counted.
+    int Depth() const { return m_stack ? (int)(m_top - m_stack) : 0; }
+    // Pushes beyond the capacity not popped yet.
+    int Overflow() const { return m_overflow; }
 
 private:
     CMatrix44* m_stack;
+    CMatrix44* m_top; // the highest entry of the array in use
     CMatrix44* m_currentMatrix;
+    CMatrix44 m_spare;
     int m_maxStackSize;
     int m_overflow;
 };

@@ -152,7 +152,11 @@ private:
     int FindGroupOfMaterial(int mtl) const;
     // Asks the player for the pose; true when its transform must be applied.
     bool UpdateFromAnimation(int mtl);
-    void DrawGroup(int grp, u8 alpha);
+    // Draws a group with the current texture and matrix. Vertex alpha is the given
+    // one where the vertices are built for this draw, and opaque where the base
+    // mesh's index lists are used, unless fadeVertices asks for the given one there too.
+    void DrawGroup(int grp, u8 alpha, bool fadeVertices);
+    static void DrawScratch(int count);
 };
 
 // Index of an equal scratch vertex, or of a new one; -1 when the scratch is full.

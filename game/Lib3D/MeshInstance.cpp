@@ -137,18 +137,39 @@ static void PushAnimationTransform(CLib3D* lib)
     lib->PushMatrix()->Mult(&m);
 }
 
-void CMesh::DrawGroup(int grp, u8 alpha)
+void CMesh::DrawGroup(int grp, u8 alpha, bool fadeVertices)
 {
     const int nFaces = m_baseMesh->m_nbGroupFaces[grp];
     if (g_pGame)
         g_pGame->m_drawnFaces += nFaces;
     if (m_baseMesh->HasIndexLists()) {
         const CGlVertex* v = m_baseMesh->m_OGL_Vtx;
-        glVertexPointer(3, GL_SHORT, sizeof(CGlVertex), &v->m_OGL_Vtx_Pos_x);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CGlVertex), &v->m_OGL_Vtx_R);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(CGlVertex), &v->m_OGL_Vtx_U);
-        glDrawElements(GL_TRIANGLES, m_baseMesh->m_OGL_Vtx_NUM_IDXS[grp], GL_UNSIGNED_SHORT,
-                       m_baseMesh->m_OGL_Vtx_IDXS[grp]);
+        const int count = m_baseMesh->m_OGL_Vtx_NUM_IDXS[grp];
+        const u16* list = m_baseMesh->m_OGL_Vtx_IDXS[grp];
+        if (!fadeVertices) {
+            glVertexPointer(3, GL_SHORT, sizeof(CGlVertex), &v->m_OGL_Vtx_Pos_x);
+            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(CGlVertex), &v->m_OGL_Vtx_R);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(CGlVertex), &v->m_OGL_Vtx_U);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, list);
+            return;
+        }
+        // The shared vertices are opaque: the group's corners are copied with the fade.
+        if (count > MESH_SCRATCH_SIZE)
+            return;
+        for (int n = 0; n < count; ++n) {
+            const CGlVertex& c = v[list[n]];
+            s_vtx[3 * n] = c.m_OGL_Vtx_Pos_x;
+            s_vtx[3 * n + 1] = c.m_OGL_Vtx_Pos_y;
+            s_vtx[3 * n + 2] = c.m_OGL_Vtx_Pos_z;
+            s_uv[2 * n] = c.m_OGL_Vtx_U;
+            s_uv[2 * n + 1] = c.m_OGL_Vtx_V;
+            s_color[4 * n] = c.m_OGL_Vtx_R;
+            s_color[4 * n + 1] = c.m_OGL_Vtx_G;
+            s_color[4 * n + 2] = c.m_OGL_Vtx_B;
+            s_color[4 * n + 3] = alpha;
+            s_indices[n] = (u16)n;
+        }
+        DrawScratch(count);
         return;
     }
     const TVertex* vtx = m_baseMesh->GetVertexArray();
@@ -177,17 +198,22 @@ void CMesh::DrawGroup(int grp, u8 alpha)
             s_indices[n] = (u16)n;
         }
     }
+    DrawScratch(n);
+}
+
+void CMesh::DrawScratch(int count)
+{
     glVertexPointer(3, GL_SHORT, 0, s_vtx);
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, s_color);
     glTexCoordPointer(2, GL_FLOAT, 0, s_uv);
-    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, s_indices);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, s_indices);
 }
 
-// Binds the custom texture, else the group's slot texture; a missing slot or
-// texture draws untextured.
-static void BindGroupTexture(int customTex, const TTexture* t)
+// The custom texture, else the group's slot texture; 0 (untextured) for a
+// missing slot or texture.
+static GLuint GroupTextureName(int customTex, const TTexture* t)
 {
-    glBindTexture(GL_TEXTURE_2D, customTex != -1 ? (GLuint)customTex : (t ? t->m_glTextureName : 0));
+    return customTex != -1 ? (GLuint)customTex : (t ? t->m_glTextureName : 0);
 }
 
 int CMesh::render(CLib3D* pLib3D, unsigned int rFlags, signed char UseBBTest, int depthValue, int idInstance,
@@ -250,8 +276,8 @@ int CMesh::render(CLib3D* pLib3D, unsigned int rFlags, signed char UseBBTest, in
         } else {
             glDisable(GL_CULL_FACE);
         }
-        BindGroupTexture(CustomTex, GroupTexture(g));
-        DrawGroup(g, 255);
+        glBindTexture(GL_TEXTURE_2D, GroupTextureName(CustomTex, GroupTexture(g)));
+        DrawGroup(g, 255, false);
     }
     if (transform)
         pLib3D->PopMatrix();
@@ -294,10 +320,13 @@ int CMesh::renderAlpha(CLib3D* pLib3D)
         } else {
             glDisable(GL_CULL_FACE);
         }
-        BindGroupTexture(m_CustomTex, tex);
+        const GLuint name = GroupTextureName(m_CustomTex, tex);
+        glBindTexture(GL_TEXTURE_2D, name);
         const GLfloat env[4] = {0, 0, 0, A / 255.0f};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, env);
-        DrawGroup(g, A);
+        // Untextured, the texture environment is not applied and the fade can only
+        // come from the vertices, on either drawing path.
+        DrawGroup(g, A, name == 0);
     }
     if (transform)
         pLib3D->PopMatrix();

@@ -33,6 +33,8 @@ int StringPack::Load(LZMAFile* stream, int size, int mode)
         return 0;
     }
     int textBytes = rest - 2 * n;
+    // A pack without text (none stored, or none allocated) may still hold its offsets.
+    Unload();
     m_pOffsets = new u16[n]();
     if (!m_pOffsets) {
         stream->skip(rest);

@@ -47,7 +47,7 @@ CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim tri
     return obj;
 }
 
-datakit::MorphObject SteppingObject(int frames, int rootStep)
+datakit::MorphObject SteppingObject(int frames, int rootStep, int rootStart)
 {
     datakit::MorphObject o;
     datakit::MorphMesh m;
@@ -58,7 +58,7 @@ datakit::MorphObject SteppingObject(int frames, int rootStep)
     o.meshes.push_back(m);
     datakit::MorphAnimation a;
     for (int i = 0; i < frames; ++i)
-        a.frames.push_back({(int16_t)(rootStep * i), 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0});
+        a.frames.push_back({(int16_t)(rootStart + rootStep * i), 0, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0});
     o.animations.push_back(a);
     return o;
 }

@@ -25,7 +25,7 @@ CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name = "entry.
 CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim trim);
 
 // A morph object of one mesh (a triangle) and one animation of `frames` frames
-// whose root x is rootStep * frame.
-datakit::MorphObject SteppingObject(int frames, int rootStep);
+// whose root x is rootStart + rootStep * frame.
+datakit::MorphObject SteppingObject(int frames, int rootStep, int rootStart = 0);
 
 } // namespace animtest

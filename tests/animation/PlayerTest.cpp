@@ -53,6 +53,27 @@ TEST_F(PlayerTest, LoopWrapsWithTheDeltaAcrossTheEnd)
     EXPECT_EQ(player->GetSpeedX(false), Off(4096) - Off(3935) + Off(626) - Off(0));
 }
 
+// A root that does not start at 0: the offset of frame 0 must cancel out of the
+// delta across a wrap, in both directions, leaving the same motion as above.
+TEST_F(PlayerTest, TheWrapDeltaDoesNotCountTheRootsStart)
+{
+    std::unique_ptr<CAniObj> shifted(animtest::LoadEntry(datakit::WriteMorphObject(animtest::SteppingObject(5, 100, 700)), "shifted.bin"));
+    ASSERT_TRUE(shifted);
+    std::unique_ptr<CAniMgr> p(CAniMgr::LoadAni(shifted.get()));
+    ASSERT_TRUE(p);
+    p->SetAnim(0, CAniMgr::MODE_FORWARD | CAniMgr::MODE_IGNORE_STOP, 0);
+    p->SetFrame(3935);
+    EXPECT_EQ(p->SetNextFrame(1), 1);
+    EXPECT_EQ(p->GetCurrentFrame(), 626);
+    EXPECT_EQ(p->GetSpeedX(false), Off(4096) - Off(3935) + Off(626));
+
+    p->SetAnim(0, CAniMgr::MODE_BACKWARD, 0);
+    p->SetFrame(500);
+    EXPECT_EQ(p->SetNextFrame(0), 1);
+    EXPECT_EQ(p->GetCurrentFrame(), 4096 - 287);
+    EXPECT_EQ(p->GetSpeedX(false), -Off(500) + Off(4096 - 287) - Off(4096));
+}
+
 TEST_F(PlayerTest, BackwardSteps)
 {
     player->SetAnim(0, CAniMgr::MODE_BACKWARD, 0);

@@ -1,9 +1,11 @@
 #include "Game.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "Sound/BadaAudioListener.h"
 #include "Sound/SoundManager.h"
 #include "osp/App.h"
 #include "platform/Platform.h"
+#include "Mp3Writer.h"
 #include "src/Quorvans_Delmar.h"
 
 #include <filesystem>
@@ -54,11 +56,13 @@ protected:
         config.inputText = input;
         std::string home = m_home.string();
         config.homeDir = home.c_str();
+        config.resDir = m_res.empty() ? nullptr : m_res.c_str();
         Platform::Configure(config);
         return Osp::App::Application::Execute(Quorvans_Delmar::CreateInstance, nullptr, 1);
     }
 
     std::filesystem::path m_home;
+    std::string m_res; // "/Res/" of the run, when a test needs one
 };
 
 TEST_F(AppShell, RunsFramesAndShutsDownInOrder)
@@ -150,19 +154,57 @@ TEST_F(AppShell, ScreenOffAndBackgroundNeedTwoResumes)
     EXPECT_LT(counters.back(), (int)counters.size());
 }
 
+// A state that counts the resumes the shell gives it.
+class ResumeCounter : public gxGameState {
+public:
+    void Update() override {}
+    void Resume() override { ++resumes; }
+    static int resumes;
+};
+int ResumeCounter::resumes = 0;
+
 TEST_F(AppShell, ChargingBackgroundOnlyPausesTheMusic)
 {
+    ResumeCounter::resumes = 0;
     Platform::SetCharging(true);
-    std::vector<int> counters;
+    m_res = (m_home / "res").string();
+    std::filesystem::create_directories(m_res);
+    ASSERT_TRUE(datakit::WriteMp3Tone(m_res + "/m_title.mp3", 2000, 440));
+    struct Frame {
+        int counter;
+        Osp::Media::PlayerState music;
+        bool paused;
+        bool restartMusic;
+    };
+    std::vector<Frame> frames;
     Platform::SetFrameHook(
-        [](int, void* arg) {
-            if (g_pGame)
-                static_cast<std::vector<int>*>(arg)->push_back(g_pGame->_nFrameCounter);
+        [](int frame, void* arg) {
+            if (!g_pGame)
+                return;
+            if (frame == 0) {
+                g_pGame->ClearStateStack();
+                g_pGame->PushState(new ResumeCounter());
+                g_pGame->pSoundManager->playSound(0, 0); // the title music
+            }
+            // Silent by the time the game comes back, so that the frame loop does
+            // not resume the music at once and its paused state can be seen.
+            Platform::SetSilentMode(frame >= 1);
+            static_cast<std::vector<Frame>*>(arg)->push_back(
+                {g_pGame->_nFrameCounter, _badaAudioListenerInstance->_musicPlayer->GetState(), m_bIsAppPaused,
+                 g_pGame->m_bShouldRestartMusicAfterInterrupted != 0});
         },
-        &counters);
+        &frames);
     EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(6, "2 background\n3 foreground\n")));
-    for (size_t i = 0; i < counters.size(); ++i)
-        EXPECT_EQ(counters[i], (int)i + 1) << "every frame that ticks runs the game";
+    ASSERT_GE(frames.size(), 4u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].counter, (int)i + 1) << "every frame that ticks runs the game";
+        EXPECT_FALSE(frames[i].paused) << "frame " << i << ": the game itself is never paused";
+    }
+    EXPECT_EQ(frames[1].music, Osp::Media::PLAYER_STATE_PLAYING) << "the music plays before the background";
+    EXPECT_FALSE(frames[1].restartMusic);
+    EXPECT_EQ(frames[2].music, Osp::Media::PLAYER_STATE_PAUSED) << "the background paused it, no more";
+    EXPECT_TRUE(frames[2].restartMusic) << "and noted that it is to come back";
+    EXPECT_EQ(ResumeCounter::resumes, 0) << "the game was not paused, so it is not resumed";
 }
 
 TEST_F(AppShell, SideKeysStepTheMasterVolume)

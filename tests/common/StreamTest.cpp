@@ -141,6 +141,47 @@ TEST_F(StreamTest, SeekBackRestartsAndReadsPastTheEndStop)
     LZMAFile::Close(f);
 }
 
+TEST_F(StreamTest, AStreamWithoutAnEndMarkerEndsAtItsSize)
+{
+    datakit::LzmaOptions bare;
+    bare.endMarker = false;
+    auto file = datakit::BuildLzmaAlone(data, bare);
+    ASSERT_FALSE(file.empty());
+    EXPECT_LT(file.size(), datakit::BuildLzmaAlone(data).size()) << "the marker is left out";
+    dirs.Put("/Res/bare.mv", file);
+    LZMAFile* f = LZMAFile::Open("/Res/bare.mv", 0, 0, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetLength(), data.size());
+    // Read in pieces that end on and across the chunk boundaries, up to the last byte.
+    std::vector<uint8_t> got(data.size());
+    const size_t pieces[] = {LZMAFile::CHUNK_SIZE - 3, 6, 2 * LZMAFile::CHUNK_SIZE - 3, 999, 1};
+    size_t at = 0;
+    for (size_t n : pieces) {
+        ASSERT_EQ(f->read(got.data() + at, n), 0) << "at " << at;
+        at += n;
+    }
+    ASSERT_EQ(at, data.size());
+    EXPECT_EQ(got, data);
+    uint8_t b;
+    EXPECT_EQ(f->read(&b, 1), -1);
+    // Back to the start and through the whole stream again.
+    ASSERT_EQ(f->fseek(0), 0);
+    ASSERT_EQ(f->read(got.data(), got.size()), 0);
+    EXPECT_EQ(got, data);
+    LZMAFile::Close(f);
+
+    // A stream of exactly whole chunks.
+    std::vector<uint8_t> whole = Pattern(2 * LZMAFile::CHUNK_SIZE);
+    dirs.Put("/Res/whole.mv", datakit::BuildLzmaAlone(whole, bare));
+    f = LZMAFile::Open("/Res/whole.mv", 0, 0, true);
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> all(whole.size());
+    ASSERT_EQ(f->read(all.data(), all.size()), 0);
+    EXPECT_EQ(all, whole);
+    EXPECT_EQ(f->read(&b, 1), -1);
+    LZMAFile::Close(f);
+}
+
 TEST_F(StreamTest, OnlyOneCompressedStreamAtATime)
 {
     LZMAFile* first = OpenClip();

@@ -5,6 +5,7 @@
 #include "GameDirs.h"
 #include "StringPackWriter.h"
 #include "common/StringManager.h"
+#include "common/StringPack.h"
 
 namespace {
 
@@ -143,6 +144,29 @@ TEST_F(StringManagerTest, MalformedPacksReadAsNull)
     for (int p = 2; p < 5; p++)
         EXPECT_EQ(sm.GetString(p * 1024), nullptr) << p;
     EXPECT_EQ(Text(sm.GetString(5 * 1024)), u"fine");
+}
+
+TEST_F(StringManagerTest, APackWithoutTextKeepsOneOffsetTableAcrossRefreshes)
+{
+    datakit::ByteWriter noText; // three strings, no text bytes
+    noText.s16(3);
+    noText.u16(0);
+    noText.u16(2);
+    noText.u16(4);
+    std::vector<std::vector<uint8_t>> packs(45, datakit::BuildStringPack({}));
+    packs[7] = noText.data();
+    dirs.Put("/Res/IT.bar", datakit::BuildBar(packs));
+    sm.SetLanguage(3);
+    sm.UsePack(7);
+    ASSERT_EQ(sm.RefreshPacks(0), 0);
+    ASSERT_NE(sm.m_pPacks[7]->m_pOffsets, nullptr);
+    // Refreshed without flag 1 the pack loads again, having no text: its first
+    // offset table is freed, not left behind (the leak checker of the sanitizer
+    // build sees it otherwise).
+    ASSERT_EQ(sm.RefreshPacks(0), 0);
+    ASSERT_EQ(sm.RefreshPacks(0), 0);
+    EXPECT_EQ(sm.m_pPacks[7]->m_nStrings, 3);
+    EXPECT_EQ(sm.GetString(7 * 1024), nullptr);
 }
 
 TEST(UnicodeHelpers, CompareCopyConvert)

@@ -139,3 +139,54 @@ TEST(Camera, RecordRoundTripsFieldByField)
 }
 
 } // namespace
+
+// The near plane lies 100 units in front of the camera, whichever way it looks:
+// a segment leaving the camera forwards crosses it there (the plane's normal is
+// 100 units long, so the crossing is found to within a few tens of units), one
+// leaving backwards never does.
+TEST(Camera, TheNearPlaneLiesAhead)
+{
+    struct Case {
+        int dirX, dirY; // the way the camera looks
+        int length;     // of the segment along that way; negative: backwards
+        int result;
+    } cases[] = {
+        {0, 1, 300, 2}, {0, 1, -300, 0}, {1, 0, 300, 2}, {1, 0, -300, 0}, {-1, 0, 300, 2},
+        {0, 1, 90, 1}, // the plane lies beyond the segment's end
+    };
+    for (const Case& c : cases) {
+        CCamera cam;
+        cam.setPos(10, 20, 5, IPARAM::IMMEDIATE, 0);
+        cam.lookAt(10 + 100 * c.dirX, 20 + 100 * c.dirY, 5, IPARAM::IMMEDIATE, 0);
+        cam.updateMatrix();
+        Vector3d from(10, 20, 5), to(10 + c.length * c.dirX, 20 + c.length * c.dirY, 5), out;
+        SCOPED_TRACE(testing::Message() << "looking " << c.dirX << "," << c.dirY << ", length " << c.length);
+        ASSERT_EQ(cam.Intersect_RayWithNearPlane(from, to, out), c.result);
+        if (c.result == 0)
+            continue;
+        int ahead = (out.x - 10) * c.dirX + (out.y - 20) * c.dirY;
+        int aside = (out.x - 10) * c.dirY - (out.y - 20) * c.dirX;
+        EXPECT_GE(ahead, 100);
+        EXPECT_LE(ahead, 140);
+        EXPECT_EQ(aside, 0);
+    }
+}
+
+// Yaw -1024 looks along +x: a point ahead lands on the camera's -z axis, a point
+// on the camera's left (+y, looking along +x with z up) on its -x side.
+TEST(Camera, YawTurnsTheViewTheWayItsConventionSays)
+{
+    CCamera cam;
+    cam.rx.set(1024, IPARAM::IMMEDIATE, 0);
+    cam.rz.set(-1024, IPARAM::IMMEDIATE, 0);
+    cam.updateMatrix();
+    Vector3d ahead(100, 0, 0), left(100, 50, 0), out;
+    cam.GetMatrix()->TransformVectorz(&ahead, &out);
+    cam.GetMatrix()->TransformVectorxy(&ahead, &out);
+    EXPECT_NEAR(out.z, -1600, 2);
+    EXPECT_NEAR(out.x, 0, 2);
+    cam.GetMatrix()->TransformVectorz(&left, &out);
+    cam.GetMatrix()->TransformVectorxy(&left, &out);
+    EXPECT_NEAR(out.x, -800, 2);
+    EXPECT_NEAR(out.z, -1600, 2);
+}

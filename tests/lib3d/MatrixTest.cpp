@@ -1,5 +1,7 @@
 #include "Lib3D/Matrix.h"
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -98,13 +100,29 @@ TEST(MatrixStack, PushAndPopStayWithinTheArray)
     for (int i = 0; i < 7; ++i)
         s.PushMatrix()->Translate(1, 0, 0);
     EXPECT_EQ(s.Depth(), 7);
-    // Two pushes beyond the capacity keep the top and pair with their pops.
+    // Two pushes beyond the capacity are counted and pair with their pops. The
+    // entry they hand out starts as a copy of the top, and what the caller does
+    // to it never reaches the top: a sibling drawn after the pop sees the top.
     CMatrix44* top = s.CurrentMatrix();
-    EXPECT_EQ(s.PushMatrix(), top);
-    EXPECT_EQ(s.PushMatrix(), top);
-    s.PopMatrix();
-    s.PopMatrix();
+    const CMatrix44 before = *top;
+    CMatrix44* over = s.PushMatrix();
+    EXPECT_NE(over, top);
+    EXPECT_EQ(s.CurrentMatrix(), over);
+    EXPECT_EQ(over->PosX(), 8);
+    over->Translate(100, 0, 0);
+    s.PushMatrix()->RotateZ(1024);
+    EXPECT_EQ(s.Overflow(), 2);
     EXPECT_EQ(s.Depth(), 7);
+    s.PopMatrix();
+    EXPECT_EQ(s.Overflow(), 1);
+    s.PopMatrix();
+    EXPECT_EQ(s.Overflow(), 0);
+    EXPECT_EQ(s.CurrentMatrix(), top);
+    EXPECT_EQ(memcmp(top, &before, sizeof(before)), 0);
+    EXPECT_EQ(s.Depth(), 7);
+    s.PopMatrix();
+    EXPECT_EQ(s.CurrentMatrix()->PosX(), 7); // the entry below was not touched either
+    s.PushMatrix();
     for (int i = 0; i < 7; ++i)
         s.PopMatrix();
     EXPECT_EQ(s.CurrentMatrix(), bottom);
@@ -116,3 +134,69 @@ TEST(MatrixStack, PushAndPopStayWithinTheArray)
 }
 
 } // namespace
+
+namespace {
+
+// The rotation part of a matrix, row by row.
+std::vector<int> Rotation(const CMatrix44& m)
+{
+    return {m.m00, m.m01, m.m02, m.m10, m.m11, m.m12, m.m20, m.m21, m.m22};
+}
+
+} // namespace
+
+// A data quaternion of a quarter turn about each axis (Q14, sin and cos of 45
+// degrees) gives the transpose of the usual matrix: the placed object turns the
+// other way round that axis than a right-handed reading would say. Each sign term
+// of the conversion shows in one of the three cases.
+TEST(Matrix, QuarterTurnQuaternionsGiveTheTransposedRotation)
+{
+    const short h = 11585; // 16384 / sqrt(2)
+    struct Case {
+        const char* axis;
+        short q[4];
+        std::vector<int> rotation;
+    } cases[] = {
+        {"x", {h, 0, 0, h}, {4096, 0, 0, 0, 0, 4095, 0, -4096, 0}},
+        {"y", {0, h, 0, h}, {0, 0, -4096, 0, 4096, 0, 4095, 0, 0}},
+        {"z", {0, 0, h, h}, {0, 4095, 0, -4096, 0, 0, 0, 0, 4096}},
+    };
+    for (const Case& c : cases) {
+        CMatrix44 m;
+        m.DefTranslate(1, 2, 3);
+        m.setQuaternionMed(const_cast<short*>(c.q));
+        EXPECT_EQ(Rotation(m), c.rotation) << c.axis;
+        EXPECT_EQ(m.PosX(), 1) << "the translation stays";
+    }
+    // About z: the object's own +x axis ends up along world -y.
+    CMatrix44 m;
+    m.LoadIdentity();
+    short qz[4] = {0, 0, h, h};
+    m.setQuaternionMed(qz);
+    Vector3d x(4096, 0, 0), out;
+    m.RotateVector(&x, &out);
+    EXPECT_NEAR(out.x, 0, 1);
+    EXPECT_NEAR(out.y, -4096, 1);
+}
+
+// A turn about a unit axis along x, y or z is the turn of that axis' own builder,
+// in the same direction.
+TEST(Matrix, AxisRotationTurnsTheSameWayAsTheAxisBuilders)
+{
+    for (int a : {512, 1024, 3000}) {
+        CMatrix44 axis, builder;
+        Vector3d ux(4096, 0, 0), uy(0, 4096, 0), uz(0, 0, 4096);
+        axis.DefRotateAxis(&ux, a);
+        builder.DefRotateX(a);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(Rotation(axis)[i], Rotation(builder)[i], 2) << "x " << a << " entry " << i;
+        axis.DefRotateAxis(&uy, a);
+        builder.DefRotateY(a);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(Rotation(axis)[i], Rotation(builder)[i], 2) << "y " << a << " entry " << i;
+        axis.DefRotateAxis(&uz, a);
+        builder.DefRotateZ(a);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(Rotation(axis)[i], Rotation(builder)[i], 2) << "z " << a << " entry " << i;
+    }
+}

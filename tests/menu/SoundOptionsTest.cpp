@@ -4,6 +4,8 @@
 #include "Sound/SoundManager.h"
 #include "menu/GS_OptionsSounds.h"
 #include "menu/GS_Slider.h"
+#include "osp/Ui.h"
+#include "src/Quorvans_Delmar.h"
 
 #include <filesystem>
 
@@ -97,10 +99,22 @@ TEST_F(SoundOptions, TheEffectsSliderSetsTheVolumeWhileDraggingAndNeverTaps)
 
 TEST_F(SoundOptions, TheMasterKnobFollowsTheSideKeys)
 {
+    game->pSoundManager->SetMasterVolume(60);
     SoundsProbe* menu = Open();
-    game->sound_master = 60;
-    menu->Render();
     EXPECT_EQ(menu->Slider(0)->m_percent, 60);
+    // The side keys reach the application shell, as on the phone.
+    Quorvans_Delmar shell;
+    Osp::Ui::Control source;
+    const struct {
+        Osp::Ui::KeyCode key;
+        int percent;
+    } presses[] = {{Osp::Ui::KEY_SIDE_UP, 70}, {Osp::Ui::KEY_SIDE_DOWN, 60}, {Osp::Ui::KEY_SIDE_DOWN, 50}};
+    for (const auto& p : presses) {
+        shell.OnKeyPressed(source, p.key);
+        Frame();
+        EXPECT_EQ(menu->Slider(0)->m_percent, p.percent);
+        EXPECT_EQ(game->pSoundManager->m_nMasterVolume, p.percent);
+    }
 }
 
 TEST_F(SoundOptions, AtFullVolumeTheRightCapMovesOneSegmentFurther)

@@ -1,5 +1,7 @@
 // The player profile: first-start defaults, the file's field sequence and load rules,
 // progress points and the checkpoint queries.
+#include <functional>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 #include "../common/GameDirs.h"
@@ -37,21 +39,8 @@ struct ProfileTest : ::testing::Test {
         g_pGame = nullptr;
     }
 
-    // What the game object does around the first load.
-    void StartUp()
-    {
-        game->sound_fx = game->sound_music = game->sound_master = -1;
-        game->sound_voiceActive = 1;
-        game->m_joyBehaviour = 0;
-        profile->m_LastNextLevel = -1;
-        profile->m_LastNextMission = 0;
-        profile->LoadProfile(true);
-        if (game->sound_fx < 0 || game->sound_music < 0 || game->sound_master < 0) {
-            game->sound_fx = 75;
-            game->sound_music = 25;
-            game->sound_master = 75;
-        }
-    }
+    // The game object's own first load.
+    void StartUp() { game->LoadProfileAtStartUp(); }
 
     void PutProfile(const datakit::ProfileFields& f) { dirs.Put(KFile_Save_Options, datakit::BuildProfileFile(datakit::BuildProfileData(f))); }
 };
@@ -330,4 +319,149 @@ TEST_F(ProfileTest, CheckpointQueriesReadPackZero)
     }
     storage.ClearAllPacks();
     EXPECT_FALSE(profile->CanContinue());
+}
+
+namespace {
+
+// One saved field: where it lies in the data, how wide it is, a value with a
+// distinct byte in each place, and how the profile and game object hold it.
+struct PinnedField {
+    const char* name;
+    int offset, size;
+    u32 value;
+    std::function<void(CPlayerProfile&, cGame&, u32)> set;
+    std::function<u32(CPlayerProfile&, cGame&)> get;
+};
+
+#define PROFILE_FIELD(off, size, value, expr) \
+    {#expr, off, size, value, [](CPlayerProfile& p, cGame& g, u32 v) { (void)p; (void)g; expr = static_cast<std::remove_reference_t<decltype(expr)>>(v); }, \
+        [](CPlayerProfile& p, cGame& g) { (void)p; (void)g; return static_cast<u32>(expr); }}
+
+// The offsets of the profile data as they were laid out for the file, written out
+// here by hand rather than taken from the data kit.
+std::vector<PinnedField> PinnedFields()
+{
+    return {
+        PROFILE_FIELD(0, 1, 7, p.m_nMaxHealthSlots),
+        PROFILE_FIELD(1, 1, 0x5A, p.m_hintsOn),
+        PROFILE_FIELD(2, 4, 0x0A0B0C0D, p.m_LastUnlockedLevel),
+        PROFILE_FIELD(6, 4, 0x11121314, p.m_LastUnlockedMission),
+        PROFILE_FIELD(10, 4, 0x21222324, p.m_LastNextLevel),
+        PROFILE_FIELD(14, 4, 0x31323334, p.m_LastNextMission),
+        PROFILE_FIELD(18, 1, 0x41, p.m_pickpocketConfiguration),
+        PROFILE_FIELD(19, 1, 0x42, p.m_interrogationConfiguration),
+        PROFILE_FIELD(20, 2, 0x4344, p.m_nTotalGainedOrbs),
+        PROFILE_FIELD(22, 2, 0x4546, p.m_nTotalOrbs),
+        PROFILE_FIELD(24, 1, 0x47, p.m_nOrbsPerLevel),
+        PROFILE_FIELD(25, 1, 2, p.m_nSwordUpgrade),
+        PROFILE_FIELD(26, 4, 0x10203040, p.m_nUnlockedSkills),
+        PROFILE_FIELD(30, 4, 0x01020304, p.m_nVisitedSkills),
+        PROFILE_FIELD(34, 1, 0x51, p.m_interrogationTutorialPlayed),
+        PROFILE_FIELD(35, 1, 0x52, p.m_pickpockTutorialPlayed),
+        PROFILE_FIELD(36, 1, 2, p.m_nDifficulty),
+        PROFILE_FIELD(37, 1, 0x61, p.m_PlayedMissions[0][0]),
+        PROFILE_FIELD(37 + 84, 1, 0x62, p.m_PlayedMissions[16][4]),
+        PROFILE_FIELD(122 + 7, 1, 0x63, p.m_rpl_SwordUpgrade[1][2]),
+        PROFILE_FIELD(207 + 84, 1, 0x64, p.m_rpl_UnlockedSkills[16][4]),
+        PROFILE_FIELD(292, 4, 0x65666768, p.m_rpl_health_upgrades[0][0]),
+        PROFILE_FIELD(292 + 4 * 84, 4, 0x696A6B6C, p.m_rpl_health_upgrades[16][4]),
+        PROFILE_FIELD(632 + 4 * 7, 4, 0x71727374, p.m_rpl_total_gained_orbs[1][2]),
+        PROFILE_FIELD(972 + 4 * 84, 4, 0x75767778, p.m_rpl_total_orbs[16][4]),
+        PROFILE_FIELD(1312, 4, 0x80402010, p.m_nTutorialFlags),
+        PROFILE_FIELD(1316, 1, 4, p.m_nLanguage),
+        PROFILE_FIELD(1317, 4, 3, g.m_currentDeviceOrientation),
+        PROFILE_FIELD(1321, 2, 11, g.sound_fx),
+        PROFILE_FIELD(1323, 2, 22, g.sound_music),
+        PROFILE_FIELD(1325, 2, 33, g.sound_master),
+        PROFILE_FIELD(1327, 1, 0x81, g.m_joyBehaviour),
+        PROFILE_FIELD(1328, 1, 0x82, g.sound_voiceActive),
+    };
+}
+
+#undef PROFILE_FIELD
+
+u32 LittleEndianAt(const std::vector<uint8_t>& data, int offset, int size)
+{
+    u32 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | data[offset + i];
+    return v;
+}
+
+} // namespace
+
+TEST_F(ProfileTest, SavedFieldsLieAtTheirOffsets)
+{
+    const auto fields = PinnedFields();
+    for (const PinnedField& f : fields)
+        f.set(*profile, *game, f.value);
+    ASSERT_EQ(profile->SaveProfile(), 1);
+    auto file = dirs.Get(KFile_Save_Options);
+    ASSERT_EQ(file.size(), 12u + 1409u);
+    std::vector<uint8_t> data(file.begin() + 12, file.end());
+    EXPECT_EQ(LittleEndianAt(file, 4, 4), 1409u); // the stored length
+    for (const PinnedField& f : fields)
+        EXPECT_EQ(LittleEndianAt(data, f.offset, f.size), f.value) << f.name << " at " << f.offset;
+    for (int offset = 1329; offset < 1409; ++offset)
+        EXPECT_EQ(data[offset], 0) << "reserved byte " << offset;
+}
+
+TEST_F(ProfileTest, LoadedFieldsComeFromTheirOffsets)
+{
+    const auto fields = PinnedFields();
+    std::vector<uint8_t> data(1409, 0);
+    for (const PinnedField& f : fields)
+        for (int i = 0; i < f.size; ++i)
+            data[f.offset + i] = static_cast<uint8_t>(f.value >> (8 * i));
+    dirs.Put(KFile_Save_Options, datakit::BuildProfileFile(data));
+    StartUp();
+    for (const PinnedField& f : fields)
+        EXPECT_EQ(f.get(*profile, *game), f.value) << f.name << " at " << f.offset;
+}
+
+TEST_F(ProfileTest, HealthSlotsAndOrientationOutOfRangeAreNotTaken)
+{
+    struct Case {
+        int offset, size;
+        u32 stored;
+        int slots, orientation;
+    } cases[] = {
+        {0, 1, 0, 5, 2},          // no slots would leave the hero no hit points
+        {0, 1, 9, 5, 2},          // more than can be bought
+        {0, 1, 1, 1, 2},
+        {0, 1, 8, 8, 2},
+        {1317, 4, 6, 7, 1},       // not an orientation of the platform
+        {1317, 4, 0xFFFFFFFF, 7, 1},
+        {1317, 4, 5, 7, 5},
+    };
+    for (const Case& c : cases) {
+        datakit::ProfileFields f = Played(); // 7 slots, orientation 2
+        auto data = datakit::BuildProfileData(f);
+        for (int i = 0; i < c.size; ++i)
+            data[c.offset + i] = static_cast<uint8_t>(c.stored >> (8 * i));
+        dirs.Put(KFile_Save_Options, datakit::BuildProfileFile(data));
+        profile->m_nMaxHealthSlots = 5;
+        game->m_currentDeviceOrientation = 1;
+        if (c.offset == 0)
+            game->m_currentDeviceOrientation = 2;
+        StartUp();
+        EXPECT_EQ(profile->m_nMaxHealthSlots, c.slots) << c.offset << ": " << c.stored;
+        EXPECT_EQ(game->m_currentDeviceOrientation, c.orientation) << c.offset << ": " << c.stored;
+        EXPECT_EQ(profile->m_nTotalOrbs, 321) << "the rest of the file is taken";
+    }
+}
+
+TEST_F(ProfileTest, OneMissingVolumeResetsAllThree)
+{
+    for (int which = 0; which < 3; ++which) {
+        datakit::ProfileFields f = Played(); // volumes 10, 20, 30
+        auto data = datakit::BuildProfileData(f);
+        data[datakit::PROFILE_SOUND_FX + 2 * which] = 0xFF; // -1
+        data[datakit::PROFILE_SOUND_FX + 2 * which + 1] = 0xFF;
+        dirs.Put(KFile_Save_Options, datakit::BuildProfileFile(data));
+        StartUp();
+        EXPECT_EQ(game->sound_fx, 75) << which;
+        EXPECT_EQ(game->sound_music, 25) << which;
+        EXPECT_EQ(game->sound_master, 75) << which;
+    }
 }

@@ -4,8 +4,11 @@
 #include "Lib3D/Lib3D.h"
 #include "GameGlFixture.h"
 #include "Storage/StoragePack.h"
+#include "platform/Platform.h"
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 using qvtest::ReadPixel;
@@ -41,6 +44,30 @@ TEST(Renderer, TinyFieldsOfViewDoNotDivideByZero)
         EXPECT_GT(lib->m_distToNear, 0) << d;
         delete lib;
     }
+}
+
+std::vector<std::string> g_rendererLog;
+void CollectRendererLog(const char* line) { g_rendererLog.push_back(line); }
+
+TEST(Renderer, NestingBeyondTheMatrixStackIsLoggedOnce)
+{
+    CLib3D* lib = MakeRenderer();
+    g_rendererLog.clear();
+    Platform::SetLogSink(CollectRendererLog);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(lib->PushMatrix(), nullptr);
+        for (int i = 0; i < 10; ++i)
+            lib->PopMatrix();
+    }
+    Platform::SetLogSink(nullptr);
+    int mentions = 0;
+    for (const std::string& line : g_rendererLog)
+        mentions += line.find("matrix stack full") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    EXPECT_EQ(lib->m_matrixStack.Overflow(), 0);
+    delete lib;
 }
 
 TEST(Renderer, Viewport)

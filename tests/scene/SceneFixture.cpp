@@ -7,9 +7,9 @@ using namespace datakit;
 
 namespace scenetest {
 
-// A quad in the x-z plane (120 wide, 80 high, centred on the origin) of two red
+// A quad in the x-z plane (120 wide, 80 high, centred on (dx, 0, 0)) of two red
 // triangles, with `animations` animations of `frames` frames that keep it still.
-static MorphObject Quad(int animations, int frames)
+static MorphObject Quad(int animations, int frames, int16_t dx = 0)
 {
     MorphObject o;
     MorphMesh m;
@@ -26,7 +26,8 @@ static MorphObject Quad(int animations, int frames)
     for (int k = 0; k < animations; ++k) {
         MorphAnimation an;
         for (int i = 0; i < frames; ++i)
-            an.frames.push_back({0, 0, 0, -60, 0, -40, 60, 0, -40, 60, 0, 40, -60, 0, 40});
+            an.frames.push_back({0, 0, 0, (int16_t)(dx - 60), 0, -40, (int16_t)(dx + 60), 0, -40, (int16_t)(dx + 60), 0, 40,
+                                 (int16_t)(dx - 60), 0, 40});
         o.animations.push_back(an);
     }
     return o;
@@ -36,6 +37,7 @@ SceneWorld::SceneWorld()
 {
     dirs.Put(KFile_ObjectsLib, WriteObjectsLibrary({{TRAP_ANIM4, WriteMorphObject(Quad(5, 3))},
                                                     {BAKED, WriteMorphObject(Quad(1, 1))},
+                                                    {OFF_CENTRE, WriteMorphObject(Quad(1, 1, 100))},
                                                     {ANIMATED, WriteMorphObject(Quad(1, 3))},
                                                     {TRAP, WriteMorphObject(Quad(1, 3))}}));
     m_ok = library.Init() == 0;

@@ -15,7 +15,8 @@ enum {
     BAKED = 100,        // one single-frame animation: a quad 120 wide, 80 high, red
     ANIMATED = 1200,    // one animation of three frames
     TRAP = 6763,        // a trap that sounds when animation 0 comes back to frame 0
-    TRAP_ANIM4 = 58     // a trap that sounds on animation 4
+    TRAP_ANIM4 = 58,    // a trap that sounds on animation 4
+    OFF_CENTRE = 101    // BAKED's quad moved 100 units along its own +x
 };
 
 class FakeHero : public ISceneHero {

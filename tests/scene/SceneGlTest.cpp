@@ -152,6 +152,35 @@ TEST_F(SceneObjectGl, CameraFacingObjectStandsThreeHundredUnitsAway)
     EXPECT_EQ(qvtest::ReadPixel(40, CENTRE_Y).r, 0);
 }
 
+// A placed object's rotation comes from a data quaternion. A quarter turn about
+// the y axis (the way the camera looks) takes the object's own +x to world +z, so
+// the quad that lies along its +x shows above the centre; the opposite turn shows
+// it below.
+TEST_F(SceneObjectGl, APlacedObjectTurnedAQuarterAboutYFacesTheRightWay)
+{
+    const s16 h = 11585; // 16384 / sqrt(2)
+    for (int sign : {1, -1}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        StaticSceneObject turned{scenetest::OFF_CENTRE, 0};
+        ASSERT_EQ(turned.Load(scenetest::OFF_CENTRE, false), 0);
+        turned.setTranslation(0, 300, 0);
+        s16 q[4] = {0, (s16)(sign * h), 0, h};
+        turned.setRotation(q);
+        turned.Update();
+        turned.Render(lib, 0);
+        const int above = qvtest::ReadPixel(CENTRE_X, CENTRE_Y - 180).r;
+        const int below = qvtest::ReadPixel(CENTRE_X, CENTRE_Y + 180).r;
+        if (sign > 0) {
+            EXPECT_EQ(above, 255) << "turned +90 about y: own +x up";
+            EXPECT_EQ(below, 0);
+        } else {
+            EXPECT_EQ(above, 0);
+            EXPECT_EQ(below, 255) << "turned -90 about y: own +x down";
+        }
+        EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0) << "nothing at the placement itself";
+    }
+}
+
 // Prints drawn from above: the camera looks down at the origin.
 class FootPrintsGl : public SceneGl {
 protected:

@@ -204,6 +204,20 @@ TEST_F(StreamThroughMixer, AFadeLowersTheVolumeAndStopsAtItsEnd)
     EXPECT_EQ(s.m_nSoundVolume, 80);
 }
 
+TEST_F(StreamThroughMixer, AFadeOfNoTimeStopsAtTheNextUpdate)
+{
+    for (int time : {0, -5}) {
+        StreamingSound s(80, false);
+        s.SetInputFile(file);
+        s.InitializeTrack(PREFIX, streamSize);
+        s.Play(1);
+        s.StopFade(time);
+        s.Update(); // the same millisecond
+        EXPECT_EQ(s.m_status, StreamingSound::STATUS_IDLE) << time;
+        EXPECT_EQ(s.m_nSoundVolume, 80) << time;
+    }
+}
+
 TEST_F(StreamThroughMixer, AStreamThatCannotLoadLeavesNoTrack)
 {
     StreamingSound s(100, true);

@@ -1,6 +1,8 @@
 #include "StartupFixture.h"
 
+#include "ByteWriter.h"
 #include "CPlayerProfile.h"
+#include "SaveWriter.h"
 #include "GameStates/GS_Error.h"
 #include "GameStates/GS_NewLogo.h"
 #include "Level.h"
@@ -115,6 +117,21 @@ TEST_F(StartupSequence, StartsTheSoundWithTheProfileVolumes)
     EXPECT_EQ(game->pSoundManager->m_nMusicVolume, 30);
     EXPECT_EQ(game->pSoundManager->m_nMasterVolume, 90);
     EXPECT_FALSE(game->pSoundManager->m_bPlaySounds);
+}
+
+// The game object's own start-up: a stored profile whose music volume is unset
+// gets all three default volumes, not just that one.
+TEST_F(StartupSequence, AProfileMissingOneVolumeStartsWithAllThreeDefaults)
+{
+    datakit::ProfileFields fields;
+    fields.soundFx = 40;
+    fields.soundMusic = -1;
+    fields.soundMaster = 90;
+    ASSERT_TRUE(datakit::WriteFile(m_home + "/options.sav", datakit::BuildProfileFile(datakit::BuildProfileData(fields))));
+    StartGame();
+    EXPECT_EQ(game->sound_fx, 75);
+    EXPECT_EQ(game->sound_music, 25);
+    EXPECT_EQ(game->sound_master, 75);
 }
 
 // The logo wait ends only once more than 3000 ms lie between its start and now,

@@ -294,9 +294,10 @@ TEST_F(StorageMgrTest, FailedLoadsLeaveAnEmptyBlock)
     for (size_t cut : {size_t(3), size_t(4), size_t(7), size_t(8), size_t(11), size_t(12), good.size() - 1})
         all.push_back({"truncated", Bytes(good.begin(), good.begin() + cut), -100});
     for (const Case& c : all) {
-        ASSERT_EQ(mgr.LoadFromFile(), c.what == std::string("missing") ? -102 : mgr.LoadFromFile());
+        // Each case starts from a loaded checkpoint, which the failed load must clear.
         dirs.Put(KFile_Save, datakit::BuildCheckpointFile(block));
         ASSERT_EQ(mgr.LoadFromFile(), 0);
+        ASSERT_GT(mgr.PackSize(0), 3);
         if (c.file.empty())
             std::filesystem::remove(dirs.Host(KFile_Save));
         else

@@ -1,6 +1,7 @@
 // Hidden hold zones, the cheat flags and the debug overlay's counters.
 #include <cstring>
 
+#include "CPlayerProfile.h"
 #include "DebugCheats.h"
 #include "TouchWorld.h"
 
@@ -10,7 +11,8 @@ protected:
     void SetUp() override
     {
         TouchWorld::SetUp();
-        profile = new FakeProfile();
+        if (m_withFakeProfile)
+            profile = new FakeProfile();
         Step(); // a frame without touch starts the hold timers
     }
     // One frame at the current virtual time.
@@ -36,6 +38,13 @@ protected:
         Step();
         g_testNow += 10;
     }
+    bool m_withFakeProfile = true;
+};
+
+// The game's own profile, as the game object created it, answers the cheats.
+class DebugCheatsOnTheProfile : public DebugCheats {
+protected:
+    DebugCheatsOnTheProfile() { m_withFakeProfile = false; }
 };
 
 TEST_F(DebugCheats, CheatModeNeedsAHoldOfMoreThanTenSeconds)
@@ -135,6 +144,29 @@ TEST_F(DebugCheats, OverlaySwitchesFromHeldKeyCombinations)
     game->KeyPressed(Key_F1);
     Step();
     EXPECT_NE((bool)game->m_bHideDebugInfo, hidden);
+}
+
+TEST_F(DebugCheatsOnTheProfile, OrbsAndUnlockAllReachThePlayerProfile)
+{
+    CPlayerProfile* p = game->m_pPlayerProfile;
+    ASSERT_NE(p, nullptr);
+    p->m_nTotalOrbs = 20;
+    p->m_nTotalGainedOrbs = 30;
+    p->m_LastUnlockedLevel = 2;
+    p->m_LastNextMission = 1;
+    Hold(240, 50, 10500);
+    EXPECT_EQ(p->m_nTotalOrbs, 520);
+    EXPECT_EQ(p->m_nTotalGainedOrbs, 530);
+    Hold(240, 280, 10500);
+    EXPECT_TRUE(p->m_CheatUnlockLevels);
+    EXPECT_EQ(p->GetUnlockedLevel(), 13);
+    EXPECT_EQ(p->GetNextMission(), 99);
+    // Cheat mode off takes the unlock-all back; the stored progress was never touched.
+    Hold(240, 50, 10500);
+    EXPECT_FALSE(p->m_CheatUnlockLevels);
+    EXPECT_EQ(p->GetUnlockedLevel(), 2);
+    EXPECT_EQ(p->GetNextMission(), 1);
+    EXPECT_EQ(p->m_nTotalOrbs, 520);
 }
 
 TEST_F(DebugCheats, FrameRateCounters)

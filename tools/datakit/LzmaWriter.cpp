@@ -15,7 +15,14 @@ std::vector<uint8_t> BuildLzmaAlone(const std::vector<uint8_t>& data, const Lzma
     lzma.lc = options.lc;
     lzma.lp = options.lp;
     lzma.pb = options.pb;
-    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &lzma}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (!options.endMarker) {
+        // Told the size, the extended encoder leaves the marker out.
+        lzma.ext_flags = 0;
+        lzma.ext_size_low = static_cast<uint32_t>(data.size());
+        lzma.ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(data.size()) >> 32);
+    }
+    const lzma_filter filters[2] = {{options.endMarker ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA1EXT, &lzma},
+                                    {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream strm = LZMA_STREAM_INIT;
     if (lzma_raw_encoder(&strm, filters) != LZMA_OK)
         return {};

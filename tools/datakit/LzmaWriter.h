@@ -9,6 +9,9 @@ namespace datakit {
 struct LzmaOptions {
     uint32_t lc = 3, lp = 0, pb = 2;
     uint32_t dictionarySize = 65536;
+    // The end-of-payload marker after the data; without it the header's size alone
+    // ends the stream.
+    bool endMarker = true;
 };
 
 // Empty on an encoder failure.

@@ -76,6 +76,20 @@ bool EnsureFolder(const char* hostPath)
     return mkdir(path, 0755) == 0 || errno == EEXIST;
 }
 
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+// File systems that cannot sync a folder (EINVAL) keep their entries anyway.
+bool SyncFolder(const char* folder)
+{
+    int fd = open(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    int err = errno;
+    close(fd);
+    errno = err;
+    return ok;
+}
+
 } // namespace
 
 bool ResolveGamePath(const char* gamePath, char* hostPath, size_t size)
@@ -161,11 +175,15 @@ int WriteGameFileAtomically(const char* gamePath, const void* data, size_t size)
         return -1;
     char folder[sizeof(hostPath)];
     strcpy(folder, hostPath);
-    if (char* slash = strrchr(folder, '/'); slash && slash != folder) {
+    char* slash = strrchr(folder, '/');
+    if (!slash)
+        strcpy(folder, ".");
+    else if (slash == folder)
+        folder[1] = '\0';
+    else
         *slash = '\0';
-        if (!EnsureFolder(folder))
-            return -1;
-    }
+    if (!EnsureFolder(folder))
+        return -1;
     snprintf(tempPath, sizeof(tempPath), "%s.tmp", hostPath);
     int fd = open(tempPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
@@ -195,6 +213,12 @@ int WriteGameFileAtomically(const char* gamePath, const void* data, size_t size)
     if (!ok) {
         AppLogException("cannot write \"%s\" (at \"%s\"): %s", gamePath, hostPath, strerror(errno));
         unlink(tempPath);
+        return -1;
+    }
+    // The new file is in place; until its folder is flushed a power cut can
+    // still bring back the old entry, so a failure here is reported too.
+    if (!SyncFolder(folder)) {
+        AppLogException("cannot flush the folder of \"%s\" (at \"%s\"): %s", gamePath, folder, strerror(errno));
         return -1;
     }
     return 0;

@@ -3,11 +3,11 @@
 #include "osp/Media.h"
 
 #include "media/AudioEngine.h"
+#include "media/Resampler.h"
 #include "media/SourceSessions.h"
 
-#include <cstring>
+#include <algorithm>
 #include <new>
-#include <vector>
 
 using namespace Osp::Base;
 using Platform::Media::EngineMutex;
@@ -17,11 +17,15 @@ namespace Media {
 
 class AudioOutCore : public Platform::Media::AudioSource {
 public:
+    enum { MIX_PIECE_FRAMES = 256 };
+
     AudioOutCore(AudioOut* owner, IAudioOutEventListener* listener);
     ~AudioOutCore() override;
     void MixInto(int32_t* acc, int frames) override;
     void SetTicket(uint32_t ticket);
     void DropBlocks();
+    // Queues a block of whole frames for the output.
+    bool QueueBlock(const uint8_t* data, int frames);
 
     AudioOut* m_pOwner;
     IAudioOutEventListener* m_pListener;
@@ -30,29 +34,26 @@ public:
     int m_rate;
     int m_channels;
     int m_bytesPerSample;
-    // Blocks in the order written; the first one is playing.
-    std::vector<uint8_t> m_blocks[AudioOut::MAX_QUEUED_BUFFERS];
+    Platform::Media::Resampler m_resampler;
+    // Output frame at which each queued block has played, in the order written;
+    // the first one is playing.
+    long long m_blockEnds[AudioOut::MAX_QUEUED_BUFFERS];
     int m_first;
     int m_count;
-    int m_frameInBlock;
-    uint32_t m_phase;
-    uint32_t m_step;
+    long long m_framesIn;  // input frames queued since the blocks were last dropped
+    long long m_framesOut; // output frames mixed since then
+
+private:
+    void EndFirstBlock();
 };
 
 namespace {
 Platform::Media::SessionMap<AudioOutCore> s_outputs;
-
-int SampleAt(const uint8_t* p, int bytesPerSample)
-{
-    if (bytesPerSample == 1)
-        return (p[0] - 128) * 256;
-    return (int16_t)(p[0] | (p[1] << 8));
-}
 } // namespace
 
 AudioOutCore::AudioOutCore(AudioOut* owner, IAudioOutEventListener* listener)
     : m_pOwner(owner), m_pListener(listener), m_state(AUDIOOUT_STATE_INITIALIZED), m_ticket(0), m_rate(0), m_channels(0),
-      m_bytesPerSample(0), m_first(0), m_count(0), m_frameInBlock(0), m_phase(0), m_step(0)
+      m_bytesPerSample(0), m_blockEnds(), m_first(0), m_count(0), m_framesIn(0), m_framesOut(0)
 {
 }
 
@@ -68,37 +69,60 @@ void AudioOutCore::SetTicket(uint32_t ticket)
 
 void AudioOutCore::DropBlocks()
 {
-    for (auto& block : m_blocks)
-        block.clear();
+    m_resampler.Clear();
     m_first = 0;
     m_count = 0;
-    m_frameInBlock = 0;
-    m_phase = 0;
+    m_framesIn = 0;
+    m_framesOut = 0;
+}
+
+bool AudioOutCore::QueueBlock(const uint8_t* data, int frames)
+{
+    if (!m_resampler.Put(data, frames))
+        return false;
+    m_framesIn += frames;
+    m_blockEnds[(m_first + m_count) % AudioOut::MAX_QUEUED_BUFFERS] = m_framesIn * Platform::Media::OUTPUT_RATE / m_rate;
+    ++m_count;
+    return true;
+}
+
+void AudioOutCore::EndFirstBlock()
+{
+    m_first = (m_first + 1) % AudioOut::MAX_QUEUED_BUFFERS;
+    --m_count;
+    Platform::Media::PostMediaEvent(Platform::Media::EVENT_BUFFER_END, m_ticket);
 }
 
 void AudioOutCore::MixInto(int32_t* acc, int frames)
 {
-    if (m_state != AUDIOOUT_STATE_PLAYING || !m_step)
+    if (m_state != AUDIOOUT_STATE_PLAYING)
         return;
-    int frameBytes = m_bytesPerSample * m_channels;
-    for (int i = 0; i < frames && m_count > 0; ++i) {
-        const std::vector<uint8_t>& block = m_blocks[m_first];
-        const uint8_t* f = block.data() + (size_t)m_frameInBlock * frameBytes;
-        int left = SampleAt(f, m_bytesPerSample);
-        int right = m_channels == 2 ? SampleAt(f + m_bytesPerSample, m_bytesPerSample) : left;
-        acc[2 * i] += left;
-        acc[2 * i + 1] += right;
-        m_phase += m_step;
-        m_frameInBlock += (int)(m_phase >> 16);
-        m_phase &= 0xFFFF;
-        if ((size_t)m_frameInBlock * frameBytes >= block.size()) {
-            // This block has played: the next one follows without a gap.
-            m_blocks[m_first].clear();
-            m_first = (m_first + 1) % AudioOut::MAX_QUEUED_BUFFERS;
-            --m_count;
-            m_frameInBlock = 0;
-            Platform::Media::PostMediaEvent(Platform::Media::EVENT_BUFFER_END, m_ticket);
+    int16_t piece[MIX_PIECE_FRAMES * 2];
+    bool flushed = false;
+    for (int done = 0; done < frames;) {
+        int n = m_resampler.Get(piece, std::min(frames - done, (int)MIX_PIECE_FRAMES));
+        if (n == 0) {
+            if (m_count == 0)
+                return;
+            if (!flushed) {
+                // The queue ran dry: the last block's tail comes out of the filter now.
+                m_resampler.Flush();
+                flushed = true;
+                continue;
+            }
+            // Everything queued has played; the next block starts a fresh count.
+            while (m_count > 0)
+                EndFirstBlock();
+            DropBlocks();
+            return;
         }
+        for (int i = 0; i < 2 * n; ++i)
+            acc[2 * done + i] += piece[i];
+        done += n;
+        m_framesOut += n;
+        // Each block that has played is followed by the next without a gap.
+        while (m_count > 0 && m_framesOut >= m_blockEnds[m_first])
+            EndFirstBlock();
     }
 }
 
@@ -135,7 +159,10 @@ result AudioOut::Prepare(AudioSampleType sampleType, AudioChannelType channelTyp
     c.m_bytesPerSample = sampleType == AUDIO_TYPE_PCM_U8 ? 1 : 2;
     c.m_channels = channelType == AUDIO_CHANNEL_TYPE_STEREO ? 2 : 1;
     c.m_rate = sampleRate;
-    c.m_step = (uint32_t)(((uint64_t)sampleRate << 16) / Platform::Media::OUTPUT_RATE);
+    if (!c.m_resampler.Open(sampleType == AUDIO_TYPE_PCM_U8 ? Platform::Media::Resampler::PCM_U8
+                                                            : Platform::Media::Resampler::PCM_S16_LE,
+                            c.m_channels, sampleRate))
+        return E_OUT_OF_MEMORY;
     c.DropBlocks();
     c.SetTicket(Platform::Media::NewTicket());
     c.m_state = AUDIOOUT_STATE_PREPARED;
@@ -207,10 +234,8 @@ result AudioOut::WriteBuffer(const ByteBuffer& userData)
         return E_INVALID_ARG;
     if (c.m_count >= MAX_QUEUED_BUFFERS)
         return E_OUT_OF_RANGE;
-    std::vector<uint8_t>& block = c.m_blocks[(c.m_first + c.m_count) % MAX_QUEUED_BUFFERS];
-    size -= size % frameBytes;
-    block.assign(userData.GetPointer(), userData.GetPointer() + size);
-    ++c.m_count;
+    if (!c.QueueBlock(userData.GetPointer(), size / frameBytes))
+        return E_OUT_OF_MEMORY;
     return E_SUCCESS;
 }
 

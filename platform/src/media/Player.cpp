@@ -15,6 +15,7 @@
 
 #include "media/AudioEngine.h"
 #include "media/ClipDecoder.h"
+#include "media/Resampler.h"
 #include "media/SourceSessions.h"
 #include "osp/Ui.h"
 #include "ui/Overlay.h"
@@ -32,7 +33,7 @@ namespace Media {
 
 class PlayerCore : public Platform::Media::AudioSource {
 public:
-    enum { PCM_FRAMES = 2048 };
+    enum { PCM_FRAMES = 2048, MIX_PIECE_FRAMES = 256 };
 
     PlayerCore(Player* owner, IPlayerEventListener* listener);
     ~PlayerCore() override;
@@ -54,12 +55,10 @@ public:
     // Mixing side.
     bool m_ended;        // the clip played to its end (not looping)
     bool m_failed;       // the decoder failed
-    long long m_framesPlayed;
+    bool m_inputEnded;   // the decoder has given its last frame to the resampler
+    long long m_framesPlayed; // output frames of the clip's sound mixed
     int16_t m_pcm[PCM_FRAMES * 2];
-    int m_pcmFrames;
-    int m_pcmIndex;
-    uint32_t m_phase;    // 16.16 fraction of a source frame
-    uint32_t m_step;     // source frames per output frame, 16.16
+    Platform::Media::Resampler m_resampler;
     // Video clips.
     bool m_hasVideo;
     bool m_audioEnded;     // the sound has played to its end (or there is none)
@@ -72,7 +71,10 @@ public:
     int m_surfaceWidth, m_surfaceHeight, m_surfacePitch;
 
 private:
+    // Decodes the next block into the resampler (or tells it the input ended);
+    // false once nothing more will come.
     bool Refill();
+    void EndAudio();
     void MixAudio(int32_t* acc, int frames);
     void AdvanceVideo(int frames);
 };
@@ -90,8 +92,7 @@ const char* StateName(PlayerState s)
 
 PlayerCore::PlayerCore(Player* owner, IPlayerEventListener* listener)
     : m_pOwner(owner), m_pListener(listener), m_state(PLAYER_STATE_INITIALIZED), m_ticket(0), m_volume(100), m_muted(false),
-      m_looping(false), m_ended(false), m_failed(false), m_framesPlayed(0), m_pcm(), m_pcmFrames(0), m_pcmIndex(0), m_phase(0),
-      m_step(0), m_hasVideo(false), m_audioEnded(false), m_framePosted(false), m_clipFrames(0), m_nextFrameMs(-1),
+      m_looping(false), m_ended(false), m_failed(false), m_inputEnded(false), m_framesPlayed(0), m_pcm(), m_hasVideo(false), m_audioEnded(false), m_framePosted(false), m_clipFrames(0), m_nextFrameMs(-1),
       m_videoEndMs(0), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0)
 {
 }
@@ -110,9 +111,8 @@ void PlayerCore::ResetPosition()
 {
     m_decoder.Rewind();
     m_framesPlayed = 0;
-    m_pcmFrames = 0;
-    m_pcmIndex = 0;
-    m_phase = 0;
+    m_resampler.Clear();
+    m_inputEnded = false;
     m_ended = false;
     m_audioEnded = !m_decoder.HasAudio();
     m_framePosted = false;
@@ -122,34 +122,41 @@ void PlayerCore::ResetPosition()
 
 bool PlayerCore::Refill()
 {
+    if (m_inputEnded)
+        return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int n = m_decoder.Read(m_pcm, PCM_FRAMES);
-        if (n > 0) {
-            m_pcmFrames = n;
-            m_pcmIndex = 0;
+        if (n > 0 && m_resampler.Put(m_pcm, n))
             return true;
-        }
-        if (n < 0) {
+        if (n != 0) {
             m_failed = true;
             Platform::Media::PostMediaEvent(Platform::Media::EVENT_ERROR, m_ticket);
             return false;
         }
         if (m_hasVideo || !m_looping || !m_decoder.RewindAudio())
             break;
-        m_framesPlayed = 0;
+        // The loop goes on without a gap; the position restarts once the frames
+        // of the previous round still in the resampler have played.
+        m_framesPlayed = -m_resampler.Available();
     }
+    m_inputEnded = true;
+    m_resampler.Flush();
+    return true;
+}
+
+void PlayerCore::EndAudio()
+{
     if (m_hasVideo) {
         m_audioEnded = true; // the pictures decide when the clip ends
-        return false;
+        return;
     }
     m_ended = true;
     Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
-    return false;
 }
 
 void PlayerCore::MixInto(int32_t* acc, int frames)
 {
-    if (m_state != PLAYER_STATE_PLAYING || m_ended || m_failed || !m_step)
+    if (m_state != PLAYER_STATE_PLAYING || m_ended || m_failed)
         return;
     if (!m_audioEnded)
         MixAudio(acc, frames);
@@ -174,22 +181,20 @@ void PlayerCore::AdvanceVideo(int frames)
 void PlayerCore::MixAudio(int32_t* acc, int frames)
 {
     int gain = m_muted ? 0 : m_volume;
-    int channels = m_decoder.Channels();
-    for (int i = 0; i < frames; ++i) {
-        while (m_pcmIndex >= m_pcmFrames) {
-            if (!Refill())
-                return;
+    int16_t piece[MIX_PIECE_FRAMES * 2];
+    for (int done = 0; done < frames;) {
+        int n = m_resampler.Get(piece, std::min(frames - done, (int)MIX_PIECE_FRAMES));
+        if (n == 0) {
+            if (Refill())
+                continue;
+            if (!m_failed)
+                EndAudio();
+            return;
         }
-        const int16_t* f = &m_pcm[m_pcmIndex * channels];
-        int left = f[0];
-        int right = channels == 2 ? f[1] : left;
-        acc[2 * i] += left * gain / 100;
-        acc[2 * i + 1] += right * gain / 100;
-        m_phase += m_step;
-        int advance = (int)(m_phase >> 16);
-        m_phase &= 0xFFFF;
-        m_pcmIndex += advance;
-        m_framesPlayed += advance;
+        for (int i = 0; i < 2 * n; ++i)
+            acc[2 * done + i] += piece[i] * gain / 100;
+        done += n;
+        m_framesPlayed += n;
     }
 }
 
@@ -241,8 +246,12 @@ result Player::OpenFile(const String& filePath, bool isAsync)
     }
     c.m_hasVideo = c.m_decoder.HasVideo();
     c.m_videoEndMs = c.m_hasVideo ? c.m_decoder.Video().EndMs() : 0;
-    // Positions advance in source frames, one output frame at a time.
-    c.m_step = (uint32_t)(((uint64_t)c.m_decoder.Rate() << 16) / Platform::Media::OUTPUT_RATE);
+    if (c.m_decoder.HasAudio()
+        && !c.m_resampler.Open(Platform::Media::Resampler::PCM_S16_HOST, c.m_decoder.Channels(), c.m_decoder.Rate())) {
+        c.m_decoder.Close();
+        AppLogException("Cannot play \"%s\": its sound cannot be converted to the output's rate", gamePath);
+        return E_OUT_OF_MEMORY;
+    }
     c.m_failed = false;
     c.ResetPosition();
     c.SetTicket(Platform::Media::NewTicket());
@@ -333,8 +342,8 @@ long Player::GetPosition() const
     std::lock_guard<std::mutex> lock(EngineMutex());
     if (m_pCore->m_hasVideo)
         return (long)m_pCore->ClipMs();
-    int rate = m_pCore->m_decoder.Rate();
-    return rate > 0 ? (long)(m_pCore->m_framesPlayed * 1000 / rate) : 0;
+    long long frames = std::max(m_pCore->m_framesPlayed, 0LL);
+    return (long)(frames * 1000 / Platform::Media::OUTPUT_RATE);
 }
 
 result Player::SetVolume(int volume)

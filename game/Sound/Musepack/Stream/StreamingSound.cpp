@@ -86,7 +86,8 @@ void StreamingSound::Update()
     }
     if (m_bFadeOut) {
         u32 elapsed = (u32)cGame::GetTime() - m_nFadeStart;
-        if (elapsed > m_nFadeTime) {
+        // A fade of no time ends at once rather than dividing by its length.
+        if (elapsed > m_nFadeTime || m_nFadeTime == 0) {
             EndFade();
             Stop(false);
             return;

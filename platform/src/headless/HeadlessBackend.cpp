@@ -10,6 +10,8 @@
 #include "core/Internal.h"
 #include "osp/Log.h"
 
+#include <GLES/gl.h>
+
 namespace Platform {
 namespace Internal {
 namespace {
@@ -79,7 +81,13 @@ public:
         return eglCreatePbufferSurface(dpy, config, size);
     }
 
-    EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) override { return eglSwapBuffers(dpy, surface); }
+    // Nothing waits for a pbuffer's swap: without the finish, Mesa's rasteriser
+    // queues frame after frame and memory grows with the length of the run.
+    EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) override
+    {
+        glFinish();
+        return eglSwapBuffers(dpy, surface);
+    }
 
     void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) override { PreferRgb565(dpy, configs); }
 

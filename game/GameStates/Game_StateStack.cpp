@@ -65,5 +65,6 @@ void cGame::ClearStateStack()
 
 void cGame::SetExitErrorMode()
 {
+    GS_Error::Report();
     PushState(_pErrorState);
 }

@@ -326,6 +326,7 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
     s_foreground = false;
     s_screenOn = true;
     ClearHeldTouches();
+    ForgetFailedFiles();
     if (config.headless)
         SetVirtualClock(0);
 

@@ -2,9 +2,14 @@
 #include "osp/Log.h"
 #include "platform/Platform.h"
 
+#include "core/Internal.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -134,7 +139,7 @@ FILE* OpenGameFile(const char* gamePath, const char* mode)
         }
     }
     FILE* f = fopen(hostPath, mode);
-    if (!f && (writing || StartsWith(gamePath, kRes)))
+    if (!f && (writing || StartsWith(gamePath, kRes)) && Platform::Internal::FirstFailureOf(hostPath))
         AppLogException("cannot open \"%s\" (looked for at \"%s\"): %s", gamePath, hostPath, strerror(errno));
     return f;
 }
@@ -219,3 +224,26 @@ bool IsPlainFileName(const char* name, size_t maxLength)
 
 } // namespace Io
 } // namespace Osp
+
+namespace Platform {
+namespace Internal {
+namespace {
+std::mutex s_failedMutex;
+std::set<std::string> s_failedPaths;
+} // namespace
+
+// A file that cannot be opened is logged once a run, however often it is tried.
+bool FirstFailureOf(const char* hostPath)
+{
+    std::lock_guard<std::mutex> lock(s_failedMutex);
+    return s_failedPaths.insert(hostPath).second;
+}
+
+void ForgetFailedFiles()
+{
+    std::lock_guard<std::mutex> lock(s_failedMutex);
+    s_failedPaths.clear();
+}
+
+} // namespace Internal
+} // namespace Platform

@@ -73,6 +73,12 @@ public:
 
     void Close() override { m_script.clear(); }
 
+    // The application logs what it has to say; only the box itself is noted.
+    void ShowMessage(const std::string& title, const std::string&) override
+    {
+        AppLog("platform: message box \"%s\" not shown (headless run)", title.c_str());
+    }
+
     EGLDisplay GetEglDisplay() override { return SurfacelessDisplay(); }
 
     EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, const EGLint*) override

@@ -89,14 +89,15 @@ void ClearHeldTouches()
 void DeliverTouch(const InputEvent& in);
 
 // After a frame: the held touches go out (a second quick click is held again).
-void ReleaseHeldTouches()
+// Before a lifecycle event (no frame may come first): all of them go out.
+void ReleaseHeldTouches(bool holdAgain)
 {
     std::deque<InputEvent> held;
     held.swap(s_heldTouches);
     for (bool& pressed : s_pressedSinceFrame)
         pressed = false;
     for (const InputEvent& in : held)
-        if (!HoldTouch(in))
+        if (!holdAgain || !HoldTouch(in))
             DeliverTouch(in);
 }
 
@@ -225,6 +226,11 @@ void Deliver(const Event& event)
     if (!app)
         return;
     const InputEvent& in = event.input;
+    // No frame may come before a lifecycle event: the held touches end first.
+    bool touchOrKey = in.type == InputType::Down || in.type == InputType::Move || in.type == InputType::Up ||
+                      in.type == InputType::Key;
+    if (!touchOrKey)
+        ReleaseHeldTouches(false);
     switch (in.type) {
     case InputType::Down:
     case InputType::Move:
@@ -301,7 +307,7 @@ bool RunFrame()
     SetFrameNumber(frame + 1);
     if (s_frameHook)
         s_frameHook(frame, s_frameHookArg);
-    ReleaseHeldTouches();
+    ReleaseHeldTouches(true);
     return true;
 }
 

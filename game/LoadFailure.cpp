@@ -6,7 +6,8 @@
 
 namespace {
 char s_text[3 * Osp::Io::MAX_GAME_PATH + 128];
-}
+bool s_bMissing = false;
+} // namespace
 
 void NoteLoadFailure(const char* gamePath)
 {
@@ -17,10 +18,17 @@ void NoteLoadFailure(const char* gamePath)
         snprintf(s_text, sizeof(s_text), "the game file \"%s\" lies outside the game's folders", gamePath);
         return;
     }
-    const char* why = Osp::Io::GameFileExists(gamePath) ? "is damaged, cut short or unreadable" : "is missing";
+    s_bMissing = !Osp::Io::GameFileExists(gamePath);
+    const char* why = s_bMissing ? "is missing" : "is damaged, cut short or unreadable";
     snprintf(s_text, sizeof(s_text), "the game file \"%s\" %s (looked for at \"%s\")", gamePath, why, hostPath);
 }
 
 const char* LoadFailureText() { return s_text; }
 
-void ClearLoadFailure() { s_text[0] = '\0'; }
+bool LoadFailureWasMissing() { return s_text[0] && s_bMissing; }
+
+void ClearLoadFailure()
+{
+    s_text[0] = '\0';
+    s_bMissing = false;
+}

@@ -7,4 +7,6 @@ void NoteLoadFailure(const char* gamePath);
 // The report of the noted failure: which file, where it was looked for and
 // why; empty when nothing was noted.
 const char* LoadFailureText();
+// True when the noted file was missing: the platform has then logged it already.
+bool LoadFailureWasMissing();
 void ClearLoadFailure();

@@ -35,7 +35,11 @@ void GS_Error::Report()
     const char* failure = LoadFailureText();
     char text[1536];
     snprintf(text, sizeof(text), "The game cannot start: %s.", failure[0] ? failure : "a start-up step failed");
-    AppLogException("%s", text);
+    // A missing file was logged where it was looked for: it is named once.
+    if (LoadFailureWasMissing())
+        AppLogException("The game cannot start: a file it needs is missing (logged above).");
+    else
+        AppLogException("%s", text);
     Osp::Ui::Controls::MessageBox box;
     int answer = 0;
     if (!Osp::Base::IsFailed(box.Construct("Quorvans", text, Osp::Ui::Controls::MSGBOX_STYLE_OK)))

@@ -10,7 +10,6 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -74,15 +73,15 @@ std::string DefaultHome()
     return std::string(home) + "/.local/share/quorvans/";
 }
 
-// True when the folder holds the game's first file, "sprites.bar", in any case.
-bool HoldsGameData(const char* folder)
+// True when the folder holds anything besides "." and "..".
+bool HoldsFiles(const char* folder)
 {
     DIR* dir = opendir(folder);
     if (!dir)
         return false;
     bool found = false;
     while (struct dirent* entry = readdir(dir))
-        found |= strcasecmp(entry->d_name, "sprites.bar") == 0;
+        found |= strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0;
     closedir(dir);
     return found;
 }
@@ -200,9 +199,9 @@ int main(int argc, char* argv[])
     } else if (!S_ISDIR(resStat.st_mode)) {
         fprintf(stderr, "%s: --res wants the game's data folder; \"%s\" is not a folder\n", program, res.c_str());
         return 2;
-    } else if (!HoldsGameData(res.c_str())) {
-        fprintf(stderr, "%s: warning: the data folder \"%s\" holds no game data (no sprites.bar)\n", program,
-                res.c_str());
+    } else if (!HoldsFiles(res.c_str())) {
+        fprintf(stderr, "%s: warning: the data folder \"%s\" is empty: pass the game's data folder with --res DIR\n",
+                program, res.c_str());
     }
 
     if (!input.empty()) {

@@ -242,6 +242,9 @@ TEST_F(NewPlayerRun, TheLogIsForPeopleAndBadFlagsAreRefused)
 
 TEST_F(NewPlayerRun, HeadlessMemoryStaysFlatOverALongRun)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's quarantine grows with the run's frees";
+#endif
     // Mesa's rasteriser threads as a player's machine runs them.
     GameRun shortRun = Run("short", 200, "", "", "env -u LP_NUM_THREADS");
     GameRun longRun = Run("long", 4000, "", "", "env -u LP_NUM_THREADS");

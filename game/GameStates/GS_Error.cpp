@@ -20,6 +20,12 @@ GS_Error::GS_Error()
     ClearLoadFailure();
 }
 
+int GS_Error::Create()
+{
+    Report();
+    return 0;
+}
+
 void GS_Error::Update()
 {
     Sprite* font = pGame ? pGame->getFont(ERROR_FONT) : nullptr;

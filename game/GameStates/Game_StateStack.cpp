@@ -65,6 +65,5 @@ void cGame::ClearStateStack()
 
 void cGame::SetExitErrorMode()
 {
-    GS_Error::Report();
     PushState(_pErrorState);
 }

@@ -1,16 +1,15 @@
+#include "core/Internal.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
 #include "platform/Platform.h"
 
-#include "core/Internal.h"
-
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <string>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,8 +138,10 @@ FILE* OpenGameFile(const char* gamePath, const char* mode)
         }
     }
     FILE* f = fopen(hostPath, mode);
+    int openError = errno;
     if (!f && (writing || StartsWith(gamePath, kRes)) && Platform::Internal::FirstFailureOf(hostPath))
-        AppLogException("cannot open \"%s\" (looked for at \"%s\"): %s", gamePath, hostPath, strerror(errno));
+        AppLogException("cannot open \"%s\" (looked for at \"%s\"): %s", gamePath, hostPath, strerror(openError));
+    errno = openError;
     return f;
 }
 

@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     std::string res = QV_DEFAULT_RES_DIR;
     std::string home;
     bool homeGiven = false;
-    bool captureGiven = false, captureEveryGiven = false;
+    bool captureEveryGiven = false;
     std::string input, capture;
     Platform::Config config;
 
@@ -147,7 +147,6 @@ int main(int argc, char* argv[])
                 fprintf(stderr, "%s: --capture needs a folder\n", program);
                 goto usage;
             }
-            captureGiven = true;
         } else if (arg == "--frames") {
             if (!takeValue(number))
                 goto usage;
@@ -187,7 +186,7 @@ int main(int argc, char* argv[])
         fprintf(stderr, "%s: no home folder: set HOME or XDG_DATA_HOME, or pass --home DIR\n", program);
         return 2;
     }
-    if (captureEveryGiven && !captureGiven) {
+    if (captureEveryGiven && capture.empty()) {
         fprintf(stderr, "%s: --capture-every needs --capture DIR\n", program);
         return 2;
     }

@@ -1,6 +1,8 @@
 // The exported entry point: hands the application factory to the platform.
 #include "src/Quorvans_Delmar.h"
 
+#include "GameStates/GS_Error.h"
+
 #include "osp/Log.h"
 
 using namespace Osp::Base;
@@ -20,6 +22,10 @@ extern "C" int OspMain(int argc, char* argv[])
         if (IsFailed(r)) {
             AppLogException("Application execution failed-[%s].", GetErrorMessage(r));
             exitCode = (int)(r & 0xFFFF);
+        } else if (GS_Error::WasReported()) {
+            // The run ended on the error screen: a failure, not a normal end.
+            AppLog("Application ended in the error state.");
+            exitCode = (int)(E_INIT_FAILED & 0xFFFF);
         }
         args->RemoveAll(true);
     } else {

@@ -41,6 +41,7 @@ Osp::App::Application* Quorvans_Delmar::CreateInstance()
 
 void ExitGame()
 {
+    AppLog("The player quit the game.");
     if (quorvansDelmar)
         quorvansDelmar->Terminate();
 }
@@ -271,6 +272,7 @@ void Quorvans_Delmar::OnScreenOn()
 
 void Quorvans_Delmar::OnLowMemory()
 {
+    AppLog("The system is low on memory: the game ends.");
     Terminate();
 }
 

@@ -4,11 +4,13 @@
 #include "Game.h"
 #include "GameSprites.h"
 #include "Level.h"
+#include "LoadFailure.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"
 #include "Sprite.h"
 #include "Storage/StorageMgr.h"
 #include "Video/BVideoPlayer.h"
+#include "common/FileNames.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_SelectLanguage.h"
 #include "menu/LanguageChoice.h"
@@ -88,6 +90,8 @@ int GS_LoadGame::RunStep()
         game->pStoreManager->LoadFromFile();
         game->m_pPlayerProfile->CanContinue();
         int rc = game->pLevel->m_objectsLibrary.Init();
+        if (rc < 0)
+            NoteLoadFailure(KFile_ObjectsLib);
         return rc < 0 ? rc : 0;
     }
     case 6: {
@@ -96,6 +100,8 @@ int GS_LoadGame::RunStep()
     }
     case 7: {
         int rc = game->pLevel->m_texturesLibrary.Init();
+        if (rc < 0)
+            NoteLoadFailure(KFile_TexturesLib);
         return rc < 0 ? rc : 0;
     }
     case STEP_WAIT_VIDEO:
@@ -105,15 +111,19 @@ int GS_LoadGame::RunStep()
         }
         return 0;
     case STEP_LOGO: {
-        if (game->loadSprites() < 0)
+        if (game->loadSprites() < 0) {
+            NoteLoadFailure(KFile_Sprites);
             return -2;
+        }
         // Unsigned: a wrap of the tick counter does not end or stretch the wait.
         if ((u32)cGame::GetTime() - m_nMorlavexLogoStartTime <= (u32)LOGO_MIN_TIME)
             return 0;
         game->nSpriteNeeded[SPRITE_SLOT_LOGO] = 0;
         int rc = game->refreshSprites();
-        if (rc < 0)
+        if (rc < 0) {
+            NoteLoadFailure(KFile_Sprites);
             return rc;
+        }
         game->m_frameLimit = FRAME_LIMIT_PLAY;
         AdvanceToMM();
         EndLogoVideo();

@@ -87,6 +87,8 @@ SoundManager::SoundManager()
     _badaAudioListenerInstance = listener;
     for (int i = 0; i < NUM_SFX_PLAYERS; ++i)
         _sfxId[i] = 0;
+    for (bool& unopenable : m_bUnopenable)
+        unopenable = false;
     Sound_Check_Loop = false;
     player_num = 0;
     if (!listener)
@@ -184,7 +186,7 @@ void SoundManager::setMute(bool isMute)
 
 void SoundManager::playSound(int soundId, int, int, int, int, int)
 {
-    if (soundId < 0 || soundId >= NUM_SOUNDS || !Listener())
+    if (soundId < 0 || soundId >= NUM_SOUNDS || !Listener() || m_bUnopenable[soundId])
         return;
     char path[SOUND_PATH_SIZE];
     BuildPath(path, Sound_FileName[soundId]);
@@ -210,6 +212,7 @@ void SoundManager::PlayEffect(int soundId, const char* path)
         l.last_sfx_id = soundId;
         if (IsFailed(p->OpenFile(Osp::Base::String(path), true))) {
             // Nothing will open on this player: it stays free.
+            m_bUnopenable[soundId] = true;
             _sfxId[i] = -1;
             l._sfxFlag[i] = false;
         } else {
@@ -236,6 +239,7 @@ void SoundManager::PlayMusic(int soundId, const char* path)
         p->Close();
     l._musFlag = false;
     bool opened = !IsFailed(p->OpenFile(Osp::Base::String(path), true));
+    m_bUnopenable[soundId] = !opened;
     l.last_music_id = soundId;
     l._musFlag = opened;
 }

@@ -3,6 +3,7 @@
 // platform's media players, keeps the volumes, and once per frame turns the end
 // of a voice line into a key tap and repeats the waterfall.
 #pragma once
+#include "Sound/SoundTables.h"
 #include "common/Types.h"
 
 class CSoundWrap;
@@ -82,6 +83,8 @@ public:
     int m_nMusicToPlayLoop;
     StreamingSound* m_AmbianceMusic;
     u8 m_nMasterVolume, m_nSoundVolume, m_nMusicVolume;
+    // Sounds whose file did not open: tried once, not again every frame.
+    bool m_bUnopenable[NUM_SOUNDS];
 
 private:
     // The scaled volumes: master x music / 100 and master x effects / 100.

@@ -24,7 +24,7 @@ bool WaitForPlayerState(Player* player, PlayerState state, bool logEachPoll)
     for (int i = 0; i < MAX_STATE_POLLS; ++i) {
         PlayerState now = player->GetState();
         if (logEachPoll)
-            AppLog("state %d", (int)now);
+            AppLogDebug("state %d", (int)now);
         if (now == state)
             return true;
     }
@@ -52,7 +52,7 @@ BVideoPlayer::BVideoPlayer(char* path)
 
 BVideoPlayer::BVideoPlayer(char* path, Frame* pFrame)
 {
-    AppLog("IN CONSTRUCTOR");
+    AppLogDebug("IN CONSTRUCTOR");
     isItNeedSeeking = true;
     InitPlayerForm(pFrame);
     filename = String(path);
@@ -94,13 +94,13 @@ void BVideoPlayer::ForgetForm()
 
 bool BVideoPlayer::UpdateVideo()
 {
-    AppLog("IN UpdateVideo");
-    AppLog("BVideoPlayer::UpdateVideo");
+    AppLogDebug("IN UpdateVideo");
+    AppLogDebug("BVideoPlayer::UpdateVideo");
     if (filename.GetLength() == 0 || !pPlayer || m_bGaveUp)
         return false;
     switch (pPlayer->GetState()) {
     case PLAYER_STATE_INITIALIZED: {
-        AppLog("PLAYER_STATE_INITIALIZED");
+        AppLogDebug("PLAYER_STATE_INITIALIZED");
         result r = VideoPlay(filename);
         if (!IsFailed(r))
             return true;
@@ -109,10 +109,10 @@ bool BVideoPlayer::UpdateVideo()
         return false;
     }
     case PLAYER_STATE_OPENING:
-        AppLog("PLAYER_STATE_OPENING");
+        AppLogDebug("PLAYER_STATE_OPENING");
         return true;
     case PLAYER_STATE_OPENED: {
-        AppLog("PLAYER_STATE_OPENED");
+        AppLogDebug("PLAYER_STATE_OPENED");
         pPlayer->SetMute(isSilentMode);
         pPlayer->SetVolume(PLAY_VOLUME);
         result r = pPlayer->Play();
@@ -123,24 +123,24 @@ bool BVideoPlayer::UpdateVideo()
         return false;
     }
     case PLAYER_STATE_ENDOFCLIP:
-        AppLog("PLAYER_STATE_ENDOFCLIP");
+        AppLogDebug("PLAYER_STATE_ENDOFCLIP");
         EndVideo();
         return false;
     case PLAYER_STATE_STOPPED:
-        AppLog("PLAYER_STATE_STOPPED");
+        AppLogDebug("PLAYER_STATE_STOPPED");
         return true;
     case PLAYER_STATE_PAUSED:
-        AppLog("PLAYER_STATE_PAUSED");
+        AppLogDebug("PLAYER_STATE_PAUSED");
         return true;
     case PLAYER_STATE_PLAYING:
-        AppLog("PLAYER_STATE_PLAYING");
+        AppLogDebug("PLAYER_STATE_PLAYING");
         if (bShowMenuMovie && pIndicator) {
             pIndicator->Draw();
             pIndicator->Show();
         }
         return true;
     case PLAYER_STATE_CLOSED:
-        AppLog("PLAYER_STATE_CLOSED");
+        AppLogDebug("PLAYER_STATE_CLOSED");
         return false;
     case PLAYER_STATE_ERROR:
         AppLog("PLAYER_STATE_ERROR");
@@ -168,10 +168,10 @@ void BVideoPlayer::EndVideo()
 bool BVideoPlayer::IsStoped()
 {
     if (!pPlayer || m_bGaveUp || pPlayer->GetState() == PLAYER_STATE_CLOSED) {
-        AppLog("STOPPEDDDDDDDDDDDDDD");
+        AppLogDebug("STOPPEDDDDDDDDDDDDDD");
         return true;
     }
-    AppLog("NOT STOPPEDDDDDDDDDd");
+    AppLogDebug("NOT STOPPEDDDDDDDDDd");
     return false;
 }
 

@@ -27,7 +27,7 @@ result PlayerForm::ConstructForm()
 
 bool BVideoPlayer::InitPlayerForm(Frame* pFrame)
 {
-    AppLog("IN InitPlayerForm");
+    AppLogDebug("IN InitPlayerForm");
     if (!pFrame)
         return false;
     pMainFrame = pFrame;
@@ -203,12 +203,12 @@ void BVideoPlayer::ResumeVideo()
     pPlayer->SetMute(false);
     if (pPlayer->GetState() != PLAYER_STATE_PAUSED)
         return;
-    AppLog("RESUME VIDEO -1");
+    AppLogDebug("RESUME VIDEO -1");
     result r = pPlayer->Play();
     if (IsFailed(r)) {
         AppLog("pPlayer->Play() FAIL %s", GetErrorMessage(r));
         r = pPlayer->Stop();
-        AppLog("go to here pass stop");
+        AppLogDebug("go to here pass stop");
         if (IsFailed(r))
             AppLog("pPlayer->Stop() FAIL %s", GetErrorMessage(r));
         else
@@ -249,7 +249,7 @@ void PlayerExampleListener::OnPlayerErrorOccurred(PlayerErrorReason r)
 
 void PlayerExampleListener::OnPlayerInterrupted()
 {
-    AppLog("Go to here");
+    AppLogDebug("Go to here");
 }
 
 int PlayerTouchKeyListener::VolumeAfterKey(int volume, Osp::Ui::KeyCode keyCode)

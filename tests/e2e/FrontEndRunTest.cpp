@@ -3,11 +3,11 @@
 // sound screen, move the effects slider, go back; then the captured frames and
 // the profile written under the home folder are checked.
 #include "CPlayerProfile.h"
+#include "RunSupport.h"
 #include "Game.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,45 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // Pixels of the display rectangle brighter than the text threshold.
-    int BrightPixels(int x, int y, int w, int h) const
-    {
-        int n = 0;
-        for (int j = y; j < y + h && j < height; ++j)
-            for (int i = x; i < x + w && i < width; ++i) {
-                const uint8_t* p = &rgba[((size_t)j * width + i) * 4];
-                n += p[0] > 220 && p[1] > 220 && p[2] > 220;
-            }
-        return n;
-    }
-};
-
-bool ReadPng(const fs::path& path, Image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGBA;
-    image.width = (int)png.width;
-    image.height = (int)png.height;
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0;
-}
-
-// A logical point (480x320) as a display point (800x480) of the input script.
-std::string At(int x, int y)
-{
-    return std::to_string(x * 800 / 480) + " " + std::to_string(y * 480 / 320);
-}
-
-std::string Tap(int frame, int x, int y)
-{
-    return std::to_string(frame) + " down 0 " + At(x, y) + "\n" + std::to_string(frame + 2) + " up 0 " + At(x, y) + "\n";
-}
+using e2e::At;
+using e2e::Image;
+using e2e::Tap;
 
 class FrontEndRun : public ::testing::Test {
 protected:
@@ -88,14 +52,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    Image Frame(int n)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%05d.png", n);
-        Image image;
-        EXPECT_TRUE(ReadPng(m_dir / "frames" / name, image)) << name;
-        return image;
-    }
+    Image Frame(int n) { return e2e::Frame(m_dir / "frames", n); }
 
     fs::path m_dir;
 };

@@ -3,6 +3,7 @@
 
 #include "CPlayerProfile.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "common/FileNames.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_SelectLanguage.h"
 
@@ -87,6 +88,7 @@ TEST_F(LanguageMenu, AChoiceBlinksTenFramesInTheFixedPattern)
 
 TEST_F(LanguageMenu, AChoiceFromTheOptionsAppliesTheLanguageInPlace)
 {
+    dirs.Put(g_languageFiles[4], datakit::BuildLanguageFile(std::vector<std::vector<std::string>>(datakit::kStringPacks)));
     LanguageProbe* menu = Open();
     menu->TapRect(3);
     // A second tap during the blink restarts it on the new item.
@@ -126,4 +128,31 @@ TEST_F(LanguageMenu, FromTheOptionsBackReturns)
     (void)menu;
     Frame(Key_DS_B);
     EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+TEST_F(LanguageMenu, AChoiceWhoseFileDoesNotLoadKeepsTheLanguageInUse)
+{
+    UseStrings({{177, "English"}});
+    std::vector<uint8_t> english = dirs.Get(g_languageFiles[0]);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {{"missing", {}}, {"cut short", std::vector<uint8_t>(english.begin(), english.begin() + 9)}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dirs.Host(g_languageFiles[3]));
+        if (!c.file.empty())
+            dirs.Put(g_languageFiles[3], c.file);
+        game->m_pPlayerProfile->m_nLanguage = 0;
+        game->m_pStringManager->SetLanguage(0);
+        LanguageProbe* menu = Open();
+        menu->TapRect(3);
+        Frames(10);
+        EXPECT_EQ(game->m_pPlayerProfile->m_nLanguage, 0) << c.what;
+        EXPECT_EQ(game->m_pStringManager->GetLanguage(), 0) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dirs.Host(KFile_Save_Options))) << c.what << ": nothing was stored";
+        const u16* label = getString(177);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label[0], 'E') << c.what << ": the texts of the language in use are still there";
+        game->PopState();
+    }
 }

@@ -131,6 +131,31 @@ TEST_F(EventLoop, ScriptedTouchesArriveBeforeTheirFrame)
     EXPECT_EQ(Events(), expected);
 }
 
+TEST_F(EventLoop, AQuickClickIsReleasedAfterTheFrameThatSawThePress)
+{
+    // A click within one frame, a double click within one frame, a click with a
+    // move between, and another pointer that is not held back.
+    const char* script = "1 down 0 10 20\n"
+                         "1 up 0 10 20\n"
+                         "1 down 1 5 5\n"
+                         "3 down 0 30 40\n"
+                         "3 up 0 30 40\n"
+                         "3 down 0 50 60\n"
+                         "3 up 0 50 60\n"
+                         "3 move 1 6 6\n"
+                         "6 down 2 1 2\n"
+                         "6 move 2 3 4\n"
+                         "6 up 2 3 4\n";
+    ASSERT_EQ(Run(9, script), E_SUCCESS);
+    std::vector<std::string> expected = {
+        "init",          "foreground",    "frame 0",     "down 0 10 20", "down 1 5 5",   "frame 1",
+        "up 0 10 20",    "frame 2",       "down 0 30 40", "move 1 6 6",  "frame 3",      "up 0 30 40",
+        "down 0 50 60",  "frame 4",       "up 0 50 60",  "frame 5",      "down 2 1 2",   "move 2 3 4",
+        "frame 6",       "up 2 3 4",      "frame 7",     "frame 8",      "terminating",  "deleted",
+    };
+    EXPECT_EQ(Events(), expected);
+}
+
 TEST_F(EventLoop, KeysArriveAsPressAndRelease)
 {
     ASSERT_EQ(Run(2, "1 key side_up\n1 key side_down\n"), E_SUCCESS);

@@ -4,6 +4,7 @@
 #include "CPlayerProfile.h"
 #include "SaveWriter.h"
 #include "GameStates/GS_Error.h"
+#include "LoadFailure.h"
 #include "GameStates/GS_NewLogo.h"
 #include "Level.h"
 #include "Sound/SoundManager.h"
@@ -178,6 +179,10 @@ TEST_F(StartupSequence, FailingStepShowsTheErrorStateOnce)
         for (int i = 0; i < 20 && game->CurrentState() != (gxGameState*)game->_pErrorState; ++i)
             Frame();
         ASSERT_EQ(game->CurrentState(), (gxGameState*)game->_pErrorState);
+        EXPECT_TRUE(GS_Error::WasReported());
+        std::string report = LoadFailureText();
+        EXPECT_NE(report.find(std::string("\"/Res/") + c.removed + "\" is missing"), std::string::npos) << report;
+        EXPECT_NE(report.find(removed.string()), std::string::npos) << "where it was looked for: " << report;
         GS_LoadGame* below = dynamic_cast<GS_LoadGame*>(game->_pStateStack[1]);
         ASSERT_NE(below, nullptr);
         EXPECT_EQ(below->m_nLoadStep, c.failingStep);

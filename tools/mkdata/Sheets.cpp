@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace mkdata {
 namespace {
@@ -90,19 +92,38 @@ SheetBuilder::Painter IconPainter(Rgba colour)
     };
 }
 
-// A full-screen picture (480x320) of a night sky over hills in the given hues.
+// A night sky over hills in the given hues: rows [row, row + h) of the 480x320
+// picture, painted into a module of that height.
+SheetBuilder::Painter SkyPainter(Rgba top, Rgba bottom, Rgba hills, int seed, int row)
+{
+    return [=](Canvas& c, int x, int y, int w, int h) {
+        const int fullH = 320;
+        for (int j = 0; j < h; ++j)
+            c.Fill(x, y + j, w, 1, Mix(top, bottom, (row + j) * 256 / (fullH - 1)));
+        for (int i = 0; i < 40; ++i) {
+            int sy = (i * 53 + seed * 17) % (fullH / 2) - row;
+            if (sy >= 1 && sy < h - 1)
+                c.Disc(x + (i * 97 + seed * 31) % w, y + sy, 1, {255, 255, 230, 200});
+        }
+        for (int i = 0; i < w; ++i) {
+            int hill = fullH - 60 - (int)(30 * (1 + ((i * 7 + seed * 13) % 100) / 100.0) * (1 + ((i / 60 + seed) % 3)) / 3);
+            int from = std::max(hill - row, 0);
+            if (from < h)
+                c.Fill(x + i, y + from, 1, h - from, hills);
+        }
+    };
+}
+
+// A full-screen picture (480x320) of a night sky over hills; frame 1 repeats its
+// top and bottom bands, a frame that masks text scrolling in and out.
 std::vector<uint8_t> Background(Rgba top, Rgba bottom, Rgba hills, int seed)
 {
+    const int maskTop = 52, maskBottom = 284;
     SheetBuilder b;
-    b.AddPicture(480, 320, [=](Canvas& c, int x, int y, int w, int h) {
-        c.VerticalGradient(x, y, w, h, top, bottom);
-        for (int i = 0; i < 40; ++i)
-            c.Disc(x + (i * 97 + seed * 31) % w, y + (i * 53 + seed * 17) % (h / 2), 1, {255, 255, 230, 200});
-        for (int i = 0; i < w; ++i) {
-            int hill = h - 60 - (int)(30 * (1 + ((i * 7 + seed * 13) % 100) / 100.0) * (1 + ((i / 60 + seed) % 3)) / 3);
-            c.Fill(x + i, y + hill, 1, h - hill, hills);
-        }
-    });
+    b.AddPicture(480, 320, SkyPainter(top, bottom, hills, seed, 0));
+    int upper = b.AddModule(480, maskTop, SkyPainter(top, bottom, hills, seed, 0));
+    int lower = b.AddModule(480, 320 - maskBottom, SkyPainter(top, bottom, hills, seed, maskBottom));
+    b.AddFrame({{upper, 0, 0, 0}, {lower, 0, maskBottom, 0}});
     return b.Build(datakit::SPRITE_RGB565);
 }
 
@@ -111,8 +132,12 @@ std::vector<uint8_t> Smoke()
 {
     SheetBuilder b;
     b.AddPicture(480, 120, [](Canvas& c, int x, int y, int w, int h) {
-        for (int i = 0; i < 14; ++i)
-            c.Disc(x + 20 + i * 34, y + h / 2 + ((i * 37) % 30) - 15, 26 + (i * 11) % 14, {220, 230, 240, 40});
+        // Every cloud lies inside the layer: copies side by side join without a seam.
+        for (int i = 0; i < 12; ++i) {
+            int r = 22 + (i * 11) % 14;
+            int cx = 40 + i * 36;
+            c.Disc(x + std::clamp(cx, r, w - 1 - r), y + h / 2 + ((i * 37) % 30) - 15, r, {220, 230, 240, 40});
+        }
     }, 0, 20);
     return b.Build();
 }
@@ -132,6 +157,48 @@ std::vector<uint8_t> PublisherLogo()
         c.Disc(cx, cy, 14, {232, 170, 40, 255});
     }, 140, 60);
     return b.Build();
+}
+
+// The game's title on a banner, the letters rasterised from the system font.
+SheetBuilder::Painter TitlePainter()
+{
+    auto font = std::make_shared<SpriteSheet>();
+    datakit::FontSheetOptions options;
+    options.fontPath = datakit::DefaultFontPath();
+    options.pixelSize = 40;
+    const std::string title = "QUORVANS";
+    options.glyphChars.push_back(' ');
+    for (char ch : title)
+        options.glyphChars.push_back((uint32_t)ch);
+    std::string error;
+    bool fontOk = datakit::BuildFontSheet(options, *font, &error);
+    int glyphs = (int)title.size();
+    return [font, fontOk, glyphs](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 16, 3, kGold, {28, 64, 120, 235});
+        c.Box(x + 6, y + 6, w - 12, h - 12, 12, 1, kGoldLight, {0, 0, 0, 0});
+        if (!fontOk || font->frames.empty())
+            return;
+        const auto& glyph = [&](int i) { return font->fmodules[font->frames[0].firstFModule + i]; };
+        int advance = 0;
+        for (int i = 1; i <= glyphs; ++i)
+            advance += font->modules[glyph(i).index].w + glyph(i).ox;
+        int pen = x + (w - advance) / 2;
+        int top = y + (h - font->modules[glyph(0).index].h) / 2;
+        for (int i = 1; i <= glyphs; ++i) {
+            const auto& fm = glyph(i);
+            const auto& m = font->modules[fm.index];
+            for (int j = 0; j < m.h; ++j)
+                for (int k = 0; k < m.w; ++k) {
+                    uint8_t a = font->image.pixels[((size_t)(m.y + j) * font->image.width + m.x + k) * 4 + 3];
+                    if (!a)
+                        continue;
+                    Rgba ink = Mix(kGoldLight, kGold, j * 256 / std::max(m.h, 1));
+                    ink.a = a;
+                    c.Blend(pen + fm.ox + k, top + fm.oy + j, ink);
+                }
+            pen += m.w + fm.ox;
+        }
+    };
 }
 
 // The menu sheet: item boxes, icons, buttons, dialog frames and the slider.
@@ -158,14 +225,15 @@ std::vector<uint8_t> MenuSheet()
         case 5:
             b.AddPicture(226, 37, BoxPainter(kWhite, {200, 170, 90, 255}));
             break;
+        // Soft buttons are placed by their bottom left corner at the screen's edge.
         case 10:
         case 39:
-            b.AddPicture(68, 25, BoxPainter(kGold, buttonFill));
+            b.AddPicture(68, 25, BoxPainter(kGold, buttonFill), 0, -25);
             break;
         case 33:
         case 40:
         case 54:
-            b.AddPicture(68, 25, BoxPainter(kGoldLight, buttonLit));
+            b.AddPicture(68, 25, BoxPainter(kGoldLight, buttonLit), 0, -25);
             break;
         case 49:
         case 50:
@@ -177,7 +245,13 @@ std::vector<uint8_t> MenuSheet()
             break;
         case 51:
         case 52:
-            b.AddPicture(70, 55, BoxPainter(kGold, f == 52 ? buttonLit : buttonFill, 10, 3), -70, -55);
+            b.AddPicture(70, 55, [f, buttonLit, buttonFill](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 10, 3, kGold, f == 52 ? buttonLit : buttonFill);
+                // Four little game covers.
+                const Rgba covers[] = {{200, 70, 60, 255}, {70, 150, 210, 255}, {90, 180, 90, 255}, {230, 190, 70, 255}};
+                for (int k = 0; k < 4; ++k)
+                    c.Box(x + 14 + (k % 2) * 22, y + 8 + (k / 2) * 20, 18, 16, 3, 1, kGoldLight, covers[k]);
+            }, -70, -55);
             break;
         case 60: {
             // The screen frame: four bars along the edges of the screen.
@@ -214,6 +288,16 @@ std::vector<uint8_t> MenuSheet()
         case 80:
             b.AddPicture(6, 14, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
             break;
+        case 90:
+            // The help picture: a phone with the stick and the action buttons.
+            b.AddPicture(180, 96, [](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 14, 3, kGold, {12, 22, 36, 235});
+                c.Ring(x + 36, y + h - 34, 20, 3, kGoldLight);
+                c.Disc(x + 36, y + h - 34, 9, {90, 140, 200, 255});
+                for (int k = 0; k < 3; ++k)
+                    c.Disc(x + w - 30 - k * 24, y + h - 28 - (k % 2) * 20, 10, {200, 120, 60, 255});
+            }, -90, 24);
+            break;
         case 91:
         case 92:
             b.AddPicture(40, 40, [f](Canvas& c, int x, int y, int w, int h) {
@@ -226,7 +310,7 @@ std::vector<uint8_t> MenuSheet()
             break;
         default:
             if (f >= 68 && f <= 73)
-                b.AddPicture(160, 48, BoxPainter(kGold, {28, 64, 120, 235}, 12, 3), -80, 0);
+                b.AddPicture(250, 78, TitlePainter(), 187, 40);
             else
                 b.AddPicture(24, 24, icon, -12, -12);
             break;
@@ -242,6 +326,28 @@ std::vector<uint8_t> IconSheet(Rgba colour)
     SheetBuilder b(128);
     for (int f = 0; f < 10; ++f)
         b.AddPicture(24, 24, IconPainter(colour), -12, -12);
+    return b.Build();
+}
+
+// The help screen's buttons: back (frames 0 and 1) placed by its bottom left
+// corner, next (24 and 25, an arrow) by its bottom right corner.
+std::vector<uint8_t> HelpButtons()
+{
+    SheetBuilder b;
+    const Rgba fill{60, 40, 24, 235}, lit{140, 90, 40, 245};
+    for (int f = 0; f <= 25; ++f) {
+        bool pressed = f == 1 || f == 25;
+        if (f == 0 || f == 1) {
+            b.AddPicture(75, 31, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill), 0, -31);
+        } else if (f == 24 || f == 25) {
+            b.AddPicture(75, 31, [pressed, fill, lit](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);
+                c.Arrow(x + w / 2 - 8, y + 7, 16, h - 14, 1, kGoldLight);
+            }, -75, -31);
+        } else {
+            b.AddPicture(24, 24, IconPainter({90, 140, 200, 255}), -12, -12);
+        }
+    }
     return b.Build();
 }
 
@@ -334,6 +440,7 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[20] = Smoke();
     streams[21] = Background({30, 30, 30, 255}, {70, 70, 70, 255}, {20, 20, 20, 255}, 5);
     streams[22] = Background({40, 10, 10, 255}, {110, 50, 30, 255}, {30, 10, 8, 255}, 6);
+    streams[78] = HelpButtons();
     for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
         if (streams[slot].empty())
             streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});

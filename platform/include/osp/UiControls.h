@@ -84,6 +84,35 @@ private:
     int m_value;
 };
 
+enum MessageBoxStyle {
+    MSGBOX_STYLE_NONE = 0,
+    MSGBOX_STYLE_OK = 1,
+};
+
+enum MessageBoxModalResult {
+    MSGBOX_RESULT_CLOSE = 0,
+    MSGBOX_RESULT_OK = 1,
+};
+
+// A modal message with an OK button. In a window run it is the desktop's message
+// box over the game's window; a headless run has no one to show it to: it logs
+// that it was asked for and returns at once.
+class MessageBox {
+public:
+    MessageBox();
+    // E_INVALID_ARG for an unknown style. The timeout is not used: the box
+    // stays until the player closes it.
+    Osp::Base::result Construct(const Osp::Base::String& title, const Osp::Base::String& text, MessageBoxStyle style,
+                                unsigned long timeout = 0);
+    // E_INVALID_STATE before Construct.
+    Osp::Base::result ShowAndWait(int& modalResult);
+
+private:
+    Osp::Base::String m_title;
+    Osp::Base::String m_text;
+    bool m_constructed;
+};
+
 } // namespace Controls
 } // namespace Ui
 } // namespace Osp

@@ -17,6 +17,7 @@ struct Config {
     const char* captureDir = nullptr;  // where frames are saved as PNG (frame_%05d.png)
     int captureEvery = 1;
     const char* inputText = nullptr;   // headless: the input script itself (tests); used when inputScript is null
+    bool verbose = false;              // the log's debug lines too
 };
 
 // Copies the configuration (strings included). Call before Application::Execute.
@@ -28,6 +29,7 @@ const Config& GetConfig();
 namespace Platform {
 
 // Every log line also goes to the sink when one is set (tests read the log this way).
+// Debug lines (AppLogDebug) are written only when the configuration is verbose.
 typedef void (*LogSink)(const char* line);
 void SetLogSink(LogSink sink);
 

@@ -33,6 +33,13 @@ bool s_screenOn = true;
 FrameHook s_frameHook = nullptr;
 void* s_frameHookArg = nullptr;
 
+// Quick clicks: a pointer pressed since the last frame keeps its release (and
+// whatever follows it) until that frame has run, so that the application sees
+// the press in one frame and the release in the next.
+constexpr int HELD_POINTERS = 16;
+bool s_pressedSinceFrame[HELD_POINTERS];
+std::deque<InputEvent> s_heldTouches;
+
 const char* TypeName(InputType type)
 {
     switch (type) {
@@ -48,6 +55,50 @@ const char* TypeName(InputType type)
     case InputType::Quit: return "quit";
     }
     return "?";
+}
+
+bool HasHeldTouch(int pointer)
+{
+    for (const InputEvent& held : s_heldTouches)
+        if (held.pointer == pointer)
+            return true;
+    return false;
+}
+
+// True when the event is kept for after the next frame.
+bool HoldTouch(const InputEvent& in)
+{
+    if (in.pointer < 0 || in.pointer >= HELD_POINTERS)
+        return false;
+    if (HasHeldTouch(in.pointer) || (in.type == InputType::Up && s_pressedSinceFrame[in.pointer])) {
+        s_heldTouches.push_back(in);
+        return true;
+    }
+    if (in.type == InputType::Down)
+        s_pressedSinceFrame[in.pointer] = true;
+    return false;
+}
+
+void ClearHeldTouches()
+{
+    s_heldTouches.clear();
+    for (bool& pressed : s_pressedSinceFrame)
+        pressed = false;
+}
+
+void DeliverTouch(const InputEvent& in);
+
+// After a frame: the held touches go out (a second quick click is held again).
+// Before a lifecycle event (no frame may come first): all of them go out.
+void ReleaseHeldTouches(bool holdAgain)
+{
+    std::deque<InputEvent> held;
+    held.swap(s_heldTouches);
+    for (bool& pressed : s_pressedSinceFrame)
+        pressed = false;
+    for (const InputEvent& in : held)
+        if (!holdAgain || !HoldTouch(in))
+            DeliverTouch(in);
 }
 
 void DeliverTouch(const InputEvent& in)
@@ -175,11 +226,17 @@ void Deliver(const Event& event)
     if (!app)
         return;
     const InputEvent& in = event.input;
+    // No frame may come before a lifecycle event: the held touches end first.
+    bool touchOrKey = in.type == InputType::Down || in.type == InputType::Move || in.type == InputType::Up ||
+                      in.type == InputType::Key;
+    if (!touchOrKey)
+        ReleaseHeldTouches(false);
     switch (in.type) {
     case InputType::Down:
     case InputType::Move:
     case InputType::Up:
-        DeliverTouch(in);
+        if (!HoldTouch(in))
+            DeliverTouch(in);
         break;
     case InputType::Key:
         // A key event of the script or of a test is a press followed by a release;
@@ -250,6 +307,7 @@ bool RunFrame()
     SetFrameNumber(frame + 1);
     if (s_frameHook)
         s_frameHook(frame, s_frameHookArg);
+    ReleaseHeldTouches(true);
     return true;
 }
 
@@ -273,6 +331,8 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
     s_limitLogged = false;
     s_foreground = false;
     s_screenOn = true;
+    ClearHeldTouches();
+    ForgetFailedFiles();
     if (config.headless)
         SetVirtualClock(0);
 
@@ -312,6 +372,7 @@ result ExecuteApplication(Osp::App::ApplicationInstanceFactory factory)
 
     s_running.store(false);
     ClearEvents();
+    ClearHeldTouches();
     backend->ReleaseGraphics();
     ReleaseEgl();
     backend->Close();

@@ -89,6 +89,8 @@ public:
     // Any thread: an event was posted.
     virtual void Wake() {}
     virtual void KeepScreenOn(bool keepOn) {}
+    // A modal message to the player (UTF-8); returns once it is closed.
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
 
     // EGL: the display of the window system, a window surface, presenting a frame
     // and ranking the configs that match (best first).
@@ -123,6 +125,11 @@ bool WritePng(const char* path, const unsigned char* rgba, int width, int height
 // (clamped to the display).
 void DisplayPlacement(int w, int h, double& scale, double& offX, double& offY);
 void WindowToDisplay(int w, int h, double wx, double wy, int& x, int& y);
+
+// Files: true the first time a run fails to open this host path (it is then
+// logged); the memory is cleared when a run starts.
+bool FirstFailureOf(const char* hostPath);
+void ForgetFailedFiles();
 
 // Values set by the test hooks.
 bool SilentModeValue();

@@ -1,3 +1,4 @@
+#include "core/Internal.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
 #include "platform/Platform.h"
@@ -6,6 +7,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,8 +152,10 @@ FILE* OpenGameFile(const char* gamePath, const char* mode)
         }
     }
     FILE* f = fopen(hostPath, mode);
-    if (!f && (writing || StartsWith(gamePath, kRes)))
-        AppLogException("cannot open \"%s\" (looked for at \"%s\"): %s", gamePath, hostPath, strerror(errno));
+    int openError = errno;
+    if (!f && (writing || StartsWith(gamePath, kRes)) && Platform::Internal::FirstFailureOf(hostPath))
+        AppLogException("cannot open \"%s\" (looked for at \"%s\"): %s", gamePath, hostPath, strerror(openError));
+    errno = openError;
     return f;
 }
 
@@ -308,3 +314,26 @@ Osp::Base::result File::Flush()
 
 } // namespace Io
 } // namespace Osp
+
+namespace Platform {
+namespace Internal {
+namespace {
+std::mutex s_failedMutex;
+std::set<std::string> s_failedPaths;
+} // namespace
+
+// A file that cannot be opened is logged once a run, however often it is tried.
+bool FirstFailureOf(const char* hostPath)
+{
+    std::lock_guard<std::mutex> lock(s_failedMutex);
+    return s_failedPaths.insert(hostPath).second;
+}
+
+void ForgetFailedFiles()
+{
+    std::lock_guard<std::mutex> lock(s_failedMutex);
+    s_failedPaths.clear();
+}
+
+} // namespace Internal
+} // namespace Platform

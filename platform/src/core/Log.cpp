@@ -15,6 +15,9 @@ namespace Osp {
 
 void AppLogWrite(LogLevel level, const char* function, int line, const char* format, ...)
 {
+    // Debug lines are for developers: only --verbose shows them.
+    if (level == LOG_DEBUG && !Platform::GetConfig().verbose)
+        return;
     static const char* const kLevel[] = { "Info", "Debug", "Exception" };
     char message[1024];
     va_list args;

@@ -10,6 +10,8 @@
 #include "core/Internal.h"
 #include "osp/Log.h"
 
+#include <GLES/gl.h>
+
 namespace Platform {
 namespace Internal {
 namespace {
@@ -71,6 +73,12 @@ public:
 
     void Close() override { m_script.clear(); }
 
+    // The application logs what it has to say; only the box itself is noted.
+    void ShowMessage(const std::string& title, const std::string&) override
+    {
+        AppLog("platform: message box \"%s\" not shown (headless run)", title.c_str());
+    }
+
     EGLDisplay GetEglDisplay() override { return SurfacelessDisplay(); }
 
     EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, const EGLint*) override
@@ -79,7 +87,13 @@ public:
         return eglCreatePbufferSurface(dpy, config, size);
     }
 
-    EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) override { return eglSwapBuffers(dpy, surface); }
+    // Nothing waits for a pbuffer's swap: without the finish, Mesa's rasteriser
+    // queues frame after frame and memory grows with the length of the run.
+    EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) override
+    {
+        glFinish();
+        return eglSwapBuffers(dpy, surface);
+    }
 
     void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) override { PreferRgb565(dpy, configs); }
 

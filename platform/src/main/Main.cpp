@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -23,7 +24,7 @@ namespace {
 
 const char kUsage[] =
     "usage: %s [--res DIR] [--home DIR] [--headless] [--frames N] [--input FILE]\n"
-    "       %*s [--capture DIR] [--capture-every N]\n"
+    "       %*s [--capture DIR] [--capture-every N] [--verbose]\n"
     "  --res DIR          the game's data (\"/Res/\"); default: %s\n"
     "  --home DIR         the player's folder (\"/Home/\"): saves and options;\n"
     "                     default: $XDG_DATA_HOME/quorvans/ or ~/.local/share/quorvans/\n"
@@ -31,7 +32,8 @@ const char kUsage[] =
     "  --frames N         end after N frames (timer expiries); 0: no limit (default)\n"
     "  --input FILE       headless: touches, keys and events from an input script\n"
     "  --capture DIR      save frames as DIR/frame_NNNNN.png\n"
-    "  --capture-every N  save every Nth frame (default 1)\n"
+    "  --capture-every N  save every Nth frame (default 1; needs --capture)\n"
+    "  --verbose          the log's debug lines too\n"
     "  --help             this text\n";
 
 void Usage(FILE* out, const char* program)
@@ -71,10 +73,17 @@ std::string DefaultHome()
     return std::string(home) + "/.local/share/quorvans/";
 }
 
-bool IsFolder(const char* path)
+// True when the folder holds anything besides "." and "..".
+bool HoldsFiles(const char* folder)
 {
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    DIR* dir = opendir(folder);
+    if (!dir)
+        return false;
+    bool found = false;
+    while (struct dirent* entry = readdir(dir))
+        found |= strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0;
+    closedir(dir);
+    return found;
 }
 
 } // namespace
@@ -85,6 +94,7 @@ int main(int argc, char* argv[])
     std::string res = QV_DEFAULT_RES_DIR;
     std::string home;
     bool homeGiven = false;
+    bool captureEveryGiven = false;
     std::string input, capture;
     Platform::Config config;
 
@@ -118,6 +128,8 @@ int main(int argc, char* argv[])
             return 0;
         } else if (arg == "--headless" && !hasInlineValue) {
             config.headless = true;
+        } else if (arg == "--verbose" && !hasInlineValue) {
+            config.verbose = true;
         } else if (arg == "--res") {
             if (!takeValue(res))
                 goto usage;
@@ -131,6 +143,10 @@ int main(int argc, char* argv[])
         } else if (arg == "--capture") {
             if (!takeValue(capture))
                 goto usage;
+            if (capture.empty()) {
+                fprintf(stderr, "%s: --capture needs a folder\n", program);
+                goto usage;
+            }
         } else if (arg == "--frames") {
             if (!takeValue(number))
                 goto usage;
@@ -141,6 +157,7 @@ int main(int argc, char* argv[])
         } else if (arg == "--capture-every") {
             if (!takeValue(number))
                 goto usage;
+            captureEveryGiven = true;
             if (!ParseCount(number.c_str(), 1, config.captureEvery)) {
                 fprintf(stderr, "%s: --capture-every wants a whole number 1 or more, not \"%s\"\n", program, number.c_str());
                 goto usage;
@@ -169,10 +186,22 @@ int main(int argc, char* argv[])
         fprintf(stderr, "%s: no home folder: set HOME or XDG_DATA_HOME, or pass --home DIR\n", program);
         return 2;
     }
-    if (!IsFolder(res.c_str()))
+    if (captureEveryGiven && capture.empty()) {
+        fprintf(stderr, "%s: --capture-every needs --capture DIR\n", program);
+        return 2;
+    }
+    struct stat resStat;
+    if (stat(res.c_str(), &resStat) != 0) {
         fprintf(stderr,
                 "%s: warning: the data folder \"%s\" does not exist: build the sample data set or pass --res DIR\n",
                 program, res.c_str());
+    } else if (!S_ISDIR(resStat.st_mode)) {
+        fprintf(stderr, "%s: --res wants the game's data folder; \"%s\" is not a folder\n", program, res.c_str());
+        return 2;
+    } else if (!HoldsFiles(res.c_str())) {
+        fprintf(stderr, "%s: warning: the data folder \"%s\" is empty: pass the game's data folder with --res DIR\n",
+                program, res.c_str());
+    }
 
     if (!input.empty()) {
         if (!config.headless) {

@@ -139,6 +139,12 @@ public:
         m_sdlStarted = false;
     }
 
+    void ShowMessage(const std::string& title, const std::string& text) override
+    {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window) != 0)
+            AppLogException("platform: cannot show the message box: %s", SDL_GetError());
+    }
+
     void Wake() override
     {
         if (m_wakeEvent == (Uint32)-1)

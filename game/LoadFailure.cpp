@@ -1,0 +1,34 @@
+#include "LoadFailure.h"
+
+#include "osp/Io.h"
+
+#include <cstdio>
+
+namespace {
+char s_text[3 * Osp::Io::MAX_GAME_PATH + 128];
+bool s_bMissing = false;
+} // namespace
+
+void NoteLoadFailure(const char* gamePath)
+{
+    if (s_text[0] || !gamePath)
+        return;
+    char hostPath[2 * Osp::Io::MAX_GAME_PATH];
+    if (!Osp::Io::ResolveGamePath(gamePath, hostPath, sizeof(hostPath))) {
+        snprintf(s_text, sizeof(s_text), "the game file \"%s\" lies outside the game's folders", gamePath);
+        return;
+    }
+    s_bMissing = !Osp::Io::GameFileExists(gamePath);
+    const char* why = s_bMissing ? "is missing" : "is damaged, cut short or unreadable";
+    snprintf(s_text, sizeof(s_text), "the game file \"%s\" %s (looked for at \"%s\")", gamePath, why, hostPath);
+}
+
+const char* LoadFailureText() { return s_text; }
+
+bool LoadFailureWasMissing() { return s_text[0] && s_bMissing; }
+
+void ClearLoadFailure()
+{
+    s_text[0] = '\0';
+    s_bMissing = false;
+}

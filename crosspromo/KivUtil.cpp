@@ -151,9 +151,9 @@ bool spc_email_isvalid(const char* address)
             while (*++c) {
                 if (*c == '"')
                     break;
-                if (*c == '\\' && c[1] == ' ')
-                    c++;
-                else if ((unsigned char)*c <= 0x20 || (unsigned char)*c >= 0x7F)
+                if (*c == '\\' && *++c == ' ')
+                    continue;
+                if ((unsigned char)*c <= 0x20 || (unsigned char)*c >= 0x7F)
                     return false;
             }
             if (!*c++)

@@ -1,0 +1,178 @@
+// The entry points: guarded without a controller, the game information files, the
+// start only with a first-run date, the back key's debounce and the release.
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "KivDirs.h"
+#include "KivWriter.h"
+#include "crosspromo/Kiv.h"
+#include "crosspromo/TouchManager_Kiv.h"
+#include "crosspromo/cKiv.h"
+#include "osp/Base.h"
+
+namespace {
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const std::vector<std::string> kCodes = { "EN", "JP", "DE", "FR", "IT", "SP" };
+
+class KivEntryPoints : public ::testing::Test {
+protected:
+    KivDirs dirs;
+};
+
+TEST_F(KivEntryPoints, WithoutAControllerEverythingIsANoOp)
+{
+    EXPECT_FALSE(isKiv_Active());
+    EXPECT_EQ(Kiv_update(), 0);
+    Kiv_enter(0);
+    Kiv_draw();
+    Kiv_touchPressed(0, 1, 2, 1);
+    Kiv_touchMoved(0, 1, 2);
+    Kiv_touchReleased(0, 1, 2);
+    Kiv_pause();
+    Kiv_resume();
+    Kiv_deInit();
+    Kiv_BackKey();
+    Kiv_release();
+    EXPECT_FALSE(isKiv_Unloading());
+    EXPECT_EQ(cKiv::s_kivInstance, nullptr);
+}
+
+TEST_F(KivEntryPoints, GameInfoWritesTheFirstRunDateOnce)
+{
+    KivSendGameInfo(0, "1.0.2", "/Res/kiv");
+    EXPECT_TRUE(dirs.Get("/Home/kiv/dateI").empty()) << "no kivdata: nothing written";
+
+    dirs.Put("/Res/kiv/kivdata", datakit::BuildKivData("QVRN", "1.0.0", kCodes));
+    KivSendGameInfo(5, "1.0.2", "/Res/kiv");
+    std::string date = AsText(dirs.Get("/Home/kiv/dateI"));
+    // Headless runs count from 2010-06-01 on the virtual clock.
+    EXPECT_TRUE(std::regex_match(date, std::regex("2010-06-0[1-9]_[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << date;
+    EXPECT_TRUE(dirs.Get("/Res/kiv/dateI").empty()) << "the resource folder is read-only";
+
+    Osp::Base::Runtime::Thread::Sleep(2000);
+    KivSendGameInfo(9, "1.0.2", "/Res/kiv"); // a language the file does not list
+    EXPECT_EQ(AsText(dirs.Get("/Home/kiv/dateI")), date);
+}
+
+TEST_F(KivEntryPoints, ADateInTheResourceFolderIsKept)
+{
+    dirs.Put("/Res/kiv/kivdata", datakit::BuildKivData("QVRN", "1.0.0", kCodes));
+    dirs.Put("/Res/kiv/dateI", datakit::BuildKivDate(2011, 2, 3, 4, 5, 6));
+    KivSendGameInfo(0, "1.0.2", "/Res/kiv");
+    EXPECT_TRUE(dirs.Get("/Home/kiv/dateI").empty());
+    EXPECT_EQ(AsText(dirs.Get("/Res/kiv/dateI")), "2011-02-03_04:05:06");
+}
+
+TEST_F(KivEntryPoints, CutGameDescriptionsWriteNothing)
+{
+    std::vector<uint8_t> kivdata = datakit::BuildKivData("QVRN", "1.0.0", kCodes);
+    for (size_t cut : { 0, 4, 10, 11 }) {
+        dirs.Put("/Res/kiv/kivdata", std::vector<uint8_t>(kivdata.begin(), kivdata.begin() + (long)cut));
+        KivSendGameInfo(0, "1.0.2", "/Res/kiv");
+        EXPECT_TRUE(dirs.Get("/Home/kiv/dateI").empty()) << cut;
+    }
+    // Language codes past the end of a cut list are left out, the date still kept.
+    dirs.Put("/Res/kiv/kivdata", std::vector<uint8_t>(kivdata.begin(), kivdata.begin() + 13));
+    KivSendGameInfo(5, "1.0.2", "/Res/kiv");
+    EXPECT_FALSE(dirs.Get("/Home/kiv/dateI").empty());
+}
+
+TEST(KivInfoLink, Format)
+{
+    char link[512];
+    ASSERT_TRUE(KivFormatInfoLink(link, sizeof(link), "QVRN", "US", "SP", "1.0.0", "2010-06-01_00:00:00", "1.0.2"));
+    EXPECT_STREQ(link, "http://" KIV_SERVER_HOST "/redir/palmloading.php?game=QVRN&country=US&lg=SP&ver=1.0.0"
+                       "&d=Palm_Pre&f=1.0&udid=&date_r=2010-06-01_00:00:00&g_ver=1.0.2");
+    char small[16];
+    EXPECT_FALSE(KivFormatInfoLink(small, sizeof(small), "QVRN", "US", "SP", "1.0.0", "", "1.0.2"));
+}
+
+TEST_F(KivEntryPoints, TheControllerStartsOnlyWithAFirstRunDate)
+{
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    ASSERT_TRUE(isKiv_Active());
+    EXPECT_EQ(Kiv_update(), 0) << "before Kiv_enter";
+    Kiv_enter(2);
+    EXPECT_EQ(Kiv_update(), 0) << "no dateI";
+    EXPECT_EQ(cKiv::s_kivInstance->m_iState, KIV_STATE_NOTHING);
+
+    dirs.Put("/Home/kiv/dateI", datakit::BuildKivDate(2011, 2, 3, 4, 5, 6));
+    Kiv_enter(2);
+    EXPECT_EQ(cKiv::s_kivInstance->_currentLanguage, 2);
+    EXPECT_EQ(Kiv_update(), 1);
+    EXPECT_EQ(cKiv::s_kivInstance->m_iState, KIV_STATE_ALLOC);
+    EXPECT_FALSE(isKiv_Unloading());
+    Kiv_release();
+    EXPECT_FALSE(isKiv_Active());
+    EXPECT_EQ(cKiv::s_kivInstance, nullptr);
+}
+
+TEST_F(KivEntryPoints, TheBackKeyWaits800Milliseconds)
+{
+    dirs.Put("/Res/kiv/dateI", datakit::BuildKivDate(2011, 2, 3, 4, 5, 6));
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    Kiv_enter(0);
+    Kiv_update();
+    cKiv* kiv = cKiv::s_kivInstance;
+    Osp::Base::Runtime::Thread::Sleep(800);
+    Kiv_BackKey();
+    EXPECT_TRUE(kiv->m_bBack);
+    EXPECT_EQ(Kiv_update(), 1);
+    EXPECT_FALSE(kiv->m_bBack) << "cleared at the end of the update";
+    Osp::Base::Runtime::Thread::Sleep(799);
+    Kiv_BackKey();
+    EXPECT_FALSE(kiv->m_bBack);
+    Osp::Base::Runtime::Thread::Sleep(1);
+    Kiv_BackKey();
+    EXPECT_TRUE(kiv->m_bBack) << "800 ms after the last accepted key";
+    kiv->m_bBack = false;
+    Osp::Base::Runtime::Thread::Sleep(799);
+    Kiv_BackKey();
+    EXPECT_FALSE(kiv->m_bBack) << "the interval restarted";
+}
+
+TEST_F(KivEntryPoints, TouchesReachTheTrackedPointWhileRunning)
+{
+    dirs.Put("/Res/kiv/dateI", datakit::BuildKivDate(2011, 2, 3, 4, 5, 6));
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    TouchPoint* p = cKiv::s_kivInstance->m_pTouchManager->getTouchPoint(0);
+    EXPECT_EQ(Kiv_update(), 0);
+    Kiv_touchPressed(0, 40, 50, 1);
+    EXPECT_EQ(p->startX, 0) << "ignored while nothing runs";
+    Kiv_enter(0);
+    Kiv_update();
+    Kiv_touchPressed(1, 40, 50, 1);
+    EXPECT_EQ(p->startX, 0) << "only touch 0";
+    Kiv_touchPressed(0, 40, 50, 1);
+    Kiv_touchMoved(0, 45, 55);
+    EXPECT_EQ(p->oldX, 40);
+    EXPECT_EQ(p->currentX, 45);
+    Kiv_touchReleased(0, 46, 56);
+    EXPECT_EQ(p->releaseX, 46);
+    Kiv_touchMoved(0, 1, 1);
+    EXPECT_EQ(p->currentX, -1) << "no move without a press";
+}
+
+TEST_F(KivEntryPoints, DeInitRunsTheWholeRelease)
+{
+    dirs.Put("/Res/kiv/dateI", datakit::BuildKivDate(2011, 2, 3, 4, 5, 6));
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    Kiv_enter(0);
+    EXPECT_EQ(Kiv_update(), 1);
+    cKiv::s_kivInstance->setState(KIV_STATE_END);
+    EXPECT_EQ(Kiv_update(), 1);
+    EXPECT_TRUE(isKiv_Unloading());
+    Kiv_deInit();
+    EXPECT_EQ(Kiv_update(), 0);
+    EXPECT_TRUE(isKiv_Active()) << "until Kiv_release";
+    EXPECT_FALSE(isKiv_Unloading());
+    EXPECT_EQ(cKiv::s_kivInstance->m_pTouchManager, nullptr);
+    Kiv_touchPressed(0, 1, 1, 1);
+    Kiv_draw();
+    Kiv_release();
+    EXPECT_FALSE(isKiv_Active());
+}
+
+} // namespace

@@ -58,8 +58,8 @@ public:
     CGRect* _clip;
     int _line_spacing;
     int m_moduleSpacing;
-    int16_t _rotCenterX;
-    int16_t _rotCenterY;
+    int16_t _rotCenterX = 0;
+    int16_t _rotCenterY = 0;
 
 private:
     bool IsJapanese() const;

@@ -48,17 +48,17 @@ public:
     static void RGBA8888toRGBA5551(uint8_t* buff, int pixels);
     static void RGBA8888toRGB888(uint8_t* buff, int pixels);
 
-    UIImage* text;
-    float width, height;
-    bool _landscape;
-    unsigned spriteTexture;
-    uint8_t* spriteData;
+    UIImage* text = nullptr;
+    float width = 0, height = 0;
+    bool _landscape = false;
+    unsigned spriteTexture = 0;
+    uint8_t* spriteData = nullptr;
     // Screen positions of the touch box's corners after the last paint: [0] x, [1] y
     // (top-down units of the 320x480 screen).
-    float* p1;
-    float* p2;
-    float* p3;
-    float* p4;
-    int usedMemory;
+    float* p1 = nullptr;
+    float* p2 = nullptr;
+    float* p3 = nullptr;
+    float* p4 = nullptr;
+    int usedMemory = 0;
     static int totalUsedMemory;
 };

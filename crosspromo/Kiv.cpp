@@ -92,8 +92,9 @@ void KivSendGameInfo(int langIndex, const char* gameVersion, const char* resPath
             return;
         // Only a language the file lists has a code; any other gets none.
         if (langIndex >= 0 && langIndex < langs &&
-            !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)))
-            ReadField(f, lang, 2);
+            !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)) &&
+            !ReadField(f, lang, 2))
+            lang[0] = '\0';
     }
     char date[kDateTextSize];
     KeepFirstRunDate(resPath, date);

@@ -35,12 +35,19 @@ KivIFileReadI::KivIFileReadI() : _fileSys(nullptr) {}
 
 KivIFileReadI::~KivIFileReadI() { KivIFileReadI::Close(); }
 
+bool KivIFileReadI::MakePath(const char* name, char* out, size_t size)
+{
+    if (!name || !out || size == 0)
+        return false;
+    memset(out, 0, size);
+    int n = snprintf(out, size, "%.*s%s", (int)sizeof(GLOBAL_FILE_PATH), GLOBAL_FILE_PATH, name);
+    return n >= 0 && (size_t)n < size;
+}
+
 KivIResourceReadI* KivIFileReadI::Open(const char* name, int cache, int offset)
 {
-    if (!name)
-        return nullptr;
-    char path[PATH_SIZE] = {};
-    if (snprintf(path, sizeof(path), "%s%s", GLOBAL_FILE_PATH, name) >= (int)sizeof(path))
+    char path[PATH_SIZE];
+    if (!MakePath(name, path, sizeof(path)))
         return nullptr;
     KivIFileReadI* reader = NEW_KIV KivIFileReadI();
     if (!reader)

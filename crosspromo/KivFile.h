@@ -1,6 +1,7 @@
 // The library's byte sources: an abstract reader, one over a platform file and one
 // over a memory block that the caller owns. The packs (KivResLib) read through them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace Osp {
@@ -36,6 +37,8 @@ public:
     // A reader on GLOBAL_FILE_PATH followed by name; null when it does not open.
     // The cache and offset are accepted and ignored.
     static KivIResourceReadI* Open(const char* name, int cache = -1, int offset = 0);
+    // GLOBAL_FILE_PATH followed by name into out; false when it does not fit.
+    static bool MakePath(const char* name, char* out, size_t size);
 
     KivIFileReadI();
     ~KivIFileReadI() override;

@@ -32,8 +32,9 @@ void KivLZMAFile::Close(KivLZMAFile*& f)
 
 int KivLZMAFile::GetSize(const char* name, int cache, int offset, bool lzma)
 {
+    char path[KivIFileReadI::PATH_SIZE];
     Osp::Io::File file;
-    if (!name || Osp::Base::IsFailed(file.Construct(name, "rb", false)))
+    if (!KivIFileReadI::MakePath(name, path, sizeof(path)) || Osp::Base::IsFailed(file.Construct(path, "rb", false)))
         return 0;
     if (Osp::Base::IsFailed(file.Seek(Osp::Io::FILESEEKPOSITION_END, 0)))
         return 0;

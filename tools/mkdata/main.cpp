@@ -1,5 +1,6 @@
 // mkdata <folder>: writes the sample data set, the game's "/Res" tree.
 #include "BarWriter.h"
+#include "KivTree.h"
 #include "Libraries.h"
 #include "LogoVideoWriter.h"
 #include "Sheets.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv)
         return 1;
     if (!datakit::WriteLogoVideo(dir + "/morlavex.mp4", MakerLogo())) {
         std::fprintf(stderr, "mkdata: cannot write the logo video\n");
+        return 1;
+    }
+    if (!mkdata::WriteKivTree(dir, error)) {
+        std::fprintf(stderr, "mkdata: cannot write the cross-promotion folder: %s\n", error.c_str());
         return 1;
     }
     if (!mkdata::WriteSounds(dir, error)) {

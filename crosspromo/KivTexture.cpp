@@ -106,6 +106,11 @@ void KivTexture::paint(float x, float y, float z, float scale, float angle, floa
     glPopMatrix();
 }
 
+KivTexture* loadTexture(Osp::Io::File* f, char*, int landscape, int desiredFormat)
+{
+    return NEW_KIV KivTexture(f, landscape == 1, desiredFormat);
+}
+
 void KivTexture::calcCollisionBox()
 {
     if (!p1 || !p2 || !p3 || !p4)

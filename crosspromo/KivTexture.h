@@ -62,3 +62,7 @@ public:
     int usedMemory = 0;
     static int totalUsedMemory;
 };
+
+// A new cover from the image record at the file's position; landscape when
+// `landscape` is 1. buff and desiredFormat are not used. Null without memory.
+KivTexture* loadTexture(Osp::Io::File* f, char* buff, int landscape, int desiredFormat);

@@ -55,7 +55,7 @@ protected:
         m_dirs.Put("/Res/cover.rec", record.data());
         Osp::Io::File file;
         EXPECT_EQ(file.Construct("/Res/cover.rec", "rb"), Osp::Base::E_SUCCESS);
-        return std::make_unique<KivTexture>(&file, landscape, 0);
+        return std::unique_ptr<KivTexture>(loadTexture(&file, nullptr, landscape ? 1 : 0, 0));
     }
     // Lit columns of one row of the viewport.
     static int LitWidth(int y)
@@ -141,6 +141,7 @@ TEST_F(KivTextureTest, TheTouchBoxIsProjectedAfterEveryPaint)
     EXPECT_FALSE(cover->pointInRect(160, 440));
     // A landscape box is turned.
     auto wide = Cover(255, 169, true);
+    ASSERT_TRUE(wide->isLandScape());
     wide->paint(0, 0, 0, 1, 0, 1, 1, false, 0);
     EXPECT_NEAR(wide->p2[0] - wide->p1[0], 254, 0.01);
     // No taps while the library closes.

@@ -78,28 +78,34 @@ void Kiv_init(const char* pathRes, const char* pathRMS)
     m_kiv = NEW_KIV cKiv(pathRes, pathRMS, 0);
 }
 
-void KivSendGameInfo(int langIndex, const char* gameVersion, const char* resPath)
+bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info)
 {
+    memset(&info, 0, sizeof(info));
     char path[KIV_PATH_SIZE];
     if (!resPath || snprintf(path, sizeof(path), "%s/kivdata", resPath) >= (int)sizeof(path))
+        return false;
+    Osp::Io::File f;
+    if (Osp::Base::IsFailed(f.Construct(path, "rb", false)) || !ReadField(f, info.game, 5) ||
+        !ReadField(f, info.version, 6) || !KivReadU8(&f, info.languages))
+        return false;
+    // Only a language the file lists has a code; any other gets none.
+    if (langIndex >= 0 && langIndex < info.languages &&
+        !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)) &&
+        !ReadField(f, info.language, 2))
+        info.language[0] = '\0';
+    return true;
+}
+
+void KivSendGameInfo(int langIndex, const char* gameVersion, const char* resPath)
+{
+    KivGameInfo info;
+    if (!KivReadGameInfo(resPath, langIndex, info))
         return;
-    char game[6], version[7], lang[3] = {};
-    uint8_t langs = 0;
-    {
-        Osp::Io::File f;
-        if (Osp::Base::IsFailed(f.Construct(path, "rb", false)) || !ReadField(f, game, 5) || !ReadField(f, version, 6) ||
-            !KivReadU8(&f, langs))
-            return;
-        // Only a language the file lists has a code; any other gets none.
-        if (langIndex >= 0 && langIndex < langs &&
-            !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)) &&
-            !ReadField(f, lang, 2))
-            lang[0] = '\0';
-    }
     char date[kDateTextSize];
     KeepFirstRunDate(resPath, date);
     char link[1024];
-    if (KivFormatInfoLink(link, sizeof(link), game, "US", lang, version, date, gameVersion ? gameVersion : ""))
+    if (KivFormatInfoLink(link, sizeof(link), info.game, "US", info.language, info.version, date,
+                          gameVersion ? gameVersion : ""))
         KivInfoSender_sendInfo(link);
 }
 

@@ -3,6 +3,7 @@
 // reports that the library has finished.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // The maker's information server; the library has no transport, so links built on it
 // go nowhere.
@@ -13,6 +14,18 @@ void Kiv_init(const char* pathRes, const char* pathRMS);
 // writable form of resPath) and formats the information link.
 void KivSendGameInfo(int langIndex, const char* gameVersion, const char* resPath);
 void KivInfoSender_sendInfo(const char* url);
+
+// What "kivdata" says: game code and version (each with room for its terminator),
+// the number of language codes, and the code of the asked language (empty when the
+// file does not list it).
+struct KivGameInfo {
+    char game[6];
+    char version[7];
+    uint8_t languages;
+    char language[3];
+};
+// False when "kivdata" of resPath is missing or too short for its fixed fields.
+bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info);
 // The information link of KivSendGameInfo into out; false when it does not fit.
 bool KivFormatInfoLink(char* out, size_t size, const char* game, const char* country, const char* lang,
                        const char* version, const char* date, const char* gameVersion);

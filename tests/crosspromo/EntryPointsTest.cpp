@@ -79,6 +79,35 @@ TEST_F(KivEntryPoints, CutGameDescriptionsWriteNothing)
     EXPECT_FALSE(dirs.Get("/Home/kiv/dateI").empty());
 }
 
+TEST_F(KivEntryPoints, GameInfoFields)
+{
+    KivGameInfo info;
+    EXPECT_FALSE(KivReadGameInfo("/Res/kiv", 0, info));
+    // Fields that fill their whole width still end.
+    dirs.Put("/Res/kiv/kivdata", datakit::BuildKivData("QVRNX", "1.0.0.9", kCodes));
+    ASSERT_TRUE(KivReadGameInfo("/Res/kiv", 5, info));
+    EXPECT_STREQ(info.game, "QVRNX");
+    EXPECT_STREQ(info.version, "1.0.0.");
+    EXPECT_EQ(info.languages, 6);
+    EXPECT_STREQ(info.language, "SP"); // bytes 22 and 23
+    const struct {
+        int lang;
+        const char* code;
+    } cases[] = { { 0, "EN" }, { 1, "JP" }, { 6, "" }, { -1, "" }, { 1000, "" } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(KivReadGameInfo("/Res/kiv", c.lang, info));
+        EXPECT_STREQ(info.language, c.code) << c.lang;
+    }
+    // A count larger than the codes the file holds: a missing code stays empty.
+    std::vector<uint8_t> cut = datakit::BuildKivData("QVRN", "1.0.0", kCodes);
+    cut.resize(23);
+    dirs.Put("/Res/kiv/kivdata", cut);
+    ASSERT_TRUE(KivReadGameInfo("/Res/kiv", 5, info));
+    EXPECT_STREQ(info.language, "");
+    ASSERT_TRUE(KivReadGameInfo("/Res/kiv", 4, info));
+    EXPECT_STREQ(info.language, "IT");
+}
+
 TEST(KivInfoLink, Format)
 {
     char link[512];

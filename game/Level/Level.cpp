@@ -1,4 +1,4 @@
-#include "Level.h"
+#include "Level/Level.h"
 
 #include "Effects/CParticleEngine.h"
 #include "Game.h"

@@ -1,0 +1,249 @@
+#include "RigidWorld/RigidWorld.h"
+
+#include "RigidWorld/FixedWide.h"
+#include "common/LZMAFile.h"
+
+namespace {
+
+// Bytes each record of the section takes in the file.
+enum { VERT_BYTES = 12, FACE_BYTES = 13, BOX_BYTES = 30 };
+
+// Reads the section's fields one by one and remembers whether any read failed or would
+// pass the end of the stream.
+class SectionReader {
+public:
+    explicit SectionReader(LZMAFile* f) : m_f(f)
+    {
+        int64_t left = int64_t(f->GetLength()) - f->ftell();
+        m_left = left > 0 ? left : 0;
+    }
+    bool ok() const { return m_ok; }
+    // Does the stream still hold count records of the given size?
+    bool Holds(int count, int bytes) const { return m_ok && int64_t(count) * bytes <= m_left; }
+
+    int Char() { return static_cast<s8>(Get(1)); }
+    int Short() { return static_cast<s16>(Get(2)); }
+    int Int() { return static_cast<int>(Get(4)); }
+
+private:
+    u32 Get(int n)
+    {
+        u8 b[4] = {0, 0, 0, 0};
+        if (!m_ok || m_left < n || m_f->read(b, n) != 0) {
+            m_ok = false;
+            return 0;
+        }
+        m_left -= n;
+        return u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+    }
+
+    LZMAFile* m_f;
+    int64_t m_left = 0;
+    bool m_ok = true;
+};
+
+GFIXED Min3(GFIXED a, GFIXED b, GFIXED c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+GFIXED Max3(GFIXED a, GFIXED b, GFIXED c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
+
+// Unit normal of a triangle, computed as the normalised cross product of v1 - v0 and
+// v2 - v0. A cross product too long for 32 bits is first shortened by shifts, which keeps
+// its direction; below that the result is exactly the 32-bit one.
+void FaceNormal(RFace& f)
+{
+    fxwide::Vec c = fxwide::Cross(fxwide::Sub(*f.v1, *f.v0), fxwide::Sub(*f.v2, *f.v0));
+    while (c.x > INT32_MAX || c.x < INT32_MIN || c.y > INT32_MAX || c.y < INT32_MIN || c.z > INT32_MAX ||
+           c.z < INT32_MIN) {
+        c.x >>= 1;
+        c.y >>= 1;
+        c.z >>= 1;
+    }
+    G3DXVECTOR3 n(GFIXED(c.x), GFIXED(c.y), GFIXED(c.z));
+    G3DXVec3Normalize(&n, &n);
+    f.nx = n.x;
+    f.ny = n.y;
+    f.nz = n.z;
+}
+
+} // namespace
+
+RigidMESH::~RigidMESH() { Free(); }
+
+void RigidMESH::Free()
+{
+    delete[] shape.pVert;
+    delete[] shape.pFace;
+    shape = MESH();
+}
+
+RigidWorld::RigidWorld()
+    : m_nAABoxes(0), m_pArrayAABOX(nullptr), m_nFirstFace(0), m_nCrtFaces(0), m_pFirstFace(nullptr),
+      m_pLastFace(nullptr), m_pListAABOX(nullptr), m_pListLastAABOX(nullptr), m_bGatherChecksActive(0),
+      m_nRayXNegChecks(0), m_nRayXPosChecks(0), m_nRayYNegChecks(0), m_nRayYPosChecks(0), m_nRayZNegChecks(0),
+      m_nRayZPosChecks(0), m_nAABoxChecks(0)
+{
+}
+
+RigidWorld::~RigidWorld() { Release(); }
+
+void RigidWorld::Release()
+{
+    m_static_world.Free();
+    delete[] m_pArrayAABOX;
+    m_pArrayAABOX = nullptr;
+    m_nAABoxes = 0;
+    m_nCrtFaces = 0;
+    m_pFirstFace = m_pLastFace = nullptr;
+    m_pListAABOX = m_pListLastAABOX = nullptr;
+}
+
+// Besides the counts against the bytes left, the section must keep the rules the
+// queries rest on, else it is refused as damaged (never sorted or repaired, so that a
+// world that loads is exactly the one the file describes): every vertex index names a
+// vertex (1 to nVerts; 0 is refused too, since no query could use such a triangle), every
+// neighbour index is 0 or names a triangle, and triangles and boxes come ordered by
+// their min X.
+int RigidWorld::Load(LZMAFile* f)
+{
+    Release();
+    SectionReader in(f);
+    MESH& mesh = m_static_world.shape;
+
+    int nVerts = in.Short();
+    if (nVerts > 0) {
+        if (!in.Holds(nVerts, VERT_BYTES))
+            return Release(), LOAD_DAMAGED;
+        mesh.pVert = new RVert[nVerts];
+        if (!mesh.pVert)
+            return Release(), LOAD_NO_VERTS;
+        mesh.nVerts = nVerts;
+        for (int i = 0; i < nVerts; i++) {
+            mesh.pVert[i].x = in.Int();
+            mesh.pVert[i].y = in.Int();
+            mesh.pVert[i].z = in.Int();
+        }
+    }
+
+    int nFaces = in.Short();
+    if (nFaces > 0) {
+        if (!in.Holds(nFaces, FACE_BYTES))
+            return Release(), LOAD_DAMAGED;
+        mesh.pFace = new RFace[nFaces];
+        if (!mesh.pFace)
+            return Release(), LOAD_NO_ARRAYS;
+        mesh.nFaces = nFaces;
+        GFIXED lastMinX = INT32_MIN;
+        for (int i = 0; i < nFaces; i++) {
+            RFace& face = mesh.pFace[i];
+            RVert** verts[3] = {&face.v0, &face.v1, &face.v2};
+            RFace** neighbours[3] = {&face.f0, &face.f1, &face.f2};
+            bool valid = true;
+            for (RVert** v : verts) {
+                int k = in.Short();
+                valid = valid && k >= 1 && k <= mesh.nVerts;
+                *v = valid ? &mesh.pVert[k - 1] : nullptr;
+            }
+            for (RFace** n : neighbours) {
+                int k = in.Short();
+                valid = valid && k >= 0 && k <= nFaces;
+                *n = valid && k > 0 ? &mesh.pFace[k - 1] : nullptr;
+            }
+            face.id = in.Char();
+            if (!valid || !in.ok())
+                return Release(), LOAD_DAMAGED;
+            GFIXED minX = Min3(face.v0->x, face.v1->x, face.v2->x);
+            if (minX < lastMinX)
+                return Release(), LOAD_DAMAGED;
+            lastMinX = minX;
+        }
+    }
+
+    int nBoxes = in.Short();
+    if (nBoxes > 0) {
+        if (!in.Holds(nBoxes, BOX_BYTES))
+            return Release(), LOAD_DAMAGED;
+        m_pArrayAABOX = new RigidAABOX[nBoxes];
+        if (!m_pArrayAABOX)
+            return Release(), LOAD_NO_ARRAYS;
+        m_nAABoxes = nBoxes;
+        for (int i = 0; i < nBoxes; i++) {
+            RigidAABOX& box = m_pArrayAABOX[i];
+            // The file's order: all minima, then all maxima.
+            box.bb.minX = in.Int();
+            box.bb.minY = in.Int();
+            box.bb.minZ = in.Int();
+            box.bb.maxX = in.Int();
+            box.bb.maxY = in.Int();
+            box.bb.maxZ = in.Int();
+            for (int& code : box.mat_id_face)
+                code = in.Char();
+            box.mat_id = box.mat_id_face[0];
+            if (i > 0 && box.bb.minX < m_pArrayAABOX[i - 1].bb.minX)
+                return Release(), LOAD_DAMAGED;
+        }
+    }
+    if (!in.ok())
+        return Release(), LOAD_DAMAGED;
+    return Init();
+}
+
+int RigidWorld::Init()
+{
+    MESH& mesh = m_static_world.shape;
+    m_vWorldMax = G3DXVECTOR3(INT32_MIN, INT32_MIN, INT32_MIN);
+    auto raiseTop = [this](const AABOX& bb) {
+        m_vWorldMax.x = bb.maxX > m_vWorldMax.x ? bb.maxX : m_vWorldMax.x;
+        m_vWorldMax.y = bb.maxY > m_vWorldMax.y ? bb.maxY : m_vWorldMax.y;
+        m_vWorldMax.z = bb.maxZ > m_vWorldMax.z ? bb.maxZ : m_vWorldMax.z;
+    };
+
+    for (int i = 0; i < mesh.nFaces; i++) {
+        RFace& f = mesh.pFace[i];
+        const RVert &a = *f.v0, &b = *f.v1, &c = *f.v2;
+        f.bb = {Min3(a.x, b.x, c.x), Max3(a.x, b.x, c.x), Min3(a.y, b.y, c.y),
+                Max3(a.y, b.y, c.y), Min3(a.z, b.z, c.z), Max3(a.z, b.z, c.z)};
+        int64_t turn = fxwide::Mul(int64_t(b.x) - a.x, int64_t(c.y) - a.y) -
+                       fxwide::Mul(int64_t(c.x) - a.x, int64_t(b.y) - a.y);
+        f.sign = turn > 0 ? 1 : -1;
+        FaceNormal(f);
+        raiseTop(f.bb);
+    }
+    for (int i = 0; i < m_nAABoxes; i++)
+        raiseTop(m_pArrayAABOX[i].bb);
+
+    m_nFirstFace = 0;
+    m_nCrtFaces = mesh.nFaces;
+    m_pFirstFace = mesh.nFaces > 0 ? &mesh.pFace[0] : nullptr;
+    m_pLastFace = mesh.nFaces > 0 ? &mesh.pFace[mesh.nFaces - 1] : nullptr;
+
+    m_pListAABOX = m_pListLastAABOX = nullptr;
+    for (int i = 0; i < m_nAABoxes; i++) {
+        RigidAABOX* box = &m_pArrayAABOX[i];
+        box->prev = i > 0 ? &m_pArrayAABOX[i - 1] : nullptr;
+        box->next = i + 1 < m_nAABoxes ? &m_pArrayAABOX[i + 1] : nullptr;
+    }
+    if (m_nAABoxes > 0) {
+        m_pListAABOX = &m_pArrayAABOX[0];
+        m_pListLastAABOX = &m_pArrayAABOX[m_nAABoxes - 1];
+    }
+    return LOAD_OK;
+}
+
+void RigidWorld::GatherChecksInfo(GU32 cmds)
+{
+    if (cmds & CHECKS_RESET)
+        m_nRayXNegChecks = m_nRayXPosChecks = m_nRayYNegChecks = m_nRayYPosChecks = m_nRayZNegChecks =
+            m_nRayZPosChecks = m_nAABoxChecks = 0;
+    if (cmds & CHECKS_START)
+        m_bGatherChecksActive = 1;
+    if (cmds & CHECKS_STOP)
+        m_bGatherChecksActive = 0;
+}
+
+bool RigidWorld::IsOwnFace(const RFace* face) const
+{
+    const MESH& mesh = m_static_world.shape;
+    if (!face || mesh.nFaces <= 0)
+        return false;
+    uintptr_t p = reinterpret_cast<uintptr_t>(face), first = reinterpret_cast<uintptr_t>(mesh.pFace);
+    return p >= first && p < first + sizeof(RFace) * mesh.nFaces && (p - first) % sizeof(RFace) == 0;
+}

@@ -8,19 +8,42 @@
 #include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
+#include "Actors/CActor.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
 #include "Lib3D/Lib3D.h"
 #include "PointSprite.h"
-#include "SceneObject.h"
+#include "RigidWorld/RigidWorld.h"
 #include "Sound/SoundManager.h"
 #include "Sprite.h"
+#include "Storage/Pack.h"
 
 // Object type of the placed instance that each mission particle manager belongs to.
 static const int PARTICLE_MANAGER_OBJECT_TYPES[Level::NUM_PARTICLE_MANAGERS] = {57, 2753, 62, 4784, 4581,
                                                                                    66, 4501, 29, 50};
+
+// Saved actor references resolve against the level that installed the resolver.
+static Level* s_pResolverLevel = nullptr;
+
+static void IdentifyActor(CActor* actor, int& actorClass, int& index)
+{
+    actorClass = actor ? actor->GetActorType() : -1;
+    index = s_pResolverLevel && actor ? s_pResolverLevel->FindIndex(actor) : -1;
+}
+
+static int CountActors(int actorClass)
+{
+    return s_pResolverLevel ? s_pResolverLevel->GetActorsCount(actorClass) : 0;
+}
+
+static CActor* GetActorRef(int actorClass, int index)
+{
+    return s_pResolverLevel ? s_pResolverLevel->GetActor(actorClass, index) : nullptr;
+}
+
+static const ActorRefResolver LEVEL_ACTOR_RESOLVER = {IdentifyActor, CountActors, GetActorRef};
 
 Level::Level()
     : m_lastWP(0), m_lastAction(0), m_explosion_shake(0), m_explosion_intensity(0), m_isContinuing(0),
@@ -60,8 +83,24 @@ Level::Level()
     m_newFov = 0;
     for (int& id : m_particleInstancesIds)
         id = -1;
+    m_bResourceLoaded = false;
+    for (int k = 0; k < NUM_ACTOR_CLASSES; ++k) {
+        actors[k] = nullptr;
+        nb_of_actors[k] = 0;
+    }
+    m_camera_actor_follow = nullptr;
+    pRigidWorld = nullptr;
+    m_targetActor = nullptr;
+    m_pickedActor = nullptr;
+    m_stones_num = m_stone_index_0 = m_arrows_num = m_arrow_index_0 = 0;
+    m_daggers_num = m_dagger_index_0 = m_bombs_num = m_bomb_index_0 = 0;
+    m_smoking_bombs_num = m_smoking_bomb_index_0 = m_explosion_num = m_explosion_index_0 = 0;
+    m_smoke_num = m_smoke_index_0 = m_torches_num = m_torches_index_0 = 0;
     g_pMeshLevel = this;
     g_pEffectsLevel = this;
+    g_pActorLevel = this;
+    s_pResolverLevel = this;
+    Pack::SetActorResolver(&LEVEL_ACTOR_RESOLVER);
     Init();
 }
 
@@ -79,7 +118,10 @@ Level::~Level()
         engine = nullptr;
     }
     FreeParticleManagers();
+    FreeActors();
     FreeInstances();
+    delete pRigidWorld;
+    pRigidWorld = nullptr;
     FreeLevelSounds();
     delete[] m_globalVertexList;
     m_globalVertexList = nullptr;
@@ -89,6 +131,12 @@ Level::~Level()
     delete m_pHintManager;
     m_pHintManager = nullptr;
     RegisterSceneLevel(false);
+    if (s_pResolverLevel == this) {
+        s_pResolverLevel = nullptr;
+        Pack::SetActorResolver(nullptr);
+    }
+    if (g_pActorLevel == this)
+        g_pActorLevel = nullptr;
     if (g_pEffectsLevel == this)
         g_pEffectsLevel = nullptr;
     if (g_pMeshLevel == this)
@@ -237,4 +285,85 @@ void Level::playSound(int soundId, int mode)
 {
     if (pSoundManager)
         pSoundManager->playSound(soundId, mode);
+}
+
+void Level::FreeActors()
+{
+    for (int k = 0; k < NUM_ACTOR_CLASSES; ++k) {
+        for (int i = 0; actors[k] && i < nb_of_actors[k]; ++i)
+            delete actors[k][i];
+        delete[] actors[k];
+        actors[k] = nullptr;
+        nb_of_actors[k] = 0;
+    }
+}
+
+int Level::GetActorsCount(int actorType)
+{
+    return actorType >= 0 && actorType < NUM_ACTOR_CLASSES && actors[actorType] ? nb_of_actors[actorType] : 0;
+}
+
+CActor* Level::GetActor(int actorType, int index)
+{
+    return index >= 0 && index < GetActorsCount(actorType) ? actors[actorType][index] : nullptr;
+}
+
+int Level::FindIndex(CActor* a)
+{
+    if (!a)
+        return -1;
+    const int k = a->GetActorType();
+    for (int i = 0; i < GetActorsCount(k); ++i)
+        if (actors[k][i] == a)
+            return i;
+    return -1;
+}
+
+SceneObject* Level::GetShadow()
+{
+    return m_shadow;
+}
+
+void Level::GetAmbient(int& r, int& g, int& b)
+{
+    r = m_ambient_r;
+    g = m_ambient_g;
+    b = m_ambient_b;
+}
+
+int Level::GetPoolIndex0(int objectType)
+{
+    enum { KIND_ARROW = 0x800, KIND_DAGGER = 0x1000 };
+    if (objectType == KIND_ARROW)
+        return m_arrow_index_0;
+    return objectType == KIND_DAGGER ? m_dagger_index_0 : m_stone_index_0;
+}
+
+void Level::AddBlockSparkles(const Vector3d& pos)
+{
+    for (int i = 0; i < NUM_SPARKLE_SLOTS; ++i) {
+        if (!m_block_sparkles_used[i]) {
+            m_block_sparkles_used[i] = 1;
+            m_block_sparkles_position[i] = pos;
+            return;
+        }
+    }
+}
+
+void Level::AddAttackSparkles(const Vector3d& pos, int type)
+{
+    for (int i = 0; i < NUM_SPARKLE_SLOTS; ++i) {
+        if (!m_attack_sparkles_used[i]) {
+            m_attack_sparkles_used[i] = 1;
+            m_attack_sparkles_position[i] = pos;
+            m_attack_sparkles_type[i] = (u8)type;
+            return;
+        }
+    }
+}
+
+void Level::TriggerAllarm()
+{
+    if (m_pAlarmManager)
+        m_pAlarmManager->TriggerAllarm();
 }

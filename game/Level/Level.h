@@ -8,6 +8,7 @@
 // scene objects' level. It owns the mission resource, the collision world, the
 // placed instances, the actor lists and the managers of the mission.
 #pragma once
+#include "Actors/ActorLevel.h"
 #include "CGameResource.h"
 #include "Effects/EffectsLevel.h"
 #include "GameQueries.h"
@@ -16,11 +17,14 @@
 #include "Lib3D/Vector.h"
 #include "LevelDescriptor.h"
 #include "ObjectsLibrary.h"
+#include "RigidWorld/RigidObject.h"
 #include "SceneHost.h"
+#include "SceneObject.h"
 #include "TexturesLibrary.h"
 #include "common/Types.h"
 
 class cGame;
+class CActor;
 class CAlarmManager;
 class CCamera;
 class CHintManager;
@@ -33,9 +37,8 @@ class FootPrints;
 class LZMAFile;
 class ParticleManager;
 class PointSprite;
-class SceneObject;
+class RigidWorld;
 class SoundManager;
-class StaticSceneObject;
 
 // A scene instance turning towards a target angle (all s16).
 struct RotatingInstance {
@@ -68,6 +71,7 @@ class Level : public LevelMissionArrays,
               public IMeshLevel,
               public ISceneLevel,
               public IResourceLevel,
+              public IActorLevel,
               public CLevelQueries {
 public:
     enum {
@@ -107,6 +111,8 @@ public:
         ERR_FAIRY_DUST = -2,
         ERR_BLOCK_OPEN = -1,
         ERR_BLOCK_TABLE = -2,
+        ERR_WORLD_ALLOC = -50,
+        ERR_WORLD_LOAD = -51,
         ERR_INSTANCE_ARRAY = -6,
         ERR_INSTANCE = -7,
         ERR_RESOURCE = -11,
@@ -118,6 +124,10 @@ public:
     enum { LEVEL_SOUNDS_ENTRY = 2, MISSION_BLOCK_PARTS = 3, PARTICLE_BLOCKS = 9 };
     // Usage ranges of the libraries released by ClearMission.
     enum { TEXTURES_LEVEL_RANGE = 3, OBJECTS_ALL_RANGE = 15 };
+    // Ground query: no ground below answers -10 m (16.16) or -1000 cm.
+    enum { NO_GROUND_GFIXED = -655360, NO_GROUND_CM = -1000 };
+    // Boxes of IntersectsRayActors (16.16 m): half-width 0.25 m or 0.35 m, height 1.8 m.
+    enum { ACTOR_RAY_HALF = 16384, ACTOR_RAY_HALF_EXTENDED = 22937, ACTOR_RAY_HEIGHT = 117964 };
     // Picking: placed instance i marks its faces with ((i + 1) & 2047) | 2048.
     enum { PICK_INDEX_MASK = 2047, PICK_FLAG = 2048 };
 
@@ -148,10 +158,31 @@ public:
     int Init3DIcons();
     int InitEffectObjects();
     // The icon's scene object; null for icon 0 and outside 0..9.
-    StaticSceneObject* Get3DIcon(int icon);
+    StaticSceneObject* Get3DIcon(int icon) override;
 
     // The placed instance's particle mark, or null outside the mission's instances.
     u8* ParticleRenderedMark(int instance);
+
+    // World queries (Level_QUERIES.cpp). Ground height under a point: 16.16 metres
+    // in and out, or cm in and out.
+    int GetGroundZ(int x, int y, int z) { return getTerrainHeightGFixed(x, y, z); }
+    int getTerrainHeightGFixed(int x, int y, int z);
+    int getTerrainHeight(int x, int y, int z) override;
+    // The nearest active actor of class `type` (kind bits `actorType`, -1 any) in
+    // the plane; the list is scanned from its end and only a strictly nearer
+    // candidate replaces the one taken.
+    CActor* GetClosestActiveActor(CActor* ref, int type, int actorType, int max_man_dist, int max_sqr_dist,
+                                  int* pnSqrDist);
+    CActor* GetClosestActiveActorToPoint(int pointX, int pointY, int type, int actorType, int max_man_dist,
+                                         int max_sqr_dist);
+    // The next nearest after `prev` in prev's class list: at least prev_sqr_dist away.
+    CActor* GetNextClosestActiveActor(CActor* ref, CActor* prev, int prev_sqr_dist, int max_man_dist,
+                                      int max_sqr_dist, int* pnSqrDist);
+    CActor* IntersectsRayActors(const G3DXVECTOR3& vOrigin, const G3DXVECTOR3& vEnd, int actorType,
+                                G3DXVECTOR3& vCollision, signed char useExtendedRadius) override;
+    // Index of `a` in the list of its class, or -1.
+    int FindIndex(CActor* a);
+    void ResetTarget();
 
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
@@ -180,6 +211,26 @@ public:
     ObjectsLibrary* GetObjectsLibrary() override { return &m_objectsLibrary; }
     void playSound(int soundId, int mode) override;
 
+    // IActorLevel (registered for the level's whole life).
+    int GetActorsCount(int actorType) override;
+    CActor* GetActor(int actorType, int index) override;
+    CGameResource* GetGameResource() override { return m_bResourceLoaded ? &m_gameResource : nullptr; }
+    CCamera* GetCamera() override { return pCamera; }
+    SceneObject* GetShadow() override;
+    void GetAmbient(int& r, int& g, int& b) override;
+    int GetPoolIndex0(int objectType) override;
+    void AddBlockSparkles(const Vector3d& pos) override;
+    void AddAttackSparkles(const Vector3d& pos, int type) override;
+    void TriggerAllarm() override;
+    RigidWorld* GetRigidWorld() override { return pRigidWorld; }
+    // The calls on NPCs and level objects wait for those classes: until then the
+    // lists hold none, no NPC is dying and the calls do nothing.
+    void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
+    bool IsDying(CActor*) override { return false; }
+    void ActionTakeDamage(CActor*, int, int) override {}
+    void SmokeBombCough(CActor*) override {}
+    void Destroy(CActor*) override {}
+
     // CLevelQueries (registered for the level's whole life).
     CHeroQueries* GetHeroQueries() override { return nullptr; }
     bool IsCutscenePlaying() override { return false; }
@@ -197,6 +248,9 @@ public:
     int m_signalScript;
 
     CGameResource m_gameResource;
+    // The mission resource holds a loaded mission (LoadMission step 3 to the clear).
+    bool m_bResourceLoaded;
+    CollisionPoint m_tmp_collision_point;
 
     // Engine links.
     CCamera* pCamera;
@@ -215,6 +269,10 @@ public:
     int count;
     TexturesLibrary m_texturesLibrary;
     ObjectsLibrary m_objectsLibrary;
+    // One owned array of owned actors per actor class; every actor of list k has
+    // actor_type k and actor_id equal to its index.
+    CActor** actors[NUM_ACTOR_CLASSES];
+    int nb_of_actors[NUM_ACTOR_CLASSES];
     int deathCounter;
 
     // Particles. Kind k of pParticleTypes at indices 6k..6k+5; each running slot
@@ -231,8 +289,10 @@ public:
     // Level entities and world.
     RotatingInstance m_rotInstances[NUM_ROTATING_INSTANCES];
     int m_change_camera;
+    CActor* m_camera_actor_follow;
     int nInstances;
     SceneObject** pInstances;
+    RigidWorld* pRigidWorld;
     int nlevelSounds;
     int* levelSoundsSize;
     unsigned char** levelSounds;
@@ -246,6 +306,8 @@ public:
     u8 m_useTarget;
     u8 m_targetShoot;
     int m_targetDX, m_targetDY;
+    CActor* m_targetActor;
+    CActor* m_pickedActor;
     Vector3d m_targetPos;
     Vector3d m_targetScreenPos;
     Vector3d m_heroScreenPos;
@@ -282,6 +344,16 @@ public:
     u8 m_levelSwitchTimer;
     u8 m_nextLevel, m_nextMission;
     SCRIPT_ACTION* m_pVideoScriptAction;
+
+    // Pools of thrown objects and effects inside list 3: count and first index.
+    int m_stones_num, m_stone_index_0;
+    int m_arrows_num, m_arrow_index_0;
+    int m_daggers_num, m_dagger_index_0;
+    int m_bombs_num, m_bomb_index_0;
+    int m_smoking_bombs_num, m_smoking_bomb_index_0;
+    int m_explosion_num, m_explosion_index_0;
+    int m_smoke_num, m_smoke_index_0;
+    int m_torches_num, m_torches_index_0;
 
     // Messages.
     s8 m_isMessageActive;
@@ -356,6 +428,10 @@ private:
     void FreeInstances();
     void FreeEffectObjects();
     void FreeParticleManagers();
+    void FreeActors();
+    // The closest-actor scan shared by the three searches.
+    CActor* ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
+                        int max_man_dist, int max_sqr_dist, int* pnSqrDist);
     void RegisterSceneLevel(bool on);
 };
 

@@ -9,6 +9,7 @@
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Actors/Animation/AniObj.h"
+#include "Actors/CActor.h"
 #include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
@@ -20,6 +21,7 @@
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
 #include "PointSprite.h"
+#include "RigidWorld/RigidWorld.h"
 #include "SceneObject.h"
 #include "Sound/SoundManager.h"
 #include "Storage/StorageMgr.h"
@@ -228,10 +230,20 @@ int Level::LoadMissionBlock(int mission)
     FileHeader table;
     if (table.LoadHeader(block.f, base) != 0 || table.GetNumber() != MISSION_BLOCK_PARTS)
         return ERR_BLOCK_TABLE;
+    // A retried step makes its world anew.
+    delete pRigidWorld;
+    if (!(pRigidWorld = new RigidWorld()))
+        return ERR_WORLD_ALLOC;
+    if (pRigidWorld->Load(block.f) != RigidWorld::LOAD_OK)
+        return ERR_WORLD_LOAD;
     int rc = LoadPlacedInstances(block.f);
     if (rc != 0)
         return rc;
-    return m_gameResource.Load(block.f) != 0 ? ERR_RESOURCE : 0;
+    m_bResourceLoaded = false;
+    if (m_gameResource.Load(block.f) != 0)
+        return ERR_RESOURCE;
+    m_bResourceLoaded = true;
+    return 0;
 }
 
 int Level::LoadPlacedInstances(LZMAFile* stream)
@@ -384,6 +396,8 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     if (pSoundManager)
         pSoundManager->stopAllSoundsNoFades();
     m_signalScript = -1;
+    delete pRigidWorld;
+    pRigidWorld = nullptr;
 
     if (bResetTextures)
         m_texturesLibrary.CleanUsage(TEXTURES_LEVEL_RANGE);
@@ -393,9 +407,14 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
         m_objectsLibrary.CleanUsage(OBJECTS_ALL_RANGE);
     }
 
+    FreeActors();
     FreeInstances();
     m_gameResource.CleanUp();
+    m_bResourceLoaded = false;
     m_change_camera = -1;
+    m_camera_actor_follow = nullptr;
+    m_targetActor = nullptr;
+    m_pickedActor = nullptr;
 
     for (int i = 0; i < NUM_PARTICLE_SLOTS; ++i) {
         int slot = i;

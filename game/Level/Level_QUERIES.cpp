@@ -1,5 +1,6 @@
 // What actors ask of the level and the short effects they start: weapon trails,
 // the preset particle effects and the life-slot size.
+#include "Actors/CActor.h"
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Effects/CParticleEngine.h"
@@ -7,6 +8,7 @@
 #include "Level/Level.h"
 #include "Lib3D/Camera.h"
 #include "Lib3D/Lib3D.h"
+#include "RigidWorld/RigidWorld.h"
 
 namespace {
 
@@ -27,7 +29,121 @@ void SetGrowingShape(CParticleEngine* e, int t)
     e->gz = 1000 * t + 10;
 }
 
+// cm to 16.16 metres, truncating toward zero; and back, rounding down.
+int CmToGFixed(int cm)
+{
+    return (int)((long long)cm * 65536 / 100);
+}
+
+int GFixedToCm(int v)
+{
+    return (int)(((long long)v * 100) >> 16);
+}
+
+long long Abs(long long v)
+{
+    return v < 0 ? -v : v;
+}
+
 } // namespace
+
+int Level::getTerrainHeightGFixed(int x, int y, int z)
+{
+    m_tmp_collision_point.result = 0;
+    m_tmp_collision_point.pFace = nullptr;
+    m_tmp_collision_point.pRigidAABOX = nullptr;
+    if (!pRigidWorld)
+        return NO_GROUND_GFIXED;
+    m_tmp_collision_point = pRigidWorld->IntersectsRayZNeg(x, y, z, (int)0x80000000, m_tmp_collision_point);
+    return m_tmp_collision_point.result ? m_tmp_collision_point.z : NO_GROUND_GFIXED;
+}
+
+int Level::getTerrainHeight(int x, int y, int z)
+{
+    return GFixedToCm(getTerrainHeightGFixed(CmToGFixed(x), CmToGFixed(y), CmToGFixed(z)));
+}
+
+CActor* Level::ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
+                           int max_man_dist, int max_sqr_dist, int* pnSqrDist)
+{
+    CActor* found = nullptr;
+    for (int i = GetActorsCount(type) - 1; i >= 0; --i) {
+        CActor* a = actors[type][i];
+        if (!a || a == ref || a == prev || a->IsActive() != 1)
+            continue;
+        if (actorType != -1 && !(a->m_actorType & actorType))
+            continue;
+        const long long dx = Abs((long long)a->position.x - px), dy = Abs((long long)a->position.y - py);
+        if (dx >= max_man_dist || dy >= max_man_dist)
+            continue;
+        const long long d = dx * dx + dy * dy;
+        if (d >= max_sqr_dist || d < minSqr)
+            continue;
+        found = a;
+        max_man_dist = (int)(dx + dy);
+        max_sqr_dist = (int)d;
+    }
+    if (pnSqrDist)
+        *pnSqrDist = max_sqr_dist;
+    return found;
+}
+
+CActor* Level::GetClosestActiveActor(CActor* ref, int type, int actorType, int max_man_dist, int max_sqr_dist,
+                                     int* pnSqrDist)
+{
+    if (!ref)
+        return nullptr;
+    return ScanClosest(type, ref, nullptr, ref->position.x, ref->position.y, actorType, 0, max_man_dist,
+                       max_sqr_dist, pnSqrDist);
+}
+
+CActor* Level::GetClosestActiveActorToPoint(int pointX, int pointY, int type, int actorType, int max_man_dist,
+                                            int max_sqr_dist)
+{
+    return ScanClosest(type, nullptr, nullptr, pointX, pointY, actorType, 0, max_man_dist, max_sqr_dist, nullptr);
+}
+
+CActor* Level::GetNextClosestActiveActor(CActor* ref, CActor* prev, int prev_sqr_dist, int max_man_dist,
+                                         int max_sqr_dist, int* pnSqrDist)
+{
+    if (!ref || !prev)
+        return nullptr;
+    return ScanClosest(prev->GetActorType(), ref, prev, ref->position.x, ref->position.y, -1, prev_sqr_dist,
+                       max_man_dist, max_sqr_dist, pnSqrDist);
+}
+
+CActor* Level::IntersectsRayActors(const G3DXVECTOR3& vOrigin, const G3DXVECTOR3& vEnd, int actorType,
+                                   G3DXVECTOR3& vCollision, signed char useExtendedRadius)
+{
+    if (!pRigidWorld)
+        return nullptr;
+    const int half = useExtendedRadius ? ACTOR_RAY_HALF_EXTENDED : ACTOR_RAY_HALF;
+    CActor* hit = nullptr;
+    // Every actor is tested: the last one hit in list order is the answer.
+    for (int i = 0; i < GetActorsCount(actorType); ++i) {
+        CActor* a = actors[actorType][i];
+        if (!a || a->IsActive() != 1)
+            continue;
+        const int x = CmToGFixed(a->position.x), y = CmToGFixed(a->position.y), z = CmToGFixed(a->position.z);
+        const AABOX box = {x - half, x + half, y - half, y + half, z, z + ACTOR_RAY_HEIGHT};
+        G3DXVECTOR3 at;
+        if (pRigidWorld->IntersectsRayAABox(vOrigin, vEnd, box, at)) {
+            vCollision = at;
+            hit = a;
+        }
+    }
+    return hit;
+}
+
+void Level::ResetTarget()
+{
+    m_useTarget = 0;
+    m_targetShoot = 0;
+    m_targetDX = 0;
+    m_targetDY = 0;
+    m_targetActor = nullptr;
+    m_pickedActor = nullptr;
+}
 
 CTrailMesh* Level::AddTrail(int dir, Vector3d pos, unsigned char color)
 {

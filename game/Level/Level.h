@@ -183,9 +183,18 @@ public:
     // Index of `a` in the list of its class, or -1.
     int FindIndex(CActor* a);
     void ResetTarget();
+    // Asks the camera to change (m_change_camera) and to follow `actor`.
+    void prepareCameraChange(int change, CActor* actor);
+    // Sets or clears an object flag on every placed instance of one object type.
+    void SetObjectTypeFlag(int objType, u32 flag);
+    void ClearObjectTypeFlag(int objType, u32 flag);
+    // The object type of an objects-library index, or -1.
+    int GetObjectType(int index);
 
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
+    // The orb sparkle at a position (cm) with a transparency 0..31.
+    void FairyDust_Render(Vector3d pos, int transparency);
     CTrailMesh* AddTrail(int dir, Vector3d pos, unsigned char color);
     int setParticles(int type, int px, int py, int pz, int ID, int time, int maxTime);
     void resetParticlesByID(int ID);

@@ -145,6 +145,32 @@ void Level::ResetTarget()
     m_pickedActor = nullptr;
 }
 
+void Level::prepareCameraChange(int change, CActor* actor)
+{
+    m_change_camera = change;
+    m_camera_actor_follow = actor;
+}
+
+void Level::SetObjectTypeFlag(int objType, u32 flag)
+{
+    for (int i = 0; pInstances && i < nInstances; ++i)
+        if (pInstances[i] && pInstances[i]->getObjectType() == objType)
+            pInstances[i]->setObjectFlag(flag);
+}
+
+void Level::ClearObjectTypeFlag(int objType, u32 flag)
+{
+    for (int i = 0; pInstances && i < nInstances; ++i)
+        if (pInstances[i] && pInstances[i]->getObjectType() == objType)
+            pInstances[i]->clearObjectFlag(flag);
+}
+
+int Level::GetObjectType(int index)
+{
+    ObjectsLibrary& lib = m_objectsLibrary;
+    return lib.m_objTypes && index >= 0 && index < lib.m_objNumber ? lib.m_objTypes[index] : -1;
+}
+
 CTrailMesh* Level::AddTrail(int dir, Vector3d pos, unsigned char color)
 {
     for (CTrailMesh* trail : m_Trails) {
@@ -239,4 +265,31 @@ int GetLifeSlotHP()
     cGame* game = cGame::getGame();
     const int d = game && game->m_pPlayerProfile ? game->m_pPlayerProfile->m_nDifficulty : 0;
     return HP_BY_DIFFICULTY[d < 3 ? d : 2];
+}
+
+void Level::FairyDust_Render(Vector3d pos, int transparency)
+{
+    enum { RENDER_FLAGS = 0x2000000, RED_ORB_SCALE = 192 };
+    struct Part {
+        StaticSceneObject* obj;
+        int rotZ;
+    } const parts[] = {
+        {m_FairyDustBottomPart, 0}, {m_FairyDustRedCenter, 0}, {m_FairyDustBlueOrb, 0},
+        {m_FairyDustBlueOrb2, 1536}, {m_FairyDustBlueOrb3, 512}, {m_FairyDustRedOrb, 0},
+        {m_FairyDustRedOrb, 2048},
+    };
+    if (!pLib3D)
+        return;
+    if (m_FairyDustRedOrb)
+        m_FairyDustRedOrb->SetScale(RED_ORB_SCALE);
+    for (const Part& p : parts) {
+        if (!p.obj)
+            continue;
+        p.obj->m_transparencyValue = (u8)transparency;
+        p.obj->setTranslation(pos);
+        p.obj->SetZRot(p.rotZ);
+        p.obj->Render(pLib3D, RENDER_FLAGS);
+        // These shared objects are not part of the checkpoint.
+        p.obj->ClearNeedSaveFlag();
+    }
 }

@@ -11,6 +11,7 @@
 #include "LevelWorld.h"
 #include "Lib3D/Camera.h"
 #include "RigidWorld/g3dxmath.h"
+#include "SceneObject.h"
 #include "Storage/Pack.h"
 
 using qvtest::LevelWorld;
@@ -177,6 +178,65 @@ TEST_F(LevelQueries, LifeSlotFollowsTheDifficulty)
         world.game->m_pPlayerProfile->m_nDifficulty = (u8)d;
         EXPECT_EQ(GetLifeSlotHP(), hp[d]);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelQueries, TrailsAreHandedOutUntilAllTenAreInUse)
+{
+    for (CTrailMesh*& t : level->m_Trails) {
+        t = new CTrailMesh(0);
+        ASSERT_EQ(t->CreateTrail(8, 10, 0, 2, 1, 0, 0), 1);
+    }
+    for (int i = 0; i < Level::NUM_TRAILS; ++i) {
+        CTrailMesh* t = level->AddTrail(1024, Vector3d(10, 20, 30), 2);
+        ASSERT_EQ(t, level->m_Trails[i]);
+        EXPECT_EQ(t->m_bIsUsed, 1);
+        EXPECT_EQ(t->m_trailColor, 2);
+    }
+    EXPECT_EQ(level->AddTrail(0, Vector3d(), 0), nullptr);
+    level->m_Trails[4]->m_bIsUsed = 0;
+    EXPECT_EQ(level->AddTrail(0, Vector3d(), 0), level->m_Trails[4]);
+}
+
+TEST_F(LevelQueries, InstanceFlagsByObjectTypeAndLibraryTypes)
+{
+    world.level->ClearMission(0, true);
+    qvtest::LevelWorldData data;
+    data.missions[0].instances = {{qvtest::LW_BAKED}, {qvtest::LW_BAKED_2}, {qvtest::LW_BAKED}};
+    world.PutLevelArchive(data);
+    ASSERT_EQ(world.LoadMission(0), 0);
+    level->SetObjectTypeFlag(qvtest::LW_BAKED, SceneObject::FLAG_LATCH);
+    EXPECT_TRUE(level->pInstances[0]->getObjectFlag(SceneObject::FLAG_LATCH));
+    EXPECT_FALSE(level->pInstances[1]->getObjectFlag(SceneObject::FLAG_LATCH));
+    EXPECT_TRUE(level->pInstances[2]->getObjectFlag(SceneObject::FLAG_LATCH));
+    level->ClearObjectTypeFlag(qvtest::LW_BAKED, SceneObject::FLAG_LATCH);
+    EXPECT_FALSE(level->pInstances[2]->getObjectFlag(SceneObject::FLAG_LATCH));
+
+    const int index = level->m_objectsLibrary.GetObjIndex(qvtest::LW_BAKED_2);
+    EXPECT_EQ(level->GetObjectType(index), qvtest::LW_BAKED_2);
+    EXPECT_EQ(level->GetObjectType(-1), -1);
+    EXPECT_EQ(level->GetObjectType(level->m_objectsLibrary.m_objNumber), -1);
+}
+
+TEST_F(LevelQueries, ResetTargetAndCameraChangeRequests)
+{
+    Place(1, {{0, 0}});
+    level->m_useTarget = 1;
+    level->m_targetDX = 240;
+    level->m_pickedActor = A(1, 0);
+    level->ResetTarget();
+    EXPECT_EQ(level->m_useTarget, 0);
+    EXPECT_EQ(level->m_targetDX, 0);
+    EXPECT_EQ(level->m_pickedActor, nullptr);
+    level->prepareCameraChange(3, A(1, 0));
+    EXPECT_EQ(level->m_change_camera, 3);
+    EXPECT_EQ(level->m_camera_actor_follow, A(1, 0));
+    level->ClearMission(0, true);
+    EXPECT_EQ(level->m_change_camera, -1);
+    EXPECT_EQ(level->m_camera_actor_follow, nullptr);
 }
 
 } // namespace

@@ -45,17 +45,22 @@ private:
 GFIXED Min3(GFIXED a, GFIXED b, GFIXED c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
 GFIXED Max3(GFIXED a, GFIXED b, GFIXED c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
 
-// Unit normal of a triangle, computed as the normalised cross product of v1 - v0 and
-// v2 - v0. A cross product too long for 32 bits is first shortened by shifts, which keeps
-// its direction; below that the result is exactly the 32-bit one.
+// Unit normal of a triangle: the cross product of v1 - v0 and v2 - v0, normalised with
+// G3DXVec3Normalize, whose 16.16 inverse length leaves long normals a little short.
+// A cross product beyond 32 bits, which the 32-bit form wrapped, is first shifted down to
+// about unit length, keeping its direction; the inverse is then precise.
 void FaceNormal(RFace& f)
 {
     fxwide::Vec c = fxwide::Cross(fxwide::Sub(*f.v1, *f.v0), fxwide::Sub(*f.v2, *f.v0));
-    while (c.x > INT32_MAX || c.x < INT32_MIN || c.y > INT32_MAX || c.y < INT32_MIN || c.z > INT32_MAX ||
-           c.z < INT32_MIN) {
-        c.x >>= 1;
-        c.y >>= 1;
-        c.z >>= 1;
+    auto beyond = [&c](int64_t limit) {
+        return c.x > limit || c.x < -limit || c.y > limit || c.y < -limit || c.z > limit || c.z < -limit;
+    };
+    if (beyond(INT32_MAX)) {
+        while (beyond(2 * GFIXED_ONE)) {
+            c.x >>= 1;
+            c.y >>= 1;
+            c.z >>= 1;
+        }
     }
     G3DXVECTOR3 n(GFIXED(c.x), GFIXED(c.y), GFIXED(c.z));
     G3DXVec3Normalize(&n, &n);
@@ -111,10 +116,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nVerts = in.Short();
     if (nVerts > 0) {
         if (!in.Holds(nVerts, VERT_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         mesh.pVert = new RVert[nVerts];
         if (!mesh.pVert)
-            return Release(), LOAD_NO_VERTS;
+            return Fail(LOAD_NO_VERTS);
         mesh.nVerts = nVerts;
         for (int i = 0; i < nVerts; i++) {
             mesh.pVert[i].x = in.Int();
@@ -126,10 +131,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nFaces = in.Short();
     if (nFaces > 0) {
         if (!in.Holds(nFaces, FACE_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         mesh.pFace = new RFace[nFaces];
         if (!mesh.pFace)
-            return Release(), LOAD_NO_ARRAYS;
+            return Fail(LOAD_NO_ARRAYS);
         mesh.nFaces = nFaces;
         GFIXED lastMinX = INT32_MIN;
         for (int i = 0; i < nFaces; i++) {
@@ -149,10 +154,10 @@ int RigidWorld::Load(LZMAFile* f)
             }
             face.id = in.Char();
             if (!valid || !in.ok())
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
             GFIXED minX = Min3(face.v0->x, face.v1->x, face.v2->x);
             if (minX < lastMinX)
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
             lastMinX = minX;
         }
     }
@@ -160,10 +165,10 @@ int RigidWorld::Load(LZMAFile* f)
     int nBoxes = in.Short();
     if (nBoxes > 0) {
         if (!in.Holds(nBoxes, BOX_BYTES))
-            return Release(), LOAD_DAMAGED;
+            return Fail(LOAD_DAMAGED);
         m_pArrayAABOX = new RigidAABOX[nBoxes];
         if (!m_pArrayAABOX)
-            return Release(), LOAD_NO_ARRAYS;
+            return Fail(LOAD_NO_ARRAYS);
         m_nAABoxes = nBoxes;
         for (int i = 0; i < nBoxes; i++) {
             RigidAABOX& box = m_pArrayAABOX[i];
@@ -178,11 +183,11 @@ int RigidWorld::Load(LZMAFile* f)
                 code = in.Char();
             box.mat_id = box.mat_id_face[0];
             if (i > 0 && box.bb.minX < m_pArrayAABOX[i - 1].bb.minX)
-                return Release(), LOAD_DAMAGED;
+                return Fail(LOAD_DAMAGED);
         }
     }
     if (!in.ok())
-        return Release(), LOAD_DAMAGED;
+        return Fail(LOAD_DAMAGED);
     return Init();
 }
 

@@ -110,6 +110,12 @@ public:
     int m_nAABoxChecks;
 
 private:
+    // A refused or failed load leaves the world empty.
+    int Fail(int code)
+    {
+        Release();
+        return code;
+    }
     // The hint of the downward ray only when it points into this world's triangles.
     bool IsOwnFace(const RFace* face) const;
     void Count(int& counter)

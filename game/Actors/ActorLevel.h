@@ -4,6 +4,7 @@
 // keeps its height, throws nothing and draws no shadow, icon or sparkle; the
 // operations below say what each call stands for in the level.
 #pragma once
+#include "Actors/DamageTypes.h"
 #include "common/Types.h"
 #include "Lib3D/Vector.h"
 
@@ -78,7 +79,7 @@ public:
     // `CActorHuman::IsDying` of an NPC of list 1.
     virtual bool IsDying(CActor* npc) = 0;
     // `CActorHuman::ActionTakeDamage(amount, damageType)`.
-    virtual void ActionTakeDamage(CActor* npc, int amount, int damageType) = 0;
+    virtual void ActionTakeDamage(CActor* npc, int amount, DamageTypes damageType) = 0;
     // An NPC caught in smoke: previous state = its state, zero `m_vSpd` and
     // `m_vAcc`, animation 304 in mode 17, state `SMOKE_BOMB_COUGH` (110), script
     // timer `crtTime` 0 and `maxTime` 252.

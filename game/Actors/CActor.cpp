@@ -63,10 +63,10 @@ void CActor::FreeMeshes()
 
 int CActor::Load(int aType)
 {
-    return LoadMeshes(aType, 0, -1);
+    return LoadMeshes(aType, 0, -1, false);
 }
 
-int CActor::LoadMeshes(int aType, int first, int count)
+int CActor::LoadMeshes(int aType, int first, int count, bool skipUnloaded)
 {
     FreeMeshes();
     if (aType < 0 || aType > MAX_OBJECT_TYPE)
@@ -92,14 +92,15 @@ int CActor::LoadMeshes(int aType, int first, int count)
     nMeshes = count;
     for (int i = 0; i < count; ++i) {
         const int b = first + i;
-        // A sub-mesh the object does not have, or did not load, leaves its slot empty.
-        if (b < 0 || b >= total || !base || !obj->IsMeshLoaded(b))
+        // A sub-mesh the object does not have, or (for a character) did not load,
+        // leaves its slot empty.
+        if (b < 0 || b >= total || (skipUnloaded && !obj->IsMeshLoaded(b)))
             continue;
         CMesh* m = new CMesh((short)b);
         if (!m)
             return ERR_NO_MESH;
         pMeshes[i] = m;
-        if (m->init(&base[b]) != 0)
+        if (m->init(base ? &base[b] : nullptr) != 0)
             return ERR_MESH_INIT;
     }
 

@@ -149,8 +149,9 @@ public:
 protected:
     // Deletes the player, every mesh and the mesh array.
     void FreeMeshes();
-    // Loads the object; `first` and `count` choose its sub-meshes (all for count < 0).
-    int LoadMeshes(int aType, int first, int count);
+    // Loads the object; `first` and `count` choose its sub-meshes (all for count < 0),
+    // and with skipUnloaded the sub-meshes the object did not load stay empty.
+    int LoadMeshes(int aType, int first, int count, bool skipUnloaded);
     // The player's root-motion step into the speed members, plus the movement
     // offset of the animations that carry one.
     void TakeSpeedFromPlayer();

@@ -51,7 +51,7 @@ int CActorDummy::Load(int aType)
         return ERR_TYPE;
     }
     const APPEARENCE& row = g_clothes_table[m_appearence];
-    const int r = LoadMeshes(aType, row.mesh_start, row.mesh_num);
+    const int r = LoadMeshes(aType, row.mesh_start, row.mesh_num, true);
     m_startMesh = 0;
     m_endMesh = (u8)nMeshes;
     if (r != 0)

@@ -11,9 +11,8 @@ static const int EXPLODING_OBJECT_KINDS[] = {2, 32, 64, 0x8000};
 // NPC kinds that stand explosions and smoke: sniper, axe heavy, charger heavy,
 // sword master and shield guard.
 static const int HARDY_NPC_KINDS = 0x80 | 0x10 | 0x20 | 0x400 | 0x40;
-// The damage an explosion does, and its kind (`DAMAGE_STONE`).
+// The damage an explosion does.
 static const int EXPLOSION_DAMAGE = 1000;
-static const int DAMAGE_STONE = 1;
 // Half extents of the smoke area.
 static const int SMOKE_HALF_X = 250, SMOKE_HALF_Y = 65;
 

@@ -236,7 +236,7 @@ public:
     // lists hold none, no NPC is dying and the calls do nothing.
     void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
     bool IsDying(CActor*) override { return false; }
-    void ActionTakeDamage(CActor*, int, int) override {}
+    void ActionTakeDamage(CActor*, int, DamageTypes) override {}
     void SmokeBombCough(CActor*) override {}
     void Destroy(CActor*) override {}
 

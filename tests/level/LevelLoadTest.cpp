@@ -332,3 +332,33 @@ TEST(Level, AClearKeepsTheLoadedObjectsOnlyForTheSameMissionWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Level, TheAlphaListKeepsACopyOfEachMatrixAndHolds128Entries)
+{
+    LevelWorld world;
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level;
+    CMesh queued(0);
+    CMesh* mesh = &queued;
+    {
+        CMatrix44 temporary;
+        temporary.LoadIdentity().Translate(5, 6, 7);
+        ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, &temporary, 40, 3));
+        temporary.LoadIdentity();
+    }
+    EXPECT_EQ(level->m_pAlphaMeshesTM[0].m03, 5 << 4);
+    EXPECT_EQ(level->m_pAlphaDepthValue[0], 40);
+    EXPECT_EQ(level->m_particleInstancesIds[0], 3);
+    // A null matrix leaves the slot's matrix as it was.
+    level->m_nAlphaMeshes = 0;
+    ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, nullptr, 1, -1));
+    EXPECT_EQ(level->m_pAlphaMeshesTM[0].m03, 5 << 4);
+    for (int i = 1; i < Level::MAX_ALPHA_MESHES; ++i)
+        ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, nullptr, i, -1));
+    EXPECT_FALSE(level->AddInAlphaMeshesList(mesh, nullptr, 0, -1));
+    EXPECT_EQ(level->m_nAlphaMeshes, Level::MAX_ALPHA_MESHES);
+}
+
+} // namespace

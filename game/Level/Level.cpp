@@ -2,19 +2,15 @@
 // the level that meshes, effects and scene objects reach through their hosts.
 #include "Level/Level.h"
 
-#include <cstring>
-
-#include "CTrailMesh.h"
+#include "Actors/CActor.h"
 #include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
-#include "Actors/CActor.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
 #include "Lib3D/Lib3D.h"
-#include "PointSprite.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Sound/SoundManager.h"
 #include "Sprite.h"

@@ -101,7 +101,6 @@ public:
         ERR_NO_DESCRIPTOR = -1,
         ERR_MISSION_RANGE = -100,
         ERR_MANAGER = -1,
-        ERR_POTIONS = -11,
         ERR_PARTICLES = -1,
         ERR_SOUNDS_OPEN = -7,
         ERR_SOUNDS_TABLE = -8,

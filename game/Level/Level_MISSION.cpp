@@ -9,8 +9,6 @@
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Actors/Animation/AniObj.h"
-#include "Actors/CActor.h"
-#include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"

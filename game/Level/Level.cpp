@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
+#include "Level/LevelHero.h"
 #include "Lib3D/Lib3D.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Sound/SoundManager.h"
@@ -85,6 +86,7 @@ Level::Level()
         nb_of_actors[k] = 0;
     }
     m_camera_actor_follow = nullptr;
+    m_pHero = nullptr;
     pRigidWorld = nullptr;
     m_targetActor = nullptr;
     m_pickedActor = nullptr;
@@ -362,4 +364,21 @@ void Level::TriggerAllarm()
 {
     if (m_pAlarmManager)
         m_pAlarmManager->TriggerAllarm();
+}
+
+void Level::SetHero(ILevelHero* hero)
+{
+    m_pHero = hero;
+    if (m_pHintManager)
+        m_pHintManager->SetHero(hero);
+}
+
+ISceneHero* Level::GetHero()
+{
+    return m_pHero;
+}
+
+CHeroQueries* Level::GetHeroQueries()
+{
+    return m_pHero;
 }

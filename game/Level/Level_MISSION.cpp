@@ -15,6 +15,7 @@
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
+#include "Level/LevelHero.h"
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
@@ -99,6 +100,7 @@ int Level::LoadManagersAndParticles(int mission)
     delete m_pHintManager;
     if (!(m_pHintManager = new CHintManager()))
         return ERR_MANAGER;
+    m_pHintManager->SetHero(m_pHero);
     return LoadParticles();
 }
 
@@ -405,6 +407,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
         m_objectsLibrary.CleanUsage(OBJECTS_ALL_RANGE);
     }
 
+    m_pHero = nullptr;
     FreeActors();
     FreeInstances();
     m_gameResource.CleanUp();

@@ -449,6 +449,7 @@ private:
     int LoadEffectObjects();
     int LoadMissionBlock(int mission);
     int LoadPlacedInstances(LZMAFile* stream);
+    int ReadPlacedInstances(LZMAFile* stream);
     int LoadInstanceObjects();
     // Loads a placed instance's meshes and builds their index lists now, so that
     // no frame builds them later.

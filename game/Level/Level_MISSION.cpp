@@ -248,6 +248,15 @@ int Level::LoadMissionBlock(int mission)
 
 int Level::LoadPlacedInstances(LZMAFile* stream)
 {
+    int rc = ReadPlacedInstances(stream);
+    // A half-read array is not kept: the next steps see no instances at all.
+    if (rc != 0)
+        FreeInstances();
+    return rc;
+}
+
+int Level::ReadPlacedInstances(LZMAFile* stream)
+{
     FreeInstances();
     u8 head[2];
     if (stream->read(head, 2) != 0)

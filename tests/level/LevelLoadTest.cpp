@@ -225,6 +225,10 @@ TEST(Level, EachDamagedMissionBlockFailsItsStepWithItsCode)
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
         // A retry fails the same way and leaks nothing; the clear takes what was made.
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
+        // A step 4 run after a failed step 3 finds nothing half-made.
+        if (c.step == 3) {
+            EXPECT_EQ(world.level->LoadMission(0, 4), 0);
+        }
         world.level->ClearMission(0, true);
         EXPECT_EQ(world.level->nInstances, 0);
         EXPECT_EQ(world.level->pRigidWorld, nullptr);

@@ -165,6 +165,12 @@ public:
     // The icon's scene object; null for icon 0 and outside 0..9.
     StaticSceneObject* Get3DIcon(int icon) override;
 
+    // Builds the index lists of the placed instances' meshes that can have them
+    // now. LoadMission step 4 does it for every instance; meshes over the shared
+    // vertex list get theirs when the mission start, having allocated that list,
+    // calls it again.
+    void PrepareInstanceIndexLists();
+
     // The placed instance's particle mark, or null outside the mission's instances.
     u8* ParticleRenderedMark(int instance);
 

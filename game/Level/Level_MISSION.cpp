@@ -300,13 +300,20 @@ int Level::LoadInstanceMeshes(int index)
     instance->markUsedTextures();
     instance->setObjectFacesFlag((u16)(((index + 1) & PICK_INDEX_MASK) | PICK_FLAG));
     StaticSceneObject* obj = static_cast<StaticSceneObject*>(instance);
-    for (int j = 0; j < obj->nMeshes; ++j) {
-        CMesh* mesh = obj->pMeshes[j];
-        CBaseMesh* base = mesh ? mesh->m_baseMesh : nullptr;
-        if (base && !mesh->m_pAnimation && !base->HasIndexLists() && !base->ListsFailed())
-            base->CreateOGLVertexes(true);
-    }
+    for (int j = 0; j < obj->nMeshes; ++j)
+        if (obj->pMeshes[j])
+            obj->pMeshes[j]->PrepareIndexLists();
     return 0;
+}
+
+void Level::PrepareInstanceIndexLists()
+{
+    for (int i = 0; pInstances && i < nInstances; ++i) {
+        StaticSceneObject* obj = static_cast<StaticSceneObject*>(pInstances[i]);
+        for (int j = 0; obj && j < obj->nMeshes; ++j)
+            if (obj->pMeshes[j])
+                obj->pMeshes[j]->PrepareIndexLists();
+    }
 }
 
 int Level::LoadInstanceObjects()

@@ -84,7 +84,6 @@ public:
         SPRITE_SLOT_RAIN_DROP = 25,
         MAX_ALPHA_MESHES = 128,
         NUM_ACTOR_CLASSES = 9,
-        MAX_FAIRIES = 50,
         NUM_ROTATING_INSTANCES = 5,
         MAX_ACTIVE_TIMERS = 16,
         MAX_OBJECTIVES = 5,
@@ -94,8 +93,6 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
-        MAX_RW_ADJUSTMENTS = 200,
-        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {

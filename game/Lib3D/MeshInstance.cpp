@@ -120,9 +120,20 @@ bool CMesh::UpdateFromAnimation(int mtl)
 {
     m_pAnimation->BuildFrame();
     const bool transform = m_pAnimation->UpdateMesh(this, m_meshId, mtl) != 0;
-    if (m_meshId != 0 && !m_baseMesh->HasIndexLists() && !m_pAnimation->HasVertexAnimation())
+    if (m_meshId != 0 && !m_baseMesh->HasIndexLists() && !m_baseMesh->ListsFailed() &&
+        !m_pAnimation->HasVertexAnimation())
         m_baseMesh->CreateOGLVertexes(true);
     return transform;
+}
+
+void CMesh::PrepareIndexLists()
+{
+    if (!m_baseMesh || m_baseMesh->HasIndexLists() || m_baseMesh->ListsFailed() || !m_baseMesh->VerticesUsable())
+        return;
+    if (!m_pAnimation)
+        m_baseMesh->CreateOGLVertexes(true);
+    else if (m_meshId != 0 && !m_pAnimation->HasVertexAnimation())
+        UpdateFromAnimation(m_forceMtlId != 255 ? m_forceMtlId : 1);
 }
 
 // The player's transform in the renderer's layout (MAT rows are CMatrix44 columns).
@@ -221,7 +232,7 @@ int CMesh::render(CLib3D* pLib3D, unsigned int rFlags, signed char UseBBTest, in
 {
     if (!m_baseMesh || !pLib3D)
         return 0;
-    if (!m_baseMesh->HasIndexLists() && !m_pAnimation)
+    if (!m_baseMesh->HasIndexLists() && !m_baseMesh->ListsFailed() && !m_pAnimation)
         m_baseMesh->CreateOGLVertexes(true);
     const bool slabs = m_baseMesh->m_grpMinX && m_baseMesh->m_grpMaxX;
     m_CustomTex = CustomTex;

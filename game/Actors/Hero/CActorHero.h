@@ -209,6 +209,11 @@ public:
     int IsColFree(int x, int y, int z) override;
 
     int UpdateCollisions(G3DXVECTOR3& new_pos, G3DXVECTOR3& new_spd);
+    // Contact with the crowd for the proposed move (CActorHero_Crowd.cpp); the NPC
+    // side answers through g_pHeroCrowd (HeroCrowd.h).
+    void HandleAIBehaviour(G3DXVECTOR3& new_pos, G3DXVECTOR3& new_spd, GFIXED& horiz_speed);
+    // The human NPC the hero would touch at a test position (cm), or null.
+    CActor* IsCollidingWithActors(Vector3d& vTestPos);
     void PreventEdgeFall();
     s8 TestFreeTilesAfterWall(RigidAABOX* pWall, int dx, int dy);
     static G3DXVECTOR3* SnapToAABOXFace(G3DXVECTOR3* pvPos, const AABOX& bb, int face_dir, GFIXED dxy, BOOL bCenter);
@@ -289,6 +294,8 @@ private:
     GFIXED GroundFromAbove(GFIXED x, GFIXED y, GFIXED z);
     // The knock-off of a wall, ledge or rope: falls from 0.64 m lower.
     void KnockOff();
+    // Calm NPCs turning to look at a hero rushing past (no contact this frame).
+    void ReactToPassingCrowd(Level* level);
 
     static SoundObserver s_soundObserver;
     static void* s_soundObserverArg;

@@ -49,7 +49,8 @@ public:
     virtual SceneObject* GetShadow() = 0;
     // `Level::m_ambient_r`, `m_ambient_g`, `m_ambient_b`.
     virtual void GetAmbient(int& r, int& g, int& b) = 0;
-    // `Level::Get3DIcon(icon)`: the object of an `Icons3D` value, or null.
+    // `Level::Get3DIcon(icon)`: the object of an `Icons3D` value; null for
+    // `ICON_OBJECT_NONE` and for an icon the level has no object for.
     virtual SceneObject* Get3DIcon(int icon) = 0;
     // `Level::getRand(a, b)`.
     virtual int getRand(int a, int b) = 0;

@@ -122,7 +122,7 @@ int CActorDummy::HasSwordOut()
 
 void CActorDummy::SwordShow()
 {
-    if (!IsOneOfTypes(64))
+    if (!IsOneOfTypes(KIND_SHIELD_GUARD))
         ObjectShow(SLOT_SWORD, SWORD_PLACEHOLDER);
 }
 

@@ -28,6 +28,8 @@ public:
     enum { BLINK_FRAMES = 20 };
     enum { SLOT_CROSSBOW = 0, SLOT_SWORD = 3, SWORD_PLACEHOLDER = 1 };
     enum { WEAPON_NONE = 5, WEAPON_SWORD = 2 };
+    // The shield guard's kind bit: he never draws his sword.
+    enum { KIND_SHIELD_GUARD = 64 };
     enum { NO_OFFSET_REQUEST = 255 };
     // Kinds of thrown objects (level-object kind bits).
     enum { KIND_TORCH = 0x10, KIND_CRATE = 0x81, KIND_STONE = 0x400, KIND_ARROW = 0x800, KIND_DAGGER = 0x1000,
@@ -81,7 +83,6 @@ public:
     // As CActor::Load, over the sub-meshes of the appearance.
     int Load(int aType) override;
     int Render(CLib3D* lib) override;
-    void RenderAxis(CLib3D*) override {}
     int IsIntersecting(Vector3d& centre, int nRadius) override;
 
     // Returns 1.

@@ -9,14 +9,13 @@
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Actors/Animation/AniObj.h"
-#include "Actors/CActor.h"
-#include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
+#include "Level/LevelHero.h"
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
@@ -101,6 +100,7 @@ int Level::LoadManagersAndParticles(int mission)
     delete m_pHintManager;
     if (!(m_pHintManager = new CHintManager()))
         return ERR_MANAGER;
+    m_pHintManager->SetHero(m_pHero);
     return LoadParticles();
 }
 
@@ -248,6 +248,15 @@ int Level::LoadMissionBlock(int mission)
 
 int Level::LoadPlacedInstances(LZMAFile* stream)
 {
+    int rc = ReadPlacedInstances(stream);
+    // A half-read array is not kept: the next steps see no instances at all.
+    if (rc != 0)
+        FreeInstances();
+    return rc;
+}
+
+int Level::ReadPlacedInstances(LZMAFile* stream)
+{
     FreeInstances();
     u8 head[2];
     if (stream->read(head, 2) != 0)
@@ -291,13 +300,20 @@ int Level::LoadInstanceMeshes(int index)
     instance->markUsedTextures();
     instance->setObjectFacesFlag((u16)(((index + 1) & PICK_INDEX_MASK) | PICK_FLAG));
     StaticSceneObject* obj = static_cast<StaticSceneObject*>(instance);
-    for (int j = 0; j < obj->nMeshes; ++j) {
-        CMesh* mesh = obj->pMeshes[j];
-        CBaseMesh* base = mesh ? mesh->m_baseMesh : nullptr;
-        if (base && !mesh->m_pAnimation && !base->HasIndexLists() && !base->ListsFailed())
-            base->CreateOGLVertexes(true);
-    }
+    for (int j = 0; j < obj->nMeshes; ++j)
+        if (obj->pMeshes[j])
+            obj->pMeshes[j]->PrepareIndexLists();
     return 0;
+}
+
+void Level::PrepareInstanceIndexLists()
+{
+    for (int i = 0; pInstances && i < nInstances; ++i) {
+        StaticSceneObject* obj = static_cast<StaticSceneObject*>(pInstances[i]);
+        for (int j = 0; obj && j < obj->nMeshes; ++j)
+            if (obj->pMeshes[j])
+                obj->pMeshes[j]->PrepareIndexLists();
+    }
 }
 
 int Level::LoadInstanceObjects()
@@ -407,6 +423,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
         m_objectsLibrary.CleanUsage(OBJECTS_ALL_RANGE);
     }
 
+    m_pHero = nullptr;
     FreeActors();
     FreeInstances();
     m_gameResource.CleanUp();

@@ -1,5 +1,6 @@
 #include "ActorFixture.h"
 
+#include "KeyedObjectWriter.h"
 #include "ObjectWriter.h"
 #include "common/FileNames.h"
 #include "common/LZMAFile.h"
@@ -42,6 +43,46 @@ static MorphObject Object(const std::vector<uint32_t>& colours, int animations, 
     return o;
 }
 
+// Bone 2 hangs 64 above bone 1; the skin is a triangle in the x-y plane (seen
+// edge-on by a camera on the y axis) with a hand placeholder on bone 2.
+static SkelObject Skeleton()
+{
+    SkelObject o;
+    BoneRecord b1, b2;
+    b2.rotp = 1;
+    b2.posp = 1;
+    b2.z = 64;
+    o.bones = {b1, b2};
+    for (int k = 0; k < 4; ++k)
+        o.rootKeys.push_back(RootKey());
+    BoneKey still;
+    for (int a = 0; a < 2; ++a) {
+        SkelAnimation an;
+        an.fStart = (int16_t)(2 * a);
+        an.tEnd = 100;
+        an.frames = {{still, still}, {still, still}};
+        o.animations.push_back(an);
+    }
+    SkelMesh skin;
+    skin.type = 1;
+    skin.nv = 3;
+    KeyedFace f;
+    f.v[0] = 0; f.v[1] = 1; f.v[2] = 2;
+    f.material = 1;
+    skin.faces = {f};
+    SkinLink l;
+    l.bone = 2;
+    skin.links = {{l}, {l}, {l}};
+    skin.links[1][0].x = 32;
+    skin.links[2][0].y = 32;
+    Placeholder hand;
+    hand.bone = 2;
+    hand.v[0] = 40;
+    skin.oph = {hand};
+    o.meshes = {skin};
+    return o;
+}
+
 ActorWorld::ActorWorld() : resource(nullptr)
 {
     const uint32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
@@ -49,7 +90,8 @@ ActorWorld::ActorWorld() : resource(nullptr)
              WriteObjectsLibrary({{STATIC_MODEL, WriteMorphObject(Object({red}, 1, 1))},
                                   {ANIMATED_MODEL, WriteMorphObject(Object({red}, 2, 3))},
                                   {THREE_MESHES, WriteMorphObject(Object({red, green, blue}, 2, 2))},
-                                  {GREEN_MODEL, WriteMorphObject(Object({green}, 1, 1))}}));
+                                  {GREEN_MODEL, WriteMorphObject(Object({green}, 1, 1))},
+                                  {SKELETON, WriteSkeletalObject(Skeleton())}}));
     m_ok = library.Init() == 0;
     level.library = &library;
     level.resource = &resource;

@@ -21,6 +21,8 @@ enum {
     ANIMATED_MODEL = 200, // one mesh, two animations of three frames
     THREE_MESHES = 300,   // three meshes (red, green, blue quads), two animations of two frames
     GREEN_MODEL = 400,    // a green quad, one single-frame animation
+    SKELETON = 600,       // two bones, a skinned triangle lying flat, oriented placeholder 0
+                          // on bone 2 at (40, 0, 0); two animations of two frames
     MISSING_MODEL = 500   // not in the library
 };
 

@@ -312,3 +312,46 @@ TEST_F(HealthBarGl, OneHitPointStillShowsOneBar)
     c.DrawHealthBar(lib);
     EXPECT_TRUE(IsGreen(BarPixel()));
 }
+
+TEST_F(CharacterGl, CarriedAndHeldObjectsHangOnTheirPlaceholders)
+{
+    CActorDummy c;
+    c.m_appearence = CLOTHES_ZABRIN_FOR_NPC;
+    ASSERT_EQ(c.Load(SKELETON), 0);
+    ASSERT_NE(c.m_pAnimation, nullptr);
+    c.position.Init(0, 200, 0);
+    c.actor_type = ACTOR_TYPE_HUMAN;
+    c.m_actorObjects = new CActor*[2]();
+    c.m_actorObjectsPH = new int[2];
+    c.m_nbActorObjects = 2;
+    c.m_actorObjectsPH[1] = -1;
+    ASSERT_EQ(c.InitActorObject(STATIC_MODEL, 0, -1), 0); // a red weapon, hidden
+    c.Render(lib);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y))) << "a hidden weapon is not drawn";
+
+    c.ObjectShow(0, 0);
+    c.Render(lib);
+    EXPECT_TRUE(IsRed(qvtest::ReadPixel(CENTRE_X, CENTRE_Y))) << "the weapon at full size on the hand";
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+
+    // A held object is drawn by its kind; others are left out.
+    glClear(GL_COLOR_BUFFER_BIT);
+    c.ObjectHide(0);
+    CActor held;
+    ASSERT_EQ(held.Load(GREEN_MODEL), 0);
+    c.m_attachedObject = &held;
+    c.m_attachedObjectPH = 0;
+    held.m_actorType = 0x8; // a life orb is never held in the hands
+    c.Render(lib);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_EQ(c.m_attachedObjectPhX, 0);
+    for (int kind : {0x10, 0x2000, 0x4000, 0x1, 0x80}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        held.m_actorType = kind;
+        c.m_attachedObjectPhX = 0;
+        c.Render(lib);
+        EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X, CENTRE_Y))) << kind;
+        EXPECT_EQ(c.m_attachedObjectPhX, 40) << "the hand, in model space: " << kind;
+    }
+    c.m_attachedObject = nullptr;
+}

@@ -322,6 +322,20 @@ TEST_F(CharacterTest, ThrowsTakeTheFirstFreePoolObject)
     CActor* stone = c.ThrowObjectAt(target, 0x400, 0);
     EXPECT_EQ(stone, objects[0].get());
     EXPECT_EQ(stone->position.z, 50) << "a placeholder without a pose puts it at the feet";
+
+    // From the hand of a posed character: the placeholder turned by the heading.
+    CActorDummy thrower;
+    ASSERT_EQ(thrower.Load(SKELETON), 0);
+    thrower.position.Init(1000, 2000, 50);
+    thrower.dir = 1024;
+    stone = thrower.ThrowObjectAt(target, 0x400, 0);
+    ASSERT_EQ(stone, objects[1].get());
+    EXPECT_EQ(stone->position.x, 1000);
+    EXPECT_EQ(stone->position.y, 2040);
+    MAT hand;
+    ASSERT_EQ(thrower.m_pAnimation->GetOrientedPlaceholder(hand, 0, 0, 8), 0);
+    EXPECT_EQ(hand.m30 >> 8, 40);
+    EXPECT_EQ(stone->position.z, 50 + (hand.m32 >> 8));
 }
 
 TEST_F(CharacterTest, IconsNeedTheirObjectAndRewindBeforeTheyGo)

@@ -158,6 +158,28 @@ std::vector<uint8_t> BigMesh()
     return WriteMorphObject(o);
 }
 
+TEST(Level, AnimatedSubMeshesDrawnFromAPoseHaveTheirListsOnceTheSharedVerticesExist)
+{
+    LevelWorldData data;
+    data.missions[0].instances = {{qvtest::LW_ANIMATED_PAIR}};
+    LevelWorld world(data);
+    ASSERT_TRUE(world.ok());
+    ASSERT_EQ(world.LoadMission(0), 0);
+    StaticSceneObject* o = Instance(world.level, 0);
+    ASSERT_EQ(o->nMeshes, 2);
+    ASSERT_NE(o->m_pAnimation, nullptr);
+    CBaseMesh* base = o->pMeshes[1]->m_baseMesh;
+    EXPECT_FALSE(base->HasIndexLists()); // its vertices live in the shared list, not made yet
+    EXPECT_FALSE(base->ListsFailed());
+    // As the mission start makes the shared list.
+    Level* level = world.level;
+    ASSERT_GE(level->m_globalVertexNumber, 4);
+    level->m_globalVertexList = new TVertex[level->m_globalVertexNumber];
+    level->m_globalLastVertexNumber = level->m_globalVertexNumber;
+    level->PrepareInstanceIndexLists();
+    EXPECT_TRUE(base->HasIndexLists());
+}
+
 TEST(Level, AMeshThatOutgrowsTheScratchIsMarkedAtLoad)
 {
     LevelWorldData data;
@@ -225,6 +247,10 @@ TEST(Level, EachDamagedMissionBlockFailsItsStepWithItsCode)
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
         // A retry fails the same way and leaks nothing; the clear takes what was made.
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
+        // A step 4 run after a failed step 3 finds nothing half-made.
+        if (c.step == 3) {
+            EXPECT_EQ(world.level->LoadMission(0, 4), 0);
+        }
         world.level->ClearMission(0, true);
         EXPECT_EQ(world.level->nInstances, 0);
         EXPECT_EQ(world.level->pRigidWorld, nullptr);
@@ -241,6 +267,28 @@ TEST(Level, AParticlesFileWithoutNineBlocksFailsStepZeroEveryTime)
         ASSERT_TRUE(world.ok());
         for (int frame = 0; frame < 3; ++frame)
             EXPECT_EQ(world.level->LoadMission(0, 0), Level::ERR_PARTICLES);
+    }
+}
+
+TEST(Level, LevelSoundsNeedAReadableTable)
+{
+    const struct {
+        std::vector<uint8_t> entry;
+        int code, count;
+    } cases[] = {
+        {{1}, Level::ERR_SOUNDS_TABLE, 0},                   // the count is cut short
+        {BuildBarTable(3, {0, 2, 1}), Level::ERR_SOUNDS_TABLE, 0}, // offsets go backwards
+        {BuildBar({}), 0, 0},                                // a table of no sounds
+    };
+    for (const auto& c : cases) {
+        LevelWorldData data;
+        data.soundsEntry = c.entry;
+        LevelWorld world(data);
+        ASSERT_TRUE(world.ok());
+        ASSERT_EQ(world.level->LoadMission(0, 0), 0);
+        EXPECT_EQ(world.level->LoadMission(0, 1), c.code);
+        EXPECT_EQ(world.level->nlevelSounds, c.count);
+        EXPECT_EQ(world.level->levelSounds, nullptr);
     }
 }
 
@@ -329,6 +377,36 @@ TEST(Level, AClearKeepsTheLoadedObjectsOnlyForTheSameMissionWhenAsked)
     ASSERT_EQ(world.LoadMission(0), 0);
     ASSERT_EQ(world.ReloadMission(0, true), 0);
     EXPECT_EQ(level->nInstances, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Level, TheAlphaListKeepsACopyOfEachMatrixAndHolds128Entries)
+{
+    LevelWorld world;
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level;
+    CMesh queued(0);
+    CMesh* mesh = &queued;
+    {
+        CMatrix44 temporary;
+        temporary.LoadIdentity().Translate(5, 6, 7);
+        ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, &temporary, 40, 3));
+        temporary.LoadIdentity();
+    }
+    EXPECT_EQ(level->m_pAlphaMeshesTM[0].m03, 5 << 4);
+    EXPECT_EQ(level->m_pAlphaDepthValue[0], 40);
+    EXPECT_EQ(level->m_particleInstancesIds[0], 3);
+    // A null matrix leaves the slot's matrix as it was.
+    level->m_nAlphaMeshes = 0;
+    ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, nullptr, 1, -1));
+    EXPECT_EQ(level->m_pAlphaMeshesTM[0].m03, 5 << 4);
+    for (int i = 1; i < Level::MAX_ALPHA_MESHES; ++i)
+        ASSERT_TRUE(level->AddInAlphaMeshesList(mesh, nullptr, i, -1));
+    EXPECT_FALSE(level->AddInAlphaMeshesList(mesh, nullptr, 0, -1));
+    EXPECT_EQ(level->m_nAlphaMeshes, Level::MAX_ALPHA_MESHES);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ enum {
     LW_BAKED = 100,      // a single-frame quad
     LW_ANIMATED = 1200,  // a quad with one animation of three frames
     LW_BAKED_2 = 101,    // another single-frame quad
+    LW_ANIMATED_PAIR = 1201, // two quads with one animation of three frames
 };
 
 struct LevelWorldMission {
@@ -44,6 +45,8 @@ struct LevelWorldData {
     std::vector<LevelWorldMission> missions = std::vector<LevelWorldMission>(1);
     // The level's sound blobs (archive entry 2).
     std::vector<std::vector<uint8_t>> sounds = {{1, 2, 3}};
+    // When not empty, written as entry 2 instead of the table of `sounds`.
+    std::vector<uint8_t> soundsEntry;
     // Blocks of "/Res/particles.bar" (empty blocks).
     int particleBlocks = 9;
     // Objects added to the library (ids not among the fixture's own).

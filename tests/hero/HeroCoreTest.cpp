@@ -320,6 +320,16 @@ TEST_F(HeroCore, AnswersTheInputAndTheScene)
     EXPECT_EQ(s->GetAnimation(), hero->m_pAnimation);
     hero->SetAnim(7, CActor::ANIM_MODE);
     EXPECT_EQ(s->GetCurrentAnim(), 7);
+
+    // The level reaches the hero as its own.
+    EXPECT_EQ(w.level()->GetHero(), s);
+    EXPECT_EQ(w.level()->GetHeroQueries(), q);
+    int x, y, z;
+    hero->GetHintPosition(x, y, z);
+    EXPECT_EQ(x, hero->m_vPos.x);
+    hero->SetAimDirection(3000);
+    EXPECT_EQ(hero->m_dir, 3000);
+    EXPECT_EQ(hero->GetDesiredDir(), 3000);
 }
 
 } // namespace

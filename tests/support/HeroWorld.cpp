@@ -49,6 +49,7 @@ HeroWorld::HeroWorld(const datakit::CollisionWorldData& world)
     hero->SetMaxHealthPoints(hero->GetMaxHealthPoints());
     hero->SetHealthPoints(hero->GetMaxHealthPoints());
     hero->SetAnim(1, CActor::ANIM_MODE);
+    lvl->SetHero(hero);
 
     cGame* g = m_world->game;
     if (!g->m_pInputJoystick)

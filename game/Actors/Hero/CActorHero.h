@@ -10,10 +10,9 @@
 #pragma once
 #include "Actors/CActorDummy.h"
 #include "Actors/Hero/ZabrinState.h"
-#include "GameQueries.h"
+#include "Level/LevelHero.h"
 #include "RigidWorld/RigidObject.h"
 #include "RigidWorld/g3dxmath.h"
-#include "SceneHost.h"
 
 class CActorHuman;
 class CGrapplingPoint;
@@ -35,7 +34,7 @@ extern const int JUMP_IMPULSE_LONG_V, k_JUMP_IMPULSE_LONG_V;
 extern const int JUMP_IMPULSE_SHORT_H, k_JUMP_IMPULSE_SHORT_H;
 extern const int JUMP_IMPULSE_SHORT_V, k_JUMP_IMPULSE_SHORT_V;
 
-class CActorHero : public CActorDummy, public CHeroQueries, public ISceneHero {
+class CActorHero : public CActorDummy, public ILevelHero {
 public:
     // Weapon indices.
     enum { WEAPON_DAGGERS = 0, WEAPON_CROSSBOW = 1, WEAPON_BOMB = 3, WEAPON_SMOKE_BOMB = 4, NUM_WEAPONS = 5 };
@@ -277,6 +276,18 @@ public:
     int GetDir() override { return m_dir; }
     int GetCurrentAnim() override { return CActor::GetCurrentAnim(); }
     CAniMgr* GetAnimation() override { return m_pAnimation; }
+
+    // ---- ILevelHero ----
+    void GetHintPosition(int& x, int& y, int& z) override
+    {
+        x = m_vPos.x;
+        y = m_vPos.y;
+        z = m_vPos.z;
+    }
+    int GetHintDir() override { return m_dir; }
+    int GetHintState() override { return m_state; }
+    CActorDummy* GetCharacter() override { return this; }
+    void SetAimDirection(int d) override { m_dir = m_desired_dir = d; }
 
     // The running level, or null outside a mission.
     static Level* GetLevel();

@@ -5,8 +5,9 @@
 //
 // Concerns live in their own files: CActorHero_Core.cpp (life cycle, states,
 // animation, health, sword, dagger), CActorHero_Collision.cpp (box, ground,
-// collisions and the small geometric queries), CActorHero_Walls.cpp (wall contact,
-// climbable walls, movement helpers) and CActorHero_Damage.cpp (damage, falls, death).
+// collisions and the small geometric queries), CActorHero_Crowd.cpp (contact with
+// NPCs), CActorHero_Walls.cpp (wall contact, climbable walls, movement helpers) and
+// CActorHero_Damage.cpp (damage, falls, death).
 #pragma once
 #include "Actors/CActorDummy.h"
 #include "Actors/Hero/ZabrinState.h"

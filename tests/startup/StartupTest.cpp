@@ -3,7 +3,7 @@
 #include "CPlayerProfile.h"
 #include "GameStates/GS_Error.h"
 #include "GameStates/GS_NewLogo.h"
-#include "Level.h"
+#include "Level/Level.h"
 #include "Sound/SoundManager.h"
 #include "common/StringManager.h"
 #include "Effects/CParticleEngine.h"

@@ -1,6 +1,7 @@
 #include "Level/CHintManager.h"
 
-CHintManager::CHintManager() : m_FollowHints(), m_NumFollowHints(0), m_last_hero_state(-1), m_next_hint_id(0), m_pHero(nullptr)
+CHintManager::CHintManager()
+    : m_FollowHints(), m_NumFollowHints(0), m_last_hero_state(-1), m_next_hint_id(0), m_pHero(nullptr)
 {
 }
 

@@ -2,19 +2,16 @@
 // the level that meshes, effects and scene objects reach through their hosts.
 #include "Level/Level.h"
 
-#include <cstring>
-
-#include "CTrailMesh.h"
+#include "Actors/CActor.h"
 #include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
-#include "Actors/CActor.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
+#include "Level/LevelHero.h"
 #include "Lib3D/Lib3D.h"
-#include "PointSprite.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Sound/SoundManager.h"
 #include "Sprite.h"
@@ -89,6 +86,7 @@ Level::Level()
         nb_of_actors[k] = 0;
     }
     m_camera_actor_follow = nullptr;
+    m_pHero = nullptr;
     pRigidWorld = nullptr;
     m_targetActor = nullptr;
     m_pickedActor = nullptr;
@@ -366,4 +364,21 @@ void Level::TriggerAllarm()
 {
     if (m_pAlarmManager)
         m_pAlarmManager->TriggerAllarm();
+}
+
+void Level::SetHero(ILevelHero* hero)
+{
+    m_pHero = hero;
+    if (m_pHintManager)
+        m_pHintManager->SetHero(hero);
+}
+
+ISceneHero* Level::GetHero()
+{
+    return m_pHero;
+}
+
+CHeroQueries* Level::GetHeroQueries()
+{
+    return m_pHero;
 }

@@ -28,6 +28,7 @@ class CActor;
 class CAlarmManager;
 class CCamera;
 class CHintManager;
+class ILevelHero;
 class CLib3D;
 class CMesh;
 class CParticleEngine;
@@ -101,7 +102,6 @@ public:
         ERR_NO_DESCRIPTOR = -1,
         ERR_MISSION_RANGE = -100,
         ERR_MANAGER = -1,
-        ERR_POTIONS = -11,
         ERR_PARTICLES = -1,
         ERR_SOUNDS_OPEN = -7,
         ERR_SOUNDS_TABLE = -8,
@@ -124,6 +124,11 @@ public:
     enum { LEVEL_SOUNDS_ENTRY = 2, MISSION_BLOCK_PARTS = 3, PARTICLE_BLOCKS = 9 };
     // Usage ranges of the libraries released by ClearMission.
     enum { TEXTURES_LEVEL_RANGE = 3, OBJECTS_ALL_RANGE = 15 };
+    // Aiming: cm added to the feet of the aimed-at actor and the hero; one dot of
+    // the aiming line per 25 cm; the hero's crossbow and its aiming animation.
+    enum { TARGET_HIGH = 100, TARGET_POINTS_INTERVAL = 25, WEAPON_CROSSBOW = 1, ANIM_CROSSBOW_AIM = 161 };
+    // Sprite slots of the aiming marks and of the screen overlays.
+    enum { SPRITE_SLOT_TARGET = 30, SPRITE_SLOT_OVERLAYS = 24 };
     // Ground query: no ground below answers -10 m (16.16) or -1000 cm.
     enum { NO_GROUND_GFIXED = -655360, NO_GROUND_CM = -1000 };
     // Boxes of IntersectsRayActors (16.16 m): half-width 0.25 m or 0.35 m, height 1.8 m.
@@ -193,6 +198,17 @@ public:
 
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
+    // Crossbow aiming (Level_TARGET.cpp), once per frame from the level rendering.
+    void UpdateTarget1();
+    void ComputeTargetWorldPos();
+    void DrawTarget();
+    // The red damage and the tunnel-vision overlays.
+    void DrawDamageEffect();
+    // This frame's alpha of the damage overlay (0: not drawn); steps its timer.
+    int DamageEffectAlpha();
+    void DrawTunelEffect();
+    // Screen point of a world point (cm) through the renderer.
+    void ComputeScreenPosition(Vector3d& world, Vector3d& screen);
     // The orb sparkle at a position (cm) with a transparency 0..31.
     void FairyDust_Render(Vector3d pos, int transparency);
     CTrailMesh* AddTrail(int dir, Vector3d pos, unsigned char color);
@@ -214,9 +230,13 @@ public:
     CLib3D* GetLib3D() override { return pLib3D; }
     void PaintDropDecal(int frame, int x, int y, int alpha) override;
 
-    // ISceneLevel (registered while a mission is loaded). The hero comes with the
-    // hero's own class; until then scene objects see none.
-    ISceneHero* GetHero() override { return nullptr; }
+    // The mission's hero (the actor of list 0), set when the mission places it and
+    // dropped by the clear; the hint trail follows it.
+    void SetHero(ILevelHero* hero);
+    ILevelHero* GetLevelHero() { return m_pHero; }
+
+    // ISceneLevel (registered while a mission is loaded).
+    ISceneHero* GetHero() override;
     ObjectsLibrary* GetObjectsLibrary() override { return &m_objectsLibrary; }
     void playSound(int soundId, int mode) override;
 
@@ -241,7 +261,7 @@ public:
     void Destroy(CActor*) override {}
 
     // CLevelQueries (registered for the level's whole life).
-    CHeroQueries* GetHeroQueries() override { return nullptr; }
+    CHeroQueries* GetHeroQueries() override;
     bool IsCutscenePlaying() override { return false; }
     int GetTutorialActive() override { return m_nTutorialActive; }
     bool WasTutorialActive() override { return m_bWasTutorialActive; }
@@ -294,6 +314,8 @@ public:
     int m_particleManagerIds[NUM_PARTICLE_MANAGERS];
     int m_particleInstancesIds[MAX_ALPHA_MESHES];
     ParticleManager* mPM[NUM_PARTICLE_MANAGERS];
+
+    ILevelHero* m_pHero;
 
     // Level entities and world.
     RotatingInstance m_rotInstances[NUM_ROTATING_INSTANCES];

@@ -9,14 +9,13 @@
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Actors/Animation/AniObj.h"
-#include "Actors/CActor.h"
-#include "Effects/CParticleEngine.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
+#include "Level/LevelHero.h"
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
@@ -101,6 +100,7 @@ int Level::LoadManagersAndParticles(int mission)
     delete m_pHintManager;
     if (!(m_pHintManager = new CHintManager()))
         return ERR_MANAGER;
+    m_pHintManager->SetHero(m_pHero);
     return LoadParticles();
 }
 
@@ -407,6 +407,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
         m_objectsLibrary.CleanUsage(OBJECTS_ALL_RANGE);
     }
 
+    m_pHero = nullptr;
     FreeActors();
     FreeInstances();
     m_gameResource.CleanUp();

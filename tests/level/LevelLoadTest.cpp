@@ -244,6 +244,28 @@ TEST(Level, AParticlesFileWithoutNineBlocksFailsStepZeroEveryTime)
     }
 }
 
+TEST(Level, LevelSoundsNeedAReadableTable)
+{
+    const struct {
+        std::vector<uint8_t> entry;
+        int code, count;
+    } cases[] = {
+        {{1}, Level::ERR_SOUNDS_TABLE, 0},                   // the count is cut short
+        {BuildBarTable(3, {0, 2, 1}), Level::ERR_SOUNDS_TABLE, 0}, // offsets go backwards
+        {BuildBar({}), 0, 0},                                // a table of no sounds
+    };
+    for (const auto& c : cases) {
+        LevelWorldData data;
+        data.soundsEntry = c.entry;
+        LevelWorld world(data);
+        ASSERT_TRUE(world.ok());
+        ASSERT_EQ(world.level->LoadMission(0, 0), 0);
+        EXPECT_EQ(world.level->LoadMission(0, 1), c.code);
+        EXPECT_EQ(world.level->nlevelSounds, c.count);
+        EXPECT_EQ(world.level->levelSounds, nullptr);
+    }
+}
+
 TEST(Level, LoadNeedsADescriptorAndAMissionOfTheLevel)
 {
     LevelWorld world;

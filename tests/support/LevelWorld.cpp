@@ -157,7 +157,8 @@ void LevelWorld::PutLevelArchive(const LevelWorldData& data) const
             descriptor.params.push_back(p);
         blocks.push_back(MissionBlock(m));
     }
-    Put(LevelFile(), BuildLevelArchive(BuildLevelDescriptor(descriptor), {{}, BuildBar(data.sounds), {}}, blocks));
+    const std::vector<uint8_t> sounds = data.soundsEntry.empty() ? BuildBar(data.sounds) : data.soundsEntry;
+    Put(LevelFile(), BuildLevelArchive(BuildLevelDescriptor(descriptor), {{}, sounds, {}}, blocks));
 }
 
 std::string LevelWorld::LevelFile() const

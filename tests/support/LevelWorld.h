@@ -44,6 +44,8 @@ struct LevelWorldData {
     std::vector<LevelWorldMission> missions = std::vector<LevelWorldMission>(1);
     // The level's sound blobs (archive entry 2).
     std::vector<std::vector<uint8_t>> sounds = {{1, 2, 3}};
+    // When not empty, written as entry 2 instead of the table of `sounds`.
+    std::vector<uint8_t> soundsEntry;
     // Blocks of "/Res/particles.bar" (empty blocks).
     int particleBlocks = 9;
     // Objects added to the library (ids not among the fixture's own).

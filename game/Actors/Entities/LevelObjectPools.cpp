@@ -18,7 +18,7 @@ int CreateLevelObjectPools(CActor** list, int start, int firstIndex[NUM_POOL_RUN
         for (int i = 0; i < run.count; ++i, ++at) {
             LevelObject* o = new LevelObject();
             if (!o)
-                return -1;
+                return -1 - r;
             list[at] = o;
             o->SetActorId(at);
             // Script -1: a pooled object runs no mission script.

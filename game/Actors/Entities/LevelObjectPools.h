@@ -28,6 +28,6 @@ extern const LevelObjectPool LEVEL_OBJECT_POOLS[NUM_POOL_RUNS];
 enum { NUM_POOL_OBJECTS = 33 };
 
 // Creates the pooled objects, inactive, into list[start .. start + 33) with their
-// class and ids, and gives the first index of each run: 0, or -1 when an object
-// cannot be allocated (the entries made so far stay in the list).
+// class and ids, and gives the first index of each run: 0, or -1 - run for the
+// run whose object cannot be allocated (the entries made so far stay in the list).
 int CreateLevelObjectPools(CActor** list, int start, int firstIndex[NUM_POOL_RUNS]);

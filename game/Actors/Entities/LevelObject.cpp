@@ -378,7 +378,10 @@ int LevelObject::Update()
             m_parameter = ORB_FLIGHT_FRAMES;
             m_state = TRACKING_ZABRIN;
         }
-        SetPosition(MetresToCm(m_vPos.x), MetresToCm(m_vPos.y), MetresToCm(m_vPos.z));
+        // The cm position follows m_vPos; m_vPos is not rounded back through it,
+        // or the flight would fall short by a centimetre a frame.
+        SyncPositionFromMetres();
+        m_NeedsSave = 1;
         break;
     default: break;
     }

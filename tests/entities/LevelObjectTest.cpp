@@ -320,3 +320,61 @@ TEST_F(LevelObjects, LoadedPoolObjectInFlightReturnsToItsPoolAndAStrayParentIsDr
     EXPECT_TRUE(bomb->IsActive());
     EXPECT_EQ(bomb->m_state, THROWN);
 }
+
+TEST_F(LevelObjects, InvisibleTriggerFiresWhenTheHeroStandsInItsWaypointSpan)
+{
+    LevelWorldData data = EntityWorldData();
+    data.missions[0].resource.waypoints[0].props = {0, 0, -150}; // span z -150 .. 0
+    TearDown();
+    Start(data);
+    LevelObject* trigger = Object(LevelObject::KIND_TRIGGER, 100, 100, 0, 5);
+    trigger->m_initialWaypointID = 0;
+    SetList(ACTOR_TYPE_LEVEL_OBJECT, {trigger});
+    EXPECT_EQ(trigger->nMeshes, 0);
+    struct Step {
+        int x, y, z;
+        u32 flags;
+        bool fires;
+    } steps[] = {{300, 100, -50, 0, false}, {150, 100, 10, 0, false}, {150, 100, -340, 0, false},
+                 {150, 100, -50, 1, false}, {150, 100, -50, 0, true}};
+    for (const Step& s : steps) {
+        hero->position = Vector3d(s.x, s.y, s.z);
+        trigger->setActorFlags(ACTOR_FLAG_ACTIVE | s.flags);
+        trigger->Update();
+        EXPECT_EQ(trigger->m_state == FADE_AND_DIE, s.fires) << s.x << "," << s.z << " flags " << s.flags;
+    }
+    ASSERT_EQ(standIn.scripts.size(), 1u);
+    EXPECT_EQ(standIn.scripts[0].script, 5);
+    EXPECT_EQ(standIn.scripts[0].waypoint, 0);
+}
+
+TEST_F(LevelObjects, DamagedRecordsLoadWithoutHarm)
+{
+    // Every kind reads cut and scrambled records: values stay in range and the
+    // reads never leave the pack.
+    SetObjectsWithPools({Object(LevelObject::KIND_LIFE_ORB, 200, 200, 0), Object(LevelObject::KIND_BOX, 400, 400, 0)});
+    u32 seed = 12345;
+    auto next = [&]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 200; ++round) {
+        RawPack pack;
+        const int n = (int)(next() % 120);
+        for (int i = 0; i < n; ++i)
+            pack.bytes.push_back((u8)next());
+        if (n > 4)
+            pack.bytes[4] |= 0x80; // mostly active
+        for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i) {
+            auto* o = static_cast<LevelObject*>(level->actors[ACTOR_TYPE_LEVEL_OBJECT][i]);
+            pack.readAt = 0;
+            o->LoadObject(&pack);
+            EXPECT_LT(o->m_state, NUM_STATES);
+            if (o->m_actorType == LevelObject::KIND_LIFE_ORB) {
+                EXPECT_LE(o->m_animatedMesh, 4u);
+            }
+            if (o->m_parent) {
+                EXPECT_GE(level->FindIndex(o->m_parent), 0);
+            }
+        }
+    }
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i)
+        static_cast<LevelObject*>(level->actors[ACTOR_TYPE_LEVEL_OBJECT][i])->Update();
+}

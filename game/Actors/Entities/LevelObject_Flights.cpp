@@ -299,8 +299,10 @@ void LevelObject::UpdateProjectileFlight()
                 EndFlight();
                 return;
             }
+            // An arrow at the hero may still meet him before the obstacle.
             if (m_actorType == KIND_ARROW && side == SIDE_HERO)
-                hit = pLevel->IntersectsRayActors(m_vPos, p, side, point, true);
+                hit = pLevel->IntersectsRayActors(m_vPos, ray ? G3DXVECTOR3(col.x, col.y, col.z) : p, side, point,
+                                                  true);
             if (!hit) {
                 if (ray) {
                     m_vPos = G3DXVECTOR3(col.x, col.y, col.z);

@@ -8,6 +8,10 @@
 #include "Level/Level.h"
 #include "Level/LevelHero.h"
 #include "LevelWorld.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "Sprite.h"
+#include "SpriteWriter.h"
+#include "common/LZMAFile.h"
 
 using qvtest::LevelWorld;
 using qvtest::LevelWorldData;
@@ -196,6 +200,124 @@ TEST_F(LevelHero, TheTunnelRisesInItsStatesAndFallsAfterwards)
     for (int i = 0; i < 20; ++i)
         level->DrawTunelEffect();
     EXPECT_EQ(level->m_fadeAlphaEffect, 0);
+}
+
+// A sprite of `frames` frames without a texture: frame k is one module k + 1
+// units wide, so a queued quad's width names its frame.
+Sprite* FrameSprite(LevelWorld& world, int frames)
+{
+    datakit::SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_NO_TEXTURE;
+    for (int k = 0; k < frames; ++k) {
+        sheet.modules.push_back({0, 0, k + 1, 1});
+        sheet.fmodules.push_back({k, 0, 0, 0});
+        sheet.frames.push_back({k, 1});
+    }
+    sheet.image.width = sheet.image.height = 16;
+    sheet.image.pixels.assign(16 * 16 * 4, 255);
+    world.Put("/Res/marks.bin", datakit::BuildSpriteStream(sheet));
+    LZMAFile* f = LZMAFile::Open("/Res/marks.bin", 0, 0, false);
+    Sprite* sprite = new Sprite();
+    const int rc = f ? sprite->loadSprite(f, 0, 0, 0) : -1;
+    LZMAFile::Close(f);
+    EXPECT_EQ(rc, 0);
+    return sprite;
+}
+
+struct Quad {
+    int x, y, width;
+    unsigned alpha;
+};
+
+std::vector<Quad> QueuedQuads()
+{
+    std::vector<Quad> quads;
+    for (int q = 0; q < g_lib3DGL->m_nNum2DQuads; ++q) {
+        const s16* v = g_lib3DGL->m_pVtxBuffer2D + q * 8;
+        quads.push_back({v[0], v[1], v[2] - v[0], g_lib3DGL->m_pClrBuffer2D[q * 16 + 3]});
+    }
+    return quads;
+}
+
+class LevelHeroMarks : public LevelHero {
+protected:
+    void SetUp() override
+    {
+        LevelHero::SetUp();
+        if (!g_lib3DGL) {
+            g_lib3DGL = new Lib3DGL(); // quads are only queued: no GL context needed
+            g_lib3DGL->Init3D();
+        }
+        g_lib3DGL->ClearQuads();
+        cGame* game = world->game;
+        if (!game->pSprites)
+            game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
+        game->pSprites[Level::SPRITE_SLOT_TARGET] = FrameSprite(*world, 12);
+        game->pSprites[Level::SPRITE_SLOT_OVERLAYS] = FrameSprite(*world, 2);
+    }
+    // Aiming from the hero's screen point (100, 100) to `target`, 20 dots' worth of
+    // world distance away, on the picked NPC.
+    void Aim(int targetX)
+    {
+        level->m_useTarget = 1;
+        level->m_pickedActor = npc;
+        level->m_targetActor = npc;
+        level->m_heroScreenPos = Vector3d(100, 100, 0);
+        level->m_targetScreenPos = Vector3d(targetX, 100, 0);
+        level->m_targetPos = Vector3d(600, 100, 0);
+    }
+};
+
+TEST_F(LevelHeroMarks, TheAimingLineSkipsThreeDotsAndEndsInTheReticle)
+{
+    Aim(300);
+    level->DrawTarget();
+    EXPECT_EQ(level->m_targetDX, 300);
+    const std::vector<Quad> quads = QueuedQuads();
+    // 20 steps of 10 pixels: dots at steps 3 to 19 (frame 6 + 5), the reticle
+    // (frame 6 + 0, the target is in the line of fire and near) at the last.
+    ASSERT_EQ(quads.size(), 18u);
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(quads[i].width, 12);
+        EXPECT_EQ(quads[i].x, 130 + 10 * i);
+    }
+    EXPECT_EQ(quads[17].width, 7);
+    EXPECT_EQ(quads[17].x, 300);
+}
+
+TEST_F(LevelHeroMarks, TheAimingLineStopsAtTheScreenEdge)
+{
+    Aim(700);
+    level->m_targetActor = nullptr; // the shot would not reach the picked NPC
+    level->DrawTarget();
+    const std::vector<Quad> quads = QueuedQuads();
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads.back().width, 1); // reticle frame 0
+    EXPECT_GT(quads.back().x, 457);
+    for (size_t i = 0; i + 1 < quads.size(); ++i)
+        EXPECT_EQ(quads[i].width, 6); // dots: frame 5
+}
+
+TEST_F(LevelHeroMarks, WithoutTheAimingAnimationNothingIsDrawn)
+{
+    Aim(300);
+    hero->anim = 0;
+    level->DrawTarget();
+    EXPECT_TRUE(QueuedQuads().empty());
+}
+
+TEST_F(LevelHeroMarks, OverlaysDrawTheirFramesWithTheirAlpha)
+{
+    level->StartDamageEffect();
+    level->DrawDamageEffect();
+    hero->state = 33;
+    level->DrawTunelEffect();
+    const std::vector<Quad> quads = QueuedQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].width, 1); // frame 0
+    EXPECT_EQ(quads[0].alpha, 255u);
+    EXPECT_EQ(quads[1].width, 2); // frame 1
+    EXPECT_EQ(quads[1].alpha, 10u);
 }
 
 } // namespace

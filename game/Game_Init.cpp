@@ -7,7 +7,7 @@
 #include "GameStates/GS_Error.h"
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "GameStates/GS_NewLogo.h"
-#include "Level.h"
+#include "Level/Level.h"
 #include "LevelDescriptor.h"
 #include "Sound/SoundManager.h"
 #include "Storage/StorageMgr.h"

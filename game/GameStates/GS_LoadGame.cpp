@@ -3,7 +3,7 @@
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "GameSprites.h"
-#include "Level.h"
+#include "Level/Level.h"
 #include "LoadFailure.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"

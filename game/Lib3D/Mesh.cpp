@@ -11,7 +11,7 @@ CBaseMesh::CBaseMesh()
       m_nbGroupFaces(nullptr), m_nbGroupTexIds(nullptr), m_nbGroups(0), m_baseFlags(FLAG_OWN_VERTICES),
       m_OGL_Vtx(nullptr), m_OGL_Vtx_IDXS(nullptr), m_OGL_Vtx_NUM_IDXS(nullptr), m_grpMinX(nullptr),
       m_grpMaxX(nullptr), m_groupMappings(nullptr), m_pListBuffer(nullptr), m_nMinX(0), m_nMaxX(0), m_nMinY(0),
-      m_nMaxY(0), m_nMinZ(0), m_nMaxZ(0)
+      m_nMaxY(0), m_nMinZ(0), m_nMaxZ(0), m_bListsFailed(false)
 {
 }
 
@@ -282,6 +282,12 @@ static inline const TVertex* CornerVertex(const TVertex* v, int nv, u16 idx)
     return idx < nv ? &v[idx] : nullptr;
 }
 
+bool CBaseMesh::MarkListsFailed()
+{
+    m_bListsFailed = true;
+    return false;
+}
+
 bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
 {
     if (DeleteOldBuffers) {
@@ -300,7 +306,7 @@ bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
     const TVertex* v = GetVertexArray();
     for (int g = 0; g < m_nbGroups; ++g) {
         if (m_nbGroupFaces[g] * 3 > MESH_SCRATCH_SIZE)
-            return false;
+            return MarkListsFailed();
         for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
             const TFace& f = m_faceGroups[g][k];
             const TVertex* corners[3] = {CornerVertex(v, m_nbVertex, f.iB), CornerVertex(v, m_nbVertex, f.iA),
@@ -309,12 +315,12 @@ bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
             const u8 rs[3] = {f.rB, f.rA, f.rC}, gs[3] = {f.gB, f.gA, f.gC}, bs[3] = {f.bB, f.bA, f.bC};
             for (int c = 0; c < 3; ++c) {
                 if (!corners[c])
-                    return false;
+                    return MarkListsFailed();
                 const Vector3d& p = corners[c]->InitialPos;
                 const int idx = AddTmpVertex((u16)p.x, (u16)p.y, (u16)p.z, us[c] * UV_SCALE, vs[c] * UV_SCALE, rs[c],
                                              gs[c], bs[c]);
                 if (idx < 0)
-                    return false;
+                    return MarkListsFailed();
                 CMesh::s_indices[CMesh::s_num_indices++] = (u16)idx;
             }
         }

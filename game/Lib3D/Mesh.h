@@ -48,6 +48,7 @@ public:
     int* m_groupMappings;
     u8* m_pListBuffer;
     s16 m_nMinX, m_nMaxX, m_nMinY, m_nMaxY, m_nMinZ, m_nMaxZ;
+    bool m_bListsFailed;
 
     CBaseMesh();
     virtual ~CBaseMesh();
@@ -58,7 +59,8 @@ public:
     void CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx);
     int CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp, int MinX, int MaxX, TFace* pFace,
                           int* AccMinX, int* AccMaxX);
-    // False when a group has more triangles or distinct vertices than the scratch holds.
+    // False when a group has more triangles or distinct vertices than the scratch
+    // holds (then ListsFailed), or while the vertices are not usable yet.
     bool CreateOGLVertexes(bool DeleteOldBuffers);
     void SortGroups();
 
@@ -71,6 +73,9 @@ public:
     bool HasVColor() const { return (m_baseFlags & FLAG_VCOLOR) != 0; }
     bool HasLists() const { return m_pListBuffer != nullptr; }
     bool HasIndexLists() const { return m_OGL_Vtx != nullptr; }
+    // The index lists cannot be built (a group outgrows the scratch, or a triangle
+    // names a vertex the mesh lacks): the mesh draws without them from now on.
+    bool ListsFailed() const { return m_bListsFailed; }
     // The vertex array holds the vertices the triangles index (false while a
     // shared list is missing or smaller than this mesh).
     bool VerticesUsable() const;
@@ -83,6 +88,7 @@ public:
 
 private:
     void FreeGroups();
+    bool MarkListsFailed();
     // First-frame position table of a morph mesh (s16 x, y, z per vertex), or null.
     static const s16* FirstFrame(OLD_MORPHANI* data, int meshIdx, int* nv);
 };

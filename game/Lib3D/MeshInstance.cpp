@@ -120,7 +120,8 @@ bool CMesh::UpdateFromAnimation(int mtl)
 {
     m_pAnimation->BuildFrame();
     const bool transform = m_pAnimation->UpdateMesh(this, m_meshId, mtl) != 0;
-    if (m_meshId != 0 && !m_baseMesh->HasIndexLists() && !m_pAnimation->HasVertexAnimation())
+    if (m_meshId != 0 && !m_baseMesh->HasIndexLists() && !m_baseMesh->ListsFailed() &&
+        !m_pAnimation->HasVertexAnimation())
         m_baseMesh->CreateOGLVertexes(true);
     return transform;
 }
@@ -221,7 +222,7 @@ int CMesh::render(CLib3D* pLib3D, unsigned int rFlags, signed char UseBBTest, in
 {
     if (!m_baseMesh || !pLib3D)
         return 0;
-    if (!m_baseMesh->HasIndexLists() && !m_pAnimation)
+    if (!m_baseMesh->HasIndexLists() && !m_baseMesh->ListsFailed() && !m_pAnimation)
         m_baseMesh->CreateOGLVertexes(true);
     const bool slabs = m_baseMesh->m_grpMinX && m_baseMesh->m_grpMaxX;
     m_CustomTex = CustomTex;

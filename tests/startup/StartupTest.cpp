@@ -6,7 +6,7 @@
 #include "GameStates/GS_Error.h"
 #include "LoadFailure.h"
 #include "GameStates/GS_NewLogo.h"
-#include "Level.h"
+#include "Level/Level.h"
 #include "Sound/SoundManager.h"
 #include "common/StringManager.h"
 #include "Effects/CParticleEngine.h"

@@ -1,0 +1,470 @@
+// The running mission's container. One Level is created during start-up and kept
+// for the whole run; missions are loaded into it step by step (LoadMission) and
+// cleared out of it again (ClearMission).
+//
+// The level is what the rest of the game reaches as "the running level": it
+// registers itself as the meshes' level (shared vertex list, alpha list), the
+// effects' level, the input's level queries and, while a mission is loaded, the
+// scene objects' level. It owns the mission resource, the collision world, the
+// placed instances, the actor lists and the managers of the mission.
+#pragma once
+#include "Actors/ActorLevel.h"
+#include "CGameResource.h"
+#include "Effects/EffectsLevel.h"
+#include "GameQueries.h"
+#include "Lib3D/Matrix.h"
+#include "Lib3D/MeshHost.h"
+#include "Lib3D/Vector.h"
+#include "LevelDescriptor.h"
+#include "ObjectsLibrary.h"
+#include "RigidWorld/RigidObject.h"
+#include "SceneHost.h"
+#include "SceneObject.h"
+#include "TexturesLibrary.h"
+#include "common/Types.h"
+
+class cGame;
+class CActor;
+class CAlarmManager;
+class CCamera;
+class CHintManager;
+class ILevelHero;
+class CLib3D;
+class CMesh;
+class CParticleEngine;
+class CTrailMesh;
+class CWeatherManager;
+class FootPrints;
+class LZMAFile;
+class ParticleManager;
+class PointSprite;
+class RigidWorld;
+class SoundManager;
+
+// A scene instance turning towards a target angle (all s16).
+struct RotatingInstance {
+    s16 nActivationAngle;
+    s16 nTgtAngle;
+    s16 nActivationScript;
+    s16 nResetScript;
+    s16 nObjIdx;
+    s16 nFrames; // 0 = slot free
+};
+
+// A countdown timer of the mission.
+struct ActiveTimer {
+    s16 m_timer;
+    s16 m_type;
+    void* m_param0;
+    void* m_param1;
+    void* m_param2;
+    void* m_param3;
+    void* m_param4;
+};
+
+// An objective marker (11 ints, saved raw with the checkpoint).
+struct OBJECTIVE {
+    int type, wID, altitude, actionable, npcType, color, icon, x, y, id, timer;
+};
+
+class Level : public LevelMissionArrays,
+              public IEffectsLevel,
+              public IMeshLevel,
+              public ISceneLevel,
+              public IResourceLevel,
+              public IActorLevel,
+              public CLevelQueries {
+public:
+    enum {
+        PARTICLE_KINDS = 7,
+        PARTICLE_COPIES = 6,
+        NUM_PARTICLE_TYPES = PARTICLE_KINDS * PARTICLE_COPIES,
+        NUM_PARTICLE_SLOTS = 10,
+        NUM_PARTICLE_MANAGERS = 9,
+        SPRITE_SLOT_RAIN_DROP = 25,
+        MAX_ALPHA_MESHES = 128,
+        NUM_ACTOR_CLASSES = 9,
+        MAX_FAIRIES = 50,
+        NUM_ROTATING_INSTANCES = 5,
+        MAX_ACTIVE_TIMERS = 16,
+        MAX_OBJECTIVES = 5,
+        MAX_ICONS_ON_SCREEN = 3,
+        NUM_3D_ICONS = 10,
+        NUM_SPARKLE_SLOTS = 4,
+        NUM_TRAILS = 10,
+        NUM_POINT_SPRITES = 100,
+        MAX_KILL_TRIGGERS = 30,
+        MAX_RW_ADJUSTMENTS = 200,
+        MSG_BUFFER = 100,
+    };
+    // Results of LoadMission.
+    enum {
+        ERR_NO_DESCRIPTOR = -1,
+        ERR_MISSION_RANGE = -100,
+        ERR_MANAGER = -1,
+        ERR_PARTICLES = -1,
+        ERR_SOUNDS_OPEN = -7,
+        ERR_SOUNDS_TABLE = -8,
+        ERR_SOUNDS_ARRAYS = -9,
+        ERR_SOUNDS_BLOB = -10,
+        ERR_EFFECT_OBJECTS = -1,
+        ERR_FAIRY_DUST = -2,
+        ERR_BLOCK_OPEN = -1,
+        ERR_BLOCK_TABLE = -2,
+        ERR_WORLD_ALLOC = -50,
+        ERR_WORLD_LOAD = -51,
+        ERR_INSTANCE_ARRAY = -6,
+        ERR_INSTANCE = -7,
+        ERR_RESOURCE = -11,
+        ERR_SORT_ARRAY = -234,
+        ERR_OBJECT = -5,
+        ERR_INSTANCE_MESHES = -6,
+    };
+    // Level archive entry of the level sounds; parts of a mission block.
+    enum { LEVEL_SOUNDS_ENTRY = 2, MISSION_BLOCK_PARTS = 3, PARTICLE_BLOCKS = 9 };
+    // Usage ranges of the libraries released by ClearMission.
+    enum { TEXTURES_LEVEL_RANGE = 3, OBJECTS_ALL_RANGE = 15 };
+    // Aiming: cm added to the feet of the aimed-at actor and the hero; one dot of
+    // the aiming line per 25 cm; the hero's crossbow and its aiming animation.
+    enum { TARGET_HIGH = 100, TARGET_POINTS_INTERVAL = 25, WEAPON_CROSSBOW = 1, ANIM_CROSSBOW_AIM = 161 };
+    // Sprite slots of the aiming marks and of the screen overlays.
+    enum { SPRITE_SLOT_TARGET = 30, SPRITE_SLOT_OVERLAYS = 24 };
+    // Ground query: no ground below answers -10 m (16.16) or -1000 cm.
+    enum { NO_GROUND_GFIXED = -655360, NO_GROUND_CM = -1000 };
+    // Boxes of IntersectsRayActors (16.16 m): half-width 0.25 m or 0.35 m, height 1.8 m.
+    enum { ACTOR_RAY_HALF = 16384, ACTOR_RAY_HALF_EXTENDED = 22937, ACTOR_RAY_HEIGHT = 117964 };
+    // Picking: placed instance i marks its faces with ((i + 1) & 2047) | 2048.
+    enum { PICK_INDEX_MASK = 2047, PICK_FLAG = 2048 };
+
+    Level();
+    ~Level() override;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Links the engine objects and creates the particle managers: 0.
+    int Init();
+    // Creates the particle engines of every kind once, at game start: 0, -1 an
+    // engine cannot be allocated, -2 an engine fails to initialise. A second call
+    // keeps the engines it already has.
+    int initSceneObjects();
+    int getRand(int lo, int hi) override;
+
+    // Mission load and clear (Level_MISSION.cpp). LoadMission runs one step (0 to
+    // 4): 0 when done, else a negative code (the enum above). Each step may be
+    // retried: what a failed try created is released before the retry.
+    int LoadMission(int mission, int step);
+    void ClearMission(BOOL bKeepCache, bool bResetTextures);
+    int InitShadow();
+    int FairyDust_Init();
+
+    // Effect objects of the mission load (Level_OBJECTIVES.cpp): 0, -1 when an
+    // object cannot be allocated, -2 when one fails to load.
+    int InitObjectiveArrow();
+    int Init3DIcons();
+    int InitEffectObjects();
+    // The icon's scene object; null for icon 0 and outside 0..9.
+    StaticSceneObject* Get3DIcon(int icon) override;
+
+    // The placed instance's particle mark, or null outside the mission's instances.
+    u8* ParticleRenderedMark(int instance);
+
+    // World queries (Level_QUERIES.cpp). Ground height under a point: 16.16 metres
+    // in and out, or cm in and out.
+    int GetGroundZ(int x, int y, int z) { return getTerrainHeightGFixed(x, y, z); }
+    int getTerrainHeightGFixed(int x, int y, int z);
+    int getTerrainHeight(int x, int y, int z) override;
+    // The nearest active actor of class `type` (kind bits `actorType`, -1 any) in
+    // the plane; the list is scanned from its end and only a strictly nearer
+    // candidate replaces the one taken.
+    CActor* GetClosestActiveActor(CActor* ref, int type, int actorType, int max_man_dist, int max_sqr_dist,
+                                  int* pnSqrDist);
+    CActor* GetClosestActiveActorToPoint(int pointX, int pointY, int type, int actorType, int max_man_dist,
+                                         int max_sqr_dist);
+    // The next nearest after `prev` in prev's class list: at least prev_sqr_dist away.
+    CActor* GetNextClosestActiveActor(CActor* ref, CActor* prev, int prev_sqr_dist, int max_man_dist,
+                                      int max_sqr_dist, int* pnSqrDist);
+    CActor* IntersectsRayActors(const G3DXVECTOR3& vOrigin, const G3DXVECTOR3& vEnd, int actorType,
+                                G3DXVECTOR3& vCollision, signed char useExtendedRadius) override;
+    // Index of `a` in the list of its class, or -1.
+    int FindIndex(CActor* a);
+    void ResetTarget();
+    // Asks the camera to change (m_change_camera) and to follow `actor`.
+    void prepareCameraChange(int change, CActor* actor);
+    // Sets or clears an object flag on every placed instance of one object type.
+    void SetObjectTypeFlag(int objType, u32 flag);
+    void ClearObjectTypeFlag(int objType, u32 flag);
+    // The object type of an objects-library index, or -1.
+    int GetObjectType(int index);
+
+    // Screen effects (Level_QUERIES.cpp).
+    void StartDamageEffect() { m_damageEffectTimer = 20; }
+    // Crossbow aiming (Level_TARGET.cpp), once per frame from the level rendering.
+    void UpdateTarget1();
+    void ComputeTargetWorldPos();
+    void DrawTarget();
+    // The red damage and the tunnel-vision overlays.
+    void DrawDamageEffect();
+    // This frame's alpha of the damage overlay (0: not drawn); steps its timer.
+    int DamageEffectAlpha();
+    void DrawTunelEffect();
+    // Screen point of a world point (cm) through the renderer.
+    void ComputeScreenPosition(Vector3d& world, Vector3d& screen);
+    // The orb sparkle at a position (cm) with a transparency 0..31.
+    void FairyDust_Render(Vector3d pos, int transparency);
+    CTrailMesh* AddTrail(int dir, Vector3d pos, unsigned char color);
+    int setParticles(int type, int px, int py, int pz, int ID, int time, int maxTime);
+    void resetParticlesByID(int ID);
+    void resetParticles(int& index);
+
+    // IMeshLevel: the shared scratch vertex list is (re)allocated when the mission
+    // starts; the alpha list keeps a copy of each queued matrix.
+    TVertex** GetGlobalVertexList() override { return &m_globalVertexList; }
+    int GetGlobalVertexCount() override { return m_globalLastVertexNumber; }
+    void SetGlobalVertexMax(int n) override;
+    bool AddInAlphaMeshesList(CMesh* mesh, const CMatrix44* tm, int depth, int idInstance) override;
+
+    // IEffectsLevel
+    TTexture** GetTexture(int id) override;
+    void SetTexFlags(int id, int flags) override;
+    void RefreshTextures() override;
+    CLib3D* GetLib3D() override { return pLib3D; }
+    void PaintDropDecal(int frame, int x, int y, int alpha) override;
+
+    // The mission's hero (the actor of list 0), set when the mission places it and
+    // dropped by the clear; the hint trail follows it.
+    void SetHero(ILevelHero* hero);
+    ILevelHero* GetLevelHero() { return m_pHero; }
+
+    // ISceneLevel (registered while a mission is loaded).
+    ISceneHero* GetHero() override;
+    ObjectsLibrary* GetObjectsLibrary() override { return &m_objectsLibrary; }
+    void playSound(int soundId, int mode) override;
+
+    // IActorLevel (registered for the level's whole life).
+    int GetActorsCount(int actorType) override;
+    CActor* GetActor(int actorType, int index) override;
+    CGameResource* GetGameResource() override { return m_bResourceLoaded ? &m_gameResource : nullptr; }
+    CCamera* GetCamera() override { return pCamera; }
+    SceneObject* GetShadow() override;
+    void GetAmbient(int& r, int& g, int& b) override;
+    int GetPoolIndex0(int objectType) override;
+    void AddBlockSparkles(const Vector3d& pos) override;
+    void AddAttackSparkles(const Vector3d& pos, int type) override;
+    void TriggerAllarm() override;
+    RigidWorld* GetRigidWorld() override { return pRigidWorld; }
+    // The calls on NPCs and level objects wait for those classes: until then the
+    // lists hold none, no NPC is dying and the calls do nothing.
+    void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
+    bool IsDying(CActor*) override { return false; }
+    void ActionTakeDamage(CActor*, int, DamageTypes) override {}
+    void SmokeBombCough(CActor*) override {}
+    void Destroy(CActor*) override {}
+
+    // CLevelQueries (registered for the level's whole life).
+    CHeroQueries* GetHeroQueries() override;
+    bool IsCutscenePlaying() override { return false; }
+    int GetTutorialActive() override { return m_nTutorialActive; }
+    bool WasTutorialActive() override { return m_bWasTutorialActive; }
+    void SetWasTutorialActive(bool was) override { m_bWasTutorialActive = was; }
+    int GetInteractionIcon() override { return m_interactionIcon; }
+
+    // Script resume point, shake and flags.
+    int m_lastWP;
+    int m_lastAction;
+    int m_explosion_shake;
+    int m_explosion_intensity;
+    u8 m_isContinuing;
+    int m_signalScript;
+
+    CGameResource m_gameResource;
+    // The mission resource holds a loaded mission (LoadMission step 3 to the clear).
+    bool m_bResourceLoaded;
+    CollisionPoint m_tmp_collision_point;
+
+    // Engine links.
+    CCamera* pCamera;
+    CLib3D* pLib3D;
+    cGame* pGame;
+    SoundManager* pSoundManager;
+    CWeatherManager* m_weatherManager;
+
+    // Transparent-mesh list.
+    int m_nAlphaMeshes;
+    CMesh* m_pAlphaMeshes[MAX_ALPHA_MESHES];
+    CMatrix44 m_pAlphaMeshesTM[MAX_ALPHA_MESHES];
+    int m_pAlphaMeshesSortIndex[MAX_ALPHA_MESHES];
+    int m_pAlphaDepthValue[MAX_ALPHA_MESHES];
+
+    int count;
+    TexturesLibrary m_texturesLibrary;
+    ObjectsLibrary m_objectsLibrary;
+    // One owned array of owned actors per actor class; every actor of list k has
+    // actor_type k and actor_id equal to its index.
+    CActor** actors[NUM_ACTOR_CLASSES];
+    int nb_of_actors[NUM_ACTOR_CLASSES];
+    int deathCounter;
+
+    // Particles. Kind k of pParticleTypes at indices 6k..6k+5; each running slot
+    // is null or one of them.
+    CParticleEngine* pParticleTypes[NUM_PARTICLE_TYPES];
+    CParticleEngine* pParticles[NUM_PARTICLE_SLOTS];
+    int m_particleCount;
+    // One mark per placed instance of the mission (nInstances entries).
+    u8* m_particleRendered;
+    int m_particleManagerIds[NUM_PARTICLE_MANAGERS];
+    int m_particleInstancesIds[MAX_ALPHA_MESHES];
+    ParticleManager* mPM[NUM_PARTICLE_MANAGERS];
+
+    ILevelHero* m_pHero;
+
+    // Level entities and world.
+    RotatingInstance m_rotInstances[NUM_ROTATING_INSTANCES];
+    int m_change_camera;
+    CActor* m_camera_actor_follow;
+    int nInstances;
+    SceneObject** pInstances;
+    RigidWorld* pRigidWorld;
+    int nlevelSounds;
+    int* levelSoundsSize;
+    unsigned char** levelSounds;
+    TVertex* m_globalVertexList;
+    int m_globalVertexNumber;
+    int m_globalLastVertexNumber;
+    ActiveTimer m_activeTimers[MAX_ACTIVE_TIMERS];
+    s8 m_activeTimersNumber;
+
+    // Aiming.
+    u8 m_useTarget;
+    u8 m_targetShoot;
+    int m_targetDX, m_targetDY;
+    CActor* m_targetActor;
+    CActor* m_pickedActor;
+    Vector3d m_targetPos;
+    Vector3d m_targetScreenPos;
+    Vector3d m_heroScreenPos;
+
+    // Objectives, 3D icons and effect objects.
+    int nObjectives;
+    OBJECTIVE objectives[MAX_OBJECTIVES];
+    int m_activeObjectives;
+    int objectiveIconFrame[MAX_ICONS_ON_SCREEN], objectiveDrawFrame[MAX_ICONS_ON_SCREEN];
+    int objectiveX[MAX_ICONS_ON_SCREEN], objectiveY[MAX_ICONS_ON_SCREEN], objectiveZ[MAX_ICONS_ON_SCREEN];
+    int objectivePX[MAX_ICONS_ON_SCREEN], objectivePY[MAX_ICONS_ON_SCREEN];
+    int objectiveTimer[MAX_ICONS_ON_SCREEN];
+    int m_objective_timer;
+    StaticSceneObject* m_objective_arrow;
+    StaticSceneObject** m_icon_objects;
+    StaticSceneObject* m_attack_sparkles1;
+    StaticSceneObject* m_attack_sparkles2;
+    StaticSceneObject* m_attack_sparkles3;
+    StaticSceneObject* m_block_sparkles;
+    StaticSceneObject* m_dizzy_stars;
+    Vector3d m_block_sparkles_position[NUM_SPARKLE_SLOTS];
+    u8 m_block_sparkles_used[NUM_SPARKLE_SLOTS];
+    Vector3d m_attack_sparkles_position[NUM_SPARKLE_SLOTS];
+    u8 m_attack_sparkles_used[NUM_SPARKLE_SLOTS];
+    u8 m_attack_sparkles_type[NUM_SPARKLE_SLOTS];
+    u16 m_nBossIconX, m_nBossIconY;
+    u8 m_bBossIconOn, m_nBossIconUsed, m_nBossIconTimer;
+
+    // Managers and switching.
+    CAlarmManager* m_pAlarmManager;
+    CHintManager* m_pHintManager;
+    u8 m_activeWallJump;
+    u8 m_switchingLevels;
+    u8 m_levelSwitchTimer;
+    u8 m_nextLevel, m_nextMission;
+    SCRIPT_ACTION* m_pVideoScriptAction;
+
+    // Pools of thrown objects and effects inside list 3: count and first index.
+    int m_stones_num, m_stone_index_0;
+    int m_arrows_num, m_arrow_index_0;
+    int m_daggers_num, m_dagger_index_0;
+    int m_bombs_num, m_bomb_index_0;
+    int m_smoking_bombs_num, m_smoking_bomb_index_0;
+    int m_explosion_num, m_explosion_index_0;
+    int m_smoke_num, m_smoke_index_0;
+    int m_torches_num, m_torches_index_0;
+
+    // Messages.
+    s8 m_isMessageActive;
+    u8 m_bMsgSkippable;
+    int m_lastMessageIdx;
+    s8 m_nMsgFaceID[2];
+
+    CTrailMesh* m_Trails[NUM_TRAILS];
+    StaticSceneObject* m_shadow;
+    StaticSceneObject* m_FairyDustBottomPart;
+    StaticSceneObject* m_FairyDustBlueOrb;
+    StaticSceneObject* m_FairyDustRedOrb;
+    StaticSceneObject* m_FairyDustBlueOrb2;
+    StaticSceneObject* m_FairyDustBlueOrb3;
+    StaticSceneObject* m_FairyDustRedCenter;
+    int m_nCrtParticlesDustTextureId;
+
+    // Game-camera tuning (defaults at construction and in LoadMission step 0).
+    int m_minXOffset, m_maxXOffset, m_minYOffset, m_maxYOffset, m_minZOffset, m_maxZOffset;
+    int m_lookAtOffsetZMin, m_lookAtOffsetZMax;
+    u8 m_bMustUpdateOffsets;
+    int m_targetXOffsetFromMidle, m_verticalBackOffset, m_verticalFrontOffset;
+    u8 m_bMustUpdateNewCameraOffsets;
+    int m_newFov, m_fovStep, m_stepsToChangeFov;
+    u8 m_bMustUpdateFov;
+
+    int m_nCachedLevel, m_nCachedMission;
+    int m_ambient_r, m_ambient_g, m_ambient_b;
+    int m_interactionIcon, m_nPrevInteractionIcon, m_nInteractionFr, m_nLastValidIcon, m_nLastValidCount;
+    int m_cameraType;
+    int m_cameraAngles[8];
+    int m_cameraCenterX, m_cameraCenterY;
+    int m_cameraZOffsetTarget, m_cameraZOffsetEyePos, m_cameraRadiusOffset;
+    int m_jumpDisabledTimer;
+    u8 m_disableActorsCollisions;
+    int m_damageEffectTimer;
+    s16 m_killNPCTriggerIDs[MAX_KILL_TRIGGERS];
+    u8 m_killNPCTriggerNum;
+    int m_rw_adjustement_num;
+    int m_fadeAlphaEffect;
+    int m_fadeAlphaEffectColor;
+    s8 m_savedMissionTimer;
+    PointSprite* m_pTex2D[NUM_POINT_SPRITES];
+    int m_nTex2DIdx;
+    FootPrints* m_pFootPrints;
+    int m_nUpScreenTimer, m_nUpScreenMaxTime;
+    int m_nTutorialActive;
+    bool m_bWasTutorialActive;
+    int m_nLevelFrameCnt;
+    u16 m_escape_timer;
+    int m_det_alm_script;
+    BOOL m_needsCombatAmbiance;
+    BOOL m_bAskIfLeftHanded;
+    BOOL m_bLeftHanded;
+    bool m_AutoWalk, m_AutoCrouch;
+
+private:
+    // LoadMission's steps (Level_MISSION.cpp).
+    int LoadManagersAndParticles(int mission);
+    int LoadParticles();
+    int LoadLevelSounds();
+    int LoadEffectObjects();
+    int LoadMissionBlock(int mission);
+    int LoadPlacedInstances(LZMAFile* stream);
+    int LoadInstanceObjects();
+    // Loads a placed instance's meshes and builds their index lists now, so that
+    // no frame builds them later.
+    int LoadInstanceMeshes(int index);
+    void ApplyFog(int mission);
+    void ResetCameraTuning();
+    void FreeLevelSounds();
+    void FreeInstances();
+    void FreeEffectObjects();
+    void FreeParticleManagers();
+    void FreeActors();
+    // The closest-actor scan shared by the three searches.
+    CActor* ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
+                        int max_man_dist, int max_sqr_dist, int* pnSqrDist);
+    void RegisterSceneLevel(bool on);
+};
+
+// Health points of one life slot for the profile's difficulty: 60, 40 or 20.
+int GetLifeSlotHP();

@@ -1,0 +1,86 @@
+// What the level draws itself on the headless surface: the orb sparkle, opaque
+// or queued in the level's alpha list with a copy of its matrix.
+#include <gtest/gtest.h>
+#include <GLES/gl.h>
+
+#include "Game.h"
+#include "GameGlFixture.h"
+#include "GlTestContext.h"
+#include "Level/Level.h"
+#include "LevelWorld.h"
+#include "Lib3D/Camera.h"
+#include "Lib3D/Lib3D.h"
+
+namespace {
+
+class LevelGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+        qvtest::LevelWorldData data;
+        data.textures = true;
+        world = new qvtest::LevelWorld(data);
+        ASSERT_TRUE(world->ok());
+        ASSERT_EQ(world->LoadMission(0), 0);
+        lib = world->level->pLib3D;
+        ASSERT_NE(lib, nullptr);
+        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
+        lib->getCamera()->setPos(0, 0, 0, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->updateMatrix();
+        lib->BeginRendering(480, 320, false);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    void TearDown() override
+    {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        delete world;
+    }
+    qvtest::LevelWorld* world = nullptr;
+    CLib3D* lib = nullptr;
+};
+
+const int CENTRE_X = 400, CENTRE_Y = 240;
+
+TEST_F(LevelGl, OrbSparkleDrawsItsPartsAtThePosition)
+{
+    world->level->FairyDust_Render(Vector3d(0, 200, 0), 31);
+    EXPECT_GT(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+    EXPECT_EQ(qvtest::ReadPixel(20, 20).r, 0);
+    EXPECT_EQ(world->level->m_nAlphaMeshes, 0);
+    // Shared effect objects never ask to be saved.
+    EXPECT_FALSE(world->level->m_FairyDustRedOrb->getObjectFlag(SceneObject::FLAG_NEEDS_SAVE));
+    EXPECT_EQ(world->level->m_FairyDustRedOrb->m_scale, 192);
+}
+
+TEST_F(LevelGl, SeeThroughOrbSparkleQueuesCopiesOfItsMatrices)
+{
+    world->level->FairyDust_Render(Vector3d(0, 200, 0), 14);
+    EXPECT_EQ(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 0);
+    // Seven parts of one mesh each, queued with their depth and a copy of the
+    // drawing matrix (the position 200 units in front of the camera).
+    Level* level = world->level;
+    ASSERT_EQ(level->m_nAlphaMeshes, 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(level->m_pAlphaDepthValue[i], 200 << 4);
+        const CMatrix44& m = level->m_pAlphaMeshesTM[i];
+        EXPECT_EQ(m.m03, level->m_pAlphaMeshesTM[0].m03);
+        EXPECT_EQ(m.m13, level->m_pAlphaMeshesTM[0].m13);
+        EXPECT_EQ(m.m23, level->m_pAlphaMeshesTM[0].m23);
+    }
+    const CMatrix44& m = level->m_pAlphaMeshesTM[0];
+    EXPECT_NE(m.m03 | m.m13 | m.m23, 0);
+}
+
+} // namespace

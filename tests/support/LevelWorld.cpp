@@ -1,0 +1,202 @@
+#include "LevelWorld.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "BarWriter.h"
+#include "ByteWriter.h"
+#include "Game.h"
+#include "LibraryIndexWriter.h"
+#include "Level/Level.h"
+#include "ParticlesWriter.h"
+#include "TextureWriter.h"
+#include "common/FileNames.h"
+#include "platform/Platform.h"
+
+using namespace datakit;
+
+namespace qvtest {
+
+namespace {
+
+// Models the mission load makes for its overlays: the objective arrow, the
+// shadow, the 3D icons, the sparkles, the dizzy stars and the orb sparkle.
+const uint16_t LEVEL_MODELS[] = {22, 36, 54, 55, 65, 67, 68, 87, 88, 89, 90, 91, 149, 163, 167, 168, 169, 170, 221, 222, 223};
+
+// A quad in the x-z plane (120 wide, 80 high) of two triangles, with one
+// animation of `frames` frames that keeps it still.
+MorphObject Quad(int frames)
+{
+    MorphObject o;
+    MorphMesh m;
+    m.nv = 4;
+    m.flags = 3;
+    MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 3;
+    b.v1 = 1; b.v2 = 2; b.v3 = 3;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    MorphAnimation an;
+    for (int i = 0; i < frames; ++i)
+        an.frames.push_back({0, 0, 0, -60, 0, -40, 60, 0, -40, 60, 0, 40, -60, 0, 40});
+    o.animations.push_back(an);
+    return o;
+}
+
+std::vector<uint8_t> TexturesLibraryFile()
+{
+    RgbaImage image;
+    image.width = image.height = 8;
+    image.pixels.assign(8 * 8 * 4, 200);
+    ByteWriter w;
+    WriteTextureRecord(w, image, TEX_RGB565, false);
+    return BuildLibrary({{22, w.data()}});
+}
+
+} // namespace
+
+CollisionWorldData LevelWorldMission::FloorWorld()
+{
+    CollisionWorldData w;
+    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(Metres(20), 0, 0),
+                  c = w.AddVertex(Metres(20), Metres(20), 0), d = w.AddVertex(0, Metres(20), 0);
+    w.AddQuad(a, b, c, d);
+    LinkCollisionNeighbours(w);
+    SortCollisionWorld(w);
+    return w;
+}
+
+MissionResource LevelWorldMission::OneWaypoint()
+{
+    MissionResource r;
+    ResWaypoint wp;
+    wp.id = 0;
+    wp.x = 100;
+    wp.y = 100;
+    r.waypoints.push_back(wp);
+    return r;
+}
+
+std::vector<uint8_t> LevelWorld::ObjectsLibraryFile(const std::vector<LibraryObject>& extra)
+{
+    std::vector<LibraryObject> objects = extra;
+    const std::vector<uint8_t> still = WriteMorphObject(Quad(1));
+    for (uint16_t id : LEVEL_MODELS)
+        objects.push_back({id, still});
+    objects.push_back({LW_BAKED, still});
+    objects.push_back({LW_BAKED_2, still});
+    objects.push_back({LW_ANIMATED, WriteMorphObject(Quad(3))});
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const LibraryObject& x, const LibraryObject& y) { return x.id < y.id; });
+    return WriteObjectsLibrary(objects);
+}
+
+std::vector<uint8_t> LevelWorld::MissionBlock(const LevelWorldMission& mission)
+{
+    if (!mission.blockOverride.empty())
+        return mission.blockOverride;
+    return BuildMissionBlock(BuildCollisionSection(mission.world), mission.instances,
+                             BuildMissionResource(mission.resource));
+}
+
+LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
+{
+    char pattern[] = "/tmp/qv_level_XXXXXX";
+    m_root = mkdtemp(pattern);
+    std::filesystem::create_directories(m_root + "/res");
+    std::filesystem::create_directories(m_root + "/home");
+    const std::string res = m_root + "/res", home = m_root + "/home";
+    Platform::Config config;
+    config.headless = true;
+    config.resDir = res.c_str();
+    config.homeDir = home.c_str();
+    Platform::Configure(config);
+
+    Put(KFile_ObjectsLib, ObjectsLibraryFile(data.extraObjects));
+    if (data.textures)
+        Put(KFile_TexturesLib, TexturesLibraryFile());
+    // Any number of blocks: the particles writer would make up the missing ones.
+    Put(KFile_Particles, BuildBar(std::vector<std::vector<uint8_t>>((size_t)data.particleBlocks, BuildParticleBlock({}))));
+    PutLevelArchive(data);
+
+    game = new cGame();
+    g_pGame = game;
+    if (!game || !game->InitAppData())
+        return;
+    game->ClearStateStack();
+    // As the start-up loading state makes it.
+    level = new Level();
+    game->pLevel = level;
+    if (!level || level->m_objectsLibrary.Init() != 0 || level->initSceneObjects() != 0)
+        return;
+    if (data.textures && level->m_texturesLibrary.Init() != 0)
+        return;
+    game->nCurrentLevel = m_level;
+    game->nCurrentMission = 0;
+    m_ok = game->LoadLevelDescriptor(m_level) == 0;
+}
+
+LevelWorld::~LevelWorld()
+{
+    delete game;
+    game = nullptr;
+    level = nullptr;
+    g_pGame = nullptr;
+    Platform::Configure(Platform::Config());
+    std::filesystem::remove_all(m_root);
+}
+
+void LevelWorld::PutLevelArchive(const LevelWorldData& data) const
+{
+    LevelDescriptorData descriptor;
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const LevelWorldMission& m : data.missions) {
+        descriptor.missions.push_back(m.exclusions);
+        for (const LevelParam& p : MissionParams(m.params))
+            descriptor.params.push_back(p);
+        blocks.push_back(MissionBlock(m));
+    }
+    const std::vector<uint8_t> sounds = data.soundsEntry.empty() ? BuildBar(data.sounds) : data.soundsEntry;
+    Put(LevelFile(), BuildLevelArchive(BuildLevelDescriptor(descriptor), {{}, sounds, {}}, blocks));
+}
+
+std::string LevelWorld::LevelFile() const
+{
+    char name[32];
+    snprintf(name, sizeof name, "/Res/level%02d.bar", m_level);
+    return name;
+}
+
+std::string LevelWorld::Host(const std::string& gamePath) const
+{
+    if (gamePath.rfind("/Res/", 0) == 0)
+        return m_root + "/res/" + gamePath.substr(5);
+    return m_root + "/home/" + gamePath.substr(6);
+}
+
+void LevelWorld::Put(const std::string& gamePath, const std::vector<uint8_t>& bytes) const
+{
+    WriteFile(Host(gamePath), bytes);
+}
+
+int LevelWorld::LoadMission(int mission)
+{
+    game->nCurrentMission = mission;
+    for (int step = 0; step <= 4; ++step) {
+        const int rc = level->LoadMission(mission, step);
+        if (rc != 0)
+            return rc;
+    }
+    return 0;
+}
+
+int LevelWorld::ReloadMission(int mission, bool keepCache)
+{
+    // The clear keeps the cache only for the mission that is loaded next.
+    game->nCurrentMission = mission;
+    level->ClearMission(keepCache ? 1 : 0, true);
+    return LoadMission(mission);
+}
+
+} // namespace qvtest

@@ -26,6 +26,7 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CGameCamera;
 class CCamera;
 class CHintManager;
 class ILevelHero;
@@ -402,6 +403,10 @@ public:
     StaticSceneObject* m_FairyDustRedCenter;
     int m_nCrtParticlesDustTextureId;
 
+    // The mission's game camera (CGameCamera.h) and the world's slow motion:
+    // 100 percent is normal speed; `immediate` jumps there at once.
+    CGameCamera* m_pGameCamera;
+    void SetSlowMotionTarget(int percent, signed char immediate);
     // Game-camera tuning (defaults at construction and in LoadMission step 0).
     int m_minXOffset, m_maxXOffset, m_minYOffset, m_maxYOffset, m_minZOffset, m_maxZOffset;
     int m_lookAtOffsetZMin, m_lookAtOffsetZMax;

@@ -26,6 +26,7 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CActorHero;
 class CFireball;
 class PotionMgr;
 class Tar;
@@ -97,6 +98,7 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
+        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -498,6 +500,29 @@ public:
     void FreeEntities();
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
+
+    // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
+    // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and
+    // the mission start (Level_Init.cpp).
+    enum { HERO_HEIGHT = 180, HERO_CROUCH_HEIGHT = 112, ZONE_HYSTERESIS = 50, MAX_SCANNED_WAYPOINTS = 4096 };
+    // Results of RunScript besides SpawnNPC's negative codes.
+    enum { SCRIPT_NONE = -1, SCRIPT_DONE = 0, SCRIPT_SUSPENDED = 1 };
+    // The hero of list 0, or null while none is placed.
+    CActorHero* HeroActor();
+    bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
+    int CheckTrigger(int nWP);
+    int UpdateTrigger(int firstWP, int startAction);
+    int FindUsedMsgFaces();
+    int RunScript(int script, int waypoint, int startAction);
+    // The hero's actions of a script (the action's parameter may be written back).
+    void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
+    // Clears the waypoint's disabled bit; a timed one reloads its countdown from
+    // property 0 (script time to frames). Out of range: nothing.
+    void EnableWaypoint(int wp);
+    int m_AutoCrouchWP = -1, m_AutoWalkWP = -1;
+    int m_det_alm_timer = 0, m_det_alm_timer_initial = 0;
+    u8 m_det_alm_cool_down = 0;
+    int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).

@@ -567,6 +567,22 @@ public:
     };
     ILevelStates* m_pStates = nullptr;
 
+    // The mission start (Level_Init.cpp): one step 0..4 per frame; 0 when done,
+    // step 3 the texture refresh's result (1001 once every texture is in), else
+    // a negative code.
+    enum {
+        ERR_INIT_HERO = -1, ERR_INIT_CAMERA = -1, ERR_INIT_ALLOC = -1, ERR_INIT_VERTICES = -2,
+        ERR_INIT_GRAPPLING = -2, ERR_INIT_ROPE = -4, ERR_INIT_PENDULUM = -5, ERR_INIT_SUPPLY_BOX = -6,
+        ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9, ERR_INIT_AREA_FORCE = -18,
+        ERR_INIT_PLATFORM = -19, ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
+        ERR_INIT_STEP = -23, ERR_INIT_POTIONS = -111, ERR_INIT_FOOTPRINTS = -111
+    };
+    int InitMission(int step);
+    int initSceneActors0();
+    int initSceneActorsNPC();
+    int initSceneActors5();
+    void InitTexturesToLoad();
+
 private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
@@ -601,6 +617,16 @@ private:
     void UpdateLevelObjects(CActorHero* hero);
     void UpdateSharedEffects();
     void UpdateActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
+    // Parts of the mission start (Level_Init.cpp). Scans look at the first 4096
+    // waypoints only.
+    int ScannedWaypoints();
+    void CollectKillZones();
+    int StartMission();
+    void RunStartScripts();
+    int InitGrapplingPointsAndRopes(int nGrappling, int nRopes);
+    int InitLevelObjects(int nObjects);
+    int InitForcesAndPlatforms(int nForces, int nPlatforms);
+    int InitTars(int nTars);
 };
 
 // Health points of one life slot for the profile's difficulty: 60, 40 or 20.

@@ -28,6 +28,7 @@ class CActor;
 class CAlarmManager;
 class CActorHero;
 class CFireball;
+class LevelObject;
 class PotionMgr;
 class Tar;
 class CGameCamera;
@@ -543,6 +544,9 @@ public:
     void ClearRotatingInstances();
     void UpdateRotatingInstances();
     void StartUpScreenTimer(int maxTime);
+    // A bomb or smoke bomb goes off (Level_UpdateBomb.cpp): the effect object
+    // placed at it, or null when the pools hold none.
+    CActor* ExplodeBomb(LevelObject* bomb);
     // The movie file name a script string gives: only letters, digits and '_'.
     bool MovieNameFromString(int stringId, char* out, int outSize);
     static bool IsMovieName(const char* name);

@@ -226,3 +226,47 @@ TEST(InitMission, ContinuingAfterDeathRaisesHealth)
         EXPECT_EQ(hero->GetHealthPoints(), max * c.expectedPercent / 100) << "difficulty " << c.difficulty;
     }
 }
+
+TEST(ExplodeBomb, EffectsFromThePoolsAndTheGrenadiersBlast)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    CActorHero* hero = l.HeroActor();
+    auto object = [&](int index) { return static_cast<LevelObject*>(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, index)); };
+
+    LevelObject* bomb = object(l.m_bomb_index_0);
+    bomb->SetPosition(100, 50, 0);
+    bomb->m_parent = hero;
+    CActor* effect = l.ExplodeBomb(bomb);
+    ASSERT_EQ(effect, object(l.m_explosion_index_0));
+    EXPECT_EQ(effect->position.x, 100);
+    EXPECT_EQ(effect->position.y, 50);
+    EXPECT_TRUE(effect->IsActive());
+    EXPECT_EQ(object(l.m_explosion_index_0)->m_state, DESTROIED);
+
+    LevelObject* smoke = object(l.m_smoking_bomb_index_0);
+    smoke->SetPosition(-40, 0, 0);
+    smoke->m_parent = hero;
+    effect = l.ExplodeBomb(smoke);
+    ASSERT_EQ(effect, object(l.m_smoke_index_0));
+    EXPECT_EQ(effect->m_transparencyValue, 5376);
+
+    // A grenadier's bomb hurts the hero within 254 cm and uses the second explosion.
+    LevelObject* grenadier = object(l.m_stone_index_0);
+    grenadier->m_actorType = 256;
+    grenadier->SetActorType(ACTOR_TYPE_HUMAN); // stands in for a grenadier NPC
+    const int before = hero->GetHealthPoints();
+    bomb->m_parent = grenadier;
+    bomb->SetPosition(254, 0, 0);
+    EXPECT_EQ(l.ExplodeBomb(bomb), object(l.m_explosion_index_0 + 1));
+    EXPECT_EQ(hero->GetHealthPoints(), before - 30);
+    bomb->SetPosition(260, 0, 0);
+    l.ExplodeBomb(bomb);
+    EXPECT_EQ(hero->GetHealthPoints(), before - 30);
+    EXPECT_EQ(l.ExplodeBomb(nullptr), nullptr);
+    grenadier->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+}

@@ -29,6 +29,7 @@ class CAlarmManager;
 class CActorHero;
 class CFireball;
 class LevelObject;
+class MissionEntityLevel;
 class PotionMgr;
 class Tar;
 class CGameCamera;
@@ -586,6 +587,10 @@ public:
     int initSceneActorsNPC();
     int initSceneActors5();
     void InitTexturesToLoad();
+    // The level entities' view of the mission (Level_UpdateEntities.h): made and
+    // registered by InitMission, dropped by the clear.
+    MissionEntityLevel* m_pEntitySeam = nullptr;
+    void RegisterEntitySeams(bool on);
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).

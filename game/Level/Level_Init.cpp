@@ -21,6 +21,7 @@
 #include "Game.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
+#include "Level/Level_UpdateEntities.h"
 #include "Lib3D/Camera.h"
 #include "Lib3D/GX_Math.h"
 #include "SceneObject.h"
@@ -99,6 +100,23 @@ void Level::CollectKillZones()
     }
 }
 
+void Level::RegisterEntitySeams(bool on)
+{
+    if (on && !m_pEntitySeam)
+        m_pEntitySeam = new MissionEntityLevel(this);
+    if (on && m_pEntitySeam) {
+        g_pEntityLevel = m_pEntitySeam;
+        g_pMovingEntityLevel = m_pEntitySeam;
+        return;
+    }
+    if (g_pEntityLevel == m_pEntitySeam)
+        g_pEntityLevel = nullptr;
+    if (g_pMovingEntityLevel == m_pEntitySeam)
+        g_pMovingEntityLevel = nullptr;
+    delete m_pEntitySeam;
+    m_pEntitySeam = nullptr;
+}
+
 int Level::InitMission(int step)
 {
     switch (step) {
@@ -117,6 +135,7 @@ int Level::InitMission(int step)
         m_AutoCrouch = m_AutoWalk = false;
         m_AutoCrouchWP = m_AutoWalkWP = -1;
         CollectKillZones();
+        RegisterEntitySeams(true);
         return 0;
     case 1: {
         const int r = initSceneActors0();

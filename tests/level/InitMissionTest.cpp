@@ -3,8 +3,10 @@
 // the failures that now fail the load, and the shared vertex list.
 #include <gtest/gtest.h>
 
+#include "Actors/Entities/EntityLevel.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/LevelObjectPools.h"
+#include "Actors/Entities/MovingEntityLevel.h"
 #include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
@@ -13,6 +15,7 @@
 #include "HeroModelWriter.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
+#include "Level/Level_UpdateEntities.h"
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
 #include "ObjectWriter.h"
@@ -269,4 +272,28 @@ TEST(ExplodeBomb, EffectsFromThePoolsAndTheGrenadiersBlast)
     EXPECT_EQ(hero->GetHealthPoints(), before - 30);
     EXPECT_EQ(l.ExplodeBomb(nullptr), nullptr);
     grenadier->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+}
+
+TEST(InitMission, TheEntitiesSeeTheMissionUntilItIsCleared)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0), TriggerWaypoint(500, 0, 0, AREA_BOX, 100, 50, TRIG_HERO_IN, -1)};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    ASSERT_NE(g_pEntityLevel, nullptr);
+    ASSERT_EQ(g_pMovingEntityLevel, static_cast<IMovingEntityLevel*>(l.m_pEntitySeam));
+    EXPECT_EQ(g_pEntityLevel->GetHero(), l.HeroActor());
+    EXPECT_EQ(g_pMovingEntityLevel->GetHeroVPos(), &l.HeroActor()->m_vPos);
+    EXPECT_TRUE(g_pEntityLevel->IsInsideWaypointArea(599, 49, 1, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(600, 0, 1, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(0, 0, 2, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(0, 0, -1, 0, -1));
+    EXPECT_EQ(g_pEntityLevel->GetTimeStep(), 65536);
+    EXPECT_EQ(g_pEntityLevel->GetPotionMgr(), l.m_pPotionsMgr);
+    EXPECT_EQ(g_pMovingEntityLevel->GetInstance(0), nullptr);
+    l.ClearMission(0, true);
+    EXPECT_EQ(g_pEntityLevel, nullptr);
+    EXPECT_EQ(g_pMovingEntityLevel, nullptr);
 }

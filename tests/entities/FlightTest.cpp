@@ -270,3 +270,29 @@ TEST_F(Flights, FlyingBoxBreaksPropsAndCrushesNpcs)
     EXPECT_EQ(standIn.damages[0].type, DAMAGE_CRUSH);
     EXPECT_EQ(standIn.damages[0].amount, 0);
 }
+
+TEST_F(Flights, TorchDropsAtAWallAndBurnsAScriptedProp)
+{
+    struct Case {
+        int wallKind;
+        bool propBurns;
+    } cases[] = {{LevelObject::KIND_CRATE, false}, {LevelObject::KIND_SCRIPTED, true}};
+    for (const Case& c : cases) {
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {});
+        LevelObject* wall = Box(c.wallKind, 500, 500, 0);
+        SetObjectsWithPools({wall});
+        LevelObject* torch = Launch(level->m_torches_index_0, hero, 350, 500, 100, 50, 0, 0, true);
+        int frames = 0;
+        while (torch->IsActive() && frames < 40) {
+            torch->Update();
+            ++frames;
+        }
+        EXPECT_FALSE(torch->IsActive()) << "wall " << c.wallKind;
+        EXPECT_EQ(wall->getActorFlag(ACTOR_FLAG_DESTROYED) != 0, c.propBurns);
+        // It never passed the wall, and a blocked torch ends on the ground under it.
+        EXPECT_LT(torch->position.x, 470);
+        if (!c.propBurns) {
+            EXPECT_LE(torch->position.z, 1);
+        }
+    }
+}

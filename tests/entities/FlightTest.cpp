@@ -1,6 +1,7 @@
 // Flights of thrown and dropped objects: the integration step, ranges, hits on
 // NPCs and on the hero, the locked target, and boxes landing and stacking.
 #include "Actors/Entities/LevelObject.h"
+#include "Actors/Entities/Tar.h"
 #include "CPlayerProfile.h"
 #include "EntityWorld.h"
 #include "Game.h"
@@ -269,4 +270,77 @@ TEST_F(Flights, FlyingBoxBreaksPropsAndCrushesNpcs)
     ASSERT_EQ(standIn.damages.size(), 1u);
     EXPECT_EQ(standIn.damages[0].type, DAMAGE_CRUSH);
     EXPECT_EQ(standIn.damages[0].amount, 0);
+}
+
+TEST_F(Flights, TorchDropsAtAWallAndBurnsAScriptedProp)
+{
+    struct Case {
+        int wallKind;
+        bool propBurns;
+    } cases[] = {{LevelObject::KIND_CRATE, false}, {LevelObject::KIND_SCRIPTED, true}};
+    for (const Case& c : cases) {
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {});
+        LevelObject* wall = Box(c.wallKind, 500, 500, 0);
+        SetObjectsWithPools({wall});
+        LevelObject* torch = Launch(level->m_torches_index_0, hero, 350, 500, 100, 50, 0, 0, true);
+        int frames = 0;
+        while (torch->IsActive() && frames < 40) {
+            torch->Update();
+            ++frames;
+        }
+        EXPECT_FALSE(torch->IsActive()) << "wall " << c.wallKind;
+        EXPECT_EQ(wall->getActorFlag(ACTOR_FLAG_DESTROYED) != 0, c.propBurns);
+        // It never passed the wall, and a blocked torch ends on the ground under it.
+        EXPECT_LT(torch->position.x, 470);
+        if (!c.propBurns) {
+            EXPECT_LE(torch->position.z, 1);
+        }
+    }
+}
+
+TEST_F(Flights, BurningArrowOverATarPitLightsItOnThreeDrawsInFour)
+{
+    CActorDummy* archer = Npc(8, 100, 600, 0);
+    SetList(ACTOR_TYPE_HUMAN, {archer});
+    for (int draw : {749, 750}) {
+        Tar tar(0);
+        ASSERT_EQ(tar.Init(100, 100, 0, EW_TAR, EW_TAR, 0), 0);
+        standIn.tars = {&tar};
+        LevelObject* arrow = Launch(level->m_arrow_index_0, archer, 100, 150, 30, 0, -10, 0);
+        arrow->SetBurningArrow();
+        u32 seed = 1;
+        for (;; ++seed) {
+            g_pGame->g_RandomSeed = seed;
+            if (g_pGame->getRand(0, 1000) == draw)
+                break;
+        }
+        g_pGame->g_RandomSeed = seed;
+        arrow->Update();
+        EXPECT_FALSE(arrow->IsActive());
+        EXPECT_EQ(tar.IsBurning(), draw <= 749) << "draw " << draw;
+        standIn.tars.clear();
+    }
+}
+
+TEST_F(Flights, HeroArrowKillsAndMarksAnNpcUnlessItIsImmune)
+{
+    CActorDummy* guard = Npc(2, 1200, 500, 0);
+    guard->SetHealthPoints(70);
+    CActorDummy* immune = Npc(2, 1200, 800, 0);
+    immune->addActorFlag(NPC_FLAG_THROW_IMMUNE);
+    SetList(ACTOR_TYPE_HUMAN, {guard, immune});
+    LevelObject* arrow = Launch(level->m_arrow_index_0, hero, 1100, 500, 100, 100, 0, 0);
+    arrow->Update();
+    EXPECT_FALSE(arrow->IsActive());
+    ASSERT_EQ(standIn.damages.size(), 1u);
+    EXPECT_EQ(standIn.damages[0].npc, guard);
+    EXPECT_EQ(standIn.damages[0].amount, 70);
+    EXPECT_EQ(standIn.damages[0].type, DAMAGE_ARROW);
+    EXPECT_TRUE(guard->getActorFlag(NPC_FLAG_MINIMAP_MARK));
+
+    arrow = Launch(level->m_arrow_index_0, hero, 1100, 800, 100, 100, 0, 0);
+    arrow->Update();
+    EXPECT_FALSE(arrow->IsActive());
+    EXPECT_EQ(standIn.damages.size(), 1u);
+    EXPECT_FALSE(immune->getActorFlag(NPC_FLAG_MINIMAP_MARK));
 }

@@ -83,6 +83,13 @@ TEST_F(Potions, OrbsDroppedInTheSameMillisecondAppear800Apart)
     EXPECT_EQ(mgr->m_pInstances[1].m_parameter - mgr->m_pInstances[0].m_parameter, 800);
     EXPECT_EQ(mgr->m_pInstances[0].m_state, ORB_INVISIBLE);
     EXPECT_EQ(mgr->m_pInstances[0].m_transparencyValue, 0);
+    // An orb asked for 500 ms after the last one still waits a full spacing.
+    const unsigned now0 = (unsigned)cGame::GetTime();
+    mgr->m_nLastSpawnTime = now0 - 500;
+    EXPECT_EQ(mgr->GetTimeStamp(false), now0 + 300);
+    // Long after the last one it appears at once.
+    mgr->m_nLastSpawnTime = now0 - 801;
+    EXPECT_EQ(mgr->GetTimeStamp(false), now0);
     // Now stamps now.
     const unsigned now = mgr->GetTimeStamp(true);
     EXPECT_EQ(now, (unsigned)cGame::GetTime());

@@ -439,8 +439,10 @@ void LevelObject::UpdateIdle()
         SetNextFrame(1, 0);
         m_vPos = G3DXVECTOR3(CmToMetres(position.x), CmToMetres(position.y), CmToMetres(position.z));
         DisableCollision();
-        if (!el)
+        if (!el) {
+            EnableCollision(); // no mission frame to say it should fall
             break;
+        }
         const int ground = el->GetGroundZ(m_vPos.x, m_vPos.y, m_vPos.z + GFIXED_ONE);
         if (Abs(ground - m_vPos.z) < BOX_REST_TOLERANCE) {
             EnableCollision();

@@ -173,9 +173,11 @@ void LevelObject::UpdateTorchFlight()
         if (!IsActive())
             return;
     }
-    const int ground = el ? el->GetGroundZ(p.x, p.y, p.z + METRE) : p.z;
     if (v.x || v.y) {
         if (ray || !free || m_vPos.z <= FALL_LIMIT) {
+            // It drops onto the ground under where it was, not under the point it
+            // could not reach (which may be the top of the wall it hit).
+            const int ground = el ? el->GetGroundZ(m_vPos.x, m_vPos.y, m_vPos.z + METRE) : m_vPos.z;
             v.x = v.y = 0;
             p = G3DXVECTOR3(m_vPos.x, m_vPos.y, ground);
         }

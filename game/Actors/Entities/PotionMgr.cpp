@@ -60,7 +60,7 @@ unsigned PotionMgr::GetTimeStamp(bool bSpawnNow)
         if (delta <= 0)
             stamp = m_nLastSpawnTime + SPAWN_SPACING;
         else if (delta < SPAWN_SPACING)
-            stamp = m_nLastSpawnTime - (u32)delta + SPAWN_SPACING;
+            stamp = m_nLastSpawnTime + SPAWN_SPACING; // a full spacing after the last one
     }
     m_nLastSpawnTime = stamp;
     return stamp;

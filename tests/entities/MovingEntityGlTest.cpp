@@ -5,6 +5,7 @@
 
 #include <GLES/gl.h>
 
+#include "Actors/Entities/CAreaForce.h"
 #include "Actors/Entities/CPendul.h"
 #include "Actors/Entities/CRope.h"
 #include "GameGlFixture.h"
@@ -105,6 +106,18 @@ TEST_F(MovingEntityGl, APendulumDrawsItsChainInOneColour)
     EXPECT_FALSE(behind.IsActorVisible(lib));
     behind.Render(lib);
     EXPECT_EQ(CountColumn(IsChainBrown), 0);
+}
+
+TEST_F(MovingEntityGl, TheForceDebugViewDrawsItsBoxAndArrow)
+{
+    CAreaForce force;
+    force.Init(0, 600, 0, 100, 100, 100, 100, 0, 1);
+    force.RenderAxis(lib);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    const qvtest::Rgba c = qvtest::ReadPixel(CENTRE_X, 240);
+    EXPECT_FALSE(IsBlack(c));
+    EXPECT_GT(c.b, 200);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X - 150, 240)));
 }
 
 } // namespace

@@ -161,6 +161,18 @@ public:
     void ClearMission(BOOL bKeepCache, bool bResetTextures);
     int InitShadow();
     int FairyDust_Init();
+    // The ropes, grappling points, pendulums, area forces and moving platforms of
+    // InitMission step 2 (Level_MOVING.cpp): 0, or the step's negative code.
+    int InitGrapplingPoints();
+    int InitRopes();
+    int InitPendulums();
+    int InitAreaForces();
+    int InitMobilePlatforms();
+    // Waypoints that place actors (the first 4096), and list k made anew with one
+    // T for each of them that `counts`: 0, or -1 without memory.
+    int PlacingWaypoints();
+    template <class T>
+    int MakeActorList(int k, bool (*counts)(const WAYPOINT&));
 
     // Effect objects of the mission load (Level_OBJECTIVES.cpp): 0, -1 when an
     // object cannot be allocated, -2 when one fails to load.
@@ -577,9 +589,8 @@ public:
     // a negative code.
     enum {
         ERR_INIT_HERO = -1, ERR_INIT_CAMERA = -1, ERR_INIT_ALLOC = -1, ERR_INIT_VERTICES = -2,
-        ERR_INIT_GRAPPLING = -2, ERR_INIT_ROPE = -4, ERR_INIT_PENDULUM = -5, ERR_INIT_SUPPLY_BOX = -6,
-        ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9, ERR_INIT_AREA_FORCE = -18,
-        ERR_INIT_PLATFORM = -19, ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
+        ERR_INIT_SUPPLY_BOX = -6, ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9,
+        ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
         ERR_INIT_STEP = -23, ERR_INIT_POTIONS = -111, ERR_INIT_FOOTPRINTS = -111
     };
     int InitMission(int step);
@@ -632,9 +643,7 @@ private:
     void CollectKillZones();
     int StartMission();
     void RunStartScripts();
-    int InitGrapplingPointsAndRopes(int nGrappling, int nRopes);
     int InitLevelObjects(int nObjects);
-    int InitForcesAndPlatforms(int nForces, int nPlatforms);
     int InitTars(int nTars);
 };
 

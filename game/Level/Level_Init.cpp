@@ -2,12 +2,7 @@
 // instances and the mission resource, InitMission places the hero and the game
 // camera, turns the waypoints into the actors of the lists, marks the textures
 // the mission needs, and starts from the start scripts (or the checkpoint).
-#include "Actors/Entities/CAreaForce.h"
 #include "Actors/Entities/CFireball.h"
-#include "Actors/Entities/CGrapplingPoint.h"
-#include "Actors/Entities/CMobilePlatform.h"
-#include "Actors/Entities/CPendul.h"
-#include "Actors/Entities/CRope.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Entities/PotionMgr.h"
@@ -28,10 +23,7 @@
 
 namespace {
 
-enum {
-    WP_LEVEL_OBJECT = 8, WP_ROPE = 9, WP_AREA_FORCE = 11, WP_PLATFORM = 13, WP_PENDULUM = 14,
-    WP_SUPPLY_BOX = 17, WP_TAR = 19, WP_STATIC_OBJECT = 20, WP_TRIGGER = 4, WP_HERO_START = 6
-};
+enum { WP_LEVEL_OBJECT = 8, WP_SUPPLY_BOX = 17, WP_TAR = 19, WP_STATIC_OBJECT = 20, WP_TRIGGER = 4, WP_HERO_START = 6 };
 enum : s32 { WPF_DISABLED = 0x1, WPF_START = 0x2, WPF_KILL_ZONE = 0x200 };
 // Level-object properties: orb kinds in p[3]; the static object's kind.
 enum { ORB_LIFE = 8, ORB_POWER_UP = 256, KIND_STATIC_OBJECT = 64 };
@@ -301,62 +293,49 @@ int Level::initSceneActorsNPC()
 {
     // Counting pass. NPCs of the waypoints (children with bit 1, spawn pools of
     // type 7) are created here once the NPC class lands; their list stays empty.
-    int nGrappling = 0, nRopes = 0, nObjects = 0, nForces = 0, nPlatforms = 0, nPendulums = 0, nBoxes = 0;
-    int nTars = 0;
+    int nObjects = 0, nBoxes = 0, nTars = 0;
     const int n = ScannedWaypoints();
     for (int i = 0; i < n; i++) {
         const WAYPOINT& wp = m_gameResource.m_waypoints[i];
-        switch (wp.type) {
-        case WP_ROPE: (Prop(wp, 0) > 0 ? nRopes : nGrappling)++; break;
-        case WP_LEVEL_OBJECT:
-            if (!(Prop(wp, 3) & (ORB_LIFE | ORB_POWER_UP)))
-                nObjects++;
-            break;
-        case WP_STATIC_OBJECT: nObjects++; break;
-        case WP_AREA_FORCE: nForces++; break;
-        case WP_PLATFORM:
-            if (wp.flags & 1)
-                nPlatforms++;
-            break;
-        case WP_PENDULUM: nPendulums++; break;
-        case WP_SUPPLY_BOX: nBoxes++; break;
-        case WP_TAR: nTars++; break;
-        default: break;
-        }
+        if (wp.type == WP_LEVEL_OBJECT && !(Prop(wp, 3) & (ORB_LIFE | ORB_POWER_UP)))
+            nObjects++;
+        else if (wp.type == WP_STATIC_OBJECT)
+            nObjects++;
+        else if (wp.type == WP_SUPPLY_BOX)
+            nBoxes++;
+        else if (wp.type == WP_TAR)
+            nTars++;
     }
     InitTexturesToLoad();
 
-    int r = InitGrapplingPointsAndRopes(nGrappling, nRopes);
+    int r = InitGrapplingPoints();
+    if (r >= 0)
+        r = InitRopes();
+    if (r >= 0)
+        r = InitPendulums();
     if (r < 0)
         return r;
-    if (!NewList(actors[ACTOR_TYPE_PENDUL], nPendulums) ||
-        !CreateActors<CPendul>(actors[ACTOR_TYPE_PENDUL], nPendulums, ACTOR_TYPE_PENDUL))
-        return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_PENDUL] = nPendulums;
     if (!NewList(actors[ACTOR_TYPE_SUPPLY_BOX], nBoxes) ||
         !CreateActors<SupplyBox>(actors[ACTOR_TYPE_SUPPLY_BOX], nBoxes, ACTOR_TYPE_SUPPLY_BOX))
         return ERR_INIT_ALLOC;
     nb_of_actors[ACTOR_TYPE_SUPPLY_BOX] = nBoxes;
-    int kPendulum = 0, kBox = 0;
+    int kBox = 0;
     for (int i = 0; i < n; i++) {
         const WAYPOINT& wp = m_gameResource.m_waypoints[i];
-        if (wp.type == WP_PENDULUM) {
-            CPendul* p = static_cast<CPendul*>(actors[ACTOR_TYPE_PENDUL][kPendulum++]);
-            if (p->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1), Prop(wp, 2), Prop(wp, 3), Prop(wp, 4), wp.id,
-                        (wp.flags & 1) ? 1 : 0) < 0)
-                return ERR_INIT_PENDULUM;
-        } else if (wp.type == WP_SUPPLY_BOX) {
-            SupplyBox* b = static_cast<SupplyBox*>(actors[ACTOR_TYPE_SUPPLY_BOX][kBox++]);
-            if (b->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1)) < 0)
-                return ERR_INIT_SUPPLY_BOX;
-        }
+        if (wp.type != WP_SUPPLY_BOX)
+            continue;
+        SupplyBox* b = static_cast<SupplyBox*>(actors[ACTOR_TYPE_SUPPLY_BOX][kBox++]);
+        if (b->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1)) < 0)
+            return ERR_INIT_SUPPLY_BOX;
     }
     // Buried chests are set up here when the chest minigame lands.
 
     r = InitLevelObjects(nObjects);
     if (r < 0)
         return r;
-    r = InitForcesAndPlatforms(nForces, nPlatforms);
+    r = InitAreaForces();
+    if (r >= 0)
+        r = InitMobilePlatforms();
     if (r < 0)
         return r;
     for (int t = 0; t < NUM_TRAILS; t++) {
@@ -373,42 +352,6 @@ int Level::initSceneActorsNPC()
             return ERR_INIT_ALLOC;
     }
     return InitTars(nTars);
-}
-
-int Level::InitGrapplingPointsAndRopes(int nGrappling, int nRopes)
-{
-    if (!NewList(actors[ACTOR_TYPE_GRAPPLING_POINT], nGrappling) ||
-        !CreateActors<CGrapplingPoint>(actors[ACTOR_TYPE_GRAPPLING_POINT], nGrappling, ACTOR_TYPE_GRAPPLING_POINT))
-        return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_GRAPPLING_POINT] = nGrappling;
-    if (!NewList(actors[ACTOR_TYPE_ROPE], nRopes) ||
-        !CreateActors<CRope>(actors[ACTOR_TYPE_ROPE], nRopes, ACTOR_TYPE_ROPE))
-        return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_ROPE] = nRopes;
-    int kPoint = 0, kRope = 0;
-    for (int i = 0; i < ScannedWaypoints(); i++) {
-        WAYPOINT& wp = m_gameResource.m_waypoints[i];
-        if (wp.type != WP_ROPE)
-            continue;
-        wp.flags &= ~WPF_DISABLED;
-        const int p0 = Prop(wp, 0);
-        if (p0 > 0) {
-            CRope* rope = static_cast<CRope*>(actors[ACTOR_TYPE_ROPE][kRope++]);
-            rope->m_initialWaypointID = i;
-            if (rope->Init(wp.x, wp.y, wp.z, p0) < 0)
-                return ERR_INIT_ROPE;
-            continue;
-        }
-        // A negative p[0] counts a point that is never set up.
-        CGrapplingPoint* gp = static_cast<CGrapplingPoint*>(actors[ACTOR_TYPE_GRAPPLING_POINT][kPoint++]);
-        if (p0 != 0)
-            continue;
-        gp->m_initialWaypointID = i;
-        gp->m_actorScript = wp.script;
-        if (gp->Init(wp.x, wp.y, wp.z) < 0)
-            return ERR_INIT_GRAPPLING;
-    }
-    return 0;
 }
 
 int Level::InitLevelObjects(int nObjects)
@@ -456,33 +399,6 @@ int Level::InitLevelObjects(int nObjects)
         return r;
     for (int i = k; i < k + NUM_POOL_OBJECTS; i++)
         list[i]->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
-    return 0;
-}
-
-int Level::InitForcesAndPlatforms(int nForces, int nPlatforms)
-{
-    if (!NewList(actors[ACTOR_TYPE_AREA_FORCE], nForces) ||
-        !CreateActors<CAreaForce>(actors[ACTOR_TYPE_AREA_FORCE], nForces, ACTOR_TYPE_AREA_FORCE))
-        return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_AREA_FORCE] = nForces;
-    if (!NewList(actors[ACTOR_TYPE_MOBILE_PLATFORM], nPlatforms) ||
-        !CreateActors<CMobilePlatform>(actors[ACTOR_TYPE_MOBILE_PLATFORM], nPlatforms, ACTOR_TYPE_MOBILE_PLATFORM))
-        return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_MOBILE_PLATFORM] = nPlatforms;
-    int kForce = 0, kPlatform = 0;
-    for (int i = 0; i < ScannedWaypoints(); i++) {
-        const WAYPOINT& wp = m_gameResource.m_waypoints[i];
-        if (wp.type == WP_AREA_FORCE) {
-            CAreaForce* f = static_cast<CAreaForce*>(actors[ACTOR_TYPE_AREA_FORCE][kForce++]);
-            if (f->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1), Prop(wp, 2), Prop(wp, 3), Prop(wp, 4),
-                        Prop(wp, 5)) < 0)
-                return ERR_INIT_AREA_FORCE;
-        } else if (wp.type == WP_PLATFORM && (wp.flags & 1)) {
-            CMobilePlatform* p = static_cast<CMobilePlatform*>(actors[ACTOR_TYPE_MOBILE_PLATFORM][kPlatform++]);
-            if (p->Init(Prop(wp, 0), i, (wp.flags & 2) ? 1 : 0, (wp.flags & 4) ? 1 : 0, (wp.flags & 8) ? 1 : 0) < 0)
-                return ERR_INIT_PLATFORM;
-        }
-    }
     return 0;
 }
 

@@ -151,7 +151,8 @@ TEST(InitMission, PlacesTheHeroActorsAndPoolsAndRunsTheStartScripts)
         EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, i)->actor_id, i);
     }
     EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_GRAPPLING_POINT], 2);
-    EXPECT_EQ(l.GetActor(ACTOR_TYPE_GRAPPLING_POINT, 1)->m_initialWaypointID, 6);
+    EXPECT_EQ(l.GetActor(ACTOR_TYPE_GRAPPLING_POINT, 0)->m_initialWaypointID, 6);
+    EXPECT_FALSE(l.GetActor(ACTOR_TYPE_GRAPPLING_POINT, 1)->IsActive());
     EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_ROPE], 0);
     for (int t = 0; t < Level::NUM_TRAILS; t++)
         EXPECT_NE(l.m_Trails[t], nullptr);

@@ -85,7 +85,6 @@ public:
         SPRITE_SLOT_RAIN_DROP = 25,
         MAX_ALPHA_MESHES = 128,
         NUM_ACTOR_CLASSES = 9,
-        MAX_FAIRIES = 50,
         NUM_ROTATING_INSTANCES = 5,
         MAX_ACTIVE_TIMERS = 16,
         MAX_OBJECTIVES = 5,
@@ -95,8 +94,6 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
-        MAX_RW_ADJUSTMENTS = 200,
-        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -178,6 +175,12 @@ public:
     void UpdateEffectObjects();
     void DrawEffectObjects();
     void UpdateFairyDust();
+
+    // Builds the index lists of the placed instances' meshes that can have them
+    // now. LoadMission step 4 does it for every instance; meshes over the shared
+    // vertex list get theirs when the mission start, having allocated that list,
+    // calls it again.
+    void PrepareInstanceIndexLists();
 
     // The placed instance's particle mark, or null outside the mission's instances.
     u8* ParticleRenderedMark(int instance);
@@ -485,6 +488,7 @@ private:
     int LoadEffectObjects();
     int LoadMissionBlock(int mission);
     int LoadPlacedInstances(LZMAFile* stream);
+    int ReadPlacedInstances(LZMAFile* stream);
     int LoadInstanceObjects();
     // Loads a placed instance's meshes and builds their index lists now, so that
     // no frame builds them later.

@@ -249,6 +249,15 @@ int Level::LoadMissionBlock(int mission)
 
 int Level::LoadPlacedInstances(LZMAFile* stream)
 {
+    int rc = ReadPlacedInstances(stream);
+    // A half-read array is not kept: the next steps see no instances at all.
+    if (rc != 0)
+        FreeInstances();
+    return rc;
+}
+
+int Level::ReadPlacedInstances(LZMAFile* stream)
+{
     FreeInstances();
     u8 head[2];
     if (stream->read(head, 2) != 0)
@@ -292,13 +301,20 @@ int Level::LoadInstanceMeshes(int index)
     instance->markUsedTextures();
     instance->setObjectFacesFlag((u16)(((index + 1) & PICK_INDEX_MASK) | PICK_FLAG));
     StaticSceneObject* obj = static_cast<StaticSceneObject*>(instance);
-    for (int j = 0; j < obj->nMeshes; ++j) {
-        CMesh* mesh = obj->pMeshes[j];
-        CBaseMesh* base = mesh ? mesh->m_baseMesh : nullptr;
-        if (base && !mesh->m_pAnimation && !base->HasIndexLists() && !base->ListsFailed())
-            base->CreateOGLVertexes(true);
-    }
+    for (int j = 0; j < obj->nMeshes; ++j)
+        if (obj->pMeshes[j])
+            obj->pMeshes[j]->PrepareIndexLists();
     return 0;
+}
+
+void Level::PrepareInstanceIndexLists()
+{
+    for (int i = 0; pInstances && i < nInstances; ++i) {
+        StaticSceneObject* obj = static_cast<StaticSceneObject*>(pInstances[i]);
+        for (int j = 0; obj && j < obj->nMeshes; ++j)
+            if (obj->pMeshes[j])
+                obj->pMeshes[j]->PrepareIndexLists();
+    }
 }
 
 int Level::LoadInstanceObjects()

@@ -138,6 +138,9 @@ public:
     virtual void markUsedTextures();
     virtual void ReplaceTexture(int mtlId, int textId);
 
+    // Builds now the index lists that the first draw would build (static meshes,
+    // and animated sub-meshes drawn from a pose), so that no frame pays for it.
+    void PrepareIndexLists();
     void setBoundingBox(int min_x, int min_y, int min_z, int max_x, int max_y, int max_z);
     void setMeshFlag(unsigned int flag) { m_meshFlags |= flag & ~0xFFFu; }
     void clearMeshFlag(unsigned int flag) { m_meshFlags &= ~(flag & ~0xFFFu); }

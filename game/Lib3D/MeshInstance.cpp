@@ -126,6 +126,16 @@ bool CMesh::UpdateFromAnimation(int mtl)
     return transform;
 }
 
+void CMesh::PrepareIndexLists()
+{
+    if (!m_baseMesh || m_baseMesh->HasIndexLists() || m_baseMesh->ListsFailed() || !m_baseMesh->VerticesUsable())
+        return;
+    if (!m_pAnimation)
+        m_baseMesh->CreateOGLVertexes(true);
+    else if (m_meshId != 0 && !m_pAnimation->HasVertexAnimation())
+        UpdateFromAnimation(m_forceMtlId != 255 ? m_forceMtlId : 1);
+}
+
 // The player's transform in the renderer's layout (MAT rows are CMatrix44 columns).
 static void PushAnimationTransform(CLib3D* lib)
 {

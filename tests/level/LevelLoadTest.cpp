@@ -158,6 +158,28 @@ std::vector<uint8_t> BigMesh()
     return WriteMorphObject(o);
 }
 
+TEST(Level, AnimatedSubMeshesDrawnFromAPoseHaveTheirListsOnceTheSharedVerticesExist)
+{
+    LevelWorldData data;
+    data.missions[0].instances = {{qvtest::LW_ANIMATED_PAIR}};
+    LevelWorld world(data);
+    ASSERT_TRUE(world.ok());
+    ASSERT_EQ(world.LoadMission(0), 0);
+    StaticSceneObject* o = Instance(world.level, 0);
+    ASSERT_EQ(o->nMeshes, 2);
+    ASSERT_NE(o->m_pAnimation, nullptr);
+    CBaseMesh* base = o->pMeshes[1]->m_baseMesh;
+    EXPECT_FALSE(base->HasIndexLists()); // its vertices live in the shared list, not made yet
+    EXPECT_FALSE(base->ListsFailed());
+    // As the mission start makes the shared list.
+    Level* level = world.level;
+    ASSERT_GE(level->m_globalVertexNumber, 4);
+    level->m_globalVertexList = new TVertex[level->m_globalVertexNumber];
+    level->m_globalLastVertexNumber = level->m_globalVertexNumber;
+    level->PrepareInstanceIndexLists();
+    EXPECT_TRUE(base->HasIndexLists());
+}
+
 TEST(Level, AMeshThatOutgrowsTheScratchIsMarkedAtLoad)
 {
     LevelWorldData data;
@@ -225,6 +247,10 @@ TEST(Level, EachDamagedMissionBlockFailsItsStepWithItsCode)
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
         // A retry fails the same way and leaks nothing; the clear takes what was made.
         EXPECT_EQ(world.level->LoadMission(0, c.step), c.code);
+        // A step 4 run after a failed step 3 finds nothing half-made.
+        if (c.step == 3) {
+            EXPECT_EQ(world.level->LoadMission(0, 4), 0);
+        }
         world.level->ClearMission(0, true);
         EXPECT_EQ(world.level->nInstances, 0);
         EXPECT_EQ(world.level->pRigidWorld, nullptr);

@@ -26,7 +26,7 @@ const uint16_t LEVEL_MODELS[] = {22, 36, 54, 55, 65, 67, 68, 87, 88, 89, 90, 91,
 
 // A quad in the x-z plane (120 wide, 80 high) of two triangles, with one
 // animation of `frames` frames that keeps it still.
-MorphObject Quad(int frames)
+MorphObject Quad(int frames, int meshes = 1)
 {
     MorphObject o;
     MorphMesh m;
@@ -36,10 +36,15 @@ MorphObject Quad(int frames)
     a.v1 = 0; a.v2 = 1; a.v3 = 3;
     b.v1 = 1; b.v2 = 2; b.v3 = 3;
     m.faces = {a, b};
-    o.meshes.push_back(m);
     MorphAnimation an;
-    for (int i = 0; i < frames; ++i)
-        an.frames.push_back({0, 0, 0, -60, 0, -40, 60, 0, -40, 60, 0, 40, -60, 0, 40});
+    for (int i = 0; i < frames; ++i) {
+        std::vector<int16_t> frame = {0, 0, 0};
+        for (int k = 0; k < meshes; ++k)
+            frame.insert(frame.end(), {-60, 0, -40, 60, 0, -40, 60, 0, 40, -60, 0, 40});
+        an.frames.push_back(frame);
+    }
+    for (int k = 0; k < meshes; ++k)
+        o.meshes.push_back(m);
     o.animations.push_back(an);
     return o;
 }
@@ -87,6 +92,7 @@ std::vector<uint8_t> LevelWorld::ObjectsLibraryFile(const std::vector<LibraryObj
     objects.push_back({LW_BAKED, still});
     objects.push_back({LW_BAKED_2, still});
     objects.push_back({LW_ANIMATED, WriteMorphObject(Quad(3))});
+    objects.push_back({LW_ANIMATED_PAIR, WriteMorphObject(Quad(3, 2))});
     std::stable_sort(objects.begin(), objects.end(),
                      [](const LibraryObject& x, const LibraryObject& y) { return x.id < y.id; });
     return WriteObjectsLibrary(objects);

@@ -23,6 +23,7 @@ enum {
     LW_BAKED = 100,      // a single-frame quad
     LW_ANIMATED = 1200,  // a quad with one animation of three frames
     LW_BAKED_2 = 101,    // another single-frame quad
+    LW_ANIMATED_PAIR = 1201, // two quads with one animation of three frames
 };
 
 struct LevelWorldMission {

@@ -1,10 +1,14 @@
-// Mission blocks, loaded by the level's load steps 3 and 4, against cut and damaged
-// copies: the table of parts, the collision section, the placed instances and the
-// mission resource.
+// What the level's load steps read, against cut and damaged copies: the particles
+// file (step 0), the level sounds (step 1) and the mission block (steps 3 and 4:
+// the table of parts, the collision section, the placed instances and the mission
+// resource).
+#include "BarWriter.h"
 #include "CollisionWriter.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
+#include "ParticlesWriter.h"
 #include "RobustKind.h"
+#include "common/FileNames.h"
 
 using namespace robust;
 using qvtest::LevelWorld;
@@ -13,8 +17,9 @@ using qvtest::LevelWorldMission;
 
 namespace {
 
-// One level for every copy: each copy replaces the mission block in the level
-// archive (the block is the archive's last entry, so the offsets stay right).
+// One level for every copy: each copy replaces its file or entry. The descriptor
+// read at the start keeps its offsets: the mission block is the archive's last
+// entry and entry 1 is empty, so the entries the steps open do not move.
 struct Env {
     LevelWorld world;
     Env() : world(Data()) {}
@@ -67,19 +72,60 @@ int LoadBlock(Env& env, const Bytes& bytes)
     return rc;
 }
 
+Fixture Particles()
+{
+    datakit::ParticleRecord r;
+    std::vector<std::vector<uint8_t>> blocks(9, datakit::BuildParticleBlock({}));
+    blocks[2] = datakit::BuildParticleBlock({r, r});
+    Fixture f;
+    f.bytes = datakit::BuildBar(blocks);
+    AddBarFields(f.bytes, 0, f.fields);
+    f.fields.push_back({BarEntryStart(f.bytes, 0, 2) + datakit::PARTICLE_BLOCK_HEADER - 4, 4});
+    return f;
+}
+
+int LoadParticles(Env& env, const Bytes& bytes)
+{
+    env.world.Put(KFile_Particles, bytes);
+    return env.world.level->LoadMission(0, 0);
+}
+
+Fixture Sounds()
+{
+    Fixture f;
+    f.bytes = datakit::BuildBar({{1, 2, 3}, {4}, {5, 6, 7, 8, 9}});
+    AddBarFields(f.bytes, 0, f.fields);
+    return f;
+}
+
+int LoadSounds(Env& env, const Bytes& bytes)
+{
+    LevelWorldData data = Env::Data();
+    data.soundsEntry = bytes;
+    env.world.PutLevelArchive(data);
+    Level* level = env.world.level;
+    const int rc = level->LoadMission(0, 1);
+    // What a taken table gives its users: every blob there with its size.
+    for (int i = 0; rc == 0 && i < level->nlevelSounds; ++i)
+        EXPECT_TRUE(level->levelSounds[i] != nullptr && level->levelSoundsSize[i] >= 0);
+    return rc;
+}
+
 const Kind<Env> kKinds[] = {
     {"MissionBlock", Block, LoadBlock},
+    {"ParticlesFile", Particles, LoadParticles},
+    {"LevelSounds", Sounds, LoadSounds},
 };
 
-struct MissionBlockKinds : ::testing::TestWithParam<Kind<Env>> {};
+struct LevelKinds : ::testing::TestWithParam<Kind<Env>> {};
 
 } // namespace
 
-TEST_P(MissionBlockKinds, DamagedBlocksAreRefusedOrReadSafely)
+TEST_P(LevelKinds, DamagedFilesAreRefusedOrReadSafely)
 {
     Env env;
     ASSERT_TRUE(env.world.ok());
     RunKind(env, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaders, MissionBlockKinds, ::testing::ValuesIn(kKinds), KindName<Env>);
+INSTANTIATE_TEST_SUITE_P(Loaders, LevelKinds, ::testing::ValuesIn(kKinds), KindName<Env>);

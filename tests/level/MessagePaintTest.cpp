@@ -3,57 +3,19 @@
 // message can be skipped, and the box at the bottom for a video cutscene.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "FakeLevelHero.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
-#include "Lib3DGL/Lib3DGL.h"
-#include "Sprite.h"
-#include "SpriteWriter.h"
-#include "common/LZMAFile.h"
+#include "QueuedQuads.h"
 
 using leveltest::FakeLevelHero;
+using leveltest::QueuedQuads;
+using leveltest::Quad;
+using leveltest::SizedSprite;
 using qvtest::LevelWorld;
 
 namespace {
-
-// Frame k of the sprite is module k of the given size.
-Sprite* SizedSprite(LevelWorld& world, const std::vector<std::pair<int, int>>& sizes)
-{
-    datakit::SpriteSheet sheet;
-    sheet.exportFormat = datakit::SPRITE_NO_TEXTURE;
-    for (size_t k = 0; k < sizes.size(); ++k) {
-        sheet.modules.push_back({0, 0, sizes[k].first, sizes[k].second});
-        sheet.fmodules.push_back({(int)k, 0, 0, 0});
-        sheet.frames.push_back({(int)k, 1});
-    }
-    sheet.image.width = sheet.image.height = 16;
-    sheet.image.pixels.assign(16 * 16 * 4, 255);
-    world.Put("/Res/msg.bin", datakit::BuildSpriteStream(sheet));
-    LZMAFile* f = LZMAFile::Open("/Res/msg.bin", 0, 0, false);
-    Sprite* sprite = new Sprite();
-    const int rc = f ? sprite->loadSprite(f, 0, 0, 0) : -1;
-    LZMAFile::Close(f);
-    EXPECT_EQ(rc, 0);
-    return sprite;
-}
-
-struct Quad {
-    int x, y, width, height;
-    unsigned alpha;
-};
-
-std::vector<Quad> QueuedQuads()
-{
-    std::vector<Quad> quads;
-    for (int q = 0; q < g_lib3DGL->m_nNum2DQuads; ++q) {
-        const s16* v = g_lib3DGL->m_pVtxBuffer2D + q * 8;
-        quads.push_back({v[0], v[1], v[2] - v[0], v[5] - v[1], g_lib3DGL->m_pClrBuffer2D[q * 16 + 3]});
-    }
-    return quads;
-}
 
 class MessagePaint : public ::testing::Test {
 protected:
@@ -65,10 +27,7 @@ protected:
         level = world->level;
         game = world->game;
         level->SetHero(&hero);
-        if (!g_lib3DGL) {
-            g_lib3DGL = new Lib3DGL();
-            g_lib3DGL->Init3D();
-        }
+        leveltest::PrepareQuadBatch();
         if (!game->pSprites)
             game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
         // The box (frame 0), the arrow (1) and the pressed arrow (3); face 3.

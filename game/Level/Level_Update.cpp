@@ -466,6 +466,8 @@ int Level::update()
     const int state = hero ? (int)hero->m_state : -1;
     if (hero && IsDeadOrFailed(state) && hero->m_timer == 0) {
         SetSlowMotionTarget(FULL_SPEED, 1);
+        if (pGame)
+            pGame->m_NeedsMinimapUpdate = 1;
         Message_Paint(false);
         if (m_pStates)
             m_pStates->RestartFromCheckpoint();
@@ -482,7 +484,9 @@ int Level::update()
         return 0;
     }
     if (m_nTutorialActive) {
-        UpdateTutorial();
+        // A prompt that ends on an action runs the level's frame at once.
+        if (UpdateTutorial())
+            return update();
         return 0;
     }
     if (state != ZabrinState::DYING && !IsDeadOrFailed(state)) {

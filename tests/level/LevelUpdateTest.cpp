@@ -266,3 +266,27 @@ TEST(LevelUpdate, ATutorialPromptHoldsThePlayFrameUntilItsKey)
     EXPECT_EQ(l.count, 1);
     w.game->_keysPressed = 0;
 }
+
+TEST(LevelUpdate, TheAlarmTimeoutRunsItsScript)
+{
+    struct Case {
+        bool coolDownRule;
+        int fires; // frame of the script, -1 none within 10
+    };
+    // The alarm decays from its maximum at once, so with the cool-down rule the
+    // level is never exactly 100 again and the countdown waits.
+    const Case cases[] = {{false, 3}, {true, -1}};
+    for (const Case& c : cases) {
+        ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).RaiseAlarm().AlarmTimeout(1, 3, c.coolDownRule),
+                                            MissionScript().Signal(9)}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        l.m_nLevelFrameCnt = 1;
+        l.update(); // the trigger raises the alarm and sets the time-out
+        ASSERT_EQ(l.m_det_alm_script, 1);
+        EXPECT_EQ(FramesUntilSignal(l, 9, 10), c.fires) << "cool-down rule " << c.coolDownRule;
+        if (c.fires > 0) {
+            EXPECT_EQ(l.m_det_alm_script, -1);
+        }
+    }
+}

@@ -514,7 +514,9 @@ int Level::update()
     UpdateActorList(ACTOR_TYPE_ROPE, false, true);
     UpdateActorList(ACTOR_TYPE_PENDUL, true, false);
     UpdateActorList(ACTOR_TYPE_MOBILE_PLATFORM, false, false);
-    // NPCs' no-frame-advance flags are cleared here once the NPC class lands.
+    for (int i = 0; actors[ACTOR_TYPE_HUMAN] && i < nb_of_actors[ACTOR_TYPE_HUMAN]; i++)
+        if (actors[ACTOR_TYPE_HUMAN][i])
+            static_cast<CActorDummy*>(actors[ACTOR_TYPE_HUMAN][i])->m_bNoFrameAdvance = 0;
     if (hero) {
         hero->m_bNoFrameAdvance = 0;
         hero->Update();

@@ -163,6 +163,13 @@ TEST(InitMission, PlacesTheHeroActorsAndPoolsAndRunsTheStartScripts)
     // The shared vertex list is there for the requested count.
     EXPECT_NE(l.m_globalVertexList, nullptr);
     EXPECT_EQ(l.m_globalLastVertexNumber, l.m_globalVertexNumber);
+
+    // A retried step replaces what it made before (the sanitizers see no leak).
+    EXPECT_EQ(l.InitMission(1), 0);
+    EXPECT_EQ(l.InitMission(2), 0);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 2 + NUM_POOL_OBJECTS);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_HERO], 1);
+    EXPECT_EQ(l.GetLevelHero(), l.HeroActor());
 }
 
 TEST(InitMission, WithoutAStartWaypointTheHeroStartsAtTheFirst)

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Game.h"
+#include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "common/LeBytes.h"
 #include "common/FileNames.h"
@@ -358,4 +359,14 @@ int GetNextSwordUpgradeCost()
     default:
         return -1;
     }
+}
+
+int CPlayerProfile::GetMaxHP()
+{
+    return m_nMaxHealthSlots * GetLifeSlotHP();
+}
+
+void CPlayerProfile::SetMaxHP(int hp)
+{
+    m_nMaxHealthSlots = hp / GetLifeSlotHP();
 }

@@ -49,6 +49,9 @@ public:
     int GetNextLevel();
     int GetNextMission();
     void RefreshLastUnlockedCombatMovie();
+    // Health: the slots times the life-slot health of the difficulty (60, 40, 20).
+    int GetMaxHP();
+    void SetMaxHP(int hp);
     bool IsHardModeUnlocked() { return (m_nUnlockedSkills & HARD_MODE_UNLOCKED) != 0; }
     void UnlockHardMode() { m_nUnlockedSkills |= HARD_MODE_UNLOCKED; }
 

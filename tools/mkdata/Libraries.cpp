@@ -3,6 +3,7 @@
 #include "BarWriter.h"
 #include "ByteWriter.h"
 #include "Canvas.h"
+#include "HeroModelWriter.h"
 #include "LibraryIndexWriter.h"
 #include "ObjectWriter.h"
 #include "Sheets.h"
@@ -36,7 +37,9 @@ std::vector<uint8_t> BuildObjectsLibrary()
     // The root, then the three vertices.
     rest.frames.push_back({0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 100, 0});
     triangle.animations.push_back(rest);
-    return datakit::WriteObjectsLibrary({{22, datakit::WriteMorphObject(triangle)}});
+    // The hero's model is object 0.
+    return datakit::WriteObjectsLibrary({{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()},
+                                         {22, datakit::WriteMorphObject(triangle)}});
 }
 
 std::vector<uint8_t> BuildDataBar()

@@ -1,0 +1,341 @@
+// Collisions of the hero's proposed moves with the mission's collision world:
+// steps, slopes, walls met straight and diagonally, corner pockets; the box and
+// the small geometric queries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Actors/Hero/CActorHero.h"
+#include "HeroWorld.h"
+
+using namespace qvtest;
+using datakit::Metres;
+typedef ZabrinState Z;
+
+namespace {
+
+// A 20 m floor at z = 0 plus boxes of kind 0.
+datakit::CollisionWorldData FloorWithBoxes(const std::vector<datakit::CollisionBox>& boxes)
+{
+    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
+    w.boxes = boxes;
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
+datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    datakit::CollisionBox b;
+    b.minX = Metres(x0);
+    b.minY = Metres(y0);
+    b.minZ = Metres(z0);
+    b.maxX = Metres(x1);
+    b.maxY = Metres(y1);
+    b.maxZ = Metres(z1);
+    return b;
+}
+
+// A floor for x < 5 and a ramp rising toward +X from x = 5 at `degrees`, 4 m long.
+datakit::CollisionWorldData Ramp(double degrees)
+{
+    datakit::CollisionWorldData w;
+    const double top = 4.0 * std::tan(degrees * M_PI / 180.0);
+    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(Metres(5), 0, 0), c = w.AddVertex(Metres(5), Metres(10), 0),
+                  d = w.AddVertex(0, Metres(10), 0);
+    w.AddQuad(a, b, c, d);
+    const int16_t e = w.AddVertex(Metres(9), 0, Metres(top)), f = w.AddVertex(Metres(9), Metres(10), Metres(top));
+    w.AddQuad(b, e, f, c);
+    datakit::LinkCollisionNeighbours(w);
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
+struct Move {
+    G3DXVECTOR3 pos, spd;
+    int result;
+};
+
+Move Propose(HeroWorld& w, G3DXVECTOR3 p, G3DXVECTOR3 n, int dir, Z::_enum state = Z::WALK)
+{
+    w.Place(p.x, p.y, p.z, dir);
+    w.hero->m_state = state;
+    G3DXVECTOR3 spd = n - p;
+    w.hero->m_vSpd = spd;
+    Move m;
+    m.result = w.hero->UpdateCollisions(n, spd);
+    m.pos = w.hero->m_vPos;
+    m.spd = w.hero->m_vSpd;
+    return m;
+}
+
+G3DXVECTOR3 V(double x, double y, double z)
+{
+    return G3DXVECTOR3(Metres(x), Metres(y), Metres(z));
+}
+
+TEST(HeroCollision, StepsUpToTheSnapLimit)
+{
+    struct Case {
+        double height;
+        bool taken;
+    };
+    const Case cases[] = {{0.30, true}, {0.48, true}, {0.49, false}, {0.80, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.height);
+        HeroWorld w(FloorWithBoxes({Box(5.6, 3, 0, 8, 7, c.height)}));
+        ASSERT_TRUE(w.ok());
+        const Move m = Propose(w, V(5.3, 5, 0), V(5.9, 5, 0), 1024);
+        EXPECT_EQ(m.result, 0);
+        if (c.taken) {
+            EXPECT_EQ(w.hero->m_collision, CActorHero::COL_FREE);
+            EXPECT_EQ(m.pos.x, Metres(5.9));
+            EXPECT_EQ(m.pos.z, Metres(c.height));
+            EXPECT_EQ(w.hero->m_ground_z, Metres(c.height));
+            EXPECT_EQ(w.hero->m_ground_point.result, 2) << "the step is a box";
+        } else {
+            EXPECT_EQ(w.hero->m_collision, CActorHero::COL_BLOCKED_X);
+            EXPECT_EQ(m.pos.x, Metres(5.3));
+            EXPECT_EQ(m.spd.x, 0);
+            EXPECT_EQ(m.pos.z, 0);
+        }
+    }
+}
+
+TEST(HeroCollision, DropsBelowTheLimitAreFollowedOnFlatGround)
+{
+    struct Case {
+        double ledge;
+        bool snapped;
+    };
+    // Standing on a box, walking off its edge onto the floor below.
+    const Case cases[] = {{0.40, true}, {0.48, true}, {0.50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drop " << c.ledge);
+        HeroWorld w(FloorWithBoxes({Box(2, 3, 0, 5.5, 7, c.ledge)}));
+        ASSERT_TRUE(w.ok());
+        const Move m = Propose(w, V(5.4, 5, c.ledge), V(5.8, 5, c.ledge), 1024);
+        EXPECT_EQ(m.pos.z, c.snapped ? 0 : Metres(c.ledge));
+        EXPECT_EQ(w.hero->m_ground_z, 0);
+    }
+}
+
+TEST(HeroCollision, SlopesScaleTheMoveOrStopIt)
+{
+    {
+        // 65 degrees: stopped where it stands, with no speed left.
+        HeroWorld w(Ramp(65));
+        ASSERT_TRUE(w.ok());
+        w.PlaceOnGround(Metres(5.05), Metres(5), 1024);
+        ASSERT_TRUE(w.hero->m_on_ground);
+        const G3DXVECTOR3 p = w.hero->m_vPos;
+        G3DXVECTOR3 n = p + V(0.1, 0, 0), s = V(0.1, 0, 0);
+        w.hero->m_state = Z::WALK;
+        EXPECT_EQ(w.hero->UpdateCollisions(n, s), 0);
+        EXPECT_EQ(w.hero->m_vPos, p);
+        EXPECT_EQ(w.hero->m_vSpd, G3DXVECTOR3());
+    }
+    {
+        // 20 degrees, walking down: the step shrinks by the normal's z and stays on the ramp.
+        HeroWorld w(Ramp(20));
+        ASSERT_TRUE(w.ok());
+        const double t = std::tan(20 * M_PI / 180);
+        w.PlaceOnGround(Metres(7), Metres(5), 3072);
+        ASSERT_TRUE(w.hero->m_on_ground);
+        ASSERT_EQ(w.hero->m_ground_point.result, 1);
+        const int nz = w.hero->m_ground_point.pFace->nz;
+        EXPECT_LE(nz, CActorHero::SLOPE_NZ);
+        const G3DXVECTOR3 p = w.hero->m_vPos;
+        G3DXVECTOR3 n = p - V(0.2, 0, 0.01), s = V(-0.2, 0, 0);
+        w.hero->m_state = Z::WALK;
+        EXPECT_EQ(w.hero->UpdateCollisions(n, s), 0);
+        const int dx = (int)(((long long)-Metres(0.2) * nz) >> 16);
+        EXPECT_NEAR(w.hero->m_vPos.x - p.x, dx, 2);
+        EXPECT_EQ(w.hero->m_vPos.z, w.hero->m_ground_z);
+        EXPECT_NEAR(w.hero->m_vPos.z, Metres((2 - 0.2 * nz / 65536.0) * t), 64);
+    }
+    {
+        // 10 degrees: not a slope for the hero; the move stands.
+        HeroWorld w(Ramp(10));
+        ASSERT_TRUE(w.ok());
+        const double t = std::tan(10 * M_PI / 180);
+        w.PlaceOnGround(Metres(7), Metres(5), 3072);
+        const G3DXVECTOR3 p = w.hero->m_vPos;
+        G3DXVECTOR3 n = p - V(0.2, 0, 0.01), s = V(-0.2, 0, 0);
+        w.hero->m_state = Z::WALK;
+        w.hero->UpdateCollisions(n, s);
+        EXPECT_EQ(w.hero->m_vPos.x, p.x - Metres(0.2));
+        EXPECT_NEAR(w.hero->m_vPos.z, Metres(1.8 * t), 64);
+    }
+}
+
+TEST(HeroCollision, WallsSlideAndPocketsStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<datakit::CollisionBox> boxes;
+        G3DXVECTOR3 p, n;
+        int dir;
+        int code, result;
+        G3DXVECTOR3 expected;
+    };
+    const Case cases[] = {
+        {"diagonal into a wall along X", {Box(0, 6, 0, 20, 7, 3)}, V(5, 5.5, 0), V(5.2, 5.9, 0), 1536,
+         CActorHero::COL_BLOCKED_Y, 0, V(5.2, 5.5, 0)},
+        {"diagonal into a wall along Y", {Box(6, 0, 0, 7, 20, 3)}, V(5.5, 5, 0), V(5.9, 5.2, 0), 1536,
+         CActorHero::COL_BLOCKED_X, 0, V(5.5, 5.2, 0)},
+        {"into a corner pocket", {Box(6, 0, 0, 7, 20, 3), Box(0, 6, 0, 20, 7, 3)}, V(5.7, 5.7, 0), V(5.9, 5.9, 0),
+         1536, CActorHero::COL_STUCK, 1, V(5.7, 5.7, 0)},
+        {"free", {Box(0, 6, 0, 20, 7, 3)}, V(5, 5, 0), V(5.2, 5.2, 0), 1536, CActorHero::COL_FREE, 0,
+         V(5.2, 5.2, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWithBoxes(c.boxes));
+        ASSERT_TRUE(w.ok());
+        const Move m = Propose(w, c.p, c.n, c.dir, Z::JUMP);
+        EXPECT_EQ(w.hero->m_collision, c.code);
+        EXPECT_EQ(m.result, c.result);
+        EXPECT_EQ(m.pos, c.expected);
+        if (c.code == CActorHero::COL_STUCK) {
+            EXPECT_EQ(m.spd, G3DXVECTOR3());
+        } else if (c.code == CActorHero::COL_BLOCKED_Y) {
+            EXPECT_EQ(m.spd.y, 0);
+        } else if (c.code == CActorHero::COL_BLOCKED_X) {
+            EXPECT_EQ(m.spd.x, 0);
+        }
+    }
+}
+
+TEST(HeroCollision, RaisedCornersNudgeAndBoxEndsSlide)
+{
+    // Moving diagonally into the corner of a pillar: the raised corner pushes the
+    // hero back toward -X -Y, the pillar's near end slides it along -X and -Y, and
+    // the Y motion is cancelled (first trial).
+    HeroWorld w(FloorWithBoxes({Box(5.2, 5.2, 0, 6, 6, 1.5)}));
+    ASSERT_TRUE(w.ok());
+    const Move m = Propose(w, V(4.9, 4.9, 0), V(5.0, 5.0, 0), 1536, Z::WALK);
+    EXPECT_EQ(w.hero->m_collision, CActorHero::COL_BLOCKED_Y);
+    EXPECT_EQ(m.pos, V(5.0, 4.9, 0));
+    const int moved = Metres(5.0) - Metres(4.9);
+    EXPECT_EQ(m.spd.x, moved - CActorHero::CORNER_PUSH - CActorHero::CORNER_SLIDE);
+    EXPECT_EQ(m.spd.y, 0);
+
+    // Jumping: no corner push, the slide stays.
+    const Move j = Propose(w, V(4.9, 4.9, 0), V(5.0, 5.0, 0), 1536, Z::JUMP);
+    EXPECT_EQ(j.spd.x, moved - CActorHero::CORNER_SLIDE);
+}
+
+TEST(HeroCollision, CollisionBoxByState)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    AABOX b;
+    w.hero->m_state = Z::IDLE;
+    w.hero->GetCollisionBox(&b, 65536, 0, 131072);
+    EXPECT_EQ(b.minX, 65536 - 16384);
+    EXPECT_EQ(b.maxY, 16384);
+    EXPECT_EQ(b.minZ, 131072 + 31457);
+    EXPECT_EQ(b.maxZ, 131072 + 117964);
+    for (Z::_enum s : {Z::CROUCH, Z::CROUCH_ROLL}) {
+        w.hero->m_state = s;
+        w.hero->GetCollisionBox(&b, 0, 0, 0);
+        EXPECT_EQ(b.maxZ, 73400);
+        EXPECT_EQ(b.minZ, 31457);
+    }
+    // Evading on a climbable wall pulls one side in, by the facing quadrant.
+    struct Case {
+        int anim, dir;
+        int AABOX::*side;
+        int value;
+    };
+    const Case cases[] = {
+        {251, 0, &AABOX::minX, 5899},    {254, 0, &AABOX::maxX, -5899},    {252, 1024, &AABOX::minY, 5899},
+        {255, 1024, &AABOX::maxY, -5899}, {253, 2048, &AABOX::maxX, -5899}, {256, 2048, &AABOX::minX, 5899},
+        {251, 3072, &AABOX::maxY, -5899}, {254, 3072, &AABOX::minY, 5899},
+    };
+    w.hero->m_state = Z::WALLCLIMB_EVADE_L;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anim << " " << c.dir);
+        w.hero->CActor::SetAnim(c.anim, CActor::ANIM_MODE);
+        w.hero->m_dir = c.dir;
+        w.hero->GetCollisionBox(&b, 0, 0, 0);
+        EXPECT_EQ(b.*c.side, c.value);
+    }
+}
+
+TEST(HeroCollision, GroundAndEdgeQueries)
+{
+    HeroWorld w(FloorWithBoxes({Box(6, 0, 0, 6.5, 20, 2), Box(2, 2, 0, 4, 4, 1)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    EXPECT_EQ(h->GetGroundZ(Metres(3), Metres(3), Metres(5)), Metres(1));
+    EXPECT_EQ(h->m_tmp_collision_point.result, 2);
+    EXPECT_EQ(h->GetGroundZ(Metres(30), Metres(30), Metres(5)), CActorHero::NO_GROUND);
+
+    // Standing on the 1 m box: a step over its edge drops more than 0.64 m and is cancelled.
+    w.Place(Metres(3.9), Metres(3), Metres(1), 1024);
+    h->m_vSpd = V(0.2, 0.1, 0);
+    h->PreventEdgeFall();
+    EXPECT_EQ(h->m_vSpd.x, 0);
+    EXPECT_EQ(h->m_vSpd.y, Metres(0.1));
+
+    // A wall half a metre thick with room behind it.
+    w.Place(Metres(5.4), Metres(5), 0, 1024);
+    RigidAABOX wall;
+    wall.bb = {Metres(6), Metres(6.5), 0, Metres(20), 0, Metres(2)};
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&wall, 1, 0), 2);
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&wall, 0, 0), -1);
+    RigidAABOX thick = wall;
+    thick.bb.maxX = Metres(7.5);
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&thick, 1, 0), 0);
+
+    EXPECT_TRUE(h->HasCollisionInFrontOnX() == false) << "0.25 m ahead is still free";
+    w.Place(Metres(5.8), Metres(5), 0, 1024);
+    EXPECT_TRUE(h->HasCollisionInFrontOnX());
+    h->m_dir = 0;
+    EXPECT_FALSE(h->HasCollisionInFrontOnX());
+
+    G3DXVECTOR3 p = V(1, 1, 0);
+    const AABOX bb = {Metres(2), Metres(4), Metres(2), Metres(4), 0, Metres(1)};
+    CActorHero::SnapToAABOXFace(&p, bb, 1024, Metres(0.32), true);
+    EXPECT_EQ(p, G3DXVECTOR3(Metres(2) - Metres(0.32), Metres(3), 0));
+    CActorHero::SnapToAABOXFace(&p, bb, 0, Metres(0.32), false);
+    EXPECT_EQ(p.y, Metres(4) + Metres(0.32));
+    const G3DXVECTOR3 kept = p;
+    CActorHero::SnapToAABOXFace(&p, bb, 512, Metres(0.32), true);
+    EXPECT_EQ(p, kept);
+}
+
+TEST(HeroCollision, DirectionChanges)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    u8 changed = 0, starts = 0;
+    h->m_state = Z::IDLE;
+    h->WasDirectionChanged(1024, 3072, changed, starts);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(starts);
+    h->WasDirectionChanged(1024, 1536, changed, starts);
+    EXPECT_FALSE(changed);
+    h->WasDirectionChanged(1024, 0, changed, starts);
+    EXPECT_TRUE(changed) << "no X part any more";
+    EXPECT_FALSE(starts);
+    h->m_bPlatformMoved = 1;
+    h->WasDirectionChanged(1024, 1024, changed, starts);
+    EXPECT_FALSE(starts);
+    EXPECT_TRUE(h->StartMovingOnY(1024, 1536));
+    EXPECT_FALSE(h->StartMovingOnY(1536, 2048));
+}
+
+TEST(HeroCollision, ClimbingASlopeByTheNormal)
+{
+    HeroWorld w(Ramp(20));
+    ASSERT_TRUE(w.ok());
+    w.PlaceOnGround(Metres(7), Metres(5), 1024);
+    EXPECT_TRUE(w.hero->TestIfClimbingSlope(1, 0)) << "up the ramp";
+    EXPECT_FALSE(w.hero->TestIfClimbingSlope(-1, 0)) << "down it";
+    EXPECT_TRUE(w.hero->TestIfClimbingSlope(0, 1)) << "across it";
+}
+
+} // namespace

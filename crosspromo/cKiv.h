@@ -6,6 +6,10 @@
 #include <cstdint>
 
 class TouchManager_Kiv;
+class ASpriteKiv;
+class ASpriteFont;
+class Graphics2D;
+class UIViewController;
 
 // Held in int members.
 enum KivState {
@@ -82,4 +86,46 @@ public:
     bool m_touchEnabled;
     // While the network band is shown, everything drawn before it is dimmed.
     bool m_error_force_blackScreen;
+
+    // What the screen is drawn with, and the drawing state the views read.
+    ASpriteKiv* m_kiv_hud;   // the interface sprite "kiv_hud"
+    Graphics2D* g2D;         // the 2D batch
+    ASpriteFont* m_font_hud; // labels and tab captions
+    bool m_fingerDown;       // a drag is running in the cover area
+    UIViewController* _currentTab; // the view updated and painted this frame
+    bool showNETError;       // the network message band is shown
+
+    // Frames of the interface sprite "kiv_hud".
+    static constexpr int m_newIcon = 0;
+    static constexpr int m_screenshotBackgroundImage = 1;
+    static constexpr int m_bsTabIcon = 2;
+    static constexpr int m_bigBoxImage = 3;
+    static constexpr int m_unselectedCheck = 4;
+    static constexpr int m_feedbackTabIcon = 5;
+    static constexpr int m_fyTabIcon = 6;
+    static constexpr int m_backButtonImage = 7;
+    static constexpr int m_buyButtonImage = 8;
+    static constexpr int m_iconHolderImage = 9;
+    static constexpr int m_selectedCheck = 10;
+    static constexpr int m_arrowUpImage = 11;
+    static constexpr int m_wnTabIcon = 12;
+    static constexpr int m_catalogTabIcon = 13;
+    static constexpr int m_OkButtonImage = 14;
+    static constexpr int m_ratingStar[3] = {15, 17, 16}; // full, half, empty
+    static constexpr int m_sendButtonImage = 18;
+    static constexpr int m_star = 19;
+    static constexpr int m_header = 20;
+    static constexpr int m_videoButtonImage = 21;
+    static constexpr int m_screenshotBackgroundImageP = 22;
+    static constexpr int m_selectionImage = 23;
+    static constexpr int m_line = 24;
+    static constexpr int m_bgImage = 25;
+    static constexpr int m_TabBG = 26;
+    static constexpr int m_TabBTN = 27;
+    static constexpr int m_BS_selected = 28;
+    static constexpr int m_FB_selected = 29;
+    static constexpr int m_FY_selected = 30;
+    static constexpr int m_WN_selected = 31;
+    static constexpr int m_CAT_selected = 32;
+    static constexpr int m_Table_Cell = 33;
 };

@@ -5,7 +5,7 @@
 
 namespace qvtest {
 
-GlTestContext::GlTestContext()
+GlTestContext::GlTestContext(int width, int height)
 {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -22,7 +22,7 @@ GlTestContext::GlTestContext()
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1)
         return;
-    const EGLint surfaceAttribs[] = {EGL_WIDTH, WIDTH, EGL_HEIGHT, HEIGHT, EGL_NONE};
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(dpy, config, surfaceAttribs);
     if (surface == EGL_NO_SURFACE)
         return;

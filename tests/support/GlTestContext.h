@@ -9,7 +9,9 @@ namespace qvtest {
 class GlTestContext {
 public:
     enum { WIDTH = 800, HEIGHT = 480 };
-    GlTestContext();
+    GlTestContext() : GlTestContext(WIDTH, HEIGHT) {}
+    // A pbuffer of another size (the cross-promotion screen is portrait).
+    GlTestContext(int width, int height);
     ~GlTestContext();
     bool ok() const { return m_ok; }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ByteWriter.h"
+#include "KivSprites.h"
 #include "KivWriter.h"
 
 namespace mkdata {
@@ -76,7 +77,7 @@ bool WriteKivTree(const std::string& resDir, std::string& error)
     for (int lang = 0; lang < 6; lang++)
         languages.push_back(KivStrings(lang));
     std::vector<uint8_t> map = { 0xFF, 0xFE };
-    for (char16_t c : KivJapaneseCharacters()) {
+    for (char16_t c : KivJapaneseFontMap()) {
         map.push_back((uint8_t)c);
         map.push_back((uint8_t)(c >> 8));
     }
@@ -90,7 +91,7 @@ bool WriteKivTree(const std::string& resDir, std::string& error)
             error = dir + "/" + f.first;
             return false;
         }
-    return true;
+    return WriteKivSprites(dir, error);
 }
 
 } // namespace mkdata

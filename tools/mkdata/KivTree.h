@@ -1,5 +1,6 @@
 // The cross-promotion library's folder "/Res/kiv": the game description "kivdata",
-// the interface texts "strings.bar" in six languages and the Japanese font mapping.
+// the interface texts "strings.bar" in six languages, the Japanese font mapping,
+// and the sprites and fonts.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ namespace mkdata {
 // one per string id.
 std::vector<std::string> KivStrings(int language);
 // The characters of the Japanese texts outside ASCII, each once, in order of first
-// use: the glyph order of "FontMapping_JP.map".
+// use: the last glyphs of "FontMapping_JP.map" (KivSprites.h has the whole order).
 std::u16string KivJapaneseCharacters();
 // Writes <resDir>/kiv; false (with error set) when a file cannot be written.
 bool WriteKivTree(const std::string& resDir, std::string& error);

@@ -1,0 +1,223 @@
+#include "KivSprites.h"
+
+#include "Canvas.h"
+#include "KivSpriteWriter.h"
+#include "KivTree.h"
+
+#include <functional>
+#include <vector>
+
+namespace mkdata {
+namespace {
+
+using datakit::KivSprite;
+
+// The sheet of "kiv_hud": modules packed on shelves, frames in id order.
+class HudSheet {
+public:
+    enum { WIDTH = 256, HEIGHT = 512 };
+
+    HudSheet() : m_canvas(m_sprite.image) { m_sprite.image = NewImage(WIDTH, HEIGHT); }
+
+    // A module of w x h pixels drawn by draw(canvas, x, y); its index.
+    int Module(int w, int h, const std::function<void(Canvas&, int, int)>& draw)
+    {
+        if (m_x + w + 1 > WIDTH) {
+            m_x = 1;
+            m_y += m_shelf + 1;
+            m_shelf = 0;
+        }
+        draw(m_canvas, m_x, m_y);
+        m_sprite.modules.push_back({m_x, m_y, w, h});
+        m_x += w + 1;
+        m_shelf = std::max(m_shelf, h);
+        return (int)m_sprite.modules.size() - 1;
+    }
+    int Box(int w, int h, int radius, Rgba edge, Rgba fill)
+    {
+        return Module(w, h, [=](Canvas& c, int x, int y) { c.Box(x, y, w, h, radius, 2, edge, fill); });
+    }
+    // The next frame: modules at offsets.
+    void Frame(std::vector<KivSprite::FModule> parts)
+    {
+        m_sprite.frames.push_back({(int)m_sprite.fmodules.size(), (int)parts.size()});
+        m_sprite.fmodules.insert(m_sprite.fmodules.end(), parts.begin(), parts.end());
+    }
+    // One module at an offset.
+    void Frame(int module, int ox = 0, int oy = 0) { Frame({{module, ox, oy}}); }
+    // A w x h area covered with copies of a tile (cut at the right and bottom edges
+    // by painting the last copies overlapping).
+    void TiledFrame(int tile, int w, int h)
+    {
+        const KivSprite::Module& m = m_sprite.modules[tile];
+        std::vector<KivSprite::FModule> parts;
+        for (int y = 0; y < h; y += m.h)
+            for (int x = 0; x < w; x += m.w)
+                parts.push_back({tile, std::min(x, w - m.w), std::min(y, h - m.h)});
+        Frame(parts);
+    }
+    // The outline of a w x h rectangle from a horizontal and a vertical bar.
+    void OutlineFrame(int hBar, int vBar, int w, int h)
+    {
+        const KivSprite::Module& hb = m_sprite.modules[hBar];
+        const KivSprite::Module& vb = m_sprite.modules[vBar];
+        std::vector<KivSprite::FModule> parts;
+        for (int x = 0; x < w; x += hb.w) {
+            parts.push_back({hBar, std::min(x, w - hb.w), 0});
+            parts.push_back({hBar, std::min(x, w - hb.w), h - hb.h});
+        }
+        for (int y = 0; y < h; y += vb.h) {
+            parts.push_back({vBar, 0, std::min(y, h - vb.h)});
+            parts.push_back({vBar, w - vb.w, std::min(y, h - vb.h)});
+        }
+        Frame(parts);
+    }
+    int FrameCount() const { return (int)m_sprite.frames.size(); }
+    KivSprite& Sprite() { return m_sprite; }
+
+private:
+    KivSprite m_sprite;
+    Canvas m_canvas;
+    int m_x = 1, m_y = 1, m_shelf = 0;
+};
+
+const Rgba kEdge = {230, 230, 240, 255};
+const Rgba kGold = {250, 200, 60, 255};
+
+// A 24x24 tab icon: a rounded square with a mark of the tab's own.
+int TabIcon(HudSheet& s, Rgba fill, int mark)
+{
+    return s.Module(24, 24, [=](Canvas& c, int x, int y) {
+        c.Box(x, y, 24, 24, 5, 2, kEdge, fill);
+        switch (mark) {
+        case 0: // star: best sellers
+            c.Disc(x + 12, y + 12, 6, kGold);
+            break;
+        case 1: // lines: catalogue
+            for (int i = 0; i < 3; ++i)
+                c.Fill(x + 6, y + 7 + 4 * i, 12, 2, kEdge);
+            break;
+        case 2: // ring: for you
+            c.Ring(x + 12, y + 12, 7, 2, kEdge);
+            break;
+        case 3: // arrow: what's new
+            c.Arrow(x + 7, y + 6, 10, 12, 1, kEdge);
+            break;
+        default: // dot: feedback
+            c.Disc(x + 12, y + 12, 3, kEdge);
+            break;
+        }
+    });
+}
+
+KivSprite BuildHud()
+{
+    HudSheet s;
+    const Rgba tabFill = {40, 60, 110, 255}, selectedFill = {70, 130, 220, 255};
+    int tabIcons[5], tabSelected[5];
+    for (int i = 0; i < 5; ++i) {
+        tabIcons[i] = TabIcon(s, tabFill, i);
+        tabSelected[i] = TabIcon(s, selectedFill, i);
+    }
+    const int hBar = s.Module(32, 3, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 3, kEdge); });
+    const int vBar = s.Module(3, 32, [](Canvas& c, int x, int y) { c.Fill(x, y, 3, 32, kEdge); });
+    const int bgTile = s.Module(32, 32, [](Canvas& c, int x, int y) {
+        c.VerticalGradient(x, y, 32, 32, {18, 26, 52, 255}, {26, 36, 70, 255});
+    });
+    const int headerTile = s.Module(32, 44, [](Canvas& c, int x, int y) {
+        c.VerticalGradient(x, y, 32, 44, {60, 90, 150, 255}, {30, 45, 90, 255});
+    });
+    const int tabTile = s.Module(32, 49, [](Canvas& c, int x, int y) {
+        c.VerticalGradient(x, y, 32, 49, {50, 50, 60, 255}, {15, 15, 20, 255});
+    });
+    const int cellTile = s.Module(32, 60, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 60, {90, 140, 230, 110}); });
+    const int lineTile = s.Module(32, 2, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 2, {120, 130, 160, 255}); });
+    const int fullStar = s.Module(12, 12, [](Canvas& c, int x, int y) { c.Disc(x + 6, y + 6, 5, kGold); });
+    const int emptyStar = s.Module(12, 12, [](Canvas& c, int x, int y) { c.Ring(x + 6, y + 6, 5, 1, kGold); });
+    const int halfStar = s.Module(12, 12, [](Canvas& c, int x, int y) {
+        c.Ring(x + 6, y + 6, 5, 1, kGold);
+        c.Fill(x + 1, y + 1, 5, 10, kGold);
+    });
+
+    // Frames in id order (see the frame constants of the controller).
+    s.Frame(s.Box(28, 14, 4, {255, 255, 255, 255}, {210, 40, 40, 255}));    // 0 new-game mark
+    s.OutlineFrame(hBar, vBar, 250, 170);                                   // 1 landscape screenshot frame
+    s.Frame(tabIcons[0], -12, -16);                                         // 2 best-sellers tab
+    s.Frame(s.Box(64, 64, 6, kEdge, {30, 40, 70, 255}));                     // 3 big box
+    s.Frame(s.Box(16, 16, 3, kEdge, {0, 0, 0, 0}));                          // 4 unselected check
+    s.Frame(tabIcons[4], -12, -16);                                         // 5 feedback tab
+    s.Frame(tabIcons[2], -12, -16);                                         // 6 for-you tab
+    s.Frame(s.Box(56, 28, 8, kEdge, {90, 90, 110, 255}));                    // 7 back button
+    s.Frame(s.Box(72, 28, 8, kEdge, {40, 150, 60, 255}));                    // 8 buy button
+    s.Frame(s.Box(48, 48, 6, kEdge, {0, 0, 0, 0}));                          // 9 icon holder
+    s.Frame(s.Box(16, 16, 3, kEdge, {70, 200, 90, 255}));                    // 10 selected check
+    s.Frame(s.Module(10, 16, [](Canvas& c, int x, int y) { c.Arrow(x, y, 10, 16, 1, kEdge); })); // 11 row arrow
+    s.Frame(tabIcons[3], -12, -16);                                         // 12 what's-new tab
+    s.Frame(tabIcons[1], -12, -16);                                         // 13 catalogue tab
+    s.Frame(s.Box(56, 28, 8, kEdge, {60, 110, 200, 255}));                   // 14 OK button
+    s.Frame(fullStar);                                                      // 15 full star
+    s.Frame(emptyStar);                                                     // 16 empty star
+    s.Frame(halfStar);                                                      // 17 half star
+    s.Frame(s.Box(56, 28, 8, kEdge, {60, 110, 200, 255}));                   // 18 send button
+    s.Frame(s.Module(30, 30, [](Canvas& c, int x, int y) {                  // 19 star badge
+        c.Disc(x + 15, y + 15, 14, kGold);
+        c.Ring(x + 15, y + 15, 14, 2, {180, 120, 20, 255});
+    }));
+    s.TiledFrame(headerTile, 320, 44);                                      // 20 header band
+    s.Frame(s.Box(36, 28, 8, kEdge, {200, 60, 60, 255}));                    // 21 video button
+    s.OutlineFrame(hBar, vBar, 170, 250);                                   // 22 portrait screenshot frame
+    s.Frame(s.Box(150, 30, 10, kEdge, {50, 70, 120, 255}));                  // 23 paid/free selector
+    s.TiledFrame(lineTile, 300, 2);                                         // 24 separator line
+    s.TiledFrame(bgTile, 320, 480);                                         // 25 background
+    s.TiledFrame(tabTile, 320, 49);                                         // 26 tab bar
+    s.Frame(s.Box(76, 46, 8, {120, 170, 240, 255}, {60, 90, 150, 200}), -43, -23); // 27 selected tab
+    s.Frame(tabSelected[0], -12, -16);                                      // 28 best sellers, selected
+    s.Frame(tabSelected[4], -12, -16);                                      // 29 feedback, selected
+    s.Frame(tabSelected[2], -12, -16);                                      // 30 for you, selected
+    s.Frame(tabSelected[3], -12, -16);                                      // 31 what's new, selected
+    s.Frame(tabSelected[1], -12, -16);                                      // 32 catalogue, selected
+    s.TiledFrame(cellTile, 320, 60);                                        // 33 pressed row
+    s.Frame(std::vector<KivSprite::FModule>{});                             // 34 (no picture)
+    for (int place = 0; place < 9; ++place)                                 // 35-43 rank badges
+        s.Frame(s.Module(24, 24, [place](Canvas& c, int x, int y) {
+            c.Disc(x + 12, y + 12, 11, place < 3 ? kGold : Rgba{150, 160, 190, 255});
+            for (int i = 0; i <= place; ++i)
+                c.Fill(x + 4 + (i % 5) * 3, y + 9 + (i / 5) * 4, 2, 3, {30, 30, 40, 255});
+        }));
+    return s.Sprite();
+}
+
+} // namespace
+
+std::u16string KivJapaneseFontMap()
+{
+    std::u16string map = u" ";
+    for (char16_t c = 33; c < 127; ++c)
+        map.push_back(c);
+    return map + KivJapaneseCharacters();
+}
+
+bool WriteKivSprites(const std::string& kivDir, std::string& error)
+{
+    if (!datakit::WriteKivSprite(kivDir, "kiv_hud", BuildHud(), &error))
+        return false;
+    std::vector<uint32_t> japanese;
+    for (char16_t c : KivJapaneseFontMap())
+        japanese.push_back(c);
+    // The four faces in both scripts, by pixel size.
+    const struct {
+        const char* name;
+        int size;
+    } faces[] = {{"font_hud", 11}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
+    for (const auto& f : faces) {
+        KivSprite latin, jp;
+        if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||
+            !datakit::BuildKivFont(f.size, japanese, jp, &error) ||
+            !datakit::WriteKivSprite(kivDir, f.name, latin, &error) ||
+            !datakit::WriteKivSprite(kivDir, std::string(f.name) + "_jp", jp, &error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace mkdata

@@ -166,6 +166,8 @@ int cKiv::update()
     if (!showNETError) {
         if (IsMainState(m_iState) && _tabBarController) {
             _tabBarController->update();
+            // While the game information view is open it becomes _currentTab here
+            // and no tab is active; that view joins with the screens' views.
             _activeTabWhenPaintingStarted = _tabBarController->selectedViewController();
             m_selectedIndex = _tabBarController->m_currTab;
         }
@@ -428,6 +430,8 @@ void cKiv::state_reload(int mode)
             _allGames[i]->CheckForStatus();
             _allGames[i]->LoadRes();
         }
+    // The catalogue view's table is emptied before and refilled after, and the
+    // covers are put at rest, once those views exist.
     MakeAllLists();
     savePricesStates();
     setState(KIV_STATE_MAIN);

@@ -24,7 +24,7 @@ int16_t S16(const uint8_t* p)
     return (int16_t)U16(p);
 }
 
-// Reads the files's sections record by record; every read is checked.
+// Reads the file's sections record by record; every read is checked.
 class SectionReader {
 public:
     explicit SectionReader(Osp::Io::File& file) : m_file(file) {}

@@ -76,7 +76,8 @@ public:
     ~ASpriteKiv();
 
     void setGraphics(GraphicsXD* g) { gXD = g; }
-    // 0 on success; a short read or an allocation failure of a section gives that
+    // 0 on success; ERR_OPEN when the description does not open (or its path does
+    // not fit). A short read or an allocation failure of a section gives that
     // section's code and leaves the sections before it loaded. A missing image is
     // not a failure: the sprite then paints nothing.
     int loadSprite(const char* name, const char* resPath, bool loadImage);

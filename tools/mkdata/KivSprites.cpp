@@ -33,6 +33,16 @@ public:
         m_shelf = std::max(m_shelf, h);
         return (int)m_sprite.modules.size() - 1;
     }
+    // A module that is painted side by side with copies of itself: its picture
+    // reaches one pixel past every edge, so that filtering at its border samples
+    // the picture and not its neighbours on the sheet.
+    int Tile(int w, int h, const std::function<void(Canvas&, int, int, int, int)>& draw)
+    {
+        int module = Module(w + 2, h + 2, [&](Canvas& c, int x, int y) { draw(c, x, y, w + 2, h + 2); });
+        KivSprite::Module& m = m_sprite.modules[module];
+        m = {m.x + 1, m.y + 1, w, h};
+        return module;
+    }
     int Box(int w, int h, int radius, Rgba edge, Rgba fill)
     {
         return Module(w, h, [=](Canvas& c, int x, int y) { c.Box(x, y, w, h, radius, 2, edge, fill); });
@@ -119,19 +129,19 @@ KivSprite BuildHud()
         tabIcons[i] = TabIcon(s, tabFill, i);
         tabSelected[i] = TabIcon(s, selectedFill, i);
     }
-    const int hBar = s.Module(32, 3, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 3, kEdge); });
-    const int vBar = s.Module(3, 32, [](Canvas& c, int x, int y) { c.Fill(x, y, 3, 32, kEdge); });
-    const int bgTile = s.Module(32, 32, [](Canvas& c, int x, int y) {
-        c.VerticalGradient(x, y, 32, 32, {18, 26, 52, 255}, {26, 36, 70, 255});
-    });
-    const int headerTile = s.Module(32, 44, [](Canvas& c, int x, int y) {
-        c.VerticalGradient(x, y, 32, 44, {60, 90, 150, 255}, {30, 45, 90, 255});
-    });
-    const int tabTile = s.Module(32, 49, [](Canvas& c, int x, int y) {
-        c.VerticalGradient(x, y, 32, 49, {50, 50, 60, 255}, {15, 15, 20, 255});
-    });
-    const int cellTile = s.Module(32, 60, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 60, {90, 140, 230, 110}); });
-    const int lineTile = s.Module(32, 2, [](Canvas& c, int x, int y) { c.Fill(x, y, 32, 2, {120, 130, 160, 255}); });
+    auto fill = [](Rgba colour) {
+        return [colour](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, colour); };
+    };
+    auto gradient = [](Rgba top, Rgba bottom) {
+        return [top, bottom](Canvas& c, int x, int y, int w, int h) { c.VerticalGradient(x, y, w, h, top, bottom); };
+    };
+    const int hBar = s.Tile(32, 3, fill(kEdge));
+    const int vBar = s.Tile(3, 32, fill(kEdge));
+    const int bgTile = s.Tile(32, 32, fill({20, 30, 60, 255}));
+    const int headerTile = s.Tile(32, 44, gradient({60, 90, 150, 255}, {30, 45, 90, 255}));
+    const int tabTile = s.Tile(32, 49, gradient({50, 50, 60, 255}, {15, 15, 20, 255}));
+    const int cellTile = s.Tile(32, 60, fill({90, 140, 230, 110}));
+    const int lineTile = s.Tile(32, 2, fill({120, 130, 160, 255}));
     const int fullStar = s.Module(12, 12, [](Canvas& c, int x, int y) { c.Disc(x + 6, y + 6, 5, kGold); });
     const int emptyStar = s.Module(12, 12, [](Canvas& c, int x, int y) { c.Ring(x + 6, y + 6, 5, 1, kGold); });
     const int halfStar = s.Module(12, 12, [](Canvas& c, int x, int y) {
@@ -208,7 +218,7 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     const struct {
         const char* name;
         int size;
-    } faces[] = {{"font_hud", 11}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
+    } faces[] = {{"font_hud", 9}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||

@@ -117,6 +117,7 @@ Level::~Level()
     }
     FreeParticleManagers();
     FreeActors();
+    FreeEntities();
     FreeInstances();
     delete pRigidWorld;
     pRigidWorld = nullptr;

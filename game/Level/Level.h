@@ -26,6 +26,9 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CFireball;
+class PotionMgr;
+class Tar;
 class CCamera;
 class CHintManager;
 class ILevelHero;
@@ -255,13 +258,11 @@ public:
     void AddAttackSparkles(const Vector3d& pos, int type) override;
     void TriggerAllarm() override;
     RigidWorld* GetRigidWorld() override { return pRigidWorld; }
-    // The calls on NPCs and level objects wait for those classes: until then the
-    // lists hold none, no NPC is dying and the calls do nothing.
-    void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
+    // The calls on NPCs wait for that class: until then list 1 holds none, no NPC
+    // is dying and the calls do nothing.
     bool IsDying(CActor*) override { return false; }
     void ActionTakeDamage(CActor*, int, DamageTypes) override {}
     void SmokeBombCough(CActor*) override {}
-    void Destroy(CActor*) override {}
 
     // CLevelQueries (registered for the level's whole life).
     CHeroQueries* GetHeroQueries() override;
@@ -443,6 +444,24 @@ public:
     BOOL m_bAskIfLeftHanded;
     BOOL m_bLeftHanded;
     bool m_AutoWalk, m_AutoCrouch;
+
+    // Level entities (Level_ENTITIES.cpp): the orb manager made by load step 0,
+    // the tar pits and fireballs, the pools of list 3, and the level-object calls
+    // of the actor seam.
+    enum { NUM_FIREBALLS = 3 };
+    // Load step 0 without its orb manager; the pool runs -9 (stones) .. -16 (torches).
+    enum { ERR_POTIONS = -11, ERR_POOL_STONES = -9 };
+    PotionMgr* m_pPotionsMgr = nullptr;
+    Tar** m_tars = nullptr;
+    int m_numTarpits = 0;
+    CFireball* m_fireballs[NUM_FIREBALLS] = {};
+    int CreatePotionsMgr();
+    // Creates the 33 pooled objects into list 3 from `start` (the list has room
+    // for them) and records each run's count and first index: 0, or -9 .. -16.
+    int InitLevelObjectPools(int start);
+    void FreeEntities();
+    void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
+    void Destroy(CActor* levelObject) override;
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).

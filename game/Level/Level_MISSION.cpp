@@ -97,6 +97,8 @@ int Level::LoadManagersAndParticles(int mission)
     delete m_pAlarmManager;
     if (!(m_pAlarmManager = new CAlarmManager()))
         return ERR_MANAGER;
+    if (CreatePotionsMgr() != 0)
+        return ERR_POTIONS;
     delete m_pHintManager;
     if (!(m_pHintManager = new CHintManager()))
         return ERR_MANAGER;
@@ -425,6 +427,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
 
     m_pHero = nullptr;
     FreeActors();
+    FreeEntities();
     FreeInstances();
     m_gameResource.CleanUp();
     m_bResourceLoaded = false;

@@ -29,6 +29,7 @@ class CAlarmManager;
 class CFireball;
 class PotionMgr;
 class Tar;
+class CGameCamera;
 class CCamera;
 class CHintManager;
 class ILevelHero;
@@ -164,6 +165,19 @@ public:
     int InitEffectObjects();
     // The icon's scene object; null for icon 0 and outside 0..9.
     StaticSceneObject* Get3DIcon(int icon) override;
+    // Objectives, 3D icons, the interaction prompt and the effect objects, each
+    // frame (Level_Objectives_Update.cpp, Level_Objectives_Draw.cpp).
+    enum { ICON_CLAMPED = 0x8000, OBJECTIVE_ICON_HIGH = 220 };
+    void UpdateObjectives();
+    // 1, or 0 when three icons are listed already.
+    int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
+    void ComputeObjectivesScreenPositions();
+    void DrawObjectives();
+    void DrawObjectives3D();
+    void SetInteraction(int icon);
+    void UpdateEffectObjects();
+    void DrawEffectObjects();
+    void UpdateFairyDust();
 
     // Builds the index lists of the placed instances' meshes that can have them
     // now. LoadMission step 4 does it for every instance; meshes over the shared
@@ -395,6 +409,24 @@ public:
     u8 m_bMsgSkippable;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
+    // Dialogue messages and tutorial prompts (Level_Messages.cpp).
+    enum { MESSAGE_DEFAULT_FRAMES = 75, MSG_BUFFER = 100 };
+    void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Deactivate();
+    void Message_Paint(bool isVideoCutscene);
+    void Cutscene_Paint();
+    void StartTutorial(int tutorial);
+    // The frame while a prompt is up: true when the prompt ended and the rest of
+    // the frame's level update is to run at once.
+    bool UpdateTutorial();
+    const u16* m_nMsgString[2] = {};
+    u8 m_bMsgOnLeft[2] = {};
+    unsigned short m_tempMessageString[MSG_BUFFER] = {};
+    int m_messageTimer = 0, m_skipMessageTimer = 0;
+    u8 m_skipMessage = 0, m_bHasPressedSkipButton = 0, m_bIsFirstMessage = 0;
+    int m_currentFacePosX = 0;
+    int m_nTutorialCnt = 0;
 
     CTrailMesh* m_Trails[NUM_TRAILS];
     StaticSceneObject* m_shadow;
@@ -406,6 +438,10 @@ public:
     StaticSceneObject* m_FairyDustRedCenter;
     int m_nCrtParticlesDustTextureId;
 
+    // The mission's game camera (CGameCamera.h) and the world's slow motion:
+    // 100 percent is normal speed; `immediate` jumps there at once.
+    CGameCamera* m_pGameCamera;
+    void SetSlowMotionTarget(int percent, signed char immediate);
     // Game-camera tuning (defaults at construction and in LoadMission step 0).
     int m_minXOffset, m_maxXOffset, m_minYOffset, m_maxYOffset, m_minZOffset, m_maxZOffset;
     int m_lookAtOffsetZMin, m_lookAtOffsetZMax;

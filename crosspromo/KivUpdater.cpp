@@ -117,6 +117,10 @@ int KivUpdater::DownloadDemoFilesThread()
     }
     if (cKiv::s_kivInstance)
         cKiv::s_kivInstance->updatingDemoFiles = false;
+    if (_game->m_demoIcon)
+        _game->m_demoIcon->release();
+    delete[] _game->m_demoTitle;
+    delete[] _game->m_demoDescription;
     _game->m_demoIcon = loadDemoIcon(code);
     _game->m_demoTitle = loadDemoTitle(code, lang);
     _game->m_demoDescription = loadDemoDescription(code, lang);

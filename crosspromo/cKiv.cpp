@@ -445,6 +445,8 @@ void cKiv::state_reload(int mode)
             _allGames[i]->CheckForStatus();
             _allGames[i]->LoadRes();
         }
+    // The catalogue view's table is emptied before and refilled after, and the
+    // covers are put at rest, once those views exist.
     MakeAllLists();
     InitCoverStartPositions();
     savePricesStates();

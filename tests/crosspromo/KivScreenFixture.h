@@ -18,6 +18,8 @@
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivTexture.h"
 #include "crosspromo/TouchManager_Kiv.h"
+#include "crosspromo/UIButton.h"
+#include "crosspromo/UILabel.h"
 #include "crosspromo/UITabBarController.h"
 #include "crosspromo/UITableView.h"
 #include "crosspromo/WhatsNewViewController.h"

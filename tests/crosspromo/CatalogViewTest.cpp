@@ -3,6 +3,9 @@
 // selects nor drags, and the selector switches tables once per touch.
 #include "KivScreenFixture.h"
 
+#include <cstring>
+#include <filesystem>
+
 namespace {
 
 using kivtest::KivScreen;
@@ -93,6 +96,30 @@ TEST_F(CatalogView, TheSelectorSwitchesOncePerTouch)
     Tap(150, 55);
     EXPECT_TRUE(Catalog()->leftSelected);
     EXPECT_EQ(Catalog()->m_paidLabel->m_color, 0xFFFFFF);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CatalogView, OpeningAGameDeletesItsMarkerByAPlainNameOnly)
+{
+    StartWith({"QVAA", "QVBB"});
+    SelectTab(3);
+    // A marker of the second game; a code from the configuration that would lead
+    // out of the library's folder for the first.
+    dirs.Put("/Home/kiv/QVBB_EN.save", {'x'});
+    dirs.Put("/Home/a_EN.save", {'x'});
+    strcpy(kiv->_catalog[0]->m_gameCode, "../a");
+    kiv->_catalog[1]->m_newGame = true;
+    Tap(160, 85 + 70 + 30);
+    ASSERT_EQ(kiv->_gameInformation->m_game, kiv->_catalog[1]);
+    EXPECT_FALSE(std::filesystem::exists(dirs.Host("/Home/kiv/QVBB_EN.save")));
+    EXPECT_FALSE(kiv->_catalog[1]->m_newGame);
+    Tap(40, 35); // back to the table
+    Tap(160, 85 + 30);
+    ASSERT_EQ(kiv->_gameInformation->m_game, kiv->_catalog[0]);
+    EXPECT_TRUE(std::filesystem::exists(dirs.Host("/Home/a_EN.save"))) << "not a plain name: nothing is deleted";
 }
 
 } // namespace

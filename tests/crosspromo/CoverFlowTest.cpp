@@ -142,3 +142,22 @@ TEST_F(CoverFlow, TheNetworkBandIgnoresCoverGestures)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CoverFlow, TheMiddleCoverIsDrawnWhereItsTouchBoxIs)
+{
+    Frames(20);
+    const CGPoint c = CoverCentre(0);
+    const qvtest::Rgba middle = kivtest::ScreenPixel(c.x, c.y);
+    EXPECT_GT(middle.r, 150) << "the splash's red, at full light";
+    EXPECT_LT(middle.g, 100);
+    // The cover to its right is turned away and lies further out.
+    const CGPoint right = CoverCentre(1);
+    EXPECT_GT(right.x, c.x + 60);
+    // The tab bar is drawn over the bottom of the screen.
+    const qvtest::Rgba bar = kivtest::ScreenPixel(160, 478);
+    EXPECT_FALSE(bar.r == 0 && bar.g == 0 && bar.b == 0);
+}
+
+} // namespace

@@ -175,6 +175,33 @@ TEST_F(KivController, AMissingPackageDoesNotStallTheMainState)
     EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
 }
 
+TEST_F(KivController, AFetchedPackageIsStoredAndTheCatalogueReloaded)
+{
+    Catalogue({ Record("QVAA", "QVAA.KIV"), Record("QVCC", "QVCC.KIV") });
+    cKiv* kiv = Start();
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+    ASSERT_EQ(kiv->_catalogCount, 1);
+    // What a transport would deliver for QVCC.
+    std::vector<uint8_t> package = datakit::BuildKivPackage(Package("Charlie"));
+    KivUpdater* updater = kiv->_updater;
+    memcpy(updater->m_receiveBuffer, package.data(), package.size());
+    updater->m_receiveBufferLength = (int)package.size();
+    updater->state = UPDATER_STATE_BUSY;
+    updater->m_gameBeingUpdated = kiv->_allGames[1];
+    updater->connectionDidFinishLoading();
+    EXPECT_EQ(dirs.Get("/Home/kiv/QVCC.KIV"), package);
+    EXPECT_FALSE(dirs.Get("/Home/kiv/QVCC_EN.save").empty());
+    EXPECT_EQ(kiv->m_iNewState, KIV_STATE_RELOAD) << "a featured entry asks for a reload";
+
+    Kiv_update();
+    EXPECT_EQ(kiv->m_iState, KIV_STATE_RELOAD);
+    EXPECT_EQ(kiv->_catalogCount, 2);
+    EXPECT_TRUE(kiv->_allGames[1]->m_isLoaded);
+    EXPECT_TRUE(kiv->_allGames[1]->m_newGame) << "the marker makes it new";
+    Kiv_update();
+    EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+}
+
 TEST_F(KivController, PackagesFillTheEntries)
 {
     std::vector<uint8_t> own = datakit::BuildKivPackage(Package("Own"));

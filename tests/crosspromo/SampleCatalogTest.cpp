@@ -83,4 +83,34 @@ TEST_F(KivSampleCatalogue, TheSampleCatalogueReachesTheMainStateAndIsReleased)
     }
 }
 
+// The display pixel (read back) at the centre of a point of the 320x480 screen.
+qvtest::Rgba ScreenPixel(int x, int y) { return qvtest::ReadPixel(x * 3 / 2 + 1, y * 5 / 3 + 1, Graphics2D::VIEWPORT_H); }
+
+TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBehindIt)
+{
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    KivSendGameInfo(0, "1.0.2", "/Res/kiv");
+    Kiv_enter(0);
+    cKiv* kiv = cKiv::s_kivInstance;
+    for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
+        Kiv_update();
+    ASSERT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+    Kiv_draw();
+    qvtest::Rgba top = ScreenPixel(160, 60);
+    qvtest::Rgba bottom = ScreenPixel(160, 470);
+    EXPECT_GT(top.r + top.g + top.b, 60) << "the background covers the screen";
+
+    kiv->showNETError = true;
+    for (int i = 0; i < 10; i++)
+        Kiv_draw();
+    ASSERT_EQ(kiv->ErrorPosX, 140);
+    qvtest::Rgba dimmed = ScreenPixel(160, 60);
+    EXPECT_NEAR(dimmed.r, top.r / 2, 2);
+    EXPECT_NEAR(dimmed.g, top.g / 2, 2);
+    EXPECT_NEAR(dimmed.b, top.b / 2, 2);
+    qvtest::Rgba band = ScreenPixel(160, 470);
+    EXPECT_NE(band.r + 256 * band.g + 65536 * band.b, bottom.r + 256 * bottom.g + 65536 * bottom.b)
+        << "the band covers the bottom of the screen";
+}
+
 } // namespace

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "crosspromo/CatalogViewController.h"
-#include "crosspromo/GameInformationViewController.h"
-#include "crosspromo/WhatsNewViewController.h"
 #include "crosspromo/ASprite.h"
 #include "crosspromo/ASpriteFont.h"
+#include "crosspromo/CatalogViewController.h"
+#include "crosspromo/GameInformationViewController.h"
 #include "crosspromo/Graphics2D.h"
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivUpdater.h"
@@ -20,6 +19,7 @@
 #include "crosspromo/UILabel.h"
 #include "crosspromo/UITabBarController.h"
 #include "crosspromo/UIViewController.h"
+#include "crosspromo/WhatsNewViewController.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
 

@@ -66,9 +66,20 @@ protected:
         ASSERT_EQ(Load(m_hud, "kiv_hud", Hud()), 0);
         ASSERT_EQ(Load(m_font, "font_hud", Font()), 0);
         m_kiv = Controller();
+        // The controller borrows the fixture's batch, sprite and font; it owns
+        // whatever it holds when it is deleted.
+        delete m_kiv->g2D;
         m_kiv->g2D = &m_g2d;
         m_kiv->m_kiv_hud = &m_hud;
         m_kiv->m_font_hud = &m_font;
+    }
+    void TearDown() override
+    {
+        m_kiv->g2D = nullptr;
+        m_kiv->m_kiv_hud = nullptr;
+        m_kiv->m_font_hud = nullptr;
+        m_kiv->_currentTab = nullptr;
+        KivDrawTest::TearDown();
     }
     int Quads() const { return (int)m_g2d.m_nNumQuads; }
     const VertexQuadrateShort& Vtx(int i) const { return m_g2d.m_pVtxBuffer[i]; }

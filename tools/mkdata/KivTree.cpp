@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ByteWriter.h"
+#include "KivCatalogue.h"
 #include "KivSprites.h"
 #include "KivWriter.h"
 
@@ -91,7 +92,7 @@ bool WriteKivTree(const std::string& resDir, std::string& error)
             error = dir + "/" + f.first;
             return false;
         }
-    return WriteKivSprites(dir, error);
+    return WriteKivSprites(dir, error) && WriteKivCatalogue(dir, error);
 }
 
 } // namespace mkdata

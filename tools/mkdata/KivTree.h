@@ -1,6 +1,6 @@
 // The cross-promotion library's folder "/Res/kiv": the game description "kivdata",
 // the interface texts "strings.bar" in six languages, the Japanese font mapping,
-// and the sprites and fonts.
+// the sprites and fonts, and the sample catalogue (KivCatalogue.h).
 #pragma once
 #include <string>
 #include <vector>

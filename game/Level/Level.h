@@ -26,6 +26,10 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CFireball;
+class PotionMgr;
+class Tar;
+class CGameCamera;
 class CCamera;
 class CHintManager;
 class ILevelHero;
@@ -161,6 +165,19 @@ public:
     int InitEffectObjects();
     // The icon's scene object; null for icon 0 and outside 0..9.
     StaticSceneObject* Get3DIcon(int icon) override;
+    // Objectives, 3D icons, the interaction prompt and the effect objects, each
+    // frame (Level_Objectives_Update.cpp, Level_Objectives_Draw.cpp).
+    enum { ICON_CLAMPED = 0x8000, OBJECTIVE_ICON_HIGH = 220 };
+    void UpdateObjectives();
+    // 1, or 0 when three icons are listed already.
+    int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
+    void ComputeObjectivesScreenPositions();
+    void DrawObjectives();
+    void DrawObjectives3D();
+    void SetInteraction(int icon);
+    void UpdateEffectObjects();
+    void DrawEffectObjects();
+    void UpdateFairyDust();
 
     // Builds the index lists of the placed instances' meshes that can have them
     // now. LoadMission step 4 does it for every instance; meshes over the shared
@@ -255,13 +272,11 @@ public:
     void AddAttackSparkles(const Vector3d& pos, int type) override;
     void TriggerAllarm() override;
     RigidWorld* GetRigidWorld() override { return pRigidWorld; }
-    // The calls on NPCs and level objects wait for those classes: until then the
-    // lists hold none, no NPC is dying and the calls do nothing.
-    void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
+    // The calls on NPCs wait for that class: until then list 1 holds none, no NPC
+    // is dying and the calls do nothing.
     bool IsDying(CActor*) override { return false; }
     void ActionTakeDamage(CActor*, int, DamageTypes) override {}
     void SmokeBombCough(CActor*) override {}
-    void Destroy(CActor*) override {}
 
     // CLevelQueries (registered for the level's whole life).
     CHeroQueries* GetHeroQueries() override;
@@ -394,6 +409,24 @@ public:
     u8 m_bMsgSkippable;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
+    // Dialogue messages and tutorial prompts (Level_Messages.cpp).
+    enum { MESSAGE_DEFAULT_FRAMES = 75 };
+    void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Deactivate();
+    void Message_Paint(bool isVideoCutscene);
+    void Cutscene_Paint();
+    void StartTutorial(int tutorial);
+    // The frame while a prompt is up: true when the prompt ended and the rest of
+    // the frame's level update is to run at once.
+    bool UpdateTutorial();
+    const u16* m_nMsgString[2] = {};
+    u8 m_bMsgOnLeft[2] = {};
+    unsigned short m_tempMessageString[MSG_BUFFER] = {};
+    int m_messageTimer = 0, m_skipMessageTimer = 0;
+    u8 m_skipMessage = 0, m_bHasPressedSkipButton = 0, m_bIsFirstMessage = 0;
+    int m_currentFacePosX = 0;
+    int m_nTutorialCnt = 0;
 
     CTrailMesh* m_Trails[NUM_TRAILS];
     StaticSceneObject* m_shadow;
@@ -405,6 +438,10 @@ public:
     StaticSceneObject* m_FairyDustRedCenter;
     int m_nCrtParticlesDustTextureId;
 
+    // The mission's game camera (CGameCamera.h) and the world's slow motion:
+    // 100 percent is normal speed; `immediate` jumps there at once.
+    CGameCamera* m_pGameCamera;
+    void SetSlowMotionTarget(int percent, signed char immediate);
     // Game-camera tuning (defaults at construction and in LoadMission step 0).
     int m_minXOffset, m_maxXOffset, m_minYOffset, m_maxYOffset, m_minZOffset, m_maxZOffset;
     int m_lookAtOffsetZMin, m_lookAtOffsetZMax;
@@ -443,6 +480,24 @@ public:
     BOOL m_bAskIfLeftHanded;
     BOOL m_bLeftHanded;
     bool m_AutoWalk, m_AutoCrouch;
+
+    // Level entities (Level_ENTITIES.cpp): the orb manager made by load step 0,
+    // the tar pits and fireballs, the pools of list 3, and the level-object calls
+    // of the actor seam.
+    enum { NUM_FIREBALLS = 3 };
+    // Load step 0 without its orb manager; the pool runs -9 (stones) .. -16 (torches).
+    enum { ERR_POTIONS = -11, ERR_POOL_STONES = -9 };
+    PotionMgr* m_pPotionsMgr = nullptr;
+    Tar** m_tars = nullptr;
+    int m_numTarpits = 0;
+    CFireball* m_fireballs[NUM_FIREBALLS] = {};
+    int CreatePotionsMgr();
+    // Creates the 33 pooled objects into list 3 from `start` (the list has room
+    // for them) and records each run's count and first index: 0, or -9 .. -16.
+    int InitLevelObjectPools(int start);
+    void FreeEntities();
+    void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
+    void Destroy(CActor* levelObject) override;
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).

@@ -16,6 +16,7 @@
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
 #include "Level/LevelHero.h"
+#include "Level/CGameCamera.h"
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
@@ -97,6 +98,8 @@ int Level::LoadManagersAndParticles(int mission)
     delete m_pAlarmManager;
     if (!(m_pAlarmManager = new CAlarmManager()))
         return ERR_MANAGER;
+    if (CreatePotionsMgr() != 0)
+        return ERR_POTIONS;
     delete m_pHintManager;
     if (!(m_pHintManager = new CHintManager()))
         return ERR_MANAGER;
@@ -384,6 +387,8 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     m_interactionIcon = -1;
     m_switchingLevels = 0;
     m_levelSwitchTimer = 0;
+    delete m_pGameCamera;
+    m_pGameCamera = nullptr;
 
     for (PointSprite*& sprite : m_pTex2D) {
         delete sprite;
@@ -425,6 +430,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
 
     m_pHero = nullptr;
     FreeActors();
+    FreeEntities();
     FreeInstances();
     m_gameResource.CleanUp();
     m_bResourceLoaded = false;

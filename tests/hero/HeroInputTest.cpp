@@ -87,6 +87,56 @@ TEST(HeroInput, StickGivesHeadingAndWalkOrRun)
     }
 }
 
+TEST(HeroInput, CrouchingTakesTheStickInFourWays)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    w.hero->m_state = Z::CROUCH;
+    HeroInput in;
+    in.keysCurrent = Key_DS_L;
+    in.stick = {2, 1300};
+    w.SetInput(in);
+    w.Frames(1, [&w](CActorHero& h) {
+        cGame* g = w.game();
+        h.handleKeys(g->_keysCurrent, g->_keysPressed, w.stick);
+    });
+    EXPECT_EQ(w.hero->m_desired_dir, 1024);
+    EXPECT_EQ(w.hero->m_state, Z::CROUCH_ROLL);
+}
+
+TEST(HeroInput, QuickDrawKeepsTheStride)
+{
+    struct Case {
+        Z::_enum state;
+        int keys;
+        Z::_enum after;
+        int anim;
+    };
+    const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_IDLE, 105}, {Z::RUN, Key_RIGHT, Z::COMBAT_RUN, 224}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = c.state;
+        h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = 1;
+        int cur = Key_DS_X | c.keys, pressed = Key_DS_X;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.after);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_TRUE(h->m_isSwordOut);
+        EXPECT_TRUE(h->HasSwordOut());
+    }
+    // Without a sword to use the press does nothing of the kind.
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    int cur = Key_DS_X, pressed = Key_DS_X;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+}
+
 TEST(HeroInput, JumpLatchAndForbiddenJumps)
 {
     HeroWorld w;

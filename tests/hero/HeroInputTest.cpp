@@ -170,6 +170,39 @@ TEST(HeroInput, JumpLatchAndForbiddenJumps)
     EXPECT_EQ(cur, (int)Key_DS_B);
 }
 
+TEST(HeroInput, SteepGroundJumpsLongAlongTheFacing)
+{
+    struct Case {
+        int nz;
+        Z::_enum state;
+        int anim;
+    };
+    // A normal z of exactly 63300 is a slope; one above it is flat.
+    const Case cases[] = {{63300, Z::JUMP, 15}, {63301, Z::PREPARE_JUMP, 384}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1100);
+        CActorHero* h = w.hero;
+        RFace face;
+        face.nz = c.nz;
+        face.ny = 16000;
+        h->m_ground_point.result = 1;
+        h->m_ground_point.pFace = &face;
+        int cur = Key_DS_B, pressed = Key_DS_B;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.state) << c.nz;
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        if (c.state == Z::JUMP) {
+            EXPECT_EQ(h->m_dir, 1024);
+            EXPECT_EQ(h->m_desired_dir, 1100) << "the desired heading is kept";
+            EXPECT_NEAR(h->m_vSpd.x, 8388, 8);
+            EXPECT_EQ(h->m_vSpd.z, 23068);
+        }
+        h->m_ground_point = CollisionPoint();
+    }
+}
+
 TEST(HeroInput, JumpHeldThroughALandingStartsNoSecondJump)
 {
     HeroWorld w;

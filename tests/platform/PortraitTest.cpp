@@ -1,14 +1,20 @@
-// The frame turned to portrait on the headless surface: from the swap after the
-// turn is asked for, the application draws on a 480x800 surface, the captures
-// show the whole portrait picture, and script touches arrive in portrait pixels;
-// turning back gives the 800x480 surface and landscape pixels again.
+// The frame turned to portrait: from the swap after the turn is asked for, the
+// application draws on a 480x800 surface; headless, the captures show the whole
+// portrait picture and script touches arrive in portrait pixels, and turning
+// back gives the 800x480 surface and landscape pixels again; in a window (under
+// Xvfb, skipped without it) the portrait picture is scaled into the window and
+// the mouse arrives in portrait pixels.
+#include "WindowSupport.h" // gtest before Xlib
+
 #include "PngRead.h"
 #include "TestApp.h"
 #include "platform/Platform.h"
 
 #include <EGL/egl.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -174,6 +180,76 @@ TEST_F(Portrait, TheNextRunStartsInLandscape)
     PngImage img = Capture(0);
     EXPECT_EQ(img.width, 800);
     EXPECT_EQ(img.height, 480);
+}
+
+// The picture of the portrait frame in the 800x480 window: scale 0.6, 288x480 in
+// the middle (x 256 to 543), black bars at the sides.
+struct WindowSeen {
+    bool read = false;
+    unsigned long mark = 0, middle = 0, bar = 0;
+};
+WindowSeen g_window;
+
+void ReadWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = TheWindow();
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* d = info.info.x11.display;
+    XSync(d, False);
+    XImage* image = XGetImage(d, info.info.x11.window, 0, 0, 800, 480, AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    g_window.mark = XGetPixel(image, 262, 6) & 0xFFFFFF; // the picture's (10, 10)
+    g_window.middle = XGetPixel(image, 400, 240) & 0xFFFFFF;
+    g_window.bar = XGetPixel(image, 100, 240) & 0xFFFFFF;
+    g_window.read = true;
+    XDestroyImage(image);
+}
+
+TEST_F(Portrait, TheWindowShowsThePortraitPictureAndMapsTheMouseToIt)
+{
+    Xvfb xvfb;
+    std::string why;
+    if (!xvfb.Start(why))
+        GTEST_SKIP() << why;
+    Platform::Config c;
+    c.headless = false;
+    Platform::Configure(c);
+    TestApp::options.gl = true;
+    g_window = WindowSeen();
+    Platform::SetFrameHook(
+        [](int frame, void*) {
+            if (frame == 3) {
+                PushMouse(SDL_MOUSEBUTTONDOWN, 400, 240); // the picture's middle
+                PushMouse(SDL_MOUSEBUTTONUP, 10, 470);    // over the left bar, near the bottom
+            } else if (frame == 4) {
+                ReadWindow();
+                SDL_Event quit;
+                SDL_zero(quit);
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        },
+        nullptr);
+    Osp::Base::result r = Osp::App::Application::Execute(TurningApp::Create, nullptr);
+    ASSERT_EQ(r, Osp::Base::E_SUCCESS);
+
+    std::vector<std::string> expected = {
+        "surface 800x480", "surface 800x480", "surface 800x480", "surface 480x800",
+        "down 0 240 400",  "surface 480x800", "up 0 0 783",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& s : TestApp::log)
+        if (s.rfind("surface", 0) == 0 || s.rfind("down", 0) == 0 || s.rfind("up", 0) == 0)
+            seen.push_back(s);
+    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(g_window.read);
+    EXPECT_EQ(g_window.mark, 0xFFFFFFu) << std::hex << g_window.mark;
+    EXPECT_EQ(g_window.middle, 0x0000FFu) << std::hex << g_window.middle;
+    EXPECT_EQ(g_window.bar, 0x000000u) << std::hex << g_window.bar;
 }
 
 } // namespace

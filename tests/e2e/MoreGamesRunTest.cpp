@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::At;
 using e2e::Image;
 using e2e::Tap;
 
@@ -83,6 +82,7 @@ TEST_F(MoreGamesRun, TheLibraryIsShownInPortraitItsTabsAnswerAndItClosesBackToTh
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(fs::exists(m_dir / "home" / "kiv" / "dateI")) << "the first-run date is kept in the home folder";
     EXPECT_EQ(e2e::LinesWith(run.log, "[Exception]"), 0) << run.log;
+    EXPECT_EQ(e2e::LinesWith(run.log, "platform: input line"), 0) << "the portrait taps found the frame in portrait";
 
     const Image before = Frame(MORE_GAMES - 10);
     EXPECT_GT(before.Count(330, 60, 400, 120, IsTitleGold), 500) << "the main menu's title";

@@ -62,7 +62,8 @@ SampleWorld::SampleWorld(bool textures)
 
     game = new cGame();
     g_pGame = game;
-    if (!game->InitAppData() || game->InitStrings() != 0)
+    // As the application start and the start-up's string step do.
+    if (!game->AllocBuffers() || !game->InitAppData() || game->InitStrings() != 0)
         return;
     game->ClearStateStack();
     // As the start-up loading state makes it.

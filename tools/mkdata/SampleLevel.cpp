@@ -191,8 +191,8 @@ uint32_t Shade(int side)
 
 MorphObject BlockObject(const SampleBlock& b)
 {
-    // Each side: four corners counter-clockwise seen from outside, and the two sizes
-    // its texture spans.
+    // Each side: four corners counter-clockwise seen from outside, the first edge
+    // level so that patterns stand upright on walls, and the two sizes its texture spans.
     struct Side {
         int corners[4];
         int shade;
@@ -200,8 +200,8 @@ MorphObject BlockObject(const SampleBlock& b)
     };
     const int sx = b.x1 - b.x0, sy = b.y1 - b.y0, sz = b.z1 - b.z0;
     const Side sides[6] = {
-        {{4, 5, 7, 6}, 0, sx, sy}, {{0, 4, 6, 2}, 1, sz, sy}, {{1, 3, 7, 5}, 2, sy, sz},
-        {{0, 1, 5, 4}, 3, sx, sz}, {{2, 6, 7, 3}, 4, sz, sx}, {{0, 2, 3, 1}, 5, sy, sx},
+        {{4, 5, 7, 6}, 0, sx, sy}, {{2, 0, 4, 6}, 1, sy, sz}, {{1, 3, 7, 5}, 2, sy, sz},
+        {{0, 1, 5, 4}, 3, sx, sz}, {{3, 2, 6, 7}, 4, sx, sz}, {{0, 2, 3, 1}, 5, sy, sx},
     };
     MorphMesh mesh;
     mesh.name = "block";

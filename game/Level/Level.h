@@ -28,6 +28,8 @@ class CActor;
 class CAlarmManager;
 class CActorHero;
 class CFireball;
+class LevelObject;
+class MissionEntityLevel;
 class PotionMgr;
 class Tar;
 class CGameCamera;
@@ -98,7 +100,6 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
-        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -159,6 +160,18 @@ public:
     void ClearMission(BOOL bKeepCache, bool bResetTextures);
     int InitShadow();
     int FairyDust_Init();
+    // The ropes, grappling points, pendulums, area forces and moving platforms of
+    // InitMission step 2 (Level_MOVING.cpp): 0, or the step's negative code.
+    int InitGrapplingPoints();
+    int InitRopes();
+    int InitPendulums();
+    int InitAreaForces();
+    int InitMobilePlatforms();
+    // Waypoints that place actors (the first 4096), and list k made anew with one
+    // T for each of them that `counts`: 0, or -1 without memory.
+    int PlacingWaypoints();
+    template <class T>
+    int MakeActorList(int k, bool (*counts)(const WAYPOINT&));
 
     // Effect objects of the mission load (Level_OBJECTIVES.cpp): 0, -1 when an
     // object cannot be allocated, -2 when one fails to load.
@@ -412,7 +425,7 @@ public:
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).
-    enum { MESSAGE_DEFAULT_FRAMES = 75 };
+    enum { MESSAGE_DEFAULT_FRAMES = 75, MSG_BUFFER = 100 };
     void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Deactivate();
@@ -524,6 +537,71 @@ public:
     u8 m_det_alm_cool_down = 0;
     int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
 
+    // One frame of the running mission (Level_Update.cpp): always 0.
+    int update();
+    void Level_UpdateCutscene();
+    void UpdateGameCamera();
+    void PlayAmbianceSounds();
+    // Slow motion: the world time step moves halfway towards its target each
+    // frame; GetTimeStep is the fraction of a normal frame in 16.16.
+    int GetSlowMotionTarget();
+    void UpdateSlowMotion();
+    int GetTimeStep();
+    // Countdown timers: the slot, or -1 when the action ran at once.
+    int AddTimer(s16 timer, s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    void UpdateTimers();
+    void ExecuteTimer(s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    int CheckTimers(CActor* actor);
+    void AddRotatingInstance(RotatingInstance* ri);
+    void ClearRotatingInstances();
+    void UpdateRotatingInstances();
+    void StartUpScreenTimer(int maxTime);
+    // A bomb or smoke bomb goes off (Level_UpdateBomb.cpp): the effect object
+    // placed at it, or null when the pools hold none.
+    CActor* ExplodeBomb(LevelObject* bomb);
+    // The movie file name a script string gives: only letters, digits and '_'.
+    bool MovieNameFromString(int stringId, char* out, int outSize);
+    static bool IsMovieName(const char* name);
+    u8 m_bRepositionCamera = 0;
+
+    // What the level asks of the game's state stack when the hero's death
+    // restarts the mission or a mission ends. The level-loading states implement
+    // it; without one the level only records the switch.
+    class ILevelStates {
+    public:
+        virtual ~ILevelStates() {}
+        // StartLevelLoad_RestoreFromCheckpoint(1), then GS_LoadLevel(true, 0, true, false).
+        virtual void RestartFromCheckpoint() = 0;
+        // GS_EndGame after the last level.
+        virtual void EndGame() = 0;
+        // CombatTutorial(1, -17) for a newly unlocked combat movie (the mission is cleared).
+        virtual void CombatTutorial() = 0;
+        // StartLevelLoad(level, mission): GS_LoadLevel(true, -16, false, true) or GS_WorldMap.
+        virtual void LoadNextLevel(int level, int mission) = 0;
+        // GS_VideoCutscene of "/Res/" + name + ".mv" (the mission is cleared).
+        virtual void PlayVideoCutscene(const char* name, int introMusic, int loopMusic) = 0;
+    };
+    ILevelStates* m_pStates = nullptr;
+
+    // The mission start (Level_Init.cpp): one step 0..4 per frame; 0 when done,
+    // step 3 the texture refresh's result (1001 once every texture is in), else
+    // a negative code.
+    enum {
+        ERR_INIT_HERO = -1, ERR_INIT_CAMERA = -1, ERR_INIT_ALLOC = -1, ERR_INIT_VERTICES = -2,
+        ERR_INIT_SUPPLY_BOX = -6, ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9,
+        ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
+        ERR_INIT_STEP = -23, ERR_INIT_POTIONS = -111, ERR_INIT_FOOTPRINTS = -111
+    };
+    int InitMission(int step);
+    int initSceneActors0();
+    int initSceneActorsNPC();
+    int initSceneActors5();
+    void InitTexturesToLoad();
+    // The level entities' view of the mission (Level_UpdateEntities.h): made and
+    // registered by InitMission, dropped by the clear.
+    MissionEntityLevel* m_pEntitySeam = nullptr;
+    void RegisterEntitySeams(bool on);
+
 private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
@@ -548,6 +626,24 @@ private:
     CActor* ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
                         int max_man_dist, int max_sqr_dist, int* pnSqrDist);
     void RegisterSceneLevel(bool on);
+    // Parts of the frame (Level_Update.cpp).
+    const s32* MissionAudio();
+    void DebugEndOfMission();
+    void UpdateAlarmTimeout();
+    void UpdateMusic();
+    void SwitchLevel();
+    void ShakeCamera(int amplitude);
+    void UpdateLevelObjects(CActorHero* hero);
+    void UpdateSharedEffects();
+    void UpdateActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
+    // Parts of the mission start (Level_Init.cpp). Scans look at the first 4096
+    // waypoints only.
+    int ScannedWaypoints();
+    void CollectKillZones();
+    int StartMission();
+    void RunStartScripts();
+    int InitLevelObjects(int nObjects);
+    int InitTars(int nTars);
 };
 
 // Health points of one life slot for the profile's difficulty: 60, 40 or 20.

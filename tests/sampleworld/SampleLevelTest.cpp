@@ -1,5 +1,5 @@
-// The sample level through the real game: both missions load; the hero's start is
-// on the ground and clear of walls; every waypoint can be walked to from the start
+// The sample level through the real game: both missions load and start; the hero
+// starts on the ground and clear of walls; the course's entities are made; every waypoint can be walked to from the start
 // over the collision world along the waypoint links (steps, climbs, drops and
 // jumps within the hero's reach); every script is run by a trigger and refers only
 // to waypoints, strings, faces, voice lines and missions that exist; the
@@ -13,6 +13,10 @@
 #include <set>
 #include <vector>
 
+#include "Actors/CActor.h"
+#include "Actors/Entities/CMobilePlatform.h"
+#include "Actors/Entities/PotionMgr.h"
+#include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
 #include "LevelDescriptor.h"
@@ -30,6 +34,10 @@ namespace {
 const int MISSIONS = 2, LEVEL = 1, STEP_CM = 25;
 enum {
     END_OF_CAMPAIGN = 255,
+    WPT_PLATFORM = 13,
+    WPT_PENDULUM = 14,
+    WPT_SUPPLY_BOX = 17,
+    OP_PLATFORM_INSTANCE = 314,
     CLIMB_CM = 250,     // the highest rise the hero climbs (a wall it grabs)
     JUMP_CM = 300,      // the widest gap a running jump clears
     JUMP_RISE_CM = 50,  // a gap's far side may lie this much higher
@@ -110,6 +118,7 @@ protected:
     {
         ASSERT_TRUE(world.ok()) << "data set in " << SampleWorld::ResDir();
         ASSERT_EQ(world.LoadMission(GetParam()), 0);
+        ASSERT_EQ(world.InitMission(), 0);
         level = world.level;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);
@@ -149,18 +158,49 @@ TEST_P(SampleLevel, TheHeroStartsOnTheGroundClearOfWalls)
     ASSERT_GE(start, 0) << "no hero start waypoint";
     const WAYPOINT& w = res->m_waypoints[start];
     EXPECT_NEAR(GroundCm(level, w.x, w.y), w.z, ON_GROUND_CM);
-    // The ground found from the hero's own height, as the hero looks for it.
-    const int z = ToFixed(w.z);
-    EXPECT_EQ(ToCm(level->getTerrainHeightGFixed(ToFixed(w.x), ToFixed(w.y), z + 117964)), w.z);
-    // The hero's standing box touches nothing.
+    // The mission start put the hero there; the ground it finds from its own
+    // height is where it stands.
+    CActorHero* hero = level->HeroActor();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_vPos.x, ToFixed(w.x));
+    EXPECT_EQ(hero->m_vPos.y, ToFixed(w.y));
+    EXPECT_EQ(hero->m_vPos.z, ToFixed(w.z));
+    EXPECT_EQ(hero->GetGroundZ(hero->m_vPos.x, hero->m_vPos.y, hero->m_vPos.z + CActorHero::BOX_MAX_Z),
+              hero->m_vPos.z);
+    // Its standing box touches nothing.
     AABOX box;
-    box.minX = ToFixed(w.x) - 16384;
-    box.maxX = ToFixed(w.x) + 16384;
-    box.minY = ToFixed(w.y) - 16384;
-    box.maxY = ToFixed(w.y) + 16384;
-    box.minZ = z + 31457;
-    box.maxZ = z + 117964;
+    box.minX = hero->m_vPos.x - CActorHero::BOX_HALF;
+    box.maxX = hero->m_vPos.x + CActorHero::BOX_HALF;
+    box.minY = hero->m_vPos.y - CActorHero::BOX_HALF;
+    box.maxY = hero->m_vPos.y + CActorHero::BOX_HALF;
+    box.minZ = hero->m_vPos.z + CActorHero::BOX_MIN_Z;
+    box.maxZ = hero->m_vPos.z + CActorHero::BOX_MAX_Z;
     EXPECT_EQ(level->pRigidWorld->IntersectsAABox(box), 0);
+}
+
+TEST(SampleLevelEntities, TheCourseHasItsPendulumLiftSupplyBoxAndOrbs)
+{
+    SampleWorld world;
+    ASSERT_TRUE(world.ok());
+    ASSERT_EQ(world.LoadMission(0), 0);
+    ASSERT_EQ(world.InitMission(), 0);
+    Level* level = world.level;
+    EXPECT_EQ(level->GetActorsCount(ACTOR_TYPE_PENDUL), 1);
+    EXPECT_EQ(level->GetActorsCount(ACTOR_TYPE_MOBILE_PLATFORM), 1);
+    EXPECT_EQ(level->GetActorsCount(ACTOR_TYPE_SUPPLY_BOX), 1);
+    ASSERT_NE(level->m_pPotionsMgr, nullptr);
+    // Three power-up orbs to collect (pool slots 15 to 34) and a life orb (0 to 14).
+    int lifeOrbs = 0, powerUpOrbs = 0;
+    for (int i = 0; i < 35; ++i)
+        if (level->m_pPotionsMgr->m_pInstances[i].IsActive() == 1)
+            ++(i < 15 ? lifeOrbs : powerUpOrbs);
+    EXPECT_EQ(lifeOrbs, 1);
+    EXPECT_EQ(powerUpOrbs, 3);
+    // The lift's box is the one the ledge is reached by: it starts flush with the ground.
+    const CMobilePlatform* lift = static_cast<CMobilePlatform*>(level->actors[ACTOR_TYPE_MOBILE_PLATFORM][0]);
+    ASSERT_NE(lift->m_pRigidAABOX, nullptr);
+    EXPECT_EQ(ToCm(lift->m_pRigidAABOX->bb.maxZ), 0);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
 TEST_P(SampleLevel, EveryWaypointIsReachedFromTheStartOverTheCollisionWorld)
@@ -190,8 +230,12 @@ TEST_P(SampleLevel, EveryWaypointIsReachedFromTheStartOverTheCollisionWorld)
         SCOPED_TRACE(i);
         const WAYPOINT& w = res->m_waypoints[i];
         EXPECT_TRUE(reached[(size_t)i]);
-        // Triggers and objective marks lie on the ground where the hero can stand in them.
-        EXPECT_NEAR(GroundCm(level, w.x, w.y), w.z, ON_GROUND_CM);
+        // Triggers and orbs lie on the ground where the hero can stand at them
+        // (a pendulum hangs from its point, a lift's stops are in the air, a supply
+        // box stands on its own spot).
+        if (w.type != WPT_PENDULUM && w.type != WPT_PLATFORM && w.type != WPT_SUPPLY_BOX) {
+            EXPECT_NEAR(GroundCm(level, w.x, w.y), w.z, ON_GROUND_CM);
+        }
     }
 }
 
@@ -239,6 +283,16 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
                 EXPECT_TRUE(std::filesystem::exists(SampleWorld::ResDir() + "/" + voice_pack[voicePack][line]))
                     << voice_pack[voicePack][line];
             }
+            if (action.type == OP_PLATFORM_INSTANCE) {
+                bool platform = false;
+                for (int i = 0; i < res->m_nWaypoints; ++i) {
+                    const WAYPOINT& w = res->m_waypoints[i];
+                    platform |= w.type == WPT_PLATFORM && (w.flags & 1) && w.nProps > 0 && w.pProps[0] == action.pParams[0];
+                }
+                EXPECT_TRUE(platform) << "no platform " << action.pParams[0];
+                EXPECT_GE(action.pParams[1], 0);
+                EXPECT_LT(action.pParams[1], level->nInstances);
+            }
             if (action.type == datakit::OP_END_MISSION) {
                 ends = true;
                 const int nextLevel = action.pParams[0], nextMission = action.pParams[1] - 1;
@@ -265,9 +319,10 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
         }
     }
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
-    // Waypoints that start switched off are switched on by some script.
+    // Triggers that start switched off are switched on by some script.
     for (int i = 0; i < res->m_nWaypoints; ++i) {
-        if (res->m_waypoints[i].flags & datakit::TRIG_DISABLED) {
+        const WAYPOINT& w = res->m_waypoints[i];
+        if (w.type == datakit::WPT_TRIGGER && (w.flags & datakit::TRIG_DISABLED)) {
             EXPECT_TRUE(enabled.count(i)) << "waypoint " << i << " stays off";
         }
     }

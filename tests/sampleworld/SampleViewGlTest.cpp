@@ -1,7 +1,7 @@
 // What the player sees of the sample level on the headless surface: the textures
-// library and the opening movie load without an error, and the placed blocks of
-// each mission, drawn from behind the hero's start, fill the view with the ground
-// below the horizon and lit, textured walls ahead. With QV_SAMPLE_VIEW_DIR set,
+// library and the opening movie load without an error, and each started mission,
+// its placed blocks and actors drawn from behind the hero's start, fills the view
+// with the ground below the horizon and lit, textured walls ahead. With QV_SAMPLE_VIEW_DIR set,
 // each view is saved there as a PNG to look at.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "Actors/CActor.h"
 #include "CGameResource.h"
 #include "Game.h"
 #include "GameGlFixture.h"
@@ -59,7 +60,7 @@ protected:
         world = new SampleWorld(true);
         ASSERT_TRUE(world->ok());
         ASSERT_EQ(world->LoadMission(GetParam()), 0);
-        world->level->RefreshTextures();
+        ASSERT_EQ(world->InitMission(), 0);
         lib = world->level->pLib3D;
         ASSERT_NE(lib, nullptr);
     }
@@ -92,6 +93,12 @@ protected:
         Level* level = world->level;
         for (int i = 0; i < level->nInstances; ++i)
             level->pInstances[i]->Render(lib, SceneObject::RF_CULL);
+        // The hero, the level objects and orbs, the pendulum and the supply box.
+        for (int list : {ACTOR_TYPE_HERO, ACTOR_TYPE_LEVEL_OBJECT, ACTOR_TYPE_PENDUL, ACTOR_TYPE_SUPPLY_BOX})
+            for (int i = 0; i < level->GetActorsCount(list); ++i)
+                if (CActor* a = level->actors[list][i])
+                    if (a->IsActive() == 1)
+                        a->Render(lib);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -108,7 +115,7 @@ TEST_P(SampleView, TheCourseFillsTheViewFromTheHeroStart)
     // Ground fills the bottom of the view; the sky shows at the top.
     const Rgba ground = qvtest::ReadPixel(400, 450);
     EXPECT_FALSE(IsSky(ground));
-    EXPECT_TRUE(IsSky(qvtest::ReadPixel(400, 5)));
+    EXPECT_TRUE(IsSky(qvtest::ReadPixel(60, 5)));
     // The ground is textured: its colour varies along a row.
     std::vector<Rgba> row = qvtest::ReadRegion(0, 440, 800, 1);
     int changes = 0;

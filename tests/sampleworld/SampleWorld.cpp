@@ -13,6 +13,9 @@ namespace {
 
 std::vector<std::string> s_log;
 
+// The texture step's result once every texture is in, and how often it may be asked.
+enum { TEXTURES_DONE = 1001, TEXTURE_STEPS_MAX = 1000 };
+
 std::string MakeDataSet()
 {
     char pattern[] = "/tmp/qv_sample_XXXXXX";
@@ -44,7 +47,7 @@ const std::string& SampleWorld::ResDir()
     return folder.res;
 }
 
-SampleWorld::SampleWorld(bool textures)
+SampleWorld::SampleWorld(bool textures) : m_textures(textures)
 {
     if (ResDir().empty())
         return;
@@ -95,6 +98,21 @@ int SampleWorld::LoadMission(int mission)
     for (int step = 0; step <= 4; ++step)
         if (const int rc = level->LoadMission(mission, step))
             return rc;
+    return 0;
+}
+
+int SampleWorld::InitMission()
+{
+    game->m_nLevelLoadTexturesStep = 0;
+    for (int step = 0; step <= 4; ++step) {
+        if (step == 3 && !m_textures)
+            continue;
+        int rc = level->InitMission(step);
+        for (int tries = 0; step == 3 && rc >= 0 && rc != TEXTURES_DONE && tries < TEXTURE_STEPS_MAX; ++tries)
+            rc = level->InitMission(step);
+        if (rc < 0 || (step == 3 && rc != TEXTURES_DONE))
+            return rc < 0 ? rc : -1;
+    }
     return 0;
 }
 

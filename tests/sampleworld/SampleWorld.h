@@ -22,6 +22,10 @@ public:
     bool ok() const { return m_ok; }
     // Makes `mission` current and runs its load steps 0 to 4: 0 or the failing step's code.
     int LoadMission(int mission);
+    // The mission start after the load, as the loading state runs it: steps 0 to 4,
+    // step 3 (the textures) repeated until every texture is in when the world has a
+    // textures library. 0, or the first failing step's code.
+    int InitMission();
 
     // The folder behind "/Res/" (written once, shared by every world of the program).
     static const std::string& ResDir();
@@ -33,6 +37,7 @@ public:
 
 private:
     std::string m_home;
+    bool m_textures = false;
     bool m_ok = false;
 };
 

@@ -20,9 +20,14 @@ namespace {
 // Texture ids the level's effects name: the particles' spark (160) and the dust,
 // smoke and sparkle puffs.
 const uint16_t kEffectTextures[] = {80, 81, 82, 83, 84, 141, 143, 144, 145, 158, 159, 160, 161, 162, 180};
-// Models the mission load makes for its overlays: the objective arrow, the shadow,
-// the 3D icons, the sparkles, the dizzy stars and the orb sparkle.
-const uint16_t kOverlayModels[] = {22, 36, 54, 55, 65, 67, 68, 87, 88, 89, 90, 91, 149, 163, 167, 168, 169, 170, 221, 222, 223};
+// Models the mission load and start make: the objective arrow, the shadow, the 3D
+// icons, the sparkles, the dizzy stars and the orb sparkle; what the hero carries
+// (17, 42, 146 to 148); the pools of thrown objects (38, 43, 47, 48, 61, 62, 66);
+// orbs and their splashes (92, 94, 151, 152); supply boxes (72 to 77); pendulum
+// weight and blade (51, 69).
+const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54,  55,  61,  62,  65,  66,  67,
+                                 68,  69,  72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146,
+                                 147, 148, 149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
 
 // A soft round puff in a colour of its own for each effect texture.
 std::vector<uint8_t> EffectTexture(uint16_t id)
@@ -38,7 +43,7 @@ std::vector<uint8_t> EffectTexture(uint16_t id)
 }
 
 // A small four-sided pyramid pointing up, 40 cm across, coloured by id: the
-// overlays' stand-in shapes (arrow, icons, sparkles).
+// shape of every level model the sample draws no finer one for.
 datakit::MorphObject Pyramid(uint16_t id)
 {
     datakit::MorphMesh mesh;
@@ -81,7 +86,7 @@ std::vector<uint8_t> BuildObjectsLibrary()
 {
     // The hero's model is object 0.
     std::vector<datakit::LibraryObject> objects = {{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()}};
-    for (uint16_t id : kOverlayModels)
+    for (uint16_t id : kLevelModels)
         objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
     for (auto& o : SampleBlockObjects())
         objects.push_back(o);

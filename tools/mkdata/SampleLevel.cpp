@@ -23,6 +23,11 @@ enum {
     OBJECTIVE_COLOUR = 0,
 };
 
+// Waypoint types of the level entities, their kinds and flags, and the script
+// action that shows a platform with a placed instance.
+enum : int16_t { WPT_OBJECT = 8, WPT_PLATFORM = 13, WPT_PENDULUM = 14, WPT_SUPPLY_BOX = 17 };
+enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP_PLATFORM_INSTANCE = 314 };
+
 // The level's first string id of a mission: the game finds voice lines by it.
 const int kMissionFirstString[SAMPLE_MISSIONS] = {3072, 4096};
 
@@ -51,15 +56,17 @@ ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = TRIG_H
     return TriggerWaypoint(x, COURSE_WIDTH / 2, z, AREA_CIRCLE, TRIGGER_RADIUS, TRIGGER_RADIUS, flags, script);
 }
 
-// Ids follow the order; each waypoint links to the next, the path the player walks.
-void Chain(MissionResource& r, std::vector<ResWaypoint> waypoints, std::vector<MissionScript> scripts)
+// Ids follow the order. The course waypoints link each to the next, the path the
+// player walks; the entity waypoints after them keep the links they were given.
+void Chain(MissionResource& r, std::vector<ResWaypoint> course, const std::vector<ResWaypoint>& entities,
+           std::vector<MissionScript> scripts)
 {
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-        waypoints[i].id = (int16_t)i;
-        if (i + 1 < waypoints.size())
-            waypoints[i].links.push_back((int16_t)(i + 1));
-    }
-    r.waypoints = std::move(waypoints);
+    for (size_t i = 0; i + 1 < course.size(); ++i)
+        course[i].links.insert(course[i].links.begin(), (int16_t)(i + 1));
+    course.insert(course.end(), entities.begin(), entities.end());
+    for (size_t i = 0; i < course.size(); ++i)
+        course[i].id = (int16_t)i;
+    r.waypoints = std::move(course);
     for (size_t i = 0; i < scripts.size(); ++i) {
         ResScript s = scripts[i].Build();
         s.id = (int16_t)i;
@@ -67,8 +74,23 @@ void Chain(MissionResource& r, std::vector<ResWaypoint> waypoints, std::vector<M
     }
 }
 
-// Mission 0: start area, gap, low and high wall, wall-run wall, ledge, hurting drop,
-// checkpoint, exit. Ground top heights: 0 up to the ledge, -600 after the drop.
+ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props, int16_t flags = 0,
+                   std::vector<int16_t> links = {})
+{
+    ResWaypoint w;
+    w.type = type;
+    w.x = x;
+    w.y = y;
+    w.z = z;
+    w.props = std::move(props);
+    w.flags = flags;
+    w.links = std::move(links);
+    return w;
+}
+
+// Mission 0: start area, gap, low and high wall with a pendulum between them,
+// wall-run wall, a lift up to the ledge, hurting drop, checkpoint, exit; orbs and a
+// supply box on the way. Ground top heights: 0 up to the ledge, -600 after the drop.
 SampleMission MovementCourse()
 {
     SampleMission m;
@@ -81,7 +103,9 @@ SampleMission MovementCourse()
         Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop
         Ground(5000, 7000, -600),
         Solid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall
+        Solid(3850, 100, -20, 4150, 400, 0, TEX_WOOD), // the lift, flush with the ground
     };
+    const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
     const int s = kMissionFirstString[0];
     m.texts = {
         {"Welcome. Walk ahead with the stick.", "Willkommen. Geh mit dem Stick nach vorn.",
@@ -104,11 +128,15 @@ SampleMission MovementCourse()
          "Bien joué. En route pour la mission suivante.", "Ben fatto. Alla prossima missione.",
          "Bien hecho. A la siguiente misión."},
     };
-    enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT };
-    const int16_t objective1 = 1, objective2 = 2;
+    enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT, COURSE_WPS };
+    enum { WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP };
+    const int16_t objective1 = 1, objective2 = 2, liftId = 0;
     std::vector<MissionScript> scripts(7);
-    scripts[0].Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
-        .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1);
+    // Run at the start: the welcome, the first objective, and the lift's visible box.
+    scripts[0]
+        .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
+        .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
+        .Op(OP_PLATFORM_INSTANCE, {liftId, liftInstance});
     scripts[1].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[2].Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[3].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME).WallRun(true);
@@ -120,11 +148,28 @@ SampleMission MovementCourse()
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, 2);
-    Chain(m.resource,
-          {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(900, 0, 0), Trigger(1250, 0, 1), Trigger(1850, 0, 2),
-           Trigger(2850, 0, 3), Trigger(4800, 240, 4), Trigger(5800, -600, 5),
-           Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)},
-          scripts);
+
+    std::vector<ResWaypoint> course = {
+        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1250, 0, 1),
+        Trigger(1850, 0, 2),                     Trigger(2850, 0, 3),            Trigger(4800, 240, 4),
+        Trigger(5800, -600, 5),                  Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)};
+    course[WP_WELCOME].links = {WP_ORB_1};
+    course[WP_WALLS].links = {WP_PENDULUM, WP_ORB_2};
+    course[WP_WALL_RUN].links = {WP_SUPPLY, WP_ORB_3, WP_LIFT_DOWN};
+    course[WP_CHECKPOINT].links = {WP_LIFE_ORB};
+    const std::vector<ResWaypoint> entities = {
+        // A swinging weight between the walls, hung 4.5 m up on 12 links.
+        Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 20, 0, 45}),
+        Entity(WPT_SUPPLY_BOX, 3300, 200, 0, {KIND_LIFE_ORB, 2}),
+        Entity(WPT_OBJECT, 1100, 250, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 2300, 650, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 3500, 600, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 5400, 400, -600, {0, 0, 1, KIND_LIFE_ORB, 0}),
+        // The lift rides from the ground up to the ledge's top and back (wait, speed).
+        Entity(WPT_PLATFORM, 4000, 250, -10, {liftId, 30, 5}, PLATFORM_ON, {WP_LIFT_UP}),
+        Entity(WPT_PLATFORM, 4000, 250, 230, {liftId, 30, 5}, 0, {WP_LIFT_DOWN}),
+    };
+    Chain(m.resource, course, entities, scripts);
     return m;
 }
 
@@ -152,7 +197,8 @@ SampleMission Ending()
         .AddObjective(WP_GATE, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, 1);
     // Level 255 is the end of the campaign.
     scripts[1].RemoveObjective(-1, 1).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(255, 1);
-    Chain(m.resource, {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0), Trigger(2600, 0, 1)}, scripts);
+    Chain(m.resource, {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0, TRIG_START), Trigger(2600, 0, 1)}, {},
+          scripts);
     return m;
 }
 

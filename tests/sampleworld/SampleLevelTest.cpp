@@ -26,6 +26,7 @@
 #include "RigidWorld/RigidWorld.h"
 #include "SampleWorld.h"
 #include "Sound/SoundTables.h"
+#include "Sprite.h"
 
 using qvtest::SampleWorld;
 
@@ -345,6 +346,28 @@ TEST_P(SampleLevel, TheDescriptorSetsFogMinimapAndSoundsThatExist)
         ASSERT_NE(Sound_FileName[id], nullptr);
         EXPECT_TRUE(std::filesystem::exists(SampleWorld::ResDir() + "/" + Sound_FileName[id])) << Sound_FileName[id];
     }
+}
+
+TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
+{
+    SampleWorld world;
+    ASSERT_TRUE(world.ok());
+    cGame* game = world.game;
+    // The speaker face, the two maps of level 1, the HUD sheets and the world map.
+    const int slots[] = {FIRST_FACE_SLOT, 79, 80, 24, 25, 26, 30, 43, 77};
+    for (int slot : slots)
+        game->nSpriteNeeded[slot] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    for (int slot : slots) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(game->pSprites[slot], nullptr);
+        EXPECT_GT(game->pSprites[slot]->GetFrameCount(), 0);
+    }
+    // Each map covers its mission's course at 4 pixels a metre: 70 m and 30 m long, 8 m wide.
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 280);
+    EXPECT_EQ(game->pSprites[80]->GetFrameModuleWidth(0, 0), 120);
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 34);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMissions, SampleLevel, ::testing::Range(0, MISSIONS));

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "FontSheet.h"
+#include "SampleLevel.h"
 #include "SpriteWriter.h"
 
 #include <algorithm>
@@ -329,6 +330,50 @@ std::vector<uint8_t> IconSheet(Rgba colour)
     return b.Build();
 }
 
+// A speaker face for the mission messages: a head and shoulders in a round frame,
+// the mouth open in every other frame so that a talking face can alternate.
+std::vector<uint8_t> SpeakerFace()
+{
+    SheetBuilder b(256);
+    for (int f = 0; f < 10; ++f) {
+        const bool open = f % 2 == 1;
+        b.AddPicture(64, 64, [open](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x, y, w, h, 10, 2, kGold, {40, 52, 70, 255});
+            c.Disc(x + 32, y + 70, 26, {60, 90, 140, 255});   // shoulders
+            c.Disc(x + 32, y + 28, 15, {224, 182, 140, 255}); // head
+            c.Fill(x + 17, y + 10, 30, 8, {70, 45, 30, 255});  // hair
+            c.Disc(x + 26, y + 27, 2, {30, 30, 40, 255});
+            c.Disc(x + 38, y + 27, 2, {30, 30, 40, 255});
+            c.Fill(x + 27, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
+        });
+    }
+    return b.Build();
+}
+
+// The map of a sample mission seen from above, 4 pixels a metre: ground in earth
+// tones, walls and the lift in grey, lighter the higher they stand.
+std::vector<uint8_t> CourseMap(int mission)
+{
+    const SampleMission m = SampleMissionData(mission);
+    int width = 8, height = 8;
+    for (const SampleBlock& block : m.blocks) {
+        width = std::max(width, block.x1 / 25);
+        height = std::max(height, block.y1 / 25);
+    }
+    SheetBuilder b(512);
+    b.AddPicture(width, height, [m](Canvas& c, int x, int y, int, int h) {
+        for (const SampleBlock& block : m.blocks) {
+            const int shade = std::min(255, 120 + std::max(0, block.z1) / 3);
+            const Rgba colour = block.ground ? Rgba{150, 120, 80, 255}
+                                             : Rgba{(uint8_t)shade, (uint8_t)shade, (uint8_t)shade, 255};
+            // The map's y grows downward; the level's northward.
+            c.Fill(x + block.x0 / 25, y + h - block.y1 / 25, (block.x1 - block.x0) / 25,
+                   std::max(1, (block.y1 - block.y0) / 25), colour);
+        }
+    });
+    return b.Build();
+}
+
 // The help screen's buttons: back (frames 0 and 1) placed by its bottom left
 // corner, next (24 and 25, an arrow) by its bottom right corner.
 std::vector<uint8_t> HelpButtons()
@@ -441,6 +486,10 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[21] = Background({30, 30, 30, 255}, {70, 70, 70, 255}, {20, 20, 20, 255}, 5);
     streams[22] = Background({40, 10, 10, 255}, {110, 50, 30, 255}, {30, 10, 8, 255}, 6);
     streams[78] = HelpButtons();
+    // The sample level's speaker face and its missions' maps (level 1's maps start at 79).
+    streams[44 + SAMPLE_FACE] = SpeakerFace();
+    for (int mission = 0; mission < SAMPLE_MISSIONS; ++mission)
+        streams[79 + mission] = CourseMap(mission);
     for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
         if (streams[slot].empty())
             streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});

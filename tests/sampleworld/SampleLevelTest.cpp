@@ -45,6 +45,7 @@ enum {
     ON_GROUND_CM = 10,  // a waypoint lies on the ground within this
     PROBE_TOP_CM = 3000,
     FIRST_FACE_SLOT = 44,
+    FIRST_TITLE_STRING = 1101, // level 0 has no missions
 };
 
 int ToFixed(int cm)
@@ -307,7 +308,8 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
         }
     }
     EXPECT_TRUE(ends) << "the mission never ends";
-    // The messages are there in every language.
+    // The messages and the mission's title on the loading screen are there in every language.
+    messages.push_back(FIRST_TITLE_STRING + mission);
     StringManager* strings = world.game->m_pStringManager;
     for (int lang = 0; lang < StringManager::NUM_LANGUAGES; ++lang) {
         SCOPED_TRACE(lang);

@@ -30,6 +30,7 @@ enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP
 
 // The level's first string id of a mission: the game finds voice lines by it.
 const int kMissionFirstString[SAMPLE_MISSIONS] = {3072, 4096};
+const int kFirstTitleString = 1101;
 
 SampleBlock Ground(int x0, int x1, int z, int16_t texture = TEX_GROUND)
 {
@@ -107,6 +108,8 @@ SampleMission MovementCourse()
     };
     const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
     const int s = kMissionFirstString[0];
+    m.title = {"The training yard", "Der Übungshof", "La cour d'entraînement", "Il cortile d'addestramento",
+               "El patio de entrenamiento"};
     m.texts = {
         {"Welcome. Walk ahead with the stick.", "Willkommen. Geh mit dem Stick nach vorn.",
          "Bienvenue. Avancez avec le stick.", "Benvenuto. Avanza con la levetta.",
@@ -183,6 +186,8 @@ SampleMission Ending()
         Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
     };
     const int s = kMissionFirstString[1];
+    m.title = {"The gate home", "Das Tor nach Hause", "La porte du retour", "Il cancello di casa",
+               "La puerta a casa"};
     m.texts = {
         {"Reach the gate at the end of the yard.", "Erreiche das Tor am Ende des Hofs.",
          "Atteignez la porte au bout de la cour.", "Raggiungi il cancello in fondo al cortile.",
@@ -338,6 +343,12 @@ SampleMission SampleMissionData(int mission)
 int SampleStringId(int mission, int index)
 {
     return kMissionFirstString[mission] + index;
+}
+
+int SampleTitleStringId(int mission)
+{
+    // Level 0 has no missions, so level 1's titles come first.
+    return kFirstTitleString + mission;
 }
 
 CollisionWorldData SampleCollision(const SampleMission& mission)

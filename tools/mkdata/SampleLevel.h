@@ -40,7 +40,9 @@ struct SampleBlock {
 struct SampleMission {
     std::vector<SampleBlock> blocks;
     datakit::MissionResource resource;
-    // The mission's texts in English, German, French, Italian and Spanish.
+    // The mission's title (shown while it loads) and its messages in English,
+    // German, French, Italian and Spanish.
+    std::array<const char*, 5> title;
     std::vector<std::array<const char*, 5>> texts;
 };
 
@@ -48,6 +50,8 @@ struct SampleMission {
 SampleMission SampleMissionData(int mission);
 // The string id of text `index` of a mission (the id its voice line follows from).
 int SampleStringId(int mission, int index);
+// The string id of a mission's title: the loading screen's, counted over all missions.
+int SampleTitleStringId(int mission);
 
 datakit::CollisionWorldData SampleCollision(const SampleMission& mission);
 std::vector<datakit::PlacedInstance> SampleInstances(const SampleMission& mission, int missionIndex);

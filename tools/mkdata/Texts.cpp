@@ -106,6 +106,7 @@ std::vector<uint8_t> BuildLanguage(int language)
     // The sample level's mission packs.
     for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         const SampleMission mission = SampleMissionData(m);
+        Put(packs, SampleTitleStringId(m), mission.title[column]);
         for (size_t i = 0; i < mission.texts.size(); ++i)
             Put(packs, SampleStringId(m, (int)i), mission.texts[i][column]);
     }

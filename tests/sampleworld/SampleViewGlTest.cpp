@@ -17,10 +17,12 @@
 #include "Level/Level.h"
 #include "Lib3D/Camera.h"
 #include "Lib3D/Lib3D.h"
+#include "Lib3DGL/Lib3DGL.h"
 #include "MissionScriptBuilder.h"
 #include "PngWriter.h"
 #include "SampleWorld.h"
 #include "SceneObject.h"
+#include "Sprite.h"
 #include "Video/VideoClip.h"
 
 using qvtest::GlTestContext;
@@ -30,6 +32,8 @@ using qvtest::SampleWorld;
 namespace {
 
 const int EYE_BEHIND_CM = 350, EYE_HEIGHT_CM = 260, LOOK_AHEAD_CM = 900;
+// Sprite slots: the HUD sheet and its icons, the first speaker face, level 1's first map.
+enum { HUD_SLOT = 26, HUD_ICONS_SLOT = 77, FACE_SLOT = 44, MAP_SLOT = 79 };
 
 void SaveView(const std::string& name)
 {
@@ -124,6 +128,53 @@ TEST_P(SampleView, TheCourseFillsTheViewFromTheHeroStart)
     EXPECT_GT(changes, 20);
     // The scene stays well within the alpha list.
     EXPECT_LT(world->level->m_nAlphaMeshes, 64);
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// Display pixel of the centre of a logical rectangle.
+Rgba LogicalPixel(int x, int y)
+{
+    return qvtest::ReadPixel(qvtest::DisplayX(x), qvtest::DisplayY(y));
+}
+
+bool Same(const Rgba& a, const Rgba& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST_P(SampleView, TheHudTheMapAndTheSpeakerFaceDrawOverTheCourse)
+{
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+    cGame* game = world->game;
+    for (int slot : {(int)HUD_SLOT, (int)HUD_ICONS_SLOT, (int)FACE_SLOT, MAP_SLOT + GetParam()})
+        game->nSpriteNeeded[slot] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    DrawFromStart();
+    // The points each picture covers, as the scene has them.
+    const int points[][2] = {{80, 250}, {445, 195}, {30, 90}, {20, 14}, {330, 16}};
+    std::vector<Rgba> scene;
+    for (const auto& p : points)
+        scene.push_back(LogicalPixel(p[0], p[1]));
+
+    Sprite* hud = game->pSprites[HUD_SLOT];
+    hud->PaintFrame(0, 80, 250, 0);  // the stick's base and knob
+    hud->PaintFrame(1, 80, 250, 0);
+    hud->PaintFrame(3, 410, 160, 0); // jump, action and sword buttons
+    hud->PaintFrame(9, 395, 235, 0);
+    hud->PaintFrame(5, 320, 250, 0);
+    hud->PaintFrame(15, 0, 0, 0);    // the health bar with three lives
+    hud->PaintFrame(18, 40, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        hud->PaintFrame(16, 36 + 22 * i, 11, 0);
+    game->pSprites[FACE_SLOT]->PaintFrame(0, 0, 60, 0);
+    game->pSprites[MAP_SLOT + GetParam()]->PaintFrame(0, 300, 10, 0);
+    game->pSprites[HUD_ICONS_SLOT]->PaintFrame(0, 310, 20, 0); // the hero on the map
+    g_lib3DGL->Flush2D();
+    SaveView("hud" + std::to_string(GetParam()) + ".png");
+    for (size_t i = 0; i < scene.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Same(LogicalPixel(points[i][0], points[i][1]), scene[i]));
+    }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 

@@ -19,6 +19,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
 #include "LevelDescriptor.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
@@ -27,6 +28,7 @@
 #include "SampleWorld.h"
 #include "Sound/SoundTables.h"
 #include "Sprite.h"
+#include "osp/Base.h"
 
 using qvtest::SampleWorld;
 
@@ -45,6 +47,10 @@ enum {
     ON_GROUND_CM = 10,  // a waypoint lies on the ground within this
     PROBE_TOP_CM = 3000,
     FIRST_FACE_SLOT = 44,
+    IDLE_FRAMES = 43, // two seconds of 47 ms frames
+    FRAME_MS = 47,
+    STICK_X = 120,
+    STICK_Y = 360,
     FIRST_TITLE_STRING = 1101, // level 0 has no missions
 };
 
@@ -178,6 +184,21 @@ TEST_P(SampleLevel, TheHeroStartsOnTheGroundClearOfWalls)
     box.minZ = hero->m_vPos.z + CActorHero::BOX_MIN_Z;
     box.maxZ = hero->m_vPos.z + CActorHero::BOX_MAX_Z;
     EXPECT_EQ(level->pRigidWorld->IntersectsAABox(box), 0);
+
+    // Left alone for two seconds of play frames, it stays standing where it is.
+    cGame* game = world.game;
+    if (!game->m_pInputJoystick)
+        game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+    game->_keysCurrent = game->_keysPressed = 0;
+    for (int frame = 0; frame < IDLE_FRAMES; ++frame) {
+        hero->handleKeys(game->_keysCurrent, game->_keysPressed, game->m_pInputJoystick);
+        hero->Update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+    }
+    EXPECT_EQ(hero->m_vPos.z, ToFixed(w.z));
+    EXPECT_NEAR(ToCm(hero->m_vPos.x), w.x, ON_GROUND_CM);
+    EXPECT_NEAR(ToCm(hero->m_vPos.y), w.y, ON_GROUND_CM);
+    EXPECT_TRUE(hero->m_on_ground);
 }
 
 TEST(SampleLevelEntities, TheCourseHasItsPendulumLiftSupplyBoxAndOrbs)

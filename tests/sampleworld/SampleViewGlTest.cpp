@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "Actors/CActor.h"
+#include "Actors/Hero/CActorHero.h"
+#include "KeyPadWrapper/CInputJoystick.h"
 #include "CGameResource.h"
 #include "Game.h"
 #include "GameGlFixture.h"
@@ -34,6 +36,8 @@ namespace {
 const int EYE_BEHIND_CM = 350, EYE_HEIGHT_CM = 260, LOOK_AHEAD_CM = 900;
 // Sprite slots: the HUD sheet and its icons, the first speaker face, level 1's first map.
 enum { HUD_SLOT = 26, HUD_ICONS_SLOT = 77, FACE_SLOT = 44, MAP_SLOT = 79 };
+// Where the game's on-screen stick sits.
+enum { STICK_X = 120, STICK_Y = 360 };
 
 void SaveView(const std::string& name)
 {
@@ -65,6 +69,14 @@ protected:
         ASSERT_TRUE(world->ok());
         ASSERT_EQ(world->LoadMission(GetParam()), 0);
         ASSERT_EQ(world->InitMission(), 0);
+        // One play frame: the hero takes its pose.
+        cGame* game = world->game;
+        if (!game->m_pInputJoystick)
+            game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+        CActorHero* hero = world->level->HeroActor();
+        ASSERT_NE(hero, nullptr);
+        hero->handleKeys(game->_keysCurrent, game->_keysPressed, game->m_pInputJoystick);
+        hero->Update();
         lib = world->level->pLib3D;
         ASSERT_NE(lib, nullptr);
     }

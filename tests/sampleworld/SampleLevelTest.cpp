@@ -21,6 +21,7 @@
 #include "Game.h"
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "LevelDescriptor.h"
+#include "Lib3D/Mesh.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
 #include "common/StringManager.h"
@@ -154,7 +155,13 @@ TEST_P(SampleLevel, LoadsWithoutAnErrorAndEveryPlacedBlockHasItsModel)
         SCOPED_TRACE(i);
         const StaticSceneObject* o = static_cast<StaticSceneObject*>(level->pInstances[i]);
         ASSERT_NE(o, nullptr);
-        EXPECT_GT(o->nMeshes, 0);
+        ASSERT_GT(o->nMeshes, 0);
+        // Every block fits the mesh scratch with room to spare.
+        for (int k = 0; k < o->nMeshes; ++k) {
+            const CBaseMesh* base = o->pMeshes[k]->m_baseMesh;
+            EXPECT_TRUE(base->HasIndexLists());
+            EXPECT_FALSE(base->ListsFailed());
+        }
     }
     // The world of this mission, not an empty one.
     EXPECT_NE(level->pRigidWorld, nullptr);

@@ -17,7 +17,7 @@ enum {
     COURSE_WIDTH = 800,
     SLAB_DEPTH = 50,   // visible thickness of a ground slab below its top
     TRIGGER_RADIUS = 200,
-    UV_PER_CM = 1023 / 200, // one texture repeat every 2 m
+    UV_PER_CM = 1023 / 200, // about one texture repeat every 2 m
     MESSAGE_TIME = 64,      // script time units (x 20 / 16 frames)
     OBJECTIVE_ICON = 9,
     OBJECTIVE_COLOUR = 0,
@@ -60,7 +60,7 @@ ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = TRIG_H
 // Ids follow the order. The course waypoints link each to the next, the path the
 // player walks; the entity waypoints after them keep the links they were given.
 void Chain(MissionResource& r, std::vector<ResWaypoint> course, const std::vector<ResWaypoint>& entities,
-           std::vector<MissionScript> scripts)
+           const std::vector<MissionScript>& scripts)
 {
     for (size_t i = 0; i + 1 < course.size(); ++i)
         course[i].links.insert(course[i].links.begin(), (int16_t)(i + 1));

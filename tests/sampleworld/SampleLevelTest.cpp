@@ -378,6 +378,67 @@ TEST_P(SampleLevel, TheDescriptorSetsFogMinimapAndSoundsThatExist)
     }
 }
 
+// The hero put at a waypoint, standing, and one sweep of the triggers.
+void SweepAt(Level* level, const WAYPOINT& w)
+{
+    CActorHero* hero = level->HeroActor();
+    hero->position = Vector3d(w.x, w.y, w.z);
+    hero->m_vPos = G3DXVECTOR3(ToFixed(w.x), ToFixed(w.y), ToFixed(w.z));
+    level->UpdateTrigger(0, 0);
+}
+
+// Walking the course trigger by trigger: the start script shows the welcome and
+// marks the checkpoint; each trigger on the way shows its message; the checkpoint
+// moves the mark to the exit and opens it; the exit switches to mission 1, whose
+// gate ends the campaign.
+TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
+{
+    enum { WP_CHECKPOINT = 6, WP_EXIT = 7, WP_GATE = 2 };
+    SampleWorld world;
+    ASSERT_TRUE(world.ok());
+    ASSERT_EQ(world.LoadMission(0), 0);
+    ASSERT_EQ(world.InitMission(), 0);
+    Level* level = world.level;
+    CGameResource* res = level->GetGameResource();
+    ASSERT_EQ(level->nObjectives, 1);
+    EXPECT_EQ(level->objectives[0].wID, WP_CHECKPOINT);
+    EXPECT_GT(level->m_messageTimer, 0) << "the welcome is shown";
+    EXPECT_NE(res->m_waypoints[WP_EXIT].flags & datakit::TRIG_DISABLED, 0) << "the exit starts closed";
+
+    for (int wp = 2; wp < WP_CHECKPOINT; ++wp) {
+        SCOPED_TRACE(wp);
+        level->m_messageTimer = 0;
+        SweepAt(level, res->m_waypoints[wp]);
+        EXPECT_GT(level->m_messageTimer, 0);
+        EXPECT_EQ(level->m_switchingLevels, 0);
+    }
+    SweepAt(level, res->m_waypoints[WP_CHECKPOINT]);
+    ASSERT_EQ(level->nObjectives, 1);
+    EXPECT_EQ(level->objectives[0].wID, WP_EXIT);
+    EXPECT_EQ(res->m_waypoints[WP_EXIT].flags & datakit::TRIG_DISABLED, 0);
+    EXPECT_EQ(level->m_switchingLevels, 0);
+
+    SweepAt(level, res->m_waypoints[WP_EXIT]);
+    EXPECT_NE(level->m_switchingLevels, 0);
+    EXPECT_EQ(level->m_nextLevel, LEVEL);
+    EXPECT_EQ(level->m_nextMission, 1);
+
+    // Mission 1: its gate ends the campaign.
+    world.game->nCurrentMission = 1;
+    level->ClearMission(0, true);
+    ASSERT_EQ(world.LoadMission(1), 0);
+    ASSERT_EQ(world.InitMission(), 0);
+    res = level->GetGameResource();
+    ASSERT_EQ(level->nObjectives, 1);
+    EXPECT_EQ(level->objectives[0].wID, WP_GATE);
+    level->m_switchingLevels = 0;
+    SweepAt(level, res->m_waypoints[WP_GATE]);
+    EXPECT_NE(level->m_switchingLevels, 0);
+    EXPECT_EQ(level->m_nextLevel, END_OF_CAMPAIGN);
+    EXPECT_EQ(level->nObjectives, 0);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
 TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
 {
     SampleWorld world;

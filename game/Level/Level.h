@@ -98,7 +98,6 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
-        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {

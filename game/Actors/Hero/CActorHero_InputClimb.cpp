@@ -447,7 +447,7 @@ void CActorHero::HandleKeysRope(KeyFrame& in)
         G3DXVec3RotateZ(&turned, &impulse, m_dir);
         m_vSpd.x += turned.x;
         m_vSpd.y += turned.y;
-        m_vSpd.z += turned.z;
+        m_vSpd.z += impulse.z;
         rope->m_nOmega -= ROPE_OMEGA_LOSS;
         LeaveRope();
         m_dir = m_desired_dir;

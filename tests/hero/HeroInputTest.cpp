@@ -87,6 +87,56 @@ TEST(HeroInput, StickGivesHeadingAndWalkOrRun)
     }
 }
 
+TEST(HeroInput, CrouchingTakesTheStickInFourWays)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    w.hero->m_state = Z::CROUCH;
+    HeroInput in;
+    in.keysCurrent = Key_DS_L;
+    in.stick = {2, 1300};
+    w.SetInput(in);
+    w.Frames(1, [&w](CActorHero& h) {
+        cGame* g = w.game();
+        h.handleKeys(g->_keysCurrent, g->_keysPressed, w.stick);
+    });
+    EXPECT_EQ(w.hero->m_desired_dir, 1024);
+    EXPECT_EQ(w.hero->m_state, Z::CROUCH_ROLL);
+}
+
+TEST(HeroInput, QuickDrawKeepsTheStride)
+{
+    struct Case {
+        Z::_enum state;
+        int keys;
+        Z::_enum after;
+        int anim;
+    };
+    const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_IDLE, 105}, {Z::RUN, Key_RIGHT, Z::COMBAT_RUN, 224}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = c.state;
+        h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = 1;
+        int cur = Key_DS_X | c.keys, pressed = Key_DS_X;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.after);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_TRUE(h->m_isSwordOut);
+        EXPECT_TRUE(h->HasSwordOut());
+    }
+    // Without a sword to use the press does nothing of the kind.
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    int cur = Key_DS_X, pressed = Key_DS_X;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+}
+
 TEST(HeroInput, JumpLatchAndForbiddenJumps)
 {
     HeroWorld w;
@@ -118,6 +168,39 @@ TEST(HeroInput, JumpLatchAndForbiddenJumps)
     EXPECT_EQ(w.hero->m_state, Z::PREPARE_JUMP);
     EXPECT_EQ(w.hero->m_fJumpImpulse, 18874);
     EXPECT_EQ(cur, (int)Key_DS_B);
+}
+
+TEST(HeroInput, SteepGroundJumpsLongAlongTheFacing)
+{
+    struct Case {
+        int nz;
+        Z::_enum state;
+        int anim;
+    };
+    // A normal z of exactly 63300 is a slope; one above it is flat.
+    const Case cases[] = {{63300, Z::JUMP, 15}, {63301, Z::PREPARE_JUMP, 384}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1100);
+        CActorHero* h = w.hero;
+        RFace face;
+        face.nz = c.nz;
+        face.ny = 16000;
+        h->m_ground_point.result = 1;
+        h->m_ground_point.pFace = &face;
+        int cur = Key_DS_B, pressed = Key_DS_B;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.state) << c.nz;
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        if (c.state == Z::JUMP) {
+            EXPECT_EQ(h->m_dir, 1024);
+            EXPECT_EQ(h->m_desired_dir, 1100) << "the desired heading is kept";
+            EXPECT_NEAR(h->m_vSpd.x, 8388, 8);
+            EXPECT_EQ(h->m_vSpd.z, 23068);
+        }
+        h->m_ground_point = CollisionPoint();
+    }
 }
 
 TEST(HeroInput, JumpHeldThroughALandingStartsNoSecondJump)

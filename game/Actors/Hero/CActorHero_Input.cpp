@@ -61,6 +61,15 @@ int Wrap4096(int a)
     return a > 4095 ? a - 4096 : a;
 }
 
+// The horizontal speed turned onto the nearest of the eight headings, its length kept.
+void SnapToNearestOctant(G3DXVECTOR3* v)
+{
+    if (v->x == 0 && v->y == 0)
+        return;
+    const int heading = (Atan2i(v->x, v->y) + 1024) & 4095;
+    CActor::SnapVectorToAngle(((heading + 256) & 0xE00) & 4095, v);
+}
+
 } // namespace
 
 int CActorHero::TurnTest(int fromDir, int toDir)
@@ -356,7 +365,7 @@ void CActorHero::TakeOff(const KeyFrame& in, int dir, int h, int v, int anim)
     m_vSpd.x += impulse.x;
     m_vSpd.y += impulse.y;
     m_vSpd.z += impulse.z;
-    CActor::SnapVectorToAngle(m_dir & 4095, &m_vSpd);
+    SnapToNearestOctant(&m_vSpd);
     m_on_ground = 0;
     m_pRigidPlatform = nullptr;
     if (anim >= 0)
@@ -391,7 +400,7 @@ bool CActorHero::WallJump(int h, int v)
     m_bJumpKeyDisabled = 1;
     m_dir = (((m_dir + 256) & 0xE00) + 2048) & 4095;
     m_vSpd = Along(m_dir, h, v);
-    CActor::SnapVectorToAngle(m_dir, &m_vSpd);
+    SnapToNearestOctant(&m_vSpd);
     m_desired_dir = m_dir;
     m_on_ground = 0;
     m_pRigidPlatform = nullptr;

@@ -157,6 +157,163 @@ TEST(HeroClimb, HangingMovesByStick)
     }
 }
 
+TEST(HeroClimb, AMovingLedgeCarriesTheHeroOnlyWhileTheGripHolds)
+{
+    // A low block under the hanging body: lowered 0.5 m, the ledge leaves no room
+    // for the body and the grip is lost.
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), Metres(5), RIGID_KIND_LEDGE),
+                           RawBox(Metres(5), Metres(8), 0, Metres(5.5), Metres(12), Metres(3), 0)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    HangFromLedge(w);
+    ASSERT_EQ(h->m_state, Z::HANGWALL_IDLE);
+    RigidAABOX* box = h->m_pRigidPlatform;
+    const G3DXVECTOR3 hang = h->m_vPos;
+
+    // Along the wall by 0.2 m: carried.
+    box->bb.minY += Metres(0.2);
+    box->bb.maxY += Metres(0.2);
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::HANGWALL_IDLE);
+    EXPECT_EQ(h->m_vPos.y, hang.y + Metres(0.2));
+    EXPECT_EQ(h->m_vPos.z, hang.z);
+
+    // Down by 0.5 m: the carry is undone and the hero lets go.
+    box->bb.minZ -= Metres(0.5);
+    box->bb.maxZ -= Metres(0.5);
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_EQ(h->m_vPos.x, hang.x - 20971);
+    EXPECT_LE(h->m_vPos.z, hang.z);
+}
+
+TEST(HeroClimb, HangingBelowABeam)
+{
+    // A beam 0.4 m wide along y, its top at 5 m; the hero hangs on its min-x side facing +x.
+    const int top = Metres(5);
+    struct Case {
+        const char* name;
+        int held, pressed;
+        Z::_enum state;
+        int anim;
+        int x;        // -1: unchanged
+        int dz;       // height change
+        int desired;  // m_desired_dir afterwards
+    };
+    const int hangX = Metres(6) - 5242;
+    const Case cases[] = {
+        {"toward the beam: onto it", Key_RIGHT, Key_RIGHT, Z::HANGWALL_PULL_UP, ZabrinAnim::ZABRIN_BEAM_CLIMB, -1,
+         117964, 0},
+        {"away: round to the other side", Key_LEFT, Key_LEFT, Z::HANGWALL_IDLE, -1, Metres(6.4) + 16384, 0, 3072},
+        {"away with the balance key: up into the balance pose", Key_LEFT | Key_DS_R, Key_LEFT,
+         Z::BEAM_BALANCING, ZabrinAnim::BEAM_GRABED_BALANCE, -1, 117964, 1024},
+        {"along the beam: a shuffle", Key_UP, 0, Z::HANGWALL_STRAFE, ZabrinAnim::HANGWALL_STRAFE_LEFT, -1, 0, 1024},
+        {"a jump: off beyond the far side", 0, Key_DS_B, Z::JUMP, ZabrinAnim::JUMP_LONG, Metres(6.4) + 16384, 0,
+         1024},
+        {"the action key lets go", 0, Key_DS_A, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE, hangX - 20971, 0, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), Metres(4.9), Metres(6.4), Metres(18), top,
+                                      RIGID_KIND_BEAM)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(hangX, Metres(10), top - 123863, 1024);
+        ASSERT_NE(MountOn(w, Metres(6.2), Metres(10), Metres(4.95)), nullptr);
+        h->m_state = Z::HANGWALL_IDLE;
+        h->SetAnim(ZabrinAnim::HANGWALL_IDLE_WAIT, CActor::ANIM_MODE);
+        w.SetInput(Keys(c.held, c.pressed));
+        w.Frame(InputOnly);
+        EXPECT_EQ(h->m_state, c.state);
+        if (c.anim >= 0) {
+            EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        }
+        EXPECT_EQ(h->m_vPos.x, c.x < 0 ? hangX : c.x);
+        EXPECT_EQ(h->m_vPos.z, top - 123863 + c.dz);
+        EXPECT_EQ(h->m_desired_dir, c.desired);
+    }
+}
+
+TEST(HeroClimb, BeamClimbedFromBelowAndTheBalancePoseLeft)
+{
+    const int top = Metres(5), hangX = Metres(6) - 5242;
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), Metres(4.9), Metres(6.4), Metres(18), top,
+                                  RIGID_KIND_BEAM)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(hangX, Metres(10), top - 123863, 1024);
+    MountOn(w, Metres(6.2), Metres(10), Metres(4.95));
+    h->m_state = Z::HANGWALL_IDLE;
+    h->zabrinFallCD = 100000;
+
+    // Into the balance pose and back down when the key is let go.
+    w.SetInput(Keys(Key_LEFT | Key_DS_R, Key_LEFT));
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::BEAM_BALANCING);
+    w.Play(5);
+    EXPECT_EQ(h->m_state, Z::BEAM_BALANCING);
+    w.SetInput(Keys(0));
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::HANGWALL_IDLE);
+    EXPECT_EQ(h->m_vPos.z, top - 123863);
+
+    // Onto the beam: the climb ends standing on it, 0.16 m in from the side.
+    w.SetInput(Keys(Key_RIGHT, Key_RIGHT));
+    w.Play(1);
+    ASSERT_EQ(h->m_state, Z::HANGWALL_PULL_UP);
+    w.SetInput(Keys(0));
+    for (int i = 0; i < 60 && h->m_state == Z::HANGWALL_PULL_UP; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_state, Z::BEAM_TOP);
+    EXPECT_EQ(h->m_vPos.z, top);
+    EXPECT_EQ(h->m_vPos.x, hangX + 10485);
+    EXPECT_EQ(h->m_dir, 0);
+}
+
+TEST(HeroClimb, ClimbableWallUpAlternatingTheLoopsThenEvadeAndLetGo)
+{
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), 0, Metres(6.5), Metres(18), Metres(6), 0,
+                                  RIGID_SIDE_CLIMBABLE_WALL)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), Metres(1), 1024);
+    ASSERT_EQ(h->CanWallClimbAt(1024, Metres(5.6), Metres(10), Metres(1), true), 0);
+    h->m_state = Z::WALLCLIMB_IDLE;
+    h->m_timer = 0;
+    h->SetAnim(ZabrinAnim::ROPELADDER_IDLE, CActor::ANIM_MODE);
+
+    std::vector<int> climbs;
+    w.SetInput(Keys(Key_RIGHT));
+    for (int i = 0; i < 200 && climbs.size() < 3; ++i) {
+        const Z::_enum before = h->m_state;
+        w.Play(1);
+        if (before == Z::WALLCLIMB_IDLE && h->m_state == Z::WALLCLIMB_MOVE)
+            climbs.push_back(h->GetCurrentAnim());
+    }
+    ASSERT_EQ(climbs.size(), 3u);
+    EXPECT_NE(climbs[0], climbs[1]);
+    EXPECT_EQ(climbs[0], climbs[2]);
+    for (int a : climbs)
+        EXPECT_TRUE(a == ZabrinAnim::ROPELADDER_IDLE_U1_IDLE || a == ZabrinAnim::ROPELADDER_IDLE_U2_IDLE);
+    for (int i = 0; i < 60 && h->m_state == Z::WALLCLIMB_MOVE; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_vPos.z, Metres(1) + 3 * 41943);
+    EXPECT_EQ(h->m_vPos.x, Metres(5.6));
+
+    // An evade held past its time lets go of the wall.
+    w.SetInput(Keys(0));
+    for (int i = 0; i < 60 && h->GetCurrentAnim() != ZabrinAnim::ROPELADDER_IDLE; ++i)
+        w.Play(1);
+    w.SetInput(Keys(Key_DS_L));
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::WALLCLIMB_EVADE_L);
+    w.Play(48);
+    EXPECT_EQ(h->m_state, Z::WALLCLIMB_EVADE_L);
+    w.Play(2);
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LAND);
+}
+
 TEST(HeroClimb, LadderClimbedToItsTopEndsInAPullUp)
 {
     // A ladder side on the min-x face of a 4 m block.

@@ -315,8 +315,7 @@ void CActorHero::UpdatePlatformCarry()
         m_ground_point = m_tmp_collision_point;
         m_on_ground = m_ground_z == m_vPos.z;
     } else if (m_state == Z::HANGWALL_IDLE) {
-        // The grip is tested again at the wall; the drop from a lost grip
-        // (HangWallIdle2Fall) comes with the hanging states.
+        // The grip is tested again at the wall; a lost grip lets go.
         const int q = ((m_dir + 512) >> 10) & 3, dx = angle8_dx[2 * q], dy = angle8_dy[2 * q];
         const G3DXVECTOR3 p(m_vPos.x - dx * GRIP_BACK, m_vPos.y - dy * GRIP_BACK, m_vPos.z + GRIP_UP);
         GrabResult grab;
@@ -324,6 +323,7 @@ void CActorHero::UpdatePlatformCarry()
             m_vPos.x -= delta.x;
             m_vPos.y -= delta.y;
             m_vPos.z -= delta.z;
+            HangWallIdle2Fall();
         }
     }
 }

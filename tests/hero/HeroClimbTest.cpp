@@ -314,6 +314,32 @@ TEST(HeroClimb, ClimbableWallUpAlternatingTheLoopsThenEvadeAndLetGo)
     EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LAND);
 }
 
+TEST(HeroClimb, ClimbableWallClimbedOverItsTop)
+{
+    const int top = Metres(6);
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), 0, Metres(6.5), Metres(18), top, 0,
+                                  RIGID_SIDE_CLIMBABLE_WALL)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), Metres(1), 1024);
+    ASSERT_EQ(h->CanWallClimbAt(1024, Metres(5.6), Metres(10), Metres(1), true), 0);
+    h->m_state = Z::WALLCLIMB_IDLE;
+    h->SetAnim(ZabrinAnim::ROPELADDER_IDLE, CActor::ANIM_MODE);
+    w.SetInput(Keys(Key_RIGHT));
+    for (int i = 0; i < 400 && h->m_state != Z::HANGWALL_PULL_UP; ++i)
+        w.Play(1);
+    // Refused at the top: hanging 0.08 m before the face, then over it.
+    ASSERT_EQ(h->m_state, Z::HANGWALL_PULL_UP);
+    EXPECT_EQ(h->m_vPos.x, Metres(6) - 5242);
+    EXPECT_EQ(h->m_vPos.z, top - 123863);
+    w.SetInput(Keys(0));
+    for (int i = 0; i < 60 && h->m_state == Z::HANGWALL_PULL_UP; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_EQ(h->m_vPos.z, top);
+    EXPECT_EQ(h->m_vPos.x, Metres(6) - 5242 + 34078);
+}
+
 TEST(HeroClimb, LadderClimbedToItsTopEndsInAPullUp)
 {
     // A ladder side on the min-x face of a 4 m block.

@@ -403,6 +403,48 @@ datakit::CollisionWorldData BeamAlongX()
                              RIGID_KIND_BEAM)});
 }
 
+TEST(HeroClimb, LadderTopTakesTheHeroDownOntoTheLadder)
+{
+    const int top = Metres(4);
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), 0, Metres(7), Metres(12), top, RIGID_SIDE_LADDER,
+                                  RIGID_SIDE_LADDER)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(6.5), Metres(10), top, 3072);
+    h->m_state = Z::IDLE;
+    w.Play(1);
+    ASSERT_EQ(h->m_state, Z::LADDER_GET_DOWN);
+    for (int i = 0; i < 60 && h->m_state == Z::LADDER_GET_DOWN; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_state, Z::LADDER_IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::LADDER_IDLE);
+    EXPECT_EQ(h->m_dir, 1024);
+    EXPECT_EQ(h->m_vPos.x, Metres(6) + 18350 - 39321);
+    EXPECT_EQ(h->m_vPos.z, top - 123863);
+    // And down it to the floor.
+    w.SetInput(Keys(Key_LEFT, Key_LEFT));
+    for (int i = 0; i < 60 && h->m_state != Z::FALL; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_state, Z::FALL);
+    w.SetInput(Keys(0));
+    w.Play(5);
+    EXPECT_EQ(h->m_vPos.z, 0);
+}
+
+TEST(HeroClimb, LadderTopWithoutALadderSideLeadsNowhere)
+{
+    // Marked as a ladder top, but no side carries the ladder code.
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), 0, Metres(7), Metres(12), Metres(2), RIGID_SIDE_LADDER)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(6.5), Metres(10), Metres(2), 1024);
+    h->m_state = Z::IDLE;
+    w.Play(3);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_EQ(h->m_vPos.x, Metres(6.5));
+    EXPECT_EQ(h->m_vPos.z, Metres(2));
+}
+
 TEST(HeroClimb, BeamCrossedToItsEnd)
 {
     HeroWorld w(BeamAlongX());

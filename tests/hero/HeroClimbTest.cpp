@@ -504,6 +504,37 @@ TEST(HeroClimb, BeamStanceFacesAlongOrAcross)
     }
 }
 
+TEST(HeroClimb, AWalkOnABeamMayLoseTheBalanceOnceInAWhile)
+{
+    HeroWorld w(BeamAlongX());
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(3), Metres(10), Metres(2), 1024);
+    h->m_state = Z::IDLE;
+    h->zabrinFallCD = 0;
+    w.Play(1);
+    ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+    // Walking with the balance key held: a loss is caught again at once.
+    w.SetInput(Keys(Key_RIGHT | Key_DS_R, Key_RIGHT));
+    int lost = -1;
+    for (int i = 0; i < 110 && lost < 0; ++i) {
+        w.Play(1);
+        if (h->m_state == Z::BEAM_BALANCE_LOST)
+            lost = i;
+    }
+    ASSERT_GE(lost, 0) << "a loss within 110 frames of walking";
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::BEAM_UNBALANCED_LONG);
+    EXPECT_EQ(h->zabrinFallCD, 799) << "800, one frame counted";
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::BEAM_TOP);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::BEAM_STAND_UNBALANCE_RETURN);
+    // The pause: no second loss while it runs.
+    for (int i = 0; i < 60; ++i) {
+        w.Play(1);
+        EXPECT_EQ(h->m_state, Z::BEAM_TOP);
+    }
+}
+
 TEST(HeroClimb, LostBalanceIsRegainedOnlyOnABeamWiderThanEighteenCentimetres)
 {
     struct Case {

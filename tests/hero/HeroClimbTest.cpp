@@ -41,6 +41,13 @@ datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& 
     return w;
 }
 
+datakit::CollisionWorldData BeamAlongX()
+{
+    // A beam 0.4 m wide along x at 2 m, from x = 2 m to 18 m.
+    return FloorWith({RawBox(Metres(2), Metres(9.8), Metres(1.9), Metres(18), Metres(10.2), Metres(2),
+                             RIGID_KIND_BEAM)});
+}
+
 // The box around a point becomes the hero's platform (its corner where it is now).
 RigidAABOX* MountOn(HeroWorld& w, int x, int y, int z)
 {
@@ -314,6 +321,75 @@ TEST(HeroClimb, ClimbableWallUpAlternatingTheLoopsThenEvadeAndLetGo)
     EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LAND);
 }
 
+TEST(HeroClimb, ClimbableWallStrafeJumpAndDropAtTheBottom)
+{
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), 0, Metres(6.5), Metres(18), Metres(6), 0,
+                                  RIGID_SIDE_CLIMBABLE_WALL)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), Metres(1), 1024);
+    ASSERT_EQ(h->CanWallClimbAt(1024, Metres(5.6), Metres(10), Metres(1), true), 0);
+    h->m_state = Z::WALLCLIMB_IDLE;
+    h->SetAnim(ZabrinAnim::ROPELADDER_IDLE, CActor::ANIM_MODE);
+
+    // Up the screen is to the hero's left here: a jump 1.28 m along the wall.
+    w.SetInput(Keys(Key_UP, Key_UP | Key_DS_B));
+    w.Play(1);
+    ASSERT_EQ(h->m_state, Z::WALLCLIMB_STRAFE_JUMP);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::ROPELADDER_JUMP_L);
+    w.SetInput(Keys(0));
+    for (int i = 0; i < 60 && h->m_state == Z::WALLCLIMB_STRAFE_JUMP; ++i)
+        w.Play(1);
+    EXPECT_EQ(h->m_state, Z::WALLCLIMB_IDLE);
+    EXPECT_EQ(h->m_vPos.y, Metres(10) + 83886);
+    EXPECT_EQ(h->m_vPos.z, Metres(1));
+
+    // Down from 1 m: one step, then the bottom refuses the next and the hero lets go.
+    w.SetInput(Keys(Key_LEFT));
+    for (int i = 0; i < 100 && (h->m_state == Z::WALLCLIMB_IDLE || h->m_state == Z::WALLCLIMB_MOVE); ++i)
+        w.Play(1);
+    EXPECT_EQ(w.Trace().back().z, 0);
+    EXPECT_EQ(h->m_state, Z::LAND) << "let go 0.36 m up, on the floor in the same frame";
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LAND);
+}
+
+TEST(HeroClimb, JumpsOffABeam)
+{
+    HeroWorld w(BeamAlongX());
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(10), Metres(10), Metres(2), 1024);
+    h->m_state = Z::IDLE;
+    h->zabrinFallCD = 100000;
+    w.Play(2);
+    ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+    w.SetInput(Keys(0, Key_DS_B));
+    w.Frame(InputOnly);
+    EXPECT_EQ(h->m_state, Z::JUMP);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LONG);
+    EXPECT_EQ(h->m_vSpd.z, 23068);
+    EXPECT_GT(h->m_vSpd.x, 20000);
+    EXPECT_EQ(h->m_vSpd.y, 0);
+    EXPECT_EQ(h->m_pRigidPlatform, nullptr);
+}
+
+TEST(HeroClimb, RunToBeamWithNothingToHoldDropsBelow)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(10), Metres(10), Metres(3), 1024);
+    h->m_state = Z::RUN_TO_BEAM;
+    h->SetAnim(ZabrinAnim::RUN, CActor::ANIM_MODE);
+    int z = h->m_vPos.z;
+    for (int i = 0; i < 60 && h->m_state == Z::RUN_TO_BEAM; ++i) {
+        z = h->m_vPos.z;
+        w.Frame([](CActorHero& hero) { hero.Update(); });
+    }
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_EQ(h->m_vPos.z, z - 117964);
+}
+
 TEST(HeroClimb, ClimbableWallClimbedOverItsTop)
 {
     const int top = Metres(6);
@@ -394,13 +470,6 @@ TEST(HeroClimb, LadderClimbedToItsTopEndsInAPullUp)
     EXPECT_EQ(h->m_vPos.z, 30000 - 3 * 9437);
     w.Play(5);
     EXPECT_EQ(h->m_vPos.z, 0);
-}
-
-datakit::CollisionWorldData BeamAlongX()
-{
-    // A beam 0.4 m wide along x at 2 m, from x = 2 m to 18 m.
-    return FloorWith({RawBox(Metres(2), Metres(9.8), Metres(1.9), Metres(18), Metres(10.2), Metres(2),
-                             RIGID_KIND_BEAM)});
 }
 
 TEST(HeroClimb, LadderTopTakesTheHeroDownOntoTheLadder)

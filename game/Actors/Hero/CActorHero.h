@@ -358,6 +358,11 @@ public:
     BOOL HangWallIdle2Fall();
     // Shuffles along the ledge toward quadrant `quadrant`.
     void HangWallIdle2Strafe(int quadrant, BOOL left);
+    // The quadrant 0..3 of a heading (its step is angle8_dx/dy[2 * q]).
+    static int QuadrantOf(int dir) { return ((dir + 512) >> 10) & 3; }
+    // A beam box (first face code 4), and whether a box runs along y.
+    static bool IsBeamBox(const RigidAABOX* box) { return box && box->mat_id_face[0] == RIGID_KIND_BEAM; }
+    static bool IsLongInY(const AABOX& b) { return b.maxY - b.minY >= b.maxX - b.minX; }
     // The rope animation that follows `anim` for a swing balance of -1, 0 or 1.
     static int RopeNextAnim(int anim, int balance);
 

@@ -19,21 +19,6 @@ enum {
     BALANCE_LOST_FRAMES = 50
 };
 
-int Quadrant(int dir)
-{
-    return ((dir + 512) >> 10) & 3;
-}
-
-bool LongInY(const AABOX& b)
-{
-    return b.maxY - b.minY >= b.maxX - b.minX;
-}
-
-bool IsBeam(const RigidAABOX* box)
-{
-    return box && box->mat_id_face[0] == RIGID_KIND_BEAM;
-}
-
 } // namespace
 
 void CActorHero::AddAnimOffsetToPosition()
@@ -46,9 +31,9 @@ void CActorHero::AddAnimOffsetToPosition()
 
 void CActorHero::KeepAwayFromBeamEnds(const AABOX& b)
 {
-    GFIXED& c = LongInY(b) ? m_vPos.y : m_vPos.x;
-    const GFIXED lo = (LongInY(b) ? b.minY : b.minX) + BEAM_END_MARGIN;
-    const GFIXED hi = (LongInY(b) ? b.maxY : b.maxX) - BEAM_END_MARGIN;
+    GFIXED& c = IsLongInY(b) ? m_vPos.y : m_vPos.x;
+    const GFIXED lo = (IsLongInY(b) ? b.minY : b.minX) + BEAM_END_MARGIN;
+    const GFIXED hi = (IsLongInY(b) ? b.maxY : b.maxX) - BEAM_END_MARGIN;
     if (c < lo)
         c = lo;
     if (c > hi)
@@ -89,8 +74,8 @@ void CActorHero::UpdateBeamTop()
             const RigidAABOX* box = m_ground_point.result == 2 ? m_ground_point.pRigidAABOX : nullptr;
             int anim = ZabrinAnim::ZABRIN_BEAM_STANCE;
             if (box) {
-                const int q = Quadrant(m_dir);
-                const bool along = LongInY(box->bb) ? angle8_dy[2 * q] != 0 : angle8_dx[2 * q] != 0;
+                const int q = QuadrantOf(m_dir);
+                const bool along = IsLongInY(box->bb) ? angle8_dy[2 * q] != 0 : angle8_dx[2 * q] != 0;
                 if (!along)
                     anim = ZabrinAnim::BEAM_SPIDER_IDLE;
             }
@@ -101,7 +86,7 @@ void CActorHero::UpdateBeamTop()
 
     // Stepped off the beam: hang from it, or fall a step beyond.
     const G3DXVECTOR3 saved = m_vPos;
-    const int q = Quadrant(m_dir);
+    const int q = QuadrantOf(m_dir);
     auto stepOffAndFall = [&]() {
         m_vPos.x += angle8_dx[2 * q] * STEP_OFF;
         m_vPos.y += angle8_dy[2 * q] * STEP_OFF;
@@ -115,12 +100,12 @@ void CActorHero::UpdateBeamTop()
         stepOffAndFall();
         return;
     }
-    if (m_state == Z::BEAM_TOP || !IsBeam(m_pRigidPlatform))
+    if (m_state == Z::BEAM_TOP || !IsBeamBox(m_pRigidPlatform))
         return;
     const AABOX& b = m_pRigidPlatform->bb;
     KeepAwayFromBeamEnds(b);
     // The hang must have room below the beam on the side behind the facing.
-    const int fq = Quadrant(m_dir), fx = angle8_dx[2 * fq], fy = angle8_dy[2 * fq];
+    const int fq = QuadrantOf(m_dir), fx = angle8_dx[2 * fq], fy = angle8_dy[2 * fq];
     G3DXVECTOR3 below(m_vPos.x, m_vPos.y, m_vPos.z - HANG_HEIGHT);
     if (fx == 1)
         below.x = b.minX - BEAM_END_MARGIN;
@@ -154,7 +139,7 @@ void CActorHero::UpdateBeamBalanceLost()
     // A quarter turn toward the beam's side, then the other facing.
     if (beam) {
         const int facing = m_dir, k = ((m_dir + 256) >> 9) & 7;
-        const int turn = LongInY(beam->bb) ? (angle8_dy[k] != 0 ? -1024 : 1024)
+        const int turn = IsLongInY(beam->bb) ? (angle8_dy[k] != 0 ? -1024 : 1024)
                                            : (angle8_dx[k] != 0 ? -1024 : 1024);
         m_dir = m_desired_dir = (m_dir + turn) & 4095;
         if (TryToGetDownAndGrabEdge(FALSE))
@@ -168,7 +153,7 @@ void CActorHero::UpdateBeamBalanceLost()
         const AABOX& b = beam->bb;
         const int k = ((m_dir + 256) >> 9) & 7, dx = angle8_dx[k], dy = angle8_dy[k];
         bool placed = true;
-        if (!LongInY(b)) {
+        if (!IsLongInY(b)) {
             const int s = dx != 0 ? dx : dy;
             if (s == 1)
                 m_vPos.y = b.minY - BEAM_END_MARGIN;

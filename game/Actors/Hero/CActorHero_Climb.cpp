@@ -25,16 +25,11 @@ enum {
     GRIP_BACK = 5243,          // 0.08 m
     GRIP_UP = 5899,            // 0.09 m
     HOOK_AIM_Z = 52428,        // 0.8 m above the feet
-    BALANCE_LOST_FRAMES = 50,
+    BEAM_CLIMBED_FRAMES = 50,  // the balance clock after climbing onto a beam
     SND_GRAPPLING_HOOK = 156,
     HOOK_NPC_FRAMES = 3,
     HOOK_POINT_FRAMES = 6
 };
-
-int Quadrant(int dir)
-{
-    return ((dir + 512) >> 10) & 3;
-}
 
 } // namespace
 
@@ -68,7 +63,7 @@ void CActorHero::UpdateHangPullUp()
         return;
     const int k = ((m_dir + 256) >> 9) & 7, dx = angle8_dx[k], dy = angle8_dy[k];
     RigidAABOX* box = m_pRigidPlatform;
-    if (box && box->mat_id_face[0] == RIGID_KIND_BEAM) {
+    if (IsBeamBox(box)) {
         const AABOX& b = box->bb;
         AddAnimOffsetToPosition();
         m_vPos.z += BEAM_PULL_UP_RISE;
@@ -90,7 +85,7 @@ void CActorHero::UpdateHangPullUp()
                 m_vPos.x = b.maxX;
         }
         m_on_ground = 1;
-        m_timer = BALANCE_LOST_FRAMES;
+        m_timer = BEAM_CLIMBED_FRAMES;
         SetAnim(ZabrinAnim::ZABRIN_BEAM_STANCE, ANIM_MODE);
         SetState(Z::BEAM_TOP);
         return;
@@ -116,7 +111,7 @@ void CActorHero::UpdateHangGetDown()
         Drop();
         return;
     }
-    if (beamGrab && box->mat_id_face[0] == RIGID_KIND_BEAM) {
+    if (beamGrab && IsBeamBox(box)) {
         AddAnimOffsetToPosition();
         m_vPos.z -= HANG_HEIGHT;
         m_dir = m_desired_dir = m_grab_direction;
@@ -141,7 +136,7 @@ void CActorHero::UpdateHangStrafe()
         return;
     }
     const G3DXVECTOR3 next = m_vPos + m_vSpd;
-    const int q = Quadrant(m_dir), dx = angle8_dx[2 * q], dy = angle8_dy[2 * q];
+    const int q = QuadrantOf(m_dir), dx = angle8_dx[2 * q], dy = angle8_dy[2 * q];
     const G3DXVECTOR3 grip(next.x - dx * GRIP_BACK, next.y - dy * GRIP_BACK, next.z + GRIP_UP);
     GrabResult g;
     if (CanGrabAt(grip, dx, dy, &g) && g.result == 1) {

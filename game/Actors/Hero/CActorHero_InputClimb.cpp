@@ -41,19 +41,9 @@ enum {
     ROPE_OMEGA_LOSS = 16 << 16
 };
 
-int Quadrant(int dir)
-{
-    return ((dir + 512) >> 10) & 3;
-}
-
 int Snap8(int dir)
 {
     return ((dir + 256) & 0xE00) & 4095;
-}
-
-bool IsBeam(const RigidAABOX* box)
-{
-    return box && box->mat_id_face[0] == RIGID_KIND_BEAM;
 }
 
 // The point `d` beyond the beam side that quadrant q faces (x for an east-west
@@ -79,7 +69,7 @@ G3DXVECTOR3 BeyondBeamSide(const G3DXVECTOR3& pos, const AABOX& b, int q, GFIXED
 
 BOOL CActorHero::HangWallIdle2PullUp()
 {
-    const int q = Quadrant(m_dir), sx = angle8_dx[2 * q], sy = angle8_dy[2 * q];
+    const int q = QuadrantOf(m_dir), sx = angle8_dx[2 * q], sy = angle8_dy[2 * q];
     if (!IsColFree(m_vPos.x + sx * PULL_UP_FORWARD, m_vPos.y + sy * PULL_UP_FORWARD, m_vPos.z + HANG_HEIGHT))
         return false;
     SetAnim(ZabrinAnim::HANGWALL_PULL_UP, ANIM_MODE);
@@ -89,7 +79,7 @@ BOOL CActorHero::HangWallIdle2PullUp()
 
 BOOL CActorHero::HangWallIdle2Fall()
 {
-    const int q = Quadrant(m_dir);
+    const int q = QuadrantOf(m_dir);
     m_vPos.x -= angle8_dx[2 * q] * LET_GO_BACK;
     m_vPos.y -= angle8_dy[2 * q] * LET_GO_BACK;
     m_vSpd = G3DXVECTOR3();
@@ -169,9 +159,8 @@ void CActorHero::HandleKeysBeamTop(KeyFrame& in)
             return;
         }
         const AABOX& b = beam->bb;
-        const bool longY = b.maxY - b.minY >= b.maxX - b.minX;
-        const int q = Quadrant(m_dir);
-        const bool along = longY ? angle8_dy[2 * q] != 0 : angle8_dx[2 * q] != 0;
+        const int q = QuadrantOf(m_dir);
+        const bool along = IsLongInY(b) ? angle8_dy[2 * q] != 0 : angle8_dx[2 * q] != 0;
         SetAnim(along ? ZabrinAnim::ZABRIN_BEAM_STANCE : ZabrinAnim::BEAM_SPIDER_IDLE, ANIM_MODE);
     }
     m_vSpd = G3DXVECTOR3();
@@ -193,16 +182,16 @@ void CActorHero::HandleKeysBeamBalancing(KeyFrame& in)
 {
     if (in.jump) {
         m_bJumpKeyDisabled = 1;
-        if (!IsBeam(m_pRigidPlatform))
+        if (!IsBeamBox(m_pRigidPlatform))
             return;
         m_dir = m_desired_dir = Snap8(m_dir);
-        m_vPos = BeyondBeamSide(m_vPos, m_pRigidPlatform->bb, Quadrant(m_dir), BEAM_SIDE_PLACE);
+        m_vPos = BeyondBeamSide(m_vPos, m_pRigidPlatform->bb, QuadrantOf(m_dir), BEAM_SIDE_PLACE);
         m_vPos.z -= ABOVE_BEAM;
         TakeOff(in, m_dir, BALANCING_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG);
         return;
     }
     if (in.Held(Key_DS_R) && in.moving) {
-        const int a = Quadrant(in.dir), b = Quadrant(m_dir);
+        const int a = QuadrantOf(in.dir), b = QuadrantOf(m_dir);
         if (a == b || a == ((b + 2) & 3)) {
             if (m_bIsAnimEnded)
                 SetAnim(ZabrinAnim::BEAM_GRABED_BALANCE, ANIM_MODE);
@@ -221,7 +210,7 @@ void CActorHero::HandleKeysHanging(KeyFrame& in)
     RigidAABOX* box = m_pRigidPlatform;
     if (!box)
         return; // the hanging step lets go
-    if (IsBeam(box))
+    if (IsBeamBox(box))
         HandleKeysHangingBelowBeam(in, *box);
     else
         HandleKeysHangingOnLedge(in);
@@ -233,7 +222,7 @@ void CActorHero::HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam)
     if (in.jump) {
         m_dir = Snap8(m_dir);
         m_bJumpKeyDisabled = 1;
-        const int q = Quadrant(m_dir);
+        const int q = QuadrantOf(m_dir);
         const G3DXVECTOR3 probe = BeyondBeamSide(m_vPos, b, q, BEAM_SIDE_PROBE);
         if (!IsColFree(probe.x, probe.y, probe.z))
             return;
@@ -247,7 +236,7 @@ void CActorHero::HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam)
     }
     if (!in.moving)
         return;
-    const int t = Quadrant(m_desired_dir);
+    const int t = QuadrantOf(m_desired_dir);
     if (in.dir4 == t) {
         if (FindBeamsWidth(b) > THIN_BEAM && IsColFree(m_vPos.x, m_vPos.y, m_vPos.z + HANG_HEIGHT)) {
             m_vPos.z += ABOVE_BEAM;
@@ -256,7 +245,7 @@ void CActorHero::HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam)
             SetState(Z::HANGWALL_PULL_UP);
         }
     } else if (in.dir4 != ((t + 2) & 3)) {
-        StrafeFromHang(Quadrant(in.dir), t);
+        StrafeFromHang(QuadrantOf(in.dir), t);
     } else if (in.Held(Key_DS_R)) {
         if (GetCurrentAnim() != ZabrinAnim::BEAM_GRABED_BALANCE) {
             m_vPos.z += ABOVE_BEAM;
@@ -286,13 +275,13 @@ void CActorHero::HandleKeysHangingOnLedge(KeyFrame& in)
     }
     if (!in.moving)
         return;
-    const int t = Quadrant(m_dir);
+    const int t = QuadrantOf(m_dir);
     if (in.dir4 == t)
         HangWallIdle2PullUp();
     else if (in.dir4 == ((t + 2) & 3))
         HangWallIdle2Fall();
     else
-        StrafeFromHang(Quadrant(in.dir), t);
+        StrafeFromHang(QuadrantOf(in.dir), t);
 }
 
 // ---- ladders ----
@@ -301,7 +290,7 @@ void CActorHero::HandleKeysHangingOnLedge(KeyFrame& in)
 // from it; false for a sideways stick.
 bool CActorHero::LadderSpeedFromStick(const KeyFrame& in)
 {
-    const int a = Quadrant(in.dir), b = Quadrant(m_dir);
+    const int a = QuadrantOf(in.dir), b = QuadrantOf(m_dir);
     if (a == b)
         m_vSpd = G3DXVECTOR3(0, 0, LADDER_SPEED);
     else if (a == ((b + 2) & 3))
@@ -360,7 +349,7 @@ void CActorHero::HandleKeysWallClimbIdle(KeyFrame& in)
         return;
     }
     m_vSpd = G3DXVECTOR3();
-    const int u = Quadrant(m_dir), v = Quadrant(in.dir);
+    const int u = QuadrantOf(m_dir), v = QuadrantOf(in.dir);
     const int sx = angle8_dx[2 * u], sy = angle8_dy[2 * u];
     if (v == u) {
         m_vSpd.z = WALLCLIMB_STEP;
@@ -461,7 +450,7 @@ void CActorHero::HandleKeysRope(KeyFrame& in)
     }
     if (!in.moving)
         return;
-    const int t = Quadrant(in.dir);
+    const int t = QuadrantOf(in.dir);
     const bool idle = GetCurrentAnim() == ZabrinAnim::ROPE_IDLE;
     if (t == 2) {
         if (idle && rope->ClimbUp() == 0)
@@ -476,7 +465,7 @@ void CActorHero::HandleKeysRope(KeyFrame& in)
             LeaveRope();
             Drop();
         }
-    } else if (t == Quadrant(m_dir)) {
+    } else if (t == QuadrantOf(m_dir)) {
         rope->AddForewardImpulse();
         m_rope_balance = 1;
     } else {

@@ -9,10 +9,12 @@
 // NPCs), CActorHero_Walls.cpp (wall contact, climbable walls, movement helpers) and
 // CActorHero_Damage.cpp (damage, falls, death); the player's input in
 // CActorHero_Input.cpp (frame set-up, shared moves) and CActorHero_InputOnFoot.cpp
-// (the per-state handlers on foot and in the air); the frame in
+// (the per-state handlers on foot and in the air), CActorHero_InputClimb.cpp
+// (the handlers on beams, ledges, ladders, climbable walls and ropes); the frame in
 // CActorHero_Update.cpp, the on-foot state steps in CActorHero_OnFoot.cpp, the air
 // and wall steps in CActorHero_Air.cpp, and the ledge, beam, rope and ladder
-// queries in CActorHero_Ledges.cpp.
+// queries in CActorHero_Ledges.cpp; the beam steps in CActorHero_Beams.cpp, the
+// hanging, ladder, climbable-wall, rope and hook steps in CActorHero_Climb.cpp.
 #pragma once
 #include "Actors/CActorDummy.h"
 #include "Actors/Hero/ZabrinState.h"
@@ -347,6 +349,23 @@ public:
     static GFIXED FindBeamsWidth(AABOX beamBox);
     void SetBeamStanceAnimation(CollisionPoint cp);
 
+    // ---- climbing: beams, hanging, ladders, climbable walls, ropes, the hook
+    // (CActorHero_InputClimb.cpp, CActorHero_Beams.cpp, CActorHero_Climb.cpp) ----
+    // Up over the edge when there is room 0.52 m ahead and 1.89 m up; false and
+    // nothing changed otherwise.
+    BOOL HangWallIdle2PullUp();
+    // Lets go 0.32 m back from the wall and falls; true.
+    BOOL HangWallIdle2Fall();
+    // Shuffles along the ledge toward quadrant `quadrant`.
+    void HangWallIdle2Strafe(int quadrant, BOOL left);
+    // The quadrant 0..3 of a heading (its step is angle8_dx/dy[2 * q]).
+    static int QuadrantOf(int dir) { return ((dir + 512) >> 10) & 3; }
+    // A beam box (first face code 4), and whether a box runs along y.
+    static bool IsBeamBox(const RigidAABOX* box) { return box && box->mat_id_face[0] == RIGID_KIND_BEAM; }
+    static bool IsLongInY(const AABOX& b) { return b.maxY - b.minY >= b.maxX - b.minX; }
+    // The rope animation that follows `anim` for a swing balance of -1, 0 or 1.
+    static int RopeNextAnim(int anim, int balance);
+
     // Tuning of the frame (16.16 metres per frame).
     enum {
         GRAVITY_ACC = 5627, _MAX_SPEED = 33554, _PUSH_CRATE_MAX_SPEED = 2097, SLOPE_ACCELERATION = 4000,
@@ -398,6 +417,22 @@ private:
     void HandleKeysAutoFall();
     void HandleKeysPushFail(KeyFrame& in);
     void HandleKeysGhost(KeyFrame& in);
+    void HandleKeysBeamTop(KeyFrame& in);
+    void HandleKeysBeamBalanceLost(KeyFrame& in);
+    void HandleKeysBeamBalancing(KeyFrame& in);
+    void HandleKeysHanging(KeyFrame& in);
+    void HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam);
+    void HandleKeysHangingOnLedge(KeyFrame& in);
+    void HandleKeysLadderIdle(KeyFrame& in);
+    void HandleKeysLadderClimb(KeyFrame& in);
+    void HandleKeysWallClimbIdle(KeyFrame& in);
+    void HandleKeysWallClimbEvade(KeyFrame& in);
+    void HandleKeysRope(KeyFrame& in);
+    // Helpers of the climbing handlers.
+    void StrafeFromHang(int i, int t);
+    bool LadderSpeedFromStick(const KeyFrame& in);
+    int NextWallClimbAnim(int first, int second);
+    void LeaveRope();
 
     // The frame's stages (CActorHero_Update.cpp).
     void UpdateFrameStart();
@@ -436,6 +471,29 @@ private:
     void UpdateAutoClimb();
     void UpdateAutoFall();
     void FallFrom(int anim);
+
+    // Climbing steps (CActorHero_Beams.cpp, CActorHero_Climb.cpp).
+    void UpdateRunToBeam();
+    void UpdateBeamTop();
+    void UpdateBeamBalanceLost();
+    void UpdateHangIdle();
+    void UpdateHangPullUp();
+    void UpdateHangGetDown();
+    void UpdateHangStrafe();
+    void UpdateLadderIdle();
+    void UpdateLadderClimb();
+    void UpdateLadderGetDown();
+    void UpdateWallClimb();
+    void UpdateRope();
+    void UpdateHookThrow();
+    void ThrowHook();
+    // The animation's accumulated offset (cm, turned by m_dir) added to x and y.
+    void AddAnimOffsetToPosition();
+    // Moves the hero at least 0.64 m in from both ends of the beam's long axis.
+    void KeepAwayFromBeamEnds(const AABOX& b);
+    // Off a ladder or climbable wall: no speed, raised onto the ground when below
+    // it, landing animation, FALL.
+    void LetGoOfWall();
 
     // Ledges: the placement of a grab.
     void TakePlatform(RigidAABOX* box);

@@ -7,6 +7,7 @@
 #include "GameStates/GS_Error.h"
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "GameStates/GS_NewLogo.h"
+#include "Level/CGameCamera.h"
 #include "Level/Level.h"
 #include "LevelDescriptor.h"
 #include "Sound/SoundManager.h"
@@ -78,6 +79,7 @@ bool cGame::InitAppData()
     m_lib3D = new CLib3D();
     if (!m_lib3D || m_lib3D->initLib3D() < 0)
         return false;
+    m_lib3D->SetFOV(CGameCamera::m_game_fov);
     pSoundManager = new SoundManager();
     if (!pSoundManager)
         return false;

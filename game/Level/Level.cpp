@@ -62,7 +62,7 @@ Level::Level()
       m_isMessageActive(0), m_bMsgSkippable(0), m_lastMessageIdx(-1), m_nMsgFaceID{-1, -1}, m_Trails(),
       m_shadow(nullptr), m_FairyDustBottomPart(nullptr), m_FairyDustBlueOrb(nullptr), m_FairyDustRedOrb(nullptr),
       m_FairyDustBlueOrb2(nullptr), m_FairyDustBlueOrb3(nullptr), m_FairyDustRedCenter(nullptr),
-      m_nCrtParticlesDustTextureId(0), m_fovStep(0), m_stepsToChangeFov(0), m_nCachedLevel(-1),
+      m_nCrtParticlesDustTextureId(0), m_pGameCamera(nullptr), m_fovStep(0), m_stepsToChangeFov(0), m_nCachedLevel(-1),
       m_nCachedMission(-1), m_ambient_r(255), m_ambient_g(255), m_ambient_b(255), m_interactionIcon(-1),
       m_nPrevInteractionIcon(-1), m_nInteractionFr(0), m_nLastValidIcon(-1), m_nLastValidCount(0), m_cameraType(0),
       m_cameraAngles(), m_cameraCenterX(0), m_cameraCenterY(0), m_cameraZOffsetTarget(100),

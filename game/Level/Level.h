@@ -26,9 +26,11 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CActorHero;
 class CFireball;
 class PotionMgr;
 class Tar;
+class CGameCamera;
 class CCamera;
 class CHintManager;
 class ILevelHero;
@@ -96,6 +98,7 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
+        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -164,6 +167,19 @@ public:
     int InitEffectObjects();
     // The icon's scene object; null for icon 0 and outside 0..9.
     StaticSceneObject* Get3DIcon(int icon) override;
+    // Objectives, 3D icons, the interaction prompt and the effect objects, each
+    // frame (Level_Objectives_Update.cpp, Level_Objectives_Draw.cpp).
+    enum { ICON_CLAMPED = 0x8000, OBJECTIVE_ICON_HIGH = 220 };
+    void UpdateObjectives();
+    // 1, or 0 when three icons are listed already.
+    int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
+    void ComputeObjectivesScreenPositions();
+    void DrawObjectives();
+    void DrawObjectives3D();
+    void SetInteraction(int icon);
+    void UpdateEffectObjects();
+    void DrawEffectObjects();
+    void UpdateFairyDust();
 
     // Builds the index lists of the placed instances' meshes that can have them
     // now. LoadMission step 4 does it for every instance; meshes over the shared
@@ -395,6 +411,24 @@ public:
     u8 m_bMsgSkippable;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
+    // Dialogue messages and tutorial prompts (Level_Messages.cpp).
+    enum { MESSAGE_DEFAULT_FRAMES = 75 };
+    void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
+    void Message_Deactivate();
+    void Message_Paint(bool isVideoCutscene);
+    void Cutscene_Paint();
+    void StartTutorial(int tutorial);
+    // The frame while a prompt is up: true when the prompt ended and the rest of
+    // the frame's level update is to run at once.
+    bool UpdateTutorial();
+    const u16* m_nMsgString[2] = {};
+    u8 m_bMsgOnLeft[2] = {};
+    unsigned short m_tempMessageString[MSG_BUFFER] = {};
+    int m_messageTimer = 0, m_skipMessageTimer = 0;
+    u8 m_skipMessage = 0, m_bHasPressedSkipButton = 0, m_bIsFirstMessage = 0;
+    int m_currentFacePosX = 0;
+    int m_nTutorialCnt = 0;
 
     CTrailMesh* m_Trails[NUM_TRAILS];
     StaticSceneObject* m_shadow;
@@ -406,6 +440,10 @@ public:
     StaticSceneObject* m_FairyDustRedCenter;
     int m_nCrtParticlesDustTextureId;
 
+    // The mission's game camera (CGameCamera.h) and the world's slow motion:
+    // 100 percent is normal speed; `immediate` jumps there at once.
+    CGameCamera* m_pGameCamera;
+    void SetSlowMotionTarget(int percent, signed char immediate);
     // Game-camera tuning (defaults at construction and in LoadMission step 0).
     int m_minXOffset, m_maxXOffset, m_minYOffset, m_maxYOffset, m_minZOffset, m_maxZOffset;
     int m_lookAtOffsetZMin, m_lookAtOffsetZMax;
@@ -462,6 +500,29 @@ public:
     void FreeEntities();
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
+
+    // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
+    // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and
+    // the mission start (Level_Init.cpp).
+    enum { HERO_HEIGHT = 180, HERO_CROUCH_HEIGHT = 112, ZONE_HYSTERESIS = 50, MAX_SCANNED_WAYPOINTS = 4096 };
+    // Results of RunScript besides SpawnNPC's negative codes.
+    enum { SCRIPT_NONE = -1, SCRIPT_DONE = 0, SCRIPT_SUSPENDED = 1 };
+    // The hero of list 0, or null while none is placed.
+    CActorHero* HeroActor();
+    bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
+    int CheckTrigger(int nWP);
+    int UpdateTrigger(int firstWP, int startAction);
+    int FindUsedMsgFaces();
+    int RunScript(int script, int waypoint, int startAction);
+    // The hero's actions of a script (the action's parameter may be written back).
+    void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
+    // Clears the waypoint's disabled bit; a timed one reloads its countdown from
+    // property 0 (script time to frames). Out of range: nothing.
+    void EnableWaypoint(int wp);
+    int m_AutoCrouchWP = -1, m_AutoWalkWP = -1;
+    int m_det_alm_timer = 0, m_det_alm_timer_initial = 0;
+    u8 m_det_alm_cool_down = 0;
+    int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).

@@ -4,11 +4,13 @@
 #pragma once
 #include "GameQueries.h"
 #include "Level/CHintManager.h"
+#include "Level/CameraHero.h"
 #include "SceneHost.h"
 
 class CActorDummy;
 
-class ILevelHero : public CHeroQueries, public ISceneHero, public CHintManager::IHero {
+class ILevelHero : public CHeroQueries, public ISceneHero, public CHintManager::IHero,
+                   public ICameraHero {
 public:
     // The hero as a character: position (cm), hit points, animation.
     virtual CActorDummy* GetCharacter() = 0;

@@ -16,6 +16,7 @@
 #include "Level/CAlarmManager.h"
 #include "Level/CHintManager.h"
 #include "Level/LevelHero.h"
+#include "Level/CGameCamera.h"
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
@@ -386,6 +387,8 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     m_interactionIcon = -1;
     m_switchingLevels = 0;
     m_levelSwitchTimer = 0;
+    delete m_pGameCamera;
+    m_pGameCamera = nullptr;
 
     for (PointSprite*& sprite : m_pTex2D) {
         delete sprite;

@@ -44,6 +44,24 @@ public:
     int GetHintState() override { return state; }
     CActorDummy* GetCharacter() override { return this; }
     void SetAimDirection(int d) override { dir = aimed = d; }
+    // The camera's view of the hero: not used here.
+    ZabrinState::_enum getPrevState() const override { return ZabrinState::IDLE; }
+    int GetDesiredDir() const override { return dir; }
+    BOOL IsWalking() const override { return 0; }
+    BOOL IsInAir() const override { return 0; }
+    int HasSwordOut() override { return 0; }
+    bool HasCollisionInFrontOnX() override { return false; }
+    bool HasCollisionInFrontOnSouth() override { return false; }
+    bool IsMoving() override { return false; }
+    bool HasPlatformMoved() override { return false; }
+    bool IsAttachedToTarpit() override { return false; }
+    int GetGroundResult() override { return 0; }
+    void SetDirOffset(int) override {}
+    int& CameraFramesToNotUpdate() override { return counters[0]; }
+    int& CameraStepToUpdate() override { return counters[1]; }
+    int& CameraFramesInHanging() override { return counters[2]; }
+    void SetDontKickTimer(int) override {}
+    int counters[3] = {};
 
     int state = 1, weapon = 1, anim = Level::ANIM_CROSSBOW_AIM, aimed = -1;
     bool dying = false;

@@ -159,6 +159,18 @@ public:
     void ClearMission(BOOL bKeepCache, bool bResetTextures);
     int InitShadow();
     int FairyDust_Init();
+    // The ropes, grappling points, pendulums, area forces and moving platforms of
+    // InitMission step 2 (Level_MOVING.cpp): 0, or the step's negative code.
+    int InitGrapplingPoints();
+    int InitRopes();
+    int InitPendulums();
+    int InitAreaForces();
+    int InitMobilePlatforms();
+    // Waypoints that place actors (the first 4096), and list k made anew with one
+    // T for each of them that `counts`: 0, or -1 without memory.
+    int PlacingWaypoints();
+    template <class T>
+    int MakeActorList(int k, bool (*counts)(const WAYPOINT&));
 
     // Effect objects of the mission load (Level_OBJECTIVES.cpp): 0, -1 when an
     // object cannot be allocated, -2 when one fails to load.

@@ -424,7 +424,7 @@ public:
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).
-    enum { MESSAGE_DEFAULT_FRAMES = 75 };
+    enum { MESSAGE_DEFAULT_FRAMES = 75, MSG_BUFFER = 100 };
     void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Deactivate();

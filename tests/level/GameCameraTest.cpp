@@ -61,20 +61,22 @@ protected:
     {
         level.pCamera = &renderer;
         level.pLib3D = nullptr;
-        // The level's mission defaults reach the camera's working copies.
-        level.m_bMustUpdateOffsets = 1;
-        level.m_bMustUpdateNewCameraOffsets = 1;
         CGameCamera::m_forceUpdateAfterCutscene = 0;
         CGameCamera::m_combatCameraUpdate = 0;
         g_frameIncrement = g_frameIncrementTarget = 787;
         hero.position = Vector3d(1000, 1000, 0);
         level.SetHero(&hero);
         camera.Init();
+        // The level's mission defaults reach the camera's working copies (the
+        // copies live for the whole run).
+        level.m_bMustUpdateOffsets = 1;
+        level.m_bMustUpdateNewCameraOffsets = 1;
     }
     void TearDown() override
     {
         level.SetHero(nullptr);
         g_frameIncrement = g_frameIncrementTarget = 787;
+        CGameCamera::m_game_fov = 30;
     }
     // Where the renderer's camera is headed (the goal of its eased position).
     Vector3d RendererGoal() const
@@ -158,6 +160,56 @@ TEST_F(GameCamera, DefaultCameraWaitsAfterATurnThenAccelerates)
     EXPECT_EQ(camera.m_eyePos.x, before);
     camera.UpdateNew(1, 0);
     EXPECT_EQ(camera.m_eyePos.x, before - 20);
+}
+
+TEST_F(GameCamera, DefaultCameraCatchesUpAtOnceWhenFarBehind)
+{
+    hero.Stay(S::RUN);
+    hero.moving = true;
+    hero.groundResult = 1;
+    camera.UpdateNew(1, 0);
+    // The hero is carried 5 m east without turning: no wait, tracking at once.
+    hero.framesToNotUpdate = hero.stepToUpdate = 0;
+    hero.position.x += 500;
+    const int before = camera.m_eyePos.x;
+    camera.UpdateNew(1, 0);
+    EXPECT_EQ(camera.m_eyePos.x - before, 20);
+    EXPECT_EQ(hero.framesToNotUpdate, 8); // set to 7, then counted
+}
+
+TEST_F(GameCamera, ScriptTuningReachesTheCameraOnlyWhenFlagged)
+{
+    hero.Stay(S::RUN);
+    level.m_minZOffset = 500;
+    level.m_bMustUpdateOffsets = 0;
+    camera.UpdateNew(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.z, 300);
+    level.m_bMustUpdateOffsets = 1;
+    camera.UpdateNew(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.z, 500);
+    EXPECT_EQ(level.m_bMustUpdateOffsets, 0); // each mode clears the flags
+    // The copies outlive the mission: the level's defaults come back flagged.
+    level.m_minZOffset = 300;
+    level.m_bMustUpdateOffsets = 1;
+    camera.UpdateNew(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.z, 300);
+}
+
+TEST_F(GameCamera, FieldOfViewTransition)
+{
+    CGameCamera::m_game_fov = 30;
+    level.m_bMustUpdateFov = 1;
+    level.m_fovStep = 2;
+    level.m_stepsToChangeFov = 3;
+    level.m_newFov = 40;
+    hero.Stay(S::RUN);
+    const int expected[4] = {32, 34, 40, 40};
+    for (int frame = 0; frame < 4; ++frame) {
+        camera.Update(1, 0);
+        EXPECT_EQ(CGameCamera::m_game_fov, expected[frame]) << frame;
+    }
+    EXPECT_EQ(level.m_bMustUpdateFov, 0);
+    EXPECT_EQ(level.m_newFov, 40);
 }
 
 TEST_F(GameCamera, HangingLowersTheFollowedPointAfterThirtyFrames)

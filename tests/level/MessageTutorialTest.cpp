@@ -137,6 +137,16 @@ TEST_F(MessageTutorial, OneMessageIsShownOncePerRun)
     EXPECT_EQ(level->m_isMessageActive, 1);
 }
 
+TEST_F(MessageTutorial, OneVoiceLineCanBeSuppressed)
+{
+    game->no_VoiceSound_inCombat = true;
+    level->Message_Set(text, true, 3, false); // a text has no voice line
+    EXPECT_TRUE(game->no_VoiceSound_inCombat);
+    level->Message_Set(200, true, 3, false);
+    EXPECT_FALSE(game->no_VoiceSound_inCombat);
+    EXPECT_EQ(level->m_isMessageActive, 1);
+}
+
 TEST_F(MessageTutorial, DialogueLinesAndFaces)
 {
     // A single speaker: line 0, its face in the first message-face slot.

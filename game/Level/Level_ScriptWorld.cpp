@@ -83,7 +83,7 @@ bool Level::ToggleCollisionBox(int x, int y, int z, bool on)
         // A box switched but not remembered would come back wrong after a
         // checkpoint: past the list's room the toggle is refused.
         if (m_rw_adjustement_num >= MAX_BOX_SWITCHES) {
-            AppLogException("A script switches a %dth collision box; only %d are kept, it is ignored",
+            AppLogException("A script switches collision box point number %d; only %d are kept, it is ignored",
                             m_rw_adjustement_num + 1, (int)MAX_BOX_SWITCHES);
             return false;
         }

@@ -541,8 +541,8 @@ public:
     // Results of LoadGame besides 1 (restored or header only) and 0 (no checkpoint).
     enum { LOAD_REJECTED = -1 };
     // Refused (nothing written) during a cutscene unless `IgnoreCutscenes`, or
-    // without a living hero; 1 either way. A checkpoint too large for the block is
-    // logged and leaves no continue point.
+    // without a living hero: 1 as when saved. A checkpoint too large for the block
+    // is logged, leaves no continue point and returns 0.
     BOOL SaveGame(BOOL MinimalSave, BOOL IgnoreCutscenes);
     // The header and, for a full save, the mission's state: 1.
     BOOL SaveGame(StoragePack* p, BOOL MinimalSave, BOOL CanContinue);

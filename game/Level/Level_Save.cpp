@@ -82,6 +82,8 @@ BOOL Level::SaveGame(BOOL MinimalSave, BOOL IgnoreCutscenes)
         AppLogException("The checkpoint does not fit the %d-byte storage block; no continue point is kept",
                         (int)StorageMgr::BLOCK_SIZE);
     storage->CommitPackChanges();
+    if (m_bCheckpointOverflowed)
+        return 0;
     m_savedMissionTimer = SAVED_BANNER_FRAMES;
     return 1;
 }

@@ -167,6 +167,34 @@ TEST(Checkpoint, RefusedWhileTheHeroDiesAndAboveTheBlock)
     w.level->nb_of_actors[ACTOR_TYPE_HERO] = 1;
 }
 
+TEST(Checkpoint, TooLargeForTheBlockIsReportedAndLeavesNoContinuePoint)
+{
+    datakit::MissionResource r = CheckpointWorld::DefaultMission();
+    r.waypoints.resize(3000, r.waypoints[0]);
+    for (size_t i = 0; i < r.waypoints.size(); i++)
+        r.waypoints[i].id = (int16_t)i;
+    CheckpointWorld w(r);
+    ASSERT_TRUE(w.ok());
+    // Waypoint states that the run-length code cannot shorten: 6 bytes each.
+    for (int i = 0; i < w.level->m_gameResource.m_nWaypoints; i++) {
+        w.level->m_gameResource.m_waypoints[i].flags = (s32)(i * 2654435761u) & ~0x1;
+        w.level->m_gameResource.m_waypoints[i].timer = (s16)(i * 40503u);
+    }
+    w.level->m_savedMissionTimer = -1;
+    EXPECT_EQ(w.level->SaveGame(0, 0), 0);
+    EXPECT_TRUE(w.level->m_bCheckpointOverflowed);
+    EXPECT_EQ(w.level->m_savedMissionTimer, -1) << "no saved banner";
+    EXPECT_EQ(w.storage->PackSize(0), 0);
+    EXPECT_FALSE(w.game->m_pPlayerProfile->CanContinue());
+
+    // A checkpoint that fits again is kept.
+    for (int i = 0; i < w.level->m_gameResource.m_nWaypoints; i++)
+        w.level->m_gameResource.m_waypoints[i].flags = w.level->m_gameResource.m_waypoints[i].timer = 0;
+    EXPECT_EQ(w.level->SaveGame(0, 0), 1);
+    EXPECT_FALSE(w.level->m_bCheckpointOverflowed);
+    EXPECT_TRUE(w.game->m_pPlayerProfile->CanContinue());
+}
+
 TEST(Checkpoint, SnapSavesTheHeroIdleAtTheWaypointAndPutsItBack)
 {
     std::vector<uint8_t> saved;

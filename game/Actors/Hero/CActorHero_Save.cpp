@@ -129,7 +129,9 @@ int CActorHero::LoadActorDummy(StoragePack* pack)
     const int fraction = pack->ReadS32();
     SetHealthPoints((int)((int64_t)fraction * GetMaxHealthPoints() >> 16));
     m_timer = pack->ReadS32();
-    pack->ReadEx(&m_attachedObject);
+    // Only a level object is ever carried.
+    int attached = 0;
+    ReadActorAs(pack, m_attachedObject, ACTOR_TYPE_LEVEL_OBJECT, attached);
     m_attachedObjectPH = pack->ReadS32();
     m_attachedObjectOffsetX = pack->ReadS32();
     m_attachedObjectOffsetY = pack->ReadS32();
@@ -141,7 +143,7 @@ int CActorHero::LoadActorDummy(StoragePack* pack)
     s_bSaveAttachedObjTM = pack->ReadU8();
     m_bNoFrameAdvance = pack->ReadU8();
     ReadMatrix(pack, s_tmAttachedObj);
-    return n > capacity ? -1 : 0;
+    return n > capacity || attached != 0 ? -1 : 0;
 }
 
 bool CActorHero::SaveHero(StoragePack* pack)
@@ -253,7 +255,7 @@ int CActorHero::LoadHero(StoragePack* pack)
     for (int& a : m_animSequence)
         a = pack->ReadS32();
     m_animSequenceIndex = pack->ReadS32();
-    if (m_animSequenceIndex < 0 || m_animSequenceIndex > 4)
+    if (m_animSequenceIndex < 0 || m_animSequenceIndex > 3)
         result = -1;
     m_subState = pack->ReadS32();
     m_frameEvent = pack->ReadU8();
@@ -335,7 +337,7 @@ int CActorHero::LoadHero(StoragePack* pack)
     m_TempGPHuman = nullptr;
     m_pActorInPerimeter = nullptr;
     pack->ReadEx(&m_targetActor);
-    pack->ReadEx(&m_victim);
+    ReadActorAs(pack, m_victim, ACTOR_TYPE_HUMAN, result);
     m_nFramesToNotUpdate = pack->ReadS32();
     m_nCurrentStepToUpdateCamera = pack->ReadS32();
     m_rope_balance = pack->ReadS32();

@@ -28,6 +28,8 @@ class CActor;
 class CAlarmManager;
 class CActorHero;
 class CFireball;
+class LevelObject;
+class MissionEntityLevel;
 class PotionMgr;
 class Tar;
 class CGameCamera;
@@ -535,6 +537,71 @@ public:
     u8 m_det_alm_cool_down = 0;
     int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
 
+    // One frame of the running mission (Level_Update.cpp): always 0.
+    int update();
+    void Level_UpdateCutscene();
+    void UpdateGameCamera();
+    void PlayAmbianceSounds();
+    // Slow motion: the world time step moves halfway towards its target each
+    // frame; GetTimeStep is the fraction of a normal frame in 16.16.
+    int GetSlowMotionTarget();
+    void UpdateSlowMotion();
+    int GetTimeStep();
+    // Countdown timers: the slot, or -1 when the action ran at once.
+    int AddTimer(s16 timer, s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    void UpdateTimers();
+    void ExecuteTimer(s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    int CheckTimers(CActor* actor);
+    void AddRotatingInstance(RotatingInstance* ri);
+    void ClearRotatingInstances();
+    void UpdateRotatingInstances();
+    void StartUpScreenTimer(int maxTime);
+    // A bomb or smoke bomb goes off (Level_UpdateBomb.cpp): the effect object
+    // placed at it, or null when the pools hold none.
+    CActor* ExplodeBomb(LevelObject* bomb);
+    // The movie file name a script string gives: only letters, digits and '_'.
+    bool MovieNameFromString(int stringId, char* out, int outSize);
+    static bool IsMovieName(const char* name);
+    u8 m_bRepositionCamera = 0;
+
+    // What the level asks of the game's state stack when the hero's death
+    // restarts the mission or a mission ends. The level-loading states implement
+    // it; without one the level only records the switch.
+    class ILevelStates {
+    public:
+        virtual ~ILevelStates() {}
+        // StartLevelLoad_RestoreFromCheckpoint(1), then GS_LoadLevel(true, 0, true, false).
+        virtual void RestartFromCheckpoint() = 0;
+        // GS_EndGame after the last level.
+        virtual void EndGame() = 0;
+        // CombatTutorial(1, -17) for a newly unlocked combat movie (the mission is cleared).
+        virtual void CombatTutorial() = 0;
+        // StartLevelLoad(level, mission): GS_LoadLevel(true, -16, false, true) or GS_WorldMap.
+        virtual void LoadNextLevel(int level, int mission) = 0;
+        // GS_VideoCutscene of "/Res/" + name + ".mv" (the mission is cleared).
+        virtual void PlayVideoCutscene(const char* name, int introMusic, int loopMusic) = 0;
+    };
+    ILevelStates* m_pStates = nullptr;
+
+    // The mission start (Level_Init.cpp): one step 0..4 per frame; 0 when done,
+    // step 3 the texture refresh's result (1001 once every texture is in), else
+    // a negative code.
+    enum {
+        ERR_INIT_HERO = -1, ERR_INIT_CAMERA = -1, ERR_INIT_ALLOC = -1, ERR_INIT_VERTICES = -2,
+        ERR_INIT_SUPPLY_BOX = -6, ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9,
+        ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
+        ERR_INIT_STEP = -23, ERR_INIT_POTIONS = -111, ERR_INIT_FOOTPRINTS = -111
+    };
+    int InitMission(int step);
+    int initSceneActors0();
+    int initSceneActorsNPC();
+    int initSceneActors5();
+    void InitTexturesToLoad();
+    // The level entities' view of the mission (Level_UpdateEntities.h): made and
+    // registered by InitMission, dropped by the clear.
+    MissionEntityLevel* m_pEntitySeam = nullptr;
+    void RegisterEntitySeams(bool on);
+
     // Checkpoint save and load (Level_Save.cpp), in pack 0 of the game's storage.
     enum : u32 { CHECKPOINT_MAGIC = 0x11223344, TRAILER_0 = 0x11111111, TRAILER_2 = 0x22222222 };
     enum { MAX_BOX_SWITCHES = 200, MAX_SAVED_WAYPOINTS = 4096, SAVED_BANNER_FRAMES = 50 };
@@ -554,6 +621,11 @@ public:
     // or actor out of range, or a cut pack); the continue point is then cleared and
     // the mission is to start again from its start scripts.
     int LoadGame();
+    // Fields 6 on of a full checkpoint, and the trailer after them.
+    void WriteCheckpoint(StoragePack* p);
+    static void WriteTrailer(StoragePack* p);
+    // Reads fields 6 on into the mission: null when taken, else what refused it.
+    const char* ReadCheckpoint(StoragePack* p);
     BOOL SaveCamera(StoragePack* pack);
     // false when the follow actor does not name an actor of this mission.
     bool LoadCamera(StoragePack* pack);
@@ -561,7 +633,6 @@ public:
     bool m_bCheckpointOverflowed = false;
     G3DXVECTOR3 m_rw_adjustement_point[MAX_BOX_SWITCHES] = {};
     u8 m_rw_adjustement_state[MAX_BOX_SWITCHES] = {};
-    u8 m_bRepositionCamera = 0;
 
     // World, scene, sound and camera script actions (Level_ScriptWorld.cpp): true
     // when the action's type is one of them.
@@ -594,6 +665,24 @@ private:
     CActor* ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
                         int max_man_dist, int max_sqr_dist, int* pnSqrDist);
     void RegisterSceneLevel(bool on);
+    // Parts of the frame (Level_Update.cpp).
+    const s32* MissionAudio();
+    void DebugEndOfMission();
+    void UpdateAlarmTimeout();
+    void UpdateMusic();
+    void SwitchLevel();
+    void ShakeCamera(int amplitude);
+    void UpdateLevelObjects(CActorHero* hero);
+    void UpdateSharedEffects();
+    void UpdateActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
+    // Parts of the mission start (Level_Init.cpp). Scans look at the first 4096
+    // waypoints only.
+    int ScannedWaypoints();
+    void CollectKillZones();
+    int StartMission();
+    void RunStartScripts();
+    int InitLevelObjects(int nObjects);
+    int InitTars(int nTars);
 };
 
 // Health points of one life slot for the profile's difficulty: 60, 40 or 20.

@@ -72,9 +72,7 @@ BOOL Level::SaveGame(BOOL MinimalSave, BOOL IgnoreCutscenes)
     StoragePack* p = storage->SetCurrentPack(0);
     p->Reset();
     SaveGame(p, MinimalSave, 1);
-    p->WriteU32(TRAILER_0);
-    p->WriteU32(CHECKPOINT_MAGIC);
-    p->WriteU32(TRAILER_2);
+    WriteTrailer(p);
     // A checkpoint cut at the block's end would restore a mission half-way: the
     // commit stores none instead, and the failure is told.
     m_bCheckpointOverflowed = p->Overflowed();
@@ -94,9 +92,13 @@ BOOL Level::SaveGame(StoragePack* p, BOOL MinimalSave, BOOL CanContinue)
         pGame->m_pPlayerProfile->SaveProfile();
     p->Reset();
     WriteHeader(p, pGame ? pGame->nCurrentMission : 0, pGame ? pGame->nCurrentLevel : 1, CanContinue, MinimalSave);
-    if (!CanContinue || MinimalSave)
-        return 1;
+    if (CanContinue && !MinimalSave)
+        WriteCheckpoint(p);
+    return 1;
+}
 
+void Level::WriteCheckpoint(StoragePack* p)
+{
     p->WriteS32(m_rw_adjustement_num);
     for (int i = 0; i < m_rw_adjustement_num; i++) {
         p->WriteS32(m_rw_adjustement_point[i].x);
@@ -168,7 +170,6 @@ BOOL Level::SaveGame(StoragePack* p, BOOL MinimalSave, BOOL CanContinue)
     const s32* row = AudioRow(pGame);
     for (int i = 0; i < AUDIO_ROW; i++)
         p->WriteS32(row ? row[i] : -1);
-    return 1;
 }
 
 BOOL Level::SaveGameWithSnap(WAYPOINT* wp)
@@ -334,44 +335,70 @@ int Level::LoadGame()
     if (!canContinue || minimal)
         return 1;
 
+    // The freshly initialised mission is kept aside first: a checkpoint refused
+    // half-way is undone by reading it back, and the mission starts clean.
+    u8* fresh = new u8[StorageMgr::BLOCK_SIZE];
+    StoragePack snapshot(fresh, fresh ? (int)StorageMgr::BLOCK_SIZE : 0);
+    if (fresh) {
+        WriteCheckpoint(&snapshot);
+        WriteTrailer(&snapshot);
+    }
+    const char* refused = ReadCheckpoint(p);
+    if (refused) {
+        AppLogException("The checkpoint does not fit this mission (%s); the mission starts from its start", refused);
+        if (fresh && !snapshot.Overflowed()) {
+            snapshot.SetStoredSize(snapshot.Size());
+            snapshot.Reset();
+            ReadCheckpoint(&snapshot);
+        }
+        ClearContinueInfo();
+    }
+    delete[] fresh;
+    return refused ? (int)LOAD_REJECTED : 1;
+}
+
+void Level::WriteTrailer(StoragePack* p)
+{
+    p->WriteU32(TRAILER_0);
+    p->WriteU32(CHECKPOINT_MAGIC);
+    p->WriteU32(TRAILER_2);
+}
+
+const char* Level::ReadCheckpoint(StoragePack* p)
+{
     // Each check refuses the checkpoint as soon as a count or an index does not
     // fit the live mission: nothing past it is read.
-    auto reject = [&](const char* what) {
-        AppLogException("The checkpoint does not fit this mission (%s); the mission starts again", what);
-        ClearContinueInfo();
-        return (int)LOAD_REJECTED;
-    };
-
     const int nBoxes = p->ReadS32();
     if (nBoxes < 0 || nBoxes > MAX_BOX_SWITCHES)
-        return reject("switched boxes");
+        return "switched boxes";
+    // The switches are applied once the whole checkpoint is taken.
+    G3DXVECTOR3 points[MAX_BOX_SWITCHES];
+    u8 states[MAX_BOX_SWITCHES];
     for (int i = 0; i < nBoxes; i++) {
-        m_rw_adjustement_point[i].x = p->ReadS32();
-        m_rw_adjustement_point[i].y = p->ReadS32();
-        m_rw_adjustement_point[i].z = p->ReadS32();
+        points[i].x = p->ReadS32();
+        points[i].y = p->ReadS32();
+        points[i].z = p->ReadS32();
     }
     if (nBoxes > 0)
-        p->Read(m_rw_adjustement_state, nBoxes);
-    m_rw_adjustement_num = nBoxes;
-    for (int i = 0; i < nBoxes; i++)
-        if (pRigidWorld)
-            pRigidWorld->EnableAABox(m_rw_adjustement_point[i], (signed char)(m_rw_adjustement_state[i] != 0));
+        p->Read(states, nBoxes);
 
     CActorHero* hero = HeroActor();
-    if (hero && hero->LoadHero(p) != 0)
-        return reject("hero");
+    if (!hero)
+        return "no hero";
+    if (hero->LoadHero(p) != 0)
+        return "hero";
     if (m_pPotionsMgr && m_pPotionsMgr->LoadManager(p) < 0)
-        return reject("orbs");
+        return "orbs";
     // NPC records (list 1) are read by CActorHuman::LoadHuman once NPCs are placed.
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; i++)
         if (static_cast<LevelObject*>(actors[ACTOR_TYPE_LEVEL_OBJECT][i])->LoadObject(p) < 0)
-            return reject("level object");
+            return "level object";
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_MOBILE_PLATFORM]; i++)
         if (static_cast<CMobilePlatform*>(actors[ACTOR_TYPE_MOBILE_PLATFORM][i])->LoadPlatform(p) < 0)
-            return reject("platform");
+            return "platform";
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_PENDUL]; i++)
         if (static_cast<CPendul*>(actors[ACTOR_TYPE_PENDUL][i])->LoadPendul(p) < 0)
-            return reject("pendulum");
+            return "pendulum";
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_AREA_FORCE]; i++)
         static_cast<CAreaForce*>(actors[ACTOR_TYPE_AREA_FORCE][i])->LoadTheForce(p);
 
@@ -391,7 +418,7 @@ int Level::LoadGame()
     m_det_alm_cool_down = p->ReadU8();
     const int nObj = p->ReadU8();
     if (nObj > MAX_OBJECTIVES)
-        return reject("objectives");
+        return "objectives";
     nObjectives = nObj;
     for (int i = 0; i < nObj; i++) {
         OBJECTIVE& o = objectives[i];
@@ -401,7 +428,7 @@ int Level::LoadGame()
             *x = p->ReadS32();
     }
     if (p->ReadS32() != nInstances)
-        return reject("instances");
+        return "instances";
     for (int i = 0; i < nInstances; i++)
         if (pInstances && pInstances[i])
             pInstances[i]->LoadObjState(p);
@@ -412,11 +439,11 @@ int Level::LoadGame()
     m_ambient_b = p->ReadS32();
     if (p->ReadU8()) {
         if (!m_weatherManager)
-            return reject("weather");
+            return "weather";
         m_weatherManager->Load(p);
     }
     if (!LoadCamera(p))
-        return reject("camera");
+        return "camera";
     if (p->ReadU8()) {
         // The cutscene restarts through the cutscene player (CCutsceneManager::Init)
         // when it lands; the script resumes from the remembered action after it.
@@ -434,9 +461,16 @@ int Level::LoadGame()
     // The trailer shows that nothing was cut: its last byte is never stored.
     const u32 t0 = p->ReadU32(), t1 = p->ReadU32(), t2 = p->ReadU32();
     if (t0 != TRAILER_0 || t1 != CHECKPOINT_MAGIC || (t2 & 0xFFFFFF) != (TRAILER_2 & 0xFFFFFF))
-        return reject("cut");
+        return "cut";
     if (s32* live = AudioRow(pGame))
         for (int i = 0; i < AUDIO_ROW; i++)
             live[i] = row[i];
-    return 1;
+    m_rw_adjustement_num = nBoxes;
+    for (int i = 0; i < nBoxes; i++) {
+        m_rw_adjustement_point[i] = points[i];
+        m_rw_adjustement_state[i] = states[i];
+        if (pRigidWorld)
+            pRigidWorld->EnableAABox(points[i], (signed char)(states[i] != 0));
+    }
+    return nullptr;
 }

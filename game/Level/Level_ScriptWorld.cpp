@@ -258,20 +258,17 @@ bool Level::RunWorldAction(SCRIPT_ACTION& action)
         break;
     }
     case ACT_ROTATING_INSTANCE: {
-        // Turned each frame by the mission update (UpdateRotatingInstances); a
-        // request with all five slots busy, or for no instance, is dropped.
+        // A request for no instance of the mission is dropped.
         if (P(0) < 0 || P(0) >= nInstances)
             break;
-        for (RotatingInstance& r : m_rotInstances)
-            if (r.nFrames == 0) {
-                r.nObjIdx = (s16)P(0);
-                r.nFrames = (s16)TimeToFrames(P(1));
-                r.nTgtAngle = (s16)P(2);
-                r.nActivationAngle = (s16)(P(3) & 4095);
-                r.nActivationScript = (s16)P(4);
-                r.nResetScript = (s16)P(5);
-                break;
-            }
+        RotatingInstance r;
+        r.nObjIdx = (s16)P(0);
+        r.nFrames = (s16)TimeToFrames(P(1));
+        r.nTgtAngle = (s16)P(2);
+        r.nActivationAngle = (s16)(P(3) & 4095);
+        r.nActivationScript = (s16)P(4);
+        r.nResetScript = (s16)P(5);
+        AddRotatingInstance(&r);
         break;
     }
     case ACT_INSTANCE_VISIBLE:

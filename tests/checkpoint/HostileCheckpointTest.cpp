@@ -10,6 +10,7 @@
 #include "CheckpointWorld.h"
 #include "Game.h"
 #include "Level/Level.h"
+#include "RigidWorld/RigidWorld.h"
 #include "Storage/StorageMgr.h"
 
 using namespace qvtest;
@@ -17,9 +18,9 @@ using namespace qvtest;
 namespace {
 
 enum : int32_t { CHANGE_MARK = 0x5A5A1234, OBJECTIVE_MARK = 0x7A7A0001 };
-// Decoded offsets: the header (8), the box count (4), then the hero's weapons and
-// its placeholder count.
-enum { AT_BOX_COUNT = 8, AT_WEAPON = 12, AT_SLOT_COUNT = 14 };
+// Decoded offsets: the header (8), the box count (4) and one box (12 bytes of
+// point, 1 of state), then the hero's weapons and its placeholder count.
+enum { AT_BOX_COUNT = 8, AT_WEAPON = 25, AT_SLOT_COUNT = 27 };
 
 std::vector<uint8_t> MarkedCheckpoint()
 {
@@ -28,6 +29,10 @@ std::vector<uint8_t> MarkedCheckpoint()
     w.level->m_cameraType = 1;
     w.level->m_camera_actor_follow = w.hero;
     w.level->m_change_camera = CHANGE_MARK;
+    w.level->ToggleCollisionBox(BOX_X, BOX_Y, BOX_Z, false);
+    w.hero->position = Vector3d(700, 800, 0);
+    w.hero->m_vPos = G3DXVECTOR3(700 * 65536 / 100, 800 * 65536 / 100, 0);
+    w.level->m_gameResource.m_waypoints[1].flags |= 0x1;
     w.level->nObjectives = 1;
     w.level->objectives[0] = {OBJECTIVE_MARK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     w.level->SaveGame(0, 0);
@@ -69,9 +74,18 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
         ASSERT_TRUE(w.ok());
         w.PutDecodedPack0(bad);
         ASSERT_TRUE(w.game->m_pPlayerProfile->CanContinue());
+        const Vector3d start = w.hero->position;
         EXPECT_EQ(w.level->LoadGame(), Level::LOAD_REJECTED);
-        EXPECT_LE(w.level->m_rw_adjustement_num, Level::MAX_BOX_SWITCHES);
-        EXPECT_LE(w.level->nObjectives, Level::MAX_OBJECTIVES);
+        // Whatever was read before the refusal is undone.
+        EXPECT_EQ(w.level->m_rw_adjustement_num, 0);
+        EXPECT_TRUE(w.level->pRigidWorld->GetAABox(
+                        G3DXVECTOR3(BOX_X * 65536 / 100, BOX_Y * 65536 / 100, BOX_Z * 65536 / 100)) != nullptr);
+        EXPECT_EQ(w.level->nObjectives, 0);
+        EXPECT_EQ(w.level->m_camera_actor_follow, nullptr);
+        EXPECT_EQ(w.level->m_change_camera, -1);
+        EXPECT_EQ(w.hero->position.x, start.x);
+        EXPECT_EQ(w.hero->position.y, start.y);
+        EXPECT_EQ(w.level->m_gameResource.m_waypoints[1].flags & 0x1, 0);
         // The next start of the mission takes the start scripts.
         EXPECT_FALSE(w.game->m_pPlayerProfile->CanContinue());
         EXPECT_EQ(w.game->m_pPlayerProfile->GetContinueLevel(), 1);

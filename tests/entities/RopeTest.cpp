@@ -170,6 +170,40 @@ TEST_F(RopeTest, LinkingKicksTheSwingWithinItsLimits)
     EXPECT_EQ(rope->GetActorDir(), (rope->m_nRotZ + 1024) & 4095);
 }
 
+TEST_F(RopeTest, ASwingingRopeTakesTheHeroFromEitherSide)
+{
+    struct Case {
+        int rotZ, heroDir;
+        int rotZAfter, desiredAfter;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {0, 3000, 2048, 2048, true},      // four eighths apart: the same swing seen from behind
+        {512, 3000, 2560, 2560, true},    // three eighths: turned to the opposite plane
+        {1536, 3000, 2048, 1536, false},  // one eighth: the plane takes the hero's side
+        {1024, 3000, 1024, 1024, false},  // two eighths: the plane stays
+        {0, 1000, 0, 0, false},           // the same side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "plane " << c.rotZ << " hero " << c.heroDir);
+        auto rope = MakeRope(10);
+        rope->m_IdleMovement = 0;
+        rope->m_nRotZ = rope->m_nDesiredRotZ = c.rotZ;
+        rope->m_nTheta = 100 << 16; // beyond the still window
+        hero->dir = c.heroDir;
+        rope->LinkActorAt(hero, 5, 0);
+        // The link's own step has not reached the plane's turn yet.
+        EXPECT_EQ(rope->m_nDesiredRotZ, c.desiredAfter);
+        if (c.rotZAfter == c.desiredAfter) {
+            EXPECT_EQ(rope->m_nRotZ, c.rotZAfter);
+        } else {
+            // Already one step of 113 on its way back to the desired plane.
+            EXPECT_EQ((rope->m_nRotZ - c.rotZAfter) & 4095, 4096 - 113);
+        }
+        EXPECT_EQ(rope->m_nTheta < 0, c.flipped);
+    }
+}
+
 TEST_F(RopeTest, ASwingAgainstAWallStopsOnTheBlockedStepAndMovesOnTheNext)
 {
     auto rope = MakeRope(10);

@@ -7,10 +7,12 @@
 
 namespace qvtest {
 
-ScriptWorld::ScriptWorld(const datakit::MissionResource& resource)
+ScriptWorld::ScriptWorld(const datakit::MissionResource& resource,
+                         const std::vector<datakit::PlacedInstance>& instances)
 {
     LevelWorldData data;
     data.missions[0].resource = resource;
+    data.missions[0].instances = instances;
     data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
     world = std::make_unique<LevelWorld>(data);
     if (!world->ok() || world->LoadMission(0) != 0)

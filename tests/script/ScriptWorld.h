@@ -15,7 +15,8 @@ namespace qvtest {
 
 class ScriptWorld {
 public:
-    explicit ScriptWorld(const datakit::MissionResource& resource);
+    explicit ScriptWorld(const datakit::MissionResource& resource,
+                         const std::vector<datakit::PlacedInstance>& instances = {});
     ~ScriptWorld();
 
     bool ok() const { return m_ok; }

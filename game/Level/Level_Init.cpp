@@ -57,6 +57,19 @@ bool NewList(CActor**& list, int n)
     return true;
 }
 
+// Replaces a list (a retried step frees what it made before) by `n` null entries.
+bool ResetList(CActor**& list, int& count, int n)
+{
+    for (int i = 0; list && i < count; i++)
+        delete list[i];
+    delete[] list;
+    count = 0;
+    if (!NewList(list, n))
+        return false;
+    count = n;
+    return true;
+}
+
 // Creates every entry of a list of one actor class with class and index set.
 template <class T> bool CreateActors(CActor** list, int n, int type)
 {
@@ -316,10 +329,9 @@ int Level::initSceneActorsNPC()
         r = InitPendulums();
     if (r < 0)
         return r;
-    if (!NewList(actors[ACTOR_TYPE_SUPPLY_BOX], nBoxes) ||
+    if (!ResetList(actors[ACTOR_TYPE_SUPPLY_BOX], nb_of_actors[ACTOR_TYPE_SUPPLY_BOX], nBoxes) ||
         !CreateActors<SupplyBox>(actors[ACTOR_TYPE_SUPPLY_BOX], nBoxes, ACTOR_TYPE_SUPPLY_BOX))
         return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_SUPPLY_BOX] = nBoxes;
     int kBox = 0;
     for (int i = 0; i < n; i++) {
         const WAYPOINT& wp = m_gameResource.m_waypoints[i];
@@ -360,9 +372,8 @@ int Level::InitLevelObjects(int nObjects)
     if (!m_pPotionsMgr || m_pPotionsMgr->InitInstances() < 0)
         return ERR_INIT_POTIONS;
     const int total = nObjects + NUM_POOL_OBJECTS;
-    if (!NewList(actors[ACTOR_TYPE_LEVEL_OBJECT], total))
+    if (!ResetList(actors[ACTOR_TYPE_LEVEL_OBJECT], nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], total))
         return ERR_INIT_ALLOC;
-    nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT] = total;
     CActor** list = actors[ACTOR_TYPE_LEVEL_OBJECT];
     int k = 0;
     for (int i = 0; i < ScannedWaypoints(); i++) {

@@ -163,6 +163,13 @@ TEST(InitMission, PlacesTheHeroActorsAndPoolsAndRunsTheStartScripts)
     // The shared vertex list is there for the requested count.
     EXPECT_NE(l.m_globalVertexList, nullptr);
     EXPECT_EQ(l.m_globalLastVertexNumber, l.m_globalVertexNumber);
+
+    // A retried step replaces what it made before (the sanitizers see no leak).
+    EXPECT_EQ(l.InitMission(1), 0);
+    EXPECT_EQ(l.InitMission(2), 0);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 2 + NUM_POOL_OBJECTS);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_HERO], 1);
+    EXPECT_EQ(l.GetLevelHero(), l.HeroActor());
 }
 
 TEST(InitMission, WithoutAStartWaypointTheHeroStartsAtTheFirst)
@@ -297,4 +304,35 @@ TEST(InitMission, TheEntitiesSeeTheMissionUntilItIsCleared)
     l.ClearMission(0, true);
     EXPECT_EQ(g_pEntityLevel, nullptr);
     EXPECT_EQ(g_pMovingEntityLevel, nullptr);
+}
+
+TEST(InitMission, AReplayedMissionStartsWithWhatItFirstHad)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+    InitWorld w(res, 3, 1);
+    ASSERT_NE(w.level, nullptr);
+    CPlayerProfile& p = *w.world->game->m_pPlayerProfile;
+    ASSERT_FALSE(p.CanContinue());
+    p.m_PlayedMissions[3][1] = 0;
+    p.m_nSwordUpgrade = 1;
+    p.m_nMaxHealthSlots = 3;
+    p.m_nTotalOrbs = 40;
+    p.m_nUnlockedSkills = 0x10000005; // hard mode and two skills
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(p.m_PlayedMissions[3][1], 1);
+    EXPECT_EQ(p.m_rpl_total_orbs[3][1], 40);
+
+    // Progress made in the mission is taken back when it is played again; hard
+    // mode stays unlocked and the hero's health follows the slots.
+    p.m_nSwordUpgrade = 2;
+    p.m_nMaxHealthSlots = 5;
+    p.m_nTotalOrbs = 90;
+    p.m_nUnlockedSkills = 0x1000003F;
+    ASSERT_EQ(w.level->InitMission(4), 0);
+    EXPECT_EQ(p.m_nSwordUpgrade, 1);
+    EXPECT_EQ(p.m_nMaxHealthSlots, 3);
+    EXPECT_EQ(p.m_nTotalOrbs, 40);
+    EXPECT_EQ(p.m_nUnlockedSkills, 0x10000005u);
+    EXPECT_EQ(w.level->HeroActor()->GetHealthPoints(), 3 * GetLifeSlotHP());
 }

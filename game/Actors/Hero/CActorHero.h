@@ -177,6 +177,17 @@ public:
     int Init();
     void Release();
 
+    // ---- what the game camera reads and sets ----
+    bool IsMoving() override { return b_moving != 0; }
+    bool HasPlatformMoved() override { return m_bPlatformMoved != 0; }
+    bool IsAttachedToTarpit() override { return m_tarpitAttached != nullptr; }
+    int GetGroundResult() override { return m_ground_point.result; }
+    void SetDirOffset(int offset) override { dir_offset = offset; }
+    int& CameraFramesToNotUpdate() override { return m_nFramesToNotUpdate; }
+    int& CameraStepToUpdate() override { return m_nCurrentStepToUpdateCamera; }
+    int& CameraFramesInHanging() override { return m_nFramesToWaitInHanging; }
+    void SetDontKickTimer(int frames) override { m_dontKickTimer = frames; }
+
     // ---- queries ----
     ZabrinState::_enum getPrevState() const { return m_prevState; }
     int GetDesiredDir() const { return m_desired_dir; }
@@ -292,17 +303,6 @@ public:
     int GetHintState() override { return m_state; }
     CActorDummy* GetCharacter() override { return this; }
     void SetAimDirection(int d) override { m_dir = m_desired_dir = d; }
-
-    // ---- ICameraHero ----
-    bool IsMoving() override { return b_moving != 0; }
-    bool HasPlatformMoved() override { return m_bPlatformMoved != 0; }
-    bool IsAttachedToTarpit() override { return m_tarpitAttached != nullptr; }
-    int GetGroundResult() override { return m_ground_point.result; }
-    void SetDirOffset(int offset) override { dir_offset = offset; }
-    int& CameraFramesToNotUpdate() override { return m_nFramesToNotUpdate; }
-    int& CameraStepToUpdate() override { return m_nCurrentStepToUpdateCamera; }
-    int& CameraFramesInHanging() override { return m_nFramesToWaitInHanging; }
-    void SetDontKickTimer(int frames) override { m_dontKickTimer = frames; }
 
     // ---- checkpoint record (CActorHero_Save.cpp) ----
     // Bytes of the stand-by grappling point's image in the record.

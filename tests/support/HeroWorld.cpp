@@ -137,6 +137,13 @@ void HeroWorld::Frame(const std::function<void(CActorHero&)>& step)
     m_trace.push_back(row);
 }
 
+void HeroWorld::HeroFrame(CActorHero& hero)
+{
+    cGame* g = g_pGame;
+    hero.handleKeys(g->_keysCurrent, g->_keysPressed, g->m_pInputJoystick);
+    hero.Update();
+}
+
 void HeroWorld::Frames(int n, const std::function<void(CActorHero&)>& step)
 {
     for (int i = 0; i < n; ++i)

@@ -74,6 +74,10 @@ public:
     // one), the virtual clock advanced by FRAME_MS, and a trace row recorded.
     void Frame(const std::function<void(CActorHero&)>& step);
     void Frames(int n, const std::function<void(CActorHero&)>& step);
+    // The hero's own frame as the level runs it: its input from the game's masks
+    // and stick, then its update.
+    static void HeroFrame(CActorHero& hero);
+    void Play(int n) { Frames(n, &HeroWorld::HeroFrame); }
 
     // Sounds the hero played since the last trace row.
     const std::vector<int>& PendingSounds() const { return m_sounds; }

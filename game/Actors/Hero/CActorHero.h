@@ -7,7 +7,12 @@
 // animation, health, sword, dagger), CActorHero_Collision.cpp (box, ground,
 // collisions and the small geometric queries), CActorHero_Crowd.cpp (contact with
 // NPCs), CActorHero_Walls.cpp (wall contact, climbable walls, movement helpers) and
-// CActorHero_Damage.cpp (damage, falls, death).
+// CActorHero_Damage.cpp (damage, falls, death); the player's input in
+// CActorHero_Input.cpp (frame set-up, shared moves) and CActorHero_InputOnFoot.cpp
+// (the per-state handlers on foot and in the air); the frame in
+// CActorHero_Update.cpp, the on-foot state steps in CActorHero_OnFoot.cpp, the air
+// and wall steps in CActorHero_Air.cpp, and the ledge, beam, rope and ladder
+// queries in CActorHero_Ledges.cpp.
 #pragma once
 #include "Actors/CActorDummy.h"
 #include "Actors/Entities/CGrapplingPoint.h"
@@ -17,6 +22,7 @@
 #include "RigidWorld/g3dxmath.h"
 
 class CActorHuman;
+class CInputJoystick;
 class CGrapplingPoint;
 class CRope;
 class CTrailMesh;
@@ -316,10 +322,147 @@ public:
     // weapon, appearance out of range): the caller rejects the checkpoint.
     int LoadHero(StoragePack* pack);
 
+    // ---- input (CActorHero_Input.cpp, CActorHero_InputOnFoot.cpp) ----
+    // Once per frame before Update: the player's intent becomes state, animation,
+    // speed and acceleration. Clears Key_DS_B in both masks while jumping is
+    // not allowed.
+    void handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* joystick);
+    // The same with the game's on-screen stick.
+    void handleKeys(int& keyCurrent, int& keyPressed) override;
+    // Octants between two headings, 0..4.
+    static int TurnTest(int fromDir, int toDir);
+    // The vector of horizontal length len along heading dir, with height z.
+    static G3DXVECTOR3 Along(int dir, GFIXED len, GFIXED z = 0)
+    {
+        G3DXVECTOR3 v(0, -len, 0), r;
+        G3DXVec3RotateZ(&r, &v, dir);
+        r.z = z;
+        return r;
+    }
+    // The length of the speed's X and Y.
+    GFIXED HorizontalSpeed() const
+    {
+        return FXSqrt64((uint64_t)((int64_t)m_vSpd.x * m_vSpd.x + (int64_t)m_vSpd.y * m_vSpd.y) >> 16);
+    }
+
+    // ---- the frame (CActorHero_Update.cpp) ----
+    int Update() override;
+
+    // ---- ledges, beams, ropes and ladders (CActorHero_Ledges.cpp) ----
+    bool CanGrabAt(const G3DXVECTOR3& vPos, int dx, int dy, GrabResult* pGrabResult);
+    bool CanClimbAt(const G3DXVECTOR3& vPos, int dx, int dy, GrabResult* pGrabResult);
+    bool TryToGrabEdge();
+    bool TryToClimbEdge();
+    bool TryToGetDownAndGrabEdge(BOOL searchForBeam);
+    bool TryToGetDownAndGrabEdge(int grab_dir, int dx, int dy, int offset);
+    bool GrabEdgeIfNotLandingOnGround();
+    bool SearchForBeamBeforeFalling();
+    bool TryToGrabRope();
+    void ClimbDownToLadder();
+    static GFIXED FindBeamsWidth(AABOX beamBox);
+    void SetBeamStanceAnimation(CollisionPoint cp);
+
+    // Tuning of the frame (16.16 metres per frame).
+    enum {
+        GRAVITY_ACC = 5627, _MAX_SPEED = 33554, _PUSH_CRATE_MAX_SPEED = 2097, SLOPE_ACCELERATION = 4000,
+        PENDULUM_IMPULSE = 8388, CROUCH_SPEED = 12582, WALL_SLIDE_ACC = 1048, WALL_RUN_MIN_SPEED = 4194,
+        RUN2WALLING_HEIGHT = 38010, GHOST_ACC = 2097, GHOST_MAX_SPEED = 16777, JUMP_IMPULSE_LONG_V2 = 5242,
+        JUMP_IMPULSE_SHORT_V2 = 5242, JUMP_IMPULSE_WALL_RUN_H = 16777, JUMP_IMPULSE_WALL_RUN_V = 23068,
+        JUMP_IMPULSE_WALL_SLIDE_H = 15728, JUMP_IMPULSE_WALL_SLIDE_V = 24117, JUMP_IMPULSE_ROPE_H = 16777,
+        JUMP_IMPULSE_ROPE_V = 25165, JUMP_DYNAMIC_IMPULSE_XY = 524, JUMP_DYNAMIC_IMPULSE_Z = 1457
+    };
+    // Ground faces with a normal z above this are flat; the rest are slopes.
+    enum { FLAT_NZ = 63300 };
+    // The wall-slide clock: clings while m_timer is at least WALL_SLIDE_CLING.
+    enum { WALL_SLIDE_FRAMES = 37, WALL_SLIDE_CLING = 26 };
+
     // The running level, or null outside a mission.
     static Level* GetLevel();
 
 private:
+    // What one frame's input asks for (the working values of handleKeys).
+    struct KeyFrame {
+        int cur = 0, pressed = 0; // the masks after the jump latch
+        int dir = 0;              // wanted heading 0..4095
+        int dir4 = -1;            // quadrant of a newly pressed direction, or -1
+        bool moving = false;
+        bool jump = false;
+        bool Held(u32 k) const { return (cur & (int)k) != 0; }
+        bool Pressed(u32 k) const { return (pressed & (int)k) != 0; }
+    };
+    // Shared moves of the handlers.
+    void TakeOff(const KeyFrame& in, int dir, int h, int v, int anim);
+    // The jump chain: false when the chain is spent and no jump starts.
+    bool ContinueJumpChain(bool chaining);
+    bool WallJump(int h, int v);
+    void Drop();
+    bool StartDaggerThrow(bool running);
+    bool IsSteepGround();
+    bool FacesUphill();
+    void PlaySlideSound();
+    void TakeOutCrossbow();
+    // Per-state handlers.
+    void HandleKeysIdle(KeyFrame& in);
+    void HandleKeysCrouch(KeyFrame& in);
+    void HandleKeysWalk(KeyFrame& in);
+    void HandleKeysRun(KeyFrame& in);
+    void HandleKeysJump(KeyFrame& in);
+    void HandleKeysWallSlide(KeyFrame& in);
+    void HandleKeysLand(KeyFrame& in);
+    void HandleKeysWallRun(KeyFrame& in);
+    void HandleKeysAutoFall();
+    void HandleKeysPushFail(KeyFrame& in);
+    void HandleKeysGhost(KeyFrame& in);
+
+    // The frame's stages (CActorHero_Update.cpp).
+    void UpdateFrameStart();
+    void UpdatePlatformCarry();
+    void UpdateTarPits();
+    void UpdatePhysics();
+    bool ApplySlope(bool& sliding);
+    void StepDown(const G3DXVECTOR3& oldPos);
+    void TakePlatformFromGround();
+    void PushOutOfWorld();
+    void UpdateSafePosition();
+    void TurnToDesiredDir();
+    // Stage 2; true when the state's step re-ran the whole update.
+    bool UpdateState(int& result);
+    void WriteBack();
+
+    // Per-state steps (CActorHero_OnFoot.cpp, CActorHero_Air.cpp).
+    bool LeaveGround(bool run);
+    void ReleaseDaggerAtFrame(const int* anims);
+    bool IsFlatGround();
+    void UpdateIdle();
+    void UpdateCrouch();
+    void UpdateCrouchRoll();
+    void UpdateWalk();
+    void UpdateRun();
+    bool RunIntoWall();
+    void PlayFootsteps();
+    bool UpdateWallJump(int& result);
+    void UpdatePrepareJump();
+    void UpdateJump();
+    void UpdateWallSlide();
+    void UpdateFall();
+    void LandingCheck();
+    void UpdateLand();
+    void UpdateWallRun();
+    void UpdateAutoClimb();
+    void UpdateAutoFall();
+    void FallFrom(int anim);
+
+    // Ledges: the placement of a grab.
+    void TakePlatform(RigidAABOX* box);
+    bool IsBeamState() const;
+
+    // The last footstep's animation time.
+    int m_lastFootstepTime = 0;
+    // A pendulum hit the hero on a beam this frame.
+    u8 m_beamHitThisFrame = 0;
+    // The wall-jump re-run guard: one extra run of the frame at most.
+    u8 m_updateDepth = 0;
+
     // The sound through the level's sound manager, told to the observer.
     void PlayHeroSound(int soundId);
     void PlayHeroSound1D(int soundId);

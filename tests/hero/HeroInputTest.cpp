@@ -1,0 +1,361 @@
+// The hero's input: the heading from keys and stick, the camera offset, the jump
+// latch and its masks, walking against running, turning in place, the jump chain,
+// the short and long jump by running speed, and wall jumps the level forbids.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "Game.h"
+#include "HeroWorld.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+
+using namespace qvtest;
+using datakit::Metres;
+typedef ZabrinState Z;
+
+namespace {
+
+// A standing hero in the middle of the floor facing `dir`.
+void Stand(HeroWorld& w, int dir)
+{
+    w.PlaceOnGround(Metres(10), Metres(10), dir);
+    w.hero->m_state = Z::IDLE;
+}
+
+// One input pass with the given masks and no stick.
+void Keys(HeroWorld& w, int& cur, int& pressed)
+{
+    w.hero->handleKeys(cur, pressed, nullptr);
+}
+
+TEST(HeroInput, HeadingFromTheDirectionKeysAndTheCamera)
+{
+    struct Case {
+        const char* name;
+        int keys;
+        int offset;
+        int dir;
+    };
+    const Case cases[] = {
+        {"left", Key_LEFT, 0, 3072},
+        {"left wins over right", Key_LEFT | Key_RIGHT, 0, 3072},
+        {"left and up", Key_LEFT | Key_UP, 0, 2560},
+        {"left and down", Key_LEFT | Key_DOWN, 0, 3584},
+        {"right and up", Key_RIGHT | Key_UP, 0, 1536},
+        {"right and down", Key_RIGHT | Key_DOWN, 0, 512},
+        {"up wins over down", Key_UP | Key_DOWN, 0, 2048},
+        {"down", Key_DOWN, 0, 0},
+        {"up with the camera turned a quarter", Key_UP, 1024, 3072},
+        {"left with the camera turned a quarter wraps", Key_LEFT, 1024, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, c.dir);
+        w.hero->dir_offset = c.offset;
+        int cur = c.keys, pressed = 0;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(w.hero->m_desired_dir, c.dir);
+        EXPECT_TRUE(w.hero->b_moving);
+    }
+}
+
+TEST(HeroInput, StickGivesHeadingAndWalkOrRun)
+{
+    struct Case {
+        int move, angle, offset;
+        Z::_enum state;
+        int dir;
+    };
+    const Case cases[] = {
+        {1, 1024, 0, Z::WALK, 1024},
+        {2, 1024, 0, Z::RUN, 1024},
+        {2, 2048, 1024, Z::RUN, 3072},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, c.dir);
+        w.hero->dir_offset = c.offset;
+        HeroInput in;
+        in.stick = {c.move, c.angle};
+        w.SetInput(in);
+        w.Play(1);
+        EXPECT_EQ(w.hero->m_state, c.state) << c.move << " " << c.angle;
+        EXPECT_EQ(w.hero->m_desired_dir, c.dir);
+    }
+}
+
+TEST(HeroInput, CrouchingTakesTheStickInFourWays)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    w.hero->m_state = Z::CROUCH;
+    HeroInput in;
+    in.keysCurrent = Key_DS_L;
+    in.stick = {2, 1300};
+    w.SetInput(in);
+    w.Frames(1, [&w](CActorHero& h) {
+        cGame* g = w.game();
+        h.handleKeys(g->_keysCurrent, g->_keysPressed, w.stick);
+    });
+    EXPECT_EQ(w.hero->m_desired_dir, 1024);
+    EXPECT_EQ(w.hero->m_state, Z::CROUCH_ROLL);
+}
+
+TEST(HeroInput, QuickDrawKeepsTheStride)
+{
+    struct Case {
+        Z::_enum state;
+        int keys;
+        Z::_enum after;
+        int anim;
+    };
+    const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_IDLE, 105}, {Z::RUN, Key_RIGHT, Z::COMBAT_RUN, 224}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = c.state;
+        h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = 1;
+        int cur = Key_DS_X | c.keys, pressed = Key_DS_X;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.after);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_TRUE(h->m_isSwordOut);
+        EXPECT_TRUE(h->HasSwordOut());
+    }
+    // Without a sword to use the press does nothing of the kind.
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    int cur = Key_DS_X, pressed = Key_DS_X;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+}
+
+TEST(HeroInput, JumpLatchAndForbiddenJumps)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    // A jump skill of -1 takes the jump bit out of both masks for every later reader.
+    w.hero->m_jumpSkill = -1;
+    int cur = Key_DS_B | Key_DS_X, pressed = Key_DS_B;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(cur, (int)Key_DS_X);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+    EXPECT_TRUE(w.hero->m_bJumpKeyDisabled);
+
+    // The level's jump timer forbids it the same way.
+    w.hero->m_jumpSkill = 2;
+    w.level()->m_jumpDisabledTimer = 3;
+    cur = pressed = Key_DS_B;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(cur & Key_DS_B, 0);
+    w.level()->m_jumpDisabledTimer = 0;
+
+    // Released, the key jumps again: a standing jump is prepared.
+    cur = pressed = 0;
+    Keys(w, cur, pressed);
+    EXPECT_FALSE(w.hero->m_bJumpKeyDisabled);
+    cur = pressed = Key_DS_B;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::PREPARE_JUMP);
+    EXPECT_EQ(w.hero->m_fJumpImpulse, 18874);
+    EXPECT_EQ(cur, (int)Key_DS_B);
+}
+
+TEST(HeroInput, SteepGroundJumpsLongAlongTheFacing)
+{
+    struct Case {
+        int nz;
+        Z::_enum state;
+        int anim;
+    };
+    // A normal z of exactly 63300 is a slope; one above it is flat.
+    const Case cases[] = {{63300, Z::JUMP, 15}, {63301, Z::PREPARE_JUMP, 384}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1100);
+        CActorHero* h = w.hero;
+        RFace face;
+        face.nz = c.nz;
+        face.ny = 16000;
+        h->m_ground_point.result = 1;
+        h->m_ground_point.pFace = &face;
+        int cur = Key_DS_B, pressed = Key_DS_B;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.state) << c.nz;
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        if (c.state == Z::JUMP) {
+            EXPECT_EQ(h->m_dir, 1024);
+            EXPECT_EQ(h->m_desired_dir, 1100) << "the desired heading is kept";
+            EXPECT_NEAR(h->m_vSpd.x, 8388, 8);
+            EXPECT_EQ(h->m_vSpd.z, 23068);
+        }
+        h->m_ground_point = CollisionPoint();
+    }
+}
+
+TEST(HeroInput, JumpHeldThroughALandingStartsNoSecondJump)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    HeroInput in;
+    in.keysPressed = Key_DS_B;
+    w.SetInput(in);
+    w.Play(120);
+    int jumps = 0, lands = 0;
+    for (size_t i = 1; i < w.Trace().size(); ++i) {
+        if (w.Trace()[i].state == Z::JUMP && w.Trace()[i - 1].state != Z::JUMP)
+            ++jumps;
+        if (w.Trace()[i].state == Z::LAND && w.Trace()[i - 1].state != Z::LAND)
+            ++lands;
+    }
+    EXPECT_EQ(jumps, 1) << w.TraceText();
+    EXPECT_EQ(lands, 1);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+    EXPECT_EQ(w.hero->m_vPos.z, 0);
+}
+
+TEST(HeroInput, WideTurnFromStandingTurnsInPlace)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 0);
+    int cur = Key_UP, pressed = Key_UP; // 2048: four octants away
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+    EXPECT_EQ(w.hero->m_prevState, Z::WALK);
+    EXPECT_EQ(w.hero->m_desired_dir, 2048);
+    EXPECT_EQ(w.hero->m_vSpd.x, 0);
+    EXPECT_EQ(w.hero->m_vSpd.y, 0);
+
+    // One octant away the hero starts running at once.
+    Stand(w, 1024);
+    cur = Key_RIGHT | Key_UP;
+    pressed = 0;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(w.hero->m_state, Z::RUN);
+}
+
+TEST(HeroInput, RunningSpeedChoosesShortOrLongJump)
+{
+    struct Case {
+        int speed;
+        int anim;
+        int vertical;
+    };
+    // 32 x the speed factor (256) is the boundary.
+    const Case cases[] = {{8191, 8, 18874}, {8192, 15, 23068}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = Z::RUN;
+        h->m_vSpd = G3DXVECTOR3(c.speed, 0, 0);
+        int cur = Key_DS_B | Key_RIGHT, pressed = Key_DS_B;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, Z::JUMP) << c.speed;
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_vSpd.z, c.vertical);
+        EXPECT_EQ(h->m_nJumpCount, 0);
+        EXPECT_FALSE(h->m_on_ground);
+        EXPECT_EQ(h->m_fall_initial_z, h->m_vPos.z);
+    }
+}
+
+TEST(HeroInput, JumpChainGrowsUntilTheSkillIsSpent)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    h->m_jumpSkill = 2;
+    const int expectAnim[] = {15, 176, 179};
+    const int expectCount[] = {0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Stand(w, 1024);
+        h->m_state = Z::RUN;
+        h->m_vSpd = G3DXVECTOR3(16000, 0, 0);
+        // Landing from the previous jump of the chain.
+        h->m_nJumpTimer = i > 0 ? 5 : 0;
+        int cur = Key_DS_B | Key_RIGHT, pressed = Key_DS_B;
+        h->m_bJumpKeyDisabled = 0;
+        Keys(w, cur, pressed);
+        if (i < 3) {
+            EXPECT_EQ(h->m_state, Z::JUMP);
+            EXPECT_EQ(h->GetCurrentAnim(), expectAnim[i]);
+            EXPECT_EQ(h->m_nJumpCount, expectCount[i]);
+            EXPECT_EQ(h->m_vSpd.z, 23068 + 5242 * expectCount[i]);
+        } else {
+            EXPECT_EQ(h->m_state, Z::RUN);
+            EXPECT_EQ(h->m_nJumpCount, -1);
+        }
+    }
+}
+
+TEST(HeroInput, WallJumpOnlyWhereTheLevelAllowsIt)
+{
+    for (int allowed = 0; allowed <= 1; ++allowed) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(3), 1024);
+        h->m_state = Z::WALL_SLIDE;
+        w.level()->m_activeWallJump = (u8)allowed;
+        int cur = Key_DS_B, pressed = Key_DS_B;
+        Keys(w, cur, pressed);
+        if (!allowed) {
+            EXPECT_EQ(h->m_state, Z::WALL_SLIDE);
+            EXPECT_FALSE(h->m_bJumpKeyDisabled);
+            continue;
+        }
+        EXPECT_EQ(h->m_state, Z::JUMP);
+        EXPECT_EQ(h->m_dir, 3072);
+        EXPECT_EQ(h->GetCurrentAnim(), 12);
+        EXPECT_EQ(h->m_vSpd.z, 24117);
+        EXPECT_NEAR(h->m_vSpd.x, -15728, 4);
+        EXPECT_TRUE(h->m_bJumpKeyDisabled);
+    }
+}
+
+TEST(HeroInput, CrouchRollAndTheLowCeiling)
+{
+    // A ceiling at 1.5 m: room to crouch, not to stand.
+    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
+    datakit::CollisionBox roof;
+    roof.minX = Metres(9);
+    roof.maxX = Metres(11);
+    roof.minY = Metres(9);
+    roof.maxY = Metres(11);
+    roof.minZ = Metres(1.5);
+    roof.maxZ = Metres(2);
+    world.boxes.push_back(roof);
+    datakit::SortCollisionWorld(world);
+    HeroWorld w(world);
+    ASSERT_TRUE(w.ok());
+    w.Place(Metres(10), Metres(10), 0, 1024);
+    CActorHero* h = w.hero;
+    h->m_state = Z::IDLE;
+    int cur = Key_DS_L, pressed = Key_DS_L;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_state, Z::CROUCH);
+    cur = pressed = 0;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_state, Z::CROUCH) << "the ceiling keeps the hero down";
+    cur = Key_DS_L | Key_RIGHT;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_state, Z::CROUCH_ROLL);
+    EXPECT_EQ(h->m_vSpd.x, 12582);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Ledges, beams and ladders: the grab test and its two results, the grab from a
+// jump, climbing onto a beam or hanging from a thin one, the single get-down try
+// and its 4 m rule, stepping onto a beam and onto a ladder top.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "HeroWorld.h"
+
+using namespace qvtest;
+using datakit::Metres;
+typedef ZabrinState Z;
+
+namespace {
+
+datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind, int minXSide = 0,
+                             int maxXSide = 0)
+{
+    datakit::CollisionBox b;
+    b.minX = x0;
+    b.minY = y0;
+    b.minZ = z0;
+    b.maxX = x1;
+    b.maxY = y1;
+    b.maxZ = z1;
+    b.codes = {(int8_t)kind, 0, (int8_t)minXSide, (int8_t)maxXSide, 0, 0};
+    return b;
+}
+
+datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes)
+{
+    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
+    w.boxes = boxes;
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
+// A ledge block from x = 6 m on, its top at `top`.
+datakit::CollisionBox Ledge(int top, int minXSide = 0)
+{
+    return RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), top, RIGID_KIND_LEDGE, minXSide);
+}
+
+TEST(HeroLedges, GrabTestResults)
+{
+    struct Case {
+        const char* name;
+        int top;
+        int heroZ;
+        int side;
+        bool ok;
+        int result;
+    };
+    const Case cases[] = {
+        {"free below the ledge", Metres(5), Metres(3.2), 0, true, 1},
+        {"ground 1.5 m below the ledge", Metres(1.5), 0, 0, true, 2},
+        {"ground 1 m below the ledge", Metres(1.0), -Metres(0.2), 0, false, 0},
+        {"side that cannot be grabbed", Metres(5), Metres(3.2), RIGID_SIDE_NO_GRAB, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({Ledge(c.top, c.side)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        GrabResult g;
+        const G3DXVECTOR3 at(Metres(5.7), Metres(10), c.heroZ);
+        EXPECT_EQ(h->CanGrabAt(at, 1, 0, &g), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(g.result, c.result);
+            EXPECT_EQ(g.position.x, Metres(6));
+            EXPECT_EQ(g.position.z, c.top);
+        }
+        // Facing away, the same ledge is never grabbed.
+        const G3DXVECTOR3 beyond(Metres(8.3), Metres(10), c.heroZ);
+        EXPECT_FALSE(h->CanGrabAt(beyond, 1, 0, &g));
+    }
+}
+
+TEST(HeroLedges, JumpGrabsTheLedgeAhead)
+{
+    HeroWorld w(FloorWith({Ledge(Metres(5))}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.7), Metres(10), Metres(3.2), 1100);
+    h->m_state = Z::JUMP;
+    h->SetAnim(15, CActor::ANIM_MODE);
+    h->Update();
+    EXPECT_EQ(h->m_state, Z::HANGWALL_IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), 23);
+    EXPECT_EQ(h->m_dir, 1024);
+    EXPECT_EQ(h->m_vPos.x, Metres(6) - 5242);
+    EXPECT_EQ(h->m_vPos.z, Metres(5) - 123863);
+    EXPECT_NE(h->m_pRigidPlatform, nullptr);
+}
+
+TEST(HeroLedges, ThinBeamIsHungFromAndAWiderOneClimbed)
+{
+    struct Case {
+        int width;
+        Z::_enum state;
+        int below;
+    };
+    const Case cases[] = {{11795, Z::HANGWALL_IDLE, 123863}, {11796, Z::AUTO_CLIMB, 83886}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const int top = Metres(1.0);
+        HeroWorld w(FloorWith({RawBox(Metres(6), Metres(6), Metres(0.9), Metres(6) + c.width, Metres(14), top,
+                                      RIGID_KIND_BEAM)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(5.6), Metres(10), 0, 1024);
+        EXPECT_TRUE(h->TryToClimbEdge());
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->m_vPos.z, top - c.below);
+        EXPECT_EQ(h->m_vPos.x, Metres(6) - 16384);
+    }
+}
+
+TEST(HeroLedges, GetDownTryNeedsFourMetresOrTheRequest)
+{
+    struct Case {
+        double height;
+        bool request;
+        bool grabbed;
+    };
+    const Case cases[] = {{3, false, false}, {5, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " request " << c.request);
+        const int top = Metres(c.height);
+        HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        // Just over the edge, the floor far below.
+        w.Place(Metres(6) + 3000, Metres(10), top, 1024);
+        h->m_grab_activated = c.request;
+        const G3DXVECTOR3 before = h->m_vPos;
+        EXPECT_EQ(h->TryToGetDownAndGrabEdge(3072, -1, 0, 0), c.grabbed);
+        if (c.grabbed) {
+            EXPECT_EQ(h->m_state, Z::HANGWALL_GET_DOWN);
+            EXPECT_EQ(h->m_vPos.x, Metres(6) - 18350);
+            EXPECT_EQ(h->m_vPos.z, top);
+            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->m_grab_direction, 3072);
+        } else {
+            EXPECT_EQ(h->m_vPos.x, before.x);
+            EXPECT_EQ(h->m_state, Z::IDLE);
+        }
+    }
+}
+
+TEST(HeroLedges, RunnerOffAHighEdgeHangsFromIt)
+{
+    const int top = Metres(5);
+    HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(6) - 100, Metres(10), top, 1024);
+    h->m_state = Z::WALK;
+    h->SetMovementFlagOn(CActorHero::MOVE_WALK);
+    h->m_vSpd = G3DXVECTOR3(8000, 0, 0);
+    h->Update();
+    EXPECT_EQ(h->m_state, Z::HANGWALL_GET_DOWN);
+    EXPECT_EQ(h->m_dir, 3072);
+}
+
+TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
+{
+    struct Case {
+        const char* name;
+        int kind, maxXSide, dir;
+        Z::_enum state;
+        int anim;
+    };
+    const Case cases[] = {
+        {"beam along Y, facing along it", RIGID_KIND_BEAM, 0, 0, Z::BEAM_TOP, 88},
+        {"beam along Y, facing across", RIGID_KIND_BEAM, 0, 1024, Z::BEAM_TOP, 122},
+        {"ladder top", 5, RIGID_SIDE_LADDER, 1024, Z::LADDER_GET_DOWN, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith(
+            {RawBox(Metres(9.8), Metres(6), Metres(1.9), Metres(10.2), Metres(14), Metres(2), c.kind, 0, c.maxXSide)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(2), c.dir);
+        h->m_state = Z::IDLE;
+        h->Update();
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        if (c.state == Z::BEAM_TOP) {
+            EXPECT_EQ(h->m_timer, 25);
+        } else {
+            EXPECT_EQ(h->m_vPos.x, Metres(10.2) - 18350);
+            EXPECT_EQ(h->m_vPos.y, Metres(10));
+            EXPECT_EQ(h->m_dir, 3072);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The hero's state steps on foot, in the air and at walls: vaults and climbs by
+// wall height, wall runs by side code, landings by jump animation, the wall-slide
+// clock, falls with damage, and scripted play from standing to landing.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/FallDamage.h"
+#include "HeroWorld.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+
+using namespace qvtest;
+using datakit::Metres;
+typedef ZabrinState Z;
+
+namespace {
+
+// A wall across +X at x = 6 m, `thick` deep, its min X side coded `side`.
+datakit::CollisionWorldData WallWorld(int top, int side, double thick = 0.5)
+{
+    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
+    datakit::CollisionBox b;
+    b.minX = Metres(6);
+    b.maxX = Metres(6 + thick);
+    b.minY = Metres(2);
+    b.maxY = Metres(18);
+    b.minZ = 0;
+    b.maxZ = top;
+    b.codes = {0, 0, (int8_t)side, 0, 0, 0};
+    w.boxes.push_back(b);
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
+// A runner just short of the wall at x = 6 m, heading +X.
+void RunAtWall(HeroWorld& w)
+{
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), 0, 1024);
+    h->m_state = Z::RUN;
+    h->SetAnim(5, CActor::ANIM_MODE);
+    h->m_vSpd = G3DXVECTOR3(16000, 0, 0);
+    h->m_vAcc = G3DXVECTOR3();
+}
+
+TEST(HeroStates, WallHeightChoosesVaultClimbOrWallRun)
+{
+    struct Case {
+        int top;
+        int side;
+        double thick;
+        Z::_enum state;
+        int anim;
+    };
+    const Case cases[] = {
+        {62914, 1, 0.5, Z::WALL_JUMP, 106},  // low vault, short drop behind
+        {62915, 1, 0.5, Z::WALL_JUMP, 74},   // the 1.28 m branch
+        {62914, 1, 2.0, Z::WALL_JUMP, 75},   // thick: climb
+        {104857, 1, 0.5, Z::WALL_JUMP, 74},
+        {104858, 1, 0.5, Z::WALL_JUMP, 79},  // the 1.92 m branch
+        {104857, 1, 2.0, Z::WALL_JUMP, 85},
+        {146800, 1, 0.5, Z::WALL_JUMP, 79},
+        {146801, 3, 0.5, Z::WALL_RUN, 29},   // higher: wall run on side code 3
+        {146801, 1, 0.5, Z::RUN, 5},         // not on side code 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " side " << c.side << " thick " << c.thick);
+        HeroWorld w(WallWorld(c.top, c.side, c.thick));
+        ASSERT_TRUE(w.ok());
+        RunAtWall(w);
+        CActorHero* h = w.hero;
+        h->Update();
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        if (c.state == Z::WALL_RUN) {
+            EXPECT_EQ(h->m_vPos.x, Metres(6) - 22937);
+            EXPECT_EQ(h->m_wall_run_max_z, 142868);
+            EXPECT_NE(h->m_pRigidPlatform, nullptr);
+        } else if (c.state == Z::WALL_JUMP) {
+            EXPECT_EQ(h->m_vPos.x, Metres(6) - 20971);
+            EXPECT_EQ(h->m_dir, 1024);
+        }
+    }
+}
+
+TEST(HeroStates, VaultCarriesTheHeroOverTheWall)
+{
+    HeroWorld w(WallWorld(62914, 1));
+    ASSERT_TRUE(w.ok());
+    RunAtWall(w);
+    CActorHero* h = w.hero;
+    HeroInput in;
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
+    ASSERT_EQ(h->m_state, Z::WALL_JUMP);
+    const G3DXVECTOR3 start = h->m_vPos;
+    w.Play(60);
+    // The 1.92 m vault ends beyond the wall, 0.32 m up: the frame runs again as
+    // a short fall that lands at once.
+    bool ended = false;
+    for (const HeroTraceRow& r : w.Trace())
+        if (r.state != Z::WALL_JUMP && r.frame > 0) {
+            EXPECT_EQ(r.x, start.x + 125829) << w.TraceText();
+            EXPECT_EQ(r.state, Z::LAND);
+            EXPECT_EQ(r.z, 0);
+            ended = true;
+            break;
+        }
+    EXPECT_TRUE(ended) << w.TraceText();
+    EXPECT_EQ(h->m_state, Z::RUN) << "the stick still pushes";
+}
+
+TEST(HeroStates, LandingAnimationFollowsTheJump)
+{
+    struct Case {
+        int jump, land;
+    };
+    const Case cases[] = {{8, 10},    {9, 10},    {12, 17},   {15, 17},   {16, 17},  {21, 22},
+                          {176, 178}, {177, 178}, {179, 181}, {180, 181}, {19, 19}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(Metres(10), Metres(10), 1024);
+        h->m_state = Z::JUMP;
+        h->SetAnim(c.jump, CActor::ANIM_MODE);
+        h->Update();
+        EXPECT_EQ(h->m_state, Z::LAND) << c.jump;
+        EXPECT_EQ(h->GetCurrentAnim(), c.land) << c.jump;
+    }
+}
+
+TEST(HeroStates, JumpAnimationChain)
+{
+    struct Case {
+        int from, to;
+        Z::_enum state;
+    };
+    const Case cases[] = {{8, 9, Z::JUMP},     {9, 7, Z::FALL},     {16, 11, Z::FALL}, {21, 19, Z::FALL},
+                          {176, 177, Z::JUMP}, {177, 11, Z::FALL},  {179, 180, Z::JUMP}, {180, 11, Z::FALL},
+                          {12, 16, Z::JUMP},   {15, 16, Z::JUMP}};
+    for (const Case& c : cases) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(12), 1024);
+        h->m_state = Z::JUMP;
+        h->SetAnim(c.from, CActor::ANIM_MODE);
+        int guard = 0;
+        while (h->GetCurrentAnim() == c.from && ++guard < 200)
+            h->Update();
+        EXPECT_EQ(h->GetCurrentAnim(), c.to) << c.from;
+        EXPECT_EQ(h->m_state, c.state) << c.from;
+    }
+}
+
+TEST(HeroStates, WallSlideClingsTwelveFramesThenSlidesAndFalls)
+{
+    HeroWorld w(WallWorld(Metres(15), 3));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), Metres(10), 1024);
+    h->m_state = Z::JUMP;
+    h->SetAnim(15, CActor::ANIM_MODE);
+    h->m_vSpd = G3DXVECTOR3(16000, 0, 0);
+    h->Update();
+    ASSERT_EQ(h->m_state, Z::WALL_SLIDE);
+    EXPECT_EQ(h->m_timer, 37);
+    EXPECT_EQ(h->m_vPos.x, Metres(6) - 18350);
+    const GFIXED z0 = h->m_vPos.z;
+    w.Play(36);
+    const std::vector<HeroTraceRow>& t = w.Trace();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(t[i].z, z0) << i;
+    EXPECT_LT(t[12].z, z0);
+    EXPECT_EQ(t[35].state, Z::WALL_SLIDE);
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::FALL);
+}
+
+TEST(HeroStates, WallRunRisesAndFallsAtItsTop)
+{
+    HeroWorld w(WallWorld(Metres(10), 3));
+    ASSERT_TRUE(w.ok());
+    RunAtWall(w);
+    CActorHero* h = w.hero;
+    HeroInput in;
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
+    ASSERT_EQ(h->m_state, Z::WALL_RUN);
+    w.Play(40);
+    GFIXED top = 0;
+    bool fell = false;
+    for (const HeroTraceRow& r : w.Trace()) {
+        if (r.z > top)
+            top = r.z;
+        if (r.state == Z::FALL)
+            fell = true;
+    }
+    EXPECT_TRUE(fell) << w.TraceText();
+    EXPECT_GT(top, 142868) << "above the run's limit only by the last step";
+    EXPECT_LT(top, 142868 + 38010 + 16777);
+    EXPECT_GT(w.PendingSounds().size() + w.Trace()[1].sounds.size(), 0u);
+}
+
+TEST(HeroStates, FallDamageByHeight)
+{
+    struct Case {
+        double height;
+        int fallClass; // -1 no damage
+    };
+    const Case cases[] = {{3.9, -1}, {4.2, 0}, {6.5, 2}, {12.0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(c.height), 1024);
+        h->SetAnim(19, CActor::ANIM_MODE);
+        h->SetState(Z::FALL);
+        h->m_fall_initial_z = h->m_vPos.z;
+        const int before = h->GetHealthPoints();
+        w.Play(80);
+        const int expected = c.fallClass < 0 ? 0 : GetFallDamage(c.fallClass);
+        if (before + expected > 0) {
+            EXPECT_EQ(h->GetHealthPoints(), before + expected);
+            EXPECT_EQ(h->m_state, Z::IDLE);
+        } else {
+            EXPECT_TRUE(h->m_state == Z::DYING || h->m_state == Z::DEAD);
+        }
+        EXPECT_EQ(h->m_vPos.z, 0);
+    }
+}
+
+TEST(HeroStates, StandWalkRunJumpLand)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(Metres(4), Metres(10), 1024);
+    w.Play(3);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+
+    HeroInput in;
+    in.stick = {1, 1024};
+    w.SetInput(in);
+    w.Play(10);
+    EXPECT_EQ(h->m_state, Z::WALK);
+    const GFIXED walkX = h->m_vPos.x;
+    EXPECT_GT(walkX, Metres(4));
+
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    w.Play(15);
+    EXPECT_EQ(h->m_state, Z::RUN);
+    EXPECT_GT(h->m_vPos.x - walkX, Metres(1));
+
+    in.keysPressed = Key_DS_B;
+    w.SetInput(in);
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::JUMP);
+    EXPECT_EQ(h->GetCurrentAnim(), 15);
+    in.keysPressed = 0;
+    in.keysCurrent = 0;
+    w.SetInput(in);
+    bool landed = false;
+    for (int i = 0; i < 60 && !landed; ++i) {
+        w.Play(1);
+        landed = h->m_state == Z::LAND;
+    }
+    EXPECT_TRUE(landed) << w.TraceText();
+    EXPECT_EQ(h->m_vPos.z, 0);
+    w.Play(2);
+    EXPECT_EQ(h->m_state, Z::RUN) << "the stick still pushes: the landing runs on";
+    in.stick = {0, 0};
+    w.SetInput(in);
+    w.Play(30);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+}
+
+} // namespace

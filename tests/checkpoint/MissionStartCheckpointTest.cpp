@@ -9,7 +9,10 @@
 #include "CheckpointWorld.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
+#include "Actors/Entities/CFireball.h"
+#include "Effects/CWeatherManager.h"
 #include "Level/CAlarmManager.h"
+#include "Lib3D/Lib3D.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
@@ -80,11 +83,16 @@ struct StartWorld {
     Level* level = nullptr;
     StorageMgr* storage = nullptr;
 
-    StartWorld()
+    explicit StartWorld(int levelNo = 2, std::vector<MissionScript> extraScripts = {})
     {
         LevelWorldData data;
-        data.level = 2;
+        data.level = levelNo;
         data.missions[0].resource = StartMission();
+        for (MissionScript& script : extraScripts) {
+            ResScript built = script.Build();
+            built.id = (int16_t)data.missions[0].resource.scripts.size();
+            data.missions[0].resource.scripts.push_back(built);
+        }
         data.extraObjects.push_back({HERO_OBJECT_ID, WriteHeroModel()});
         for (uint16_t id : {42, 17, 148, 147, 146})
             data.extraObjects.push_back(Carried(id));
@@ -179,4 +187,57 @@ TEST(MissionStartCheckpoint, ARefusedCheckpointStartsTheMissionFromItsStartScrip
     ASSERT_EQ(w.level->InitMission(4), 0);
     EXPECT_EQ(w.level->m_signalScript, START_SIGNAL);
     EXPECT_FALSE(w.world->game->m_pPlayerProfile->CanContinue());
+}
+
+TEST(MissionStartCheckpoint, WeatherFireballsAndFogActionsAndTheWeatherRecord)
+{
+    // Level 1 has weather. Scripts 1 to 3 follow the start script.
+    MissionScript weather, fireballs, fog;
+    weather.Op(500, {2}).Op(504, {0}).Op(505, {30, 40}).Op(506, {100, 7, 9});
+    fireballs.Op(319, {2, 16, 10, 50}).Op(319, {3, 16, 10, 50}).Op(319, {-1, 16, 10, 50}).Op(319, {2, 99, 10, 50});
+    fog.Op(317, {255, 0, 128, 10, 20, 30, 40, 50, 0});
+    std::vector<uint8_t> saved;
+    {
+        StartWorld w(1, {weather, fireballs, fog});
+        ASSERT_NE(w.level, nullptr);
+        ASSERT_TRUE(w.Prepare());
+        ASSERT_EQ(w.level->InitMission(4), 0);
+        Level* level = w.level;
+        ASSERT_NE(level->m_weatherManager, nullptr);
+        level->RunScript(1, -1, 0);
+        EXPECT_EQ(level->m_weatherManager->m_nWeatherType, 2);
+        EXPECT_EQ(level->m_weatherManager->bEnabled, 0);
+
+        level->RunScript(2, -1, 0);
+        for (CFireball* f : level->m_fireballs) {
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->m_isUsed, 1);
+            EXPECT_EQ(f->m_initialTimer, 20) << "the fourth, with all three busy, changed nothing";
+        }
+        EXPECT_EQ(level->m_fireballs[0]->position.x, 100);
+        EXPECT_EQ(level->m_fireballs[1]->position.x, 150);
+
+        level->RunScript(3, -1, 0);
+        CLib3D* lib = level->pLib3D;
+        ASSERT_NE(lib, nullptr);
+        EXPECT_EQ(lib->m_desired_color, 0xFF0080);
+        EXPECT_EQ(lib->m_initial_color, 0xFF0080) << "no steps: at once";
+        EXPECT_EQ(lib->m_first_distance, 20);
+        EXPECT_EQ(lib->m_desired_second_intensity, 50);
+        EXPECT_EQ(lib->m_total_steps, 0);
+
+        level->m_cameraType = 1;
+        level->m_pAlarmManager->SetGlobalAlarmLevel(0);
+        ASSERT_EQ(level->SaveGame(0, 0), 1);
+        saved = w.Stored();
+    }
+    StartWorld w(1, {weather, fireballs, fog});
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_TRUE(w.Prepare());
+    w.Put(saved);
+    ASSERT_EQ(w.level->InitMission(4), 0);
+    EXPECT_EQ(w.level->m_weatherManager->m_nWeatherType, 2);
+    EXPECT_EQ(w.level->m_weatherManager->bEnabled, 0);
+    w.level->SaveGame(0, 0);
+    EXPECT_EQ(w.Stored(), saved);
 }

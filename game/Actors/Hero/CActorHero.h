@@ -17,6 +17,7 @@
 // hanging, ladder, climbable-wall, rope and hook steps in CActorHero_Climb.cpp.
 #pragma once
 #include "Actors/CActorDummy.h"
+#include "Actors/Entities/CGrapplingPoint.h"
 #include "Actors/Hero/ZabrinState.h"
 #include "Level/LevelHero.h"
 #include "RigidWorld/RigidObject.h"
@@ -153,6 +154,8 @@ public:
     Tar* m_tarpitAttached;
     int dir_offset;
     CGrapplingPoint* m_NextGP;
+    // The stand-by grappling point: where the hook hangs when no level point holds it.
+    CGrapplingPoint m_TempGP;
     CActorHuman* m_TempGPHuman;
     int m_nFramesToNotUpdate;
     u8 m_bWasDirectionChanged;
@@ -308,6 +311,18 @@ public:
     int GetHintState() override { return m_state; }
     CActorDummy* GetCharacter() override { return this; }
     void SetAimDirection(int d) override { m_dir = m_desired_dir = d; }
+
+    // ---- checkpoint record (CActorHero_Save.cpp) ----
+    // Bytes of the stand-by grappling point's image in the record.
+    enum { TEMP_GP_IMAGE = 140 };
+    // The character-base part with the health as a share of the maximum: 1.
+    int SaveActorDummy(StoragePack* pack) override;
+    // 0, or -1 when the placeholder count exceeds the slots (the excess is read and dropped).
+    int LoadActorDummy(StoragePack* pack) override;
+    bool SaveHero(StoragePack* pack);
+    // 0, or -1 for a record this mission's hero cannot take (slots, states,
+    // weapon, appearance out of range): the caller rejects the checkpoint.
+    int LoadHero(StoragePack* pack);
 
     // ---- input (CActorHero_Input.cpp, CActorHero_InputOnFoot.cpp) ----
     // Once per frame before Update: the player's intent becomes state, animation,

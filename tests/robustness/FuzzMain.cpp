@@ -18,14 +18,12 @@ namespace {
 
 robust::FuzzTarget* g_target = nullptr;
 
+// GoogleTest has printed the failure by then.
 class AbortOnFailure : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(const ::testing::TestPartResult& result) override
     {
-        if (!result.failed())
-            return;
-        fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                result.summary());
-        abort();
+        if (result.failed())
+            abort();
     }
 };
 
@@ -66,11 +64,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         exit(2);
     }
     ::testing::UnitTest::GetInstance()->listeners().Append(new AbortOnFailure);
-    g_target->prepare();
+    // The fixture first: a builder may set up folders of its own, the environment's
+    // folders are the ones the loads see.
     if (seeds && !datakit::WriteFile(std::string(seeds) + "/fixture", g_target->build().bytes)) {
         fprintf(stderr, "cannot write the seed into %s\n", seeds);
         exit(2);
     }
+    g_target->prepare();
     return 0;
 }
 

@@ -2,11 +2,12 @@
 // the checkpoint over earlier saves and is killed at one system call after another
 // (before and after each: opening, writing, syncing and closing the temporary file,
 // the rename, whatever follows). After every kill each file reads as its previous
-// save or its new one, never as neither, and once a file has turned new it stays new
-// for every later kill point.
+// save (none before the first save) or its new one, never as neither, and once a file
+// has turned new it stays new for every later kill point.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -126,61 +127,90 @@ struct SaveKill : ::testing::Test {
         pack->Read(out.data(), int(n));
         return out;
     }
+    // A file as it was before the save: the bytes, or no file when they are empty.
+    void Restore(const char* path, const Bytes& bytes)
+    {
+        if (bytes.empty())
+            std::remove(dirs.Host(path).c_str());
+        else
+            dirs.Put(path, bytes);
+    }
+
+    // Kills the saving child at one system call after another until it finishes, and
+    // reads both files after every kill. Without a previous save there are no files
+    // before it, which the game reads as no profile and no checkpoint.
+    void SweepKills(bool previous)
+    {
+        // The new saves' files, written here in full first, then the earlier saves.
+        const Bytes oldCheckpoint = Pattern(700, 3), newCheckpoint = Pattern(2500, 7);
+        SetState(2, newCheckpoint);
+        ASSERT_EQ(profile.SaveProfile(), 1);
+        ASSERT_EQ(storage.SaveToFile(), 0);
+        const Bytes newProfileFile = dirs.Get(KFile_Save_Options), newCheckpointFile = dirs.Get(KFile_Save);
+        Bytes oldProfileFile, oldCheckpointFile;
+        if (previous) {
+            SetState(1, oldCheckpoint);
+            ASSERT_EQ(profile.SaveProfile(), 1);
+            ASSERT_EQ(storage.SaveToFile(), 0);
+            oldProfileFile = dirs.Get(KFile_Save_Options);
+            oldCheckpointFile = dirs.Get(KFile_Save);
+        }
+        // The checkpoint reads back but for its held last byte.
+        const size_t compared = oldCheckpoint.size() - 1;
+        const Bytes oldRead = previous ? Bytes(oldCheckpoint.begin(), oldCheckpoint.begin() + compared) : Bytes{};
+        const Bytes newRead(newCheckpoint.begin(), newCheckpoint.begin() + compared);
+        const int oldDifficulty = previous ? 1 : 0; // 0: the first-start value
+        Restore(KFile_Save_Options, oldProfileFile);
+        Restore(KFile_Save, oldCheckpointFile);
+        ASSERT_EQ(LoadedDifficulty(), oldDifficulty);
+        ASSERT_EQ(LoadedCheckpoint(compared), oldRead);
+
+        // What the child saves.
+        SetState(2, newCheckpoint);
+        auto save = [&] { return profile.SaveProfile() == 1 && storage.SaveToFile() == 0; };
+
+        bool profileNew = false, checkpointNew = false, between = false;
+        for (int stop = 0;; stop++) {
+            // Every kill starts from the earlier saves; a temporary file left by the
+            // last kill stays, as it would after a real one.
+            Restore(KFile_Save_Options, oldProfileFile);
+            Restore(KFile_Save, oldCheckpointFile);
+            Outcome outcome = RunKilledAt(stop, save);
+            ASSERT_NE(outcome, Outcome::Failed) << "kill point " << stop;
+            SCOPED_TRACE("killed at system-call stop " + std::to_string(stop));
+
+            Bytes profileFile = dirs.Get(KFile_Save_Options);
+            ASSERT_TRUE(profileFile == oldProfileFile || profileFile == newProfileFile)
+                << "the profile file is neither save";
+            bool isNew = profileFile == newProfileFile;
+            ASSERT_EQ(LoadedDifficulty(), isNew ? 2 : oldDifficulty) << "the game reads the profile file as it is";
+            EXPECT_FALSE(profileNew && !isNew) << "the profile went back to the previous save";
+            profileNew = isNew;
+
+            Bytes checkpointFile = dirs.Get(KFile_Save);
+            ASSERT_TRUE(checkpointFile == oldCheckpointFile || checkpointFile == newCheckpointFile)
+                << "the checkpoint file is neither save";
+            isNew = checkpointFile == newCheckpointFile;
+            ASSERT_EQ(LoadedCheckpoint(compared), isNew ? newRead : oldRead) << "the game reads the checkpoint as it is";
+            EXPECT_FALSE(checkpointNew && !isNew) << "the checkpoint went back to the previous save";
+            checkpointNew = isNew;
+            between |= profileNew && !checkpointNew;
+            if (outcome == Outcome::Finished)
+                break;
+        }
+        EXPECT_TRUE(profileNew && checkpointNew) << "a finished save leaves both new";
+        EXPECT_TRUE(between) << "some kill fell between the two saves";
+    }
 };
 
 } // namespace
 
 TEST_F(SaveKill, EveryKillLeavesThePreviousOrTheNewSave)
 {
-    // The new saves' files, written here in full first, then the earlier saves.
-    const Bytes oldCheckpoint = Pattern(700, 3), newCheckpoint = Pattern(2500, 7);
-    SetState(2, newCheckpoint);
-    ASSERT_EQ(profile.SaveProfile(), 1);
-    ASSERT_EQ(storage.SaveToFile(), 0);
-    const Bytes newProfileFile = dirs.Get(KFile_Save_Options), newCheckpointFile = dirs.Get(KFile_Save);
-    SetState(1, oldCheckpoint);
-    ASSERT_EQ(profile.SaveProfile(), 1);
-    ASSERT_EQ(storage.SaveToFile(), 0);
-    const Bytes oldProfileFile = dirs.Get(KFile_Save_Options), oldCheckpointFile = dirs.Get(KFile_Save);
-    // The checkpoint reads back but for its held last byte.
-    const size_t compared = oldCheckpoint.size() - 1;
-    const Bytes oldRead(oldCheckpoint.begin(), oldCheckpoint.begin() + compared);
-    const Bytes newRead(newCheckpoint.begin(), newCheckpoint.begin() + compared);
-    ASSERT_EQ(LoadedDifficulty(), 1);
-    ASSERT_EQ(LoadedCheckpoint(compared), oldRead);
+    SweepKills(true);
+}
 
-    // What the child saves.
-    SetState(2, newCheckpoint);
-    auto save = [&] { return profile.SaveProfile() == 1 && storage.SaveToFile() == 0; };
-
-    bool profileNew = false, checkpointNew = false, between = false;
-    for (int stop = 0;; stop++) {
-        // Every kill starts from the earlier saves; a temporary file left by the last
-        // kill stays, as it would after a real one.
-        dirs.Put(KFile_Save_Options, oldProfileFile);
-        dirs.Put(KFile_Save, oldCheckpointFile);
-        Outcome outcome = RunKilledAt(stop, save);
-        ASSERT_NE(outcome, Outcome::Failed) << "kill point " << stop;
-        SCOPED_TRACE("killed at system-call stop " + std::to_string(stop));
-
-        Bytes profileFile = dirs.Get(KFile_Save_Options);
-        int difficulty = LoadedDifficulty();
-        ASSERT_TRUE(profileFile == oldProfileFile || profileFile == newProfileFile) << "the profile file is neither save";
-        ASSERT_EQ(difficulty, profileFile == newProfileFile ? 2 : 1) << "the game reads the profile file as it is";
-        EXPECT_FALSE(profileNew && difficulty == 1) << "the profile went back to the previous save";
-        profileNew = difficulty == 2;
-
-        Bytes checkpointFile = dirs.Get(KFile_Save);
-        ASSERT_TRUE(checkpointFile == oldCheckpointFile || checkpointFile == newCheckpointFile)
-            << "the checkpoint file is neither save";
-        bool isNew = checkpointFile == newCheckpointFile;
-        ASSERT_EQ(LoadedCheckpoint(compared), isNew ? newRead : oldRead) << "the game reads the checkpoint as it is";
-        EXPECT_FALSE(checkpointNew && !isNew) << "the checkpoint went back to the previous save";
-        checkpointNew = isNew;
-        between |= profileNew && !checkpointNew;
-        if (outcome == Outcome::Finished)
-            break;
-    }
-    EXPECT_TRUE(profileNew && checkpointNew) << "a finished save leaves both new";
-    EXPECT_TRUE(between) << "some kill fell between the two saves";
+TEST_F(SaveKill, EveryKillOfTheFirstSaveLeavesNoSaveOrTheNewOne)
+{
+    SweepKills(false);
 }

@@ -26,6 +26,7 @@
 class cGame;
 class CActor;
 class CAlarmManager;
+class CActorHero;
 class CFireball;
 class PotionMgr;
 class Tar;
@@ -97,6 +98,7 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
+        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -499,6 +501,72 @@ public:
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
 
+    // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
+    // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and
+    // the mission start (Level_Init.cpp).
+    enum { HERO_HEIGHT = 180, HERO_CROUCH_HEIGHT = 112, ZONE_HYSTERESIS = 50, MAX_SCANNED_WAYPOINTS = 4096 };
+    // Results of RunScript besides SpawnNPC's negative codes.
+    enum { SCRIPT_NONE = -1, SCRIPT_DONE = 0, SCRIPT_SUSPENDED = 1 };
+    // The hero of list 0, or null while none is placed.
+    CActorHero* HeroActor();
+    bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
+    int CheckTrigger(int nWP);
+    int UpdateTrigger(int firstWP, int startAction);
+    int FindUsedMsgFaces();
+    int RunScript(int script, int waypoint, int startAction);
+    // The hero's actions of a script (the action's parameter may be written back).
+    void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
+    // Clears the waypoint's disabled bit; a timed one reloads its countdown from
+    // property 0 (script time to frames). Out of range: nothing.
+    void EnableWaypoint(int wp);
+    int m_AutoCrouchWP = -1, m_AutoWalkWP = -1;
+    int m_det_alm_timer = 0, m_det_alm_timer_initial = 0;
+    u8 m_det_alm_cool_down = 0;
+    int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
+
+    // One frame of the running mission (Level_Update.cpp): always 0.
+    int update();
+    void Level_UpdateCutscene();
+    void UpdateGameCamera();
+    void PlayAmbianceSounds();
+    // Slow motion: the world time step moves halfway towards its target each
+    // frame; GetTimeStep is the fraction of a normal frame in 16.16.
+    int GetSlowMotionTarget();
+    void UpdateSlowMotion();
+    int GetTimeStep();
+    // Countdown timers: the slot, or -1 when the action ran at once.
+    int AddTimer(s16 timer, s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    void UpdateTimers();
+    void ExecuteTimer(s16 type, void* p0, void* p1, void* p2, void* p3, void* p4);
+    int CheckTimers(CActor* actor);
+    void AddRotatingInstance(RotatingInstance* ri);
+    void ClearRotatingInstances();
+    void UpdateRotatingInstances();
+    void StartUpScreenTimer(int maxTime);
+    // The movie file name a script string gives: only letters, digits and '_'.
+    bool MovieNameFromString(int stringId, char* out, int outSize);
+    static bool IsMovieName(const char* name);
+    u8 m_bRepositionCamera = 0;
+
+    // What the level asks of the game's state stack when the hero's death
+    // restarts the mission or a mission ends. The level-loading states implement
+    // it; without one the level only records the switch.
+    class ILevelStates {
+    public:
+        virtual ~ILevelStates() {}
+        // StartLevelLoad_RestoreFromCheckpoint(1), then GS_LoadLevel(true, 0, true, false).
+        virtual void RestartFromCheckpoint() = 0;
+        // GS_EndGame after the last level.
+        virtual void EndGame() = 0;
+        // CombatTutorial(1, -17) for a newly unlocked combat movie (the mission is cleared).
+        virtual void CombatTutorial() = 0;
+        // StartLevelLoad(level, mission): GS_LoadLevel(true, -16, false, true) or GS_WorldMap.
+        virtual void LoadNextLevel(int level, int mission) = 0;
+        // GS_VideoCutscene of "/Res/" + name + ".mv" (the mission is cleared).
+        virtual void PlayVideoCutscene(const char* name, int introMusic, int loopMusic) = 0;
+    };
+    ILevelStates* m_pStates = nullptr;
+
 private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
@@ -523,6 +591,16 @@ private:
     CActor* ScanClosest(int type, CActor* ref, CActor* prev, int px, int py, int actorType, int minSqr,
                         int max_man_dist, int max_sqr_dist, int* pnSqrDist);
     void RegisterSceneLevel(bool on);
+    // Parts of the frame (Level_Update.cpp).
+    const s32* MissionAudio();
+    void DebugEndOfMission();
+    void UpdateAlarmTimeout();
+    void UpdateMusic();
+    void SwitchLevel();
+    void ShakeCamera(int amplitude);
+    void UpdateLevelObjects(CActorHero* hero);
+    void UpdateSharedEffects();
+    void UpdateActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
 };
 
 // Health points of one life slot for the profile's difficulty: 60, 40 or 20.

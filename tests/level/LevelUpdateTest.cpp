@@ -1,0 +1,248 @@
+// The mission frame on a real level with a placed hero: the first frame only
+// counts, the trigger sweep runs scripts before anything moves, a timed wait
+// resumes on its frame, slow motion, timers, rotating instances, the death
+// restart and the level switch reaching the game's states.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Actors/Hero/CActorHero.h"
+#include "CGameResource.h"
+#include "Game.h"
+#include "Level/Level.h"
+#include "SceneObject.h"
+#include "ScriptWorld.h"
+
+using namespace datakit;
+using namespace qvtest;
+
+namespace {
+
+ResWaypoint HeroIn(int16_t script)
+{
+    return TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_HERO_IN, script);
+}
+
+struct RecordingStates : Level::ILevelStates {
+    std::vector<std::string> calls;
+    void RestartFromCheckpoint() override { calls.push_back("restart"); }
+    void EndGame() override { calls.push_back("end game"); }
+    void CombatTutorial() override { calls.push_back("combat tutorial"); }
+    void LoadNextLevel(int level, int mission) override
+    {
+        calls.push_back("load " + std::to_string(level) + " " + std::to_string(mission));
+    }
+    void PlayVideoCutscene(const char* name, int intro, int loop) override
+    {
+        calls.push_back(std::string("movie ") + name + " " + std::to_string(intro) + " " + std::to_string(loop));
+    }
+};
+
+// Runs frames until the level's signal script reads `signal`: the frame number
+// (1 = the first update), or -1 within `limit` frames.
+int FramesUntilSignal(Level& l, int signal, int limit)
+{
+    for (int f = 1; f <= limit; f++) {
+        l.update();
+        if (l.m_signalScript == signal)
+            return f;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(LevelUpdate, TheFirstFrameOnlyCounts)
+{
+    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().Signal(3)}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    l.m_nLevelFrameCnt = 0;
+    l.count = 0;
+    l.SetSlowMotionTarget(50, 0);
+    l.update();
+    EXPECT_EQ(l.m_nLevelFrameCnt, 1);
+    EXPECT_EQ(l.count, 0);
+    EXPECT_NE(l.m_signalScript, 3);
+    EXPECT_EQ(g_frameIncrement, 787);
+    l.update();
+    EXPECT_EQ(l.count, 1);
+    EXPECT_EQ(l.m_signalScript, 3);
+    EXPECT_EQ(g_frameIncrement, 590);
+    l.SetSlowMotionTarget(100, 0);
+}
+
+TEST(LevelUpdate, ATimedWaitResumesOnItsFrame)
+{
+    // Waypoint 0 fires once (its script disables it) and starts waypoint 1's
+    // countdown of 8 script units = 10 frames; waypoint 1's script signals 5.
+    ResWaypoint wait = TriggerWaypoint(3000, 3000, 0, AREA_CIRCLE, 10, 0, TRIG_TIMED | TRIG_DISABLED, 1, {8, 0, 100});
+    ScriptWorld w(Mission({HeroIn(0), wait}, {MissionScript().DisableWaypoint(0).EnableWaypoint(1).Signal(4),
+                                              MissionScript().Signal(5).DisableWaypoint(1)}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    l.m_nLevelFrameCnt = 1;
+    EXPECT_EQ(FramesUntilSignal(l, 4, 1), 1);
+    // Counted down in the starting frame's sweep already: 10 .. 0 then below zero.
+    EXPECT_EQ(FramesUntilSignal(l, 5, 40), 11);
+    EXPECT_NE(w.Waypoint(1).flags & TRIG_DISABLED, 0);
+}
+
+TEST(LevelUpdate, APendingSwitchWaitsItsEighteenFrames)
+{
+    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).EndMission(2, 2)}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    RecordingStates states;
+    l.m_pStates = &states;
+    l.m_nLevelFrameCnt = 1;
+    l.update();
+    EXPECT_EQ(l.m_switchingLevels, 1);
+    EXPECT_EQ(l.m_levelSwitchTimer, 18);
+    for (int f = 0; f < 18; f++)
+        l.update();
+    EXPECT_TRUE(states.calls.empty());
+    EXPECT_EQ(l.m_levelSwitchTimer, 0);
+    l.update();
+    EXPECT_EQ(l.m_switchingLevels, 0);
+    ASSERT_EQ(states.calls.size(), 1u);
+    EXPECT_TRUE(states.calls[0] == "load 2 1" || states.calls[0] == "combat tutorial") << states.calls[0];
+}
+
+TEST(LevelUpdate, LevelSwitchValuesReachTheStates)
+{
+    struct Case {
+        const char* name;
+        int switching, nextLevel;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"after the last level", 1, 255, "end game"},
+        // No movie name in the string tables: the next mission loads instead.
+        {"movie without a usable name", 2, 3, "load 3 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld w(Mission({HeroIn(-1)}, {MissionScript().EndMissionMovie(9000, 65, 3, 1, 66)}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        RecordingStates states;
+        l.m_pStates = &states;
+        l.RunScript(0, -1, 0);
+        l.m_nLevelFrameCnt = 1;
+        l.m_switchingLevels = (u8)c.switching;
+        l.m_nextLevel = (u8)c.nextLevel;
+        l.m_levelSwitchTimer = 0;
+        l.update();
+        ASSERT_EQ(states.calls.size(), 1u);
+        EXPECT_EQ(states.calls[0], c.call);
+    }
+}
+
+TEST(LevelUpdate, MovieNamesArePlainNames)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {{"intro_01", true}, {"Ending2", true}, {"", false},        {"../save", false},
+                          {"a/b", false},     {"a.mv", false},   {"name ", false},   {"x\\y", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Level::IsMovieName(c.name), c.ok) << c.name;
+}
+
+TEST(LevelUpdate, DeathRestartsFromTheCheckpointAtNormalSpeed)
+{
+    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().Signal(3)}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    RecordingStates states;
+    l.m_pStates = &states;
+    l.m_nLevelFrameCnt = 1;
+    l.SetSlowMotionTarget(30, 1);
+    w.PlaceHero(0, 0, 0, ZabrinState::DEAD);
+    w.hero->m_timer = 2;
+    l.update();
+    EXPECT_TRUE(states.calls.empty());
+    EXPECT_NE(l.m_signalScript, 3); // no trigger sweep while dead
+    w.hero->m_timer = 0;
+    l.update();
+    ASSERT_EQ(states.calls, std::vector<std::string>{"restart"});
+    EXPECT_EQ(g_frameIncrement, 787);
+    EXPECT_EQ(g_frameIncrementTarget, 787);
+}
+
+TEST(SlowMotion, HalvesTowardsTheTargetAndSettlesOneShortFromBelow)
+{
+    ScriptWorld w(Mission({HeroIn(-1)}, {}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    l.SetSlowMotionTarget(100, 0);
+    l.SetSlowMotionTarget(50, 0);
+    EXPECT_EQ(g_frameIncrementTarget, 393);
+    EXPECT_EQ(l.GetSlowMotionTarget(), 49);
+    std::vector<int> steps;
+    for (int f = 0; f < 10; f++) {
+        l.UpdateSlowMotion();
+        steps.push_back(g_frameIncrement);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{590, 491, 442, 417, 405, 399, 396, 394, 393, 393}));
+    EXPECT_EQ(l.GetTimeStep(), 32726);
+    l.SetSlowMotionTarget(99, 0);
+    EXPECT_EQ(g_frameIncrementTarget, 779);
+    for (int f = 0; f < 20; f++)
+        l.UpdateSlowMotion();
+    EXPECT_EQ(g_frameIncrement, 778);
+    l.SetSlowMotionTarget(100, 0);
+    EXPECT_EQ(g_frameIncrement, 787);
+    EXPECT_EQ(l.GetTimeStep(), 65536);
+}
+
+TEST(Timers, SixteenSlotsCountDownAndMoveTheLastIntoAFreedSlot)
+{
+    ScriptWorld w(Mission({HeroIn(-1)}, {}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    int actors[17];
+    EXPECT_EQ(l.AddTimer(0, 1, &actors[0], nullptr, nullptr, nullptr, nullptr), -1);
+    for (int k = 0; k < 16; k++)
+        EXPECT_EQ(l.AddTimer(k == 0 ? 1 : 5, 1, &actors[k], nullptr, nullptr, nullptr, nullptr), k);
+    EXPECT_EQ(l.AddTimer(5, 1, &actors[16], nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(l.CheckTimers(reinterpret_cast<CActor*>(&actors[0])), 1);
+    l.UpdateTimers();
+    EXPECT_EQ(l.m_activeTimersNumber, 15);
+    EXPECT_EQ(l.CheckTimers(reinterpret_cast<CActor*>(&actors[0])), 0);
+    // The last timer moved into slot 0 without being counted down again.
+    EXPECT_EQ(l.m_activeTimers[0].m_param0, &actors[15]);
+    EXPECT_EQ(l.m_activeTimers[0].m_timer, 5);
+    EXPECT_EQ(l.m_activeTimers[1].m_timer, 4);
+}
+
+TEST(RotatingInstances, TurnStepByStepAndRunTheirScript)
+{
+    ScriptWorld w(Mission({HeroIn(-1)}, {MissionScript().Signal(1), MissionScript().Signal(2)}),
+                  {PlacedInstance{LW_BAKED, 0, 0, 0}});
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    ASSERT_EQ(l.nInstances, 1);
+    SceneObject* obj = l.pInstances[0];
+    obj->SetZRot(0);
+    // One frame turns the whole angle and runs the activation script at once.
+    RotatingInstance one{1024, 1024, 0, 1, 0, 1};
+    l.AddRotatingInstance(&one);
+    l.UpdateRotatingInstances();
+    EXPECT_EQ(obj->GetZRot(), 1024);
+    EXPECT_EQ(l.m_signalScript, 1);
+    // Three frames of 100 then 100 then 100 miss 1024: the reset script runs.
+    RotatingInstance three{1024, 300, 0, 1, 0, 3};
+    l.AddRotatingInstance(&three);
+    l.UpdateRotatingInstances();
+    l.UpdateRotatingInstances();
+    EXPECT_EQ(obj->GetZRot(), 1224);
+    EXPECT_EQ(l.m_signalScript, 1);
+    l.UpdateRotatingInstances();
+    EXPECT_EQ(obj->GetZRot(), 1324);
+    EXPECT_EQ(l.m_signalScript, 2);
+    EXPECT_EQ(l.m_rotInstances[0].nFrames, 0);
+}

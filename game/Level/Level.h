@@ -27,6 +27,7 @@ class cGame;
 class CActor;
 class CAlarmManager;
 class CActorHero;
+class CActorHuman;
 class CFireball;
 class PotionMgr;
 class Tar;
@@ -412,7 +413,7 @@ public:
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).
-    enum { MESSAGE_DEFAULT_FRAMES = 75, MSG_BUFFER = 100 };
+    enum { MESSAGE_DEFAULT_FRAMES = 75 };
     void Message_Set(int stringID, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Set(unsigned short* message, bool faceOnLeft, int messageFace, bool bAllowDialog);
     void Message_Deactivate();
@@ -500,6 +501,20 @@ public:
     void FreeEntities();
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
+
+    // NPCs (Level_NPC.cpp): list 1 built from the NPC waypoints' children, the
+    // behaviour classes' frame walk and their clear, and the sniper NPC.
+    enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
+    CActorHuman* m_Ysel = nullptr;
+    int initSceneActorsNPC();
+    // Whether a waypoint type places NPCs on its children.
+    static bool IsNPCWaypointType(int type);
+    // UpdateAll of the behaviour classes in their fixed order; during a cutscene
+    // only the default behaviours run.
+    void UpdateBehaviours(bool cutscene);
+    void ClearBehaviours();
+    // The NPCs' hold on the first frame of an animation lasts one frame.
+    void ClearNpcFrameHolds();
 
     // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
     // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and

@@ -429,6 +429,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     }
 
     m_pHero = nullptr;
+    ClearBehaviours();
     FreeActors();
     FreeEntities();
     FreeInstances();

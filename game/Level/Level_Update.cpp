@@ -397,6 +397,7 @@ void Level::Level_UpdateCutscene()
         m_pFootPrints->Update();
     if (m_pPotionsMgr)
         m_pPotionsMgr->Update();
+    UpdateBehaviours(true);
     m_bRepositionCamera = 1;
     // The cutscene player's keys and update come with the cutscene manager.
     if (m_explosion_shake != 0) {
@@ -510,7 +511,7 @@ int Level::update()
     UpdateActorList(ACTOR_TYPE_ROPE, false, true);
     UpdateActorList(ACTOR_TYPE_PENDUL, true, false);
     UpdateActorList(ACTOR_TYPE_MOBILE_PLATFORM, false, false);
-    // NPCs' no-frame-advance flags are cleared here once the NPC class lands.
+    ClearNpcFrameHolds();
     if (hero) {
         hero->m_bNoFrameAdvance = 0;
         hero->Update();
@@ -525,8 +526,8 @@ int Level::update()
         m_pPotionsMgr->Update();
     UpdateSharedEffects();
     UpdateActorList(ACTOR_TYPE_HUMAN, true, false);
-    // The NPCs' alarm levels and the behaviour pools' UpdateAll run here once the
-    // NPC behaviours land.
+    // The NPCs' alarm levels (perception) come with the NPC's perception.
+    UpdateBehaviours(false);
     if (IsCutscenePlaying()) {
         m_bRepositionCamera = 1;
         return 0;

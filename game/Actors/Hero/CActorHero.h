@@ -301,17 +301,6 @@ public:
     CActorDummy* GetCharacter() override { return this; }
     void SetAimDirection(int d) override { m_dir = m_desired_dir = d; }
 
-    // ---- ICameraHero ----
-    bool IsMoving() override { return b_moving != 0; }
-    bool HasPlatformMoved() override { return m_bPlatformMoved != 0; }
-    bool IsAttachedToTarpit() override { return m_tarpitAttached != nullptr; }
-    int GetGroundResult() override { return m_ground_point.result; }
-    void SetDirOffset(int offset) override { dir_offset = offset; }
-    int& CameraFramesToNotUpdate() override { return m_nFramesToNotUpdate; }
-    int& CameraStepToUpdate() override { return m_nCurrentStepToUpdateCamera; }
-    int& CameraFramesInHanging() override { return m_nFramesToWaitInHanging; }
-    void SetDontKickTimer(int frames) override { m_dontKickTimer = frames; }
-
     // The running level, or null outside a mission.
     static Level* GetLevel();
 

@@ -63,6 +63,11 @@ public:
     void ClearCheatUnlockLevels() override { m_CheatUnlockLevels = false; }
 
     bool CanContinue();
+    // At the start of a mission: a mission played before gets back the sword
+    // upgrade, skills, health slots and orbs it started with (true: the caller
+    // sets the hero's health from the slots); a new one records them. Nothing
+    // while a checkpoint can be continued.
+    bool OnMissionStart();
     int GetContinueLevel();
     int GetContinueMission();
     bool IsCampaignInProgress();

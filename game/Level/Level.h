@@ -29,6 +29,8 @@ class CAlarmManager;
 class CActorHero;
 class CActorHuman;
 class CFireball;
+class LevelObject;
+class MissionEntityLevel;
 class PotionMgr;
 class Tar;
 class CGameCamera;
@@ -99,7 +101,6 @@ public:
         NUM_TRAILS = 10,
         NUM_POINT_SPRITES = 100,
         MAX_KILL_TRIGGERS = 30,
-        MSG_BUFFER = 100,
     };
     // Results of LoadMission.
     enum {
@@ -160,6 +161,18 @@ public:
     void ClearMission(BOOL bKeepCache, bool bResetTextures);
     int InitShadow();
     int FairyDust_Init();
+    // The ropes, grappling points, pendulums, area forces and moving platforms of
+    // InitMission step 2 (Level_MOVING.cpp): 0, or the step's negative code.
+    int InitGrapplingPoints();
+    int InitRopes();
+    int InitPendulums();
+    int InitAreaForces();
+    int InitMobilePlatforms();
+    // Waypoints that place actors (the first 4096), and list k made anew with one
+    // T for each of them that `counts`: 0, or -1 without memory.
+    int PlacingWaypoints();
+    template <class T>
+    int MakeActorList(int k, bool (*counts)(const WAYPOINT&));
 
     // Effect objects of the mission load (Level_OBJECTIVES.cpp): 0, -1 when an
     // object cannot be allocated, -2 when one fails to load.
@@ -513,8 +526,6 @@ public:
     // only the default behaviours run.
     void UpdateBehaviours(bool cutscene);
     void ClearBehaviours();
-    // The NPCs' hold on the first frame of an animation lasts one frame.
-    void ClearNpcFrameHolds();
 
     // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
     // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and
@@ -558,6 +569,9 @@ public:
     void ClearRotatingInstances();
     void UpdateRotatingInstances();
     void StartUpScreenTimer(int maxTime);
+    // A bomb or smoke bomb goes off (Level_UpdateBomb.cpp): the effect object
+    // placed at it, or null when the pools hold none.
+    CActor* ExplodeBomb(LevelObject* bomb);
     // The movie file name a script string gives: only letters, digits and '_'.
     bool MovieNameFromString(int stringId, char* out, int outSize);
     static bool IsMovieName(const char* name);
@@ -581,6 +595,25 @@ public:
         virtual void PlayVideoCutscene(const char* name, int introMusic, int loopMusic) = 0;
     };
     ILevelStates* m_pStates = nullptr;
+
+    // The mission start (Level_Init.cpp): one step 0..4 per frame; 0 when done,
+    // step 3 the texture refresh's result (1001 once every texture is in), else
+    // a negative code.
+    enum {
+        ERR_INIT_HERO = -1, ERR_INIT_CAMERA = -1, ERR_INIT_ALLOC = -1, ERR_INIT_VERTICES = -2,
+        ERR_INIT_SUPPLY_BOX = -6, ERR_INIT_LEVEL_OBJECT = -7, ERR_INIT_STATIC_OBJECT = -8, ERR_INIT_HERO_LIST = -9,
+        ERR_INIT_TAR = -20, ERR_INIT_NO_WAYPOINTS = -21, ERR_INIT_NO_HERO = -22,
+        ERR_INIT_STEP = -23, ERR_INIT_POTIONS = -111, ERR_INIT_FOOTPRINTS = -111
+    };
+    int InitMission(int step);
+    int initSceneActors0();
+    int initSceneActorsNPC();
+    int initSceneActors5();
+    void InitTexturesToLoad();
+    // The level entities' view of the mission (Level_UpdateEntities.h): made and
+    // registered by InitMission, dropped by the clear.
+    MissionEntityLevel* m_pEntitySeam = nullptr;
+    void RegisterEntitySeams(bool on);
 
 private:
     // LoadMission's steps (Level_MISSION.cpp).
@@ -616,6 +649,14 @@ private:
     void UpdateLevelObjects(CActorHero* hero);
     void UpdateSharedEffects();
     void UpdateActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
+    // Parts of the mission start (Level_Init.cpp). Scans look at the first 4096
+    // waypoints only.
+    int ScannedWaypoints();
+    void CollectKillZones();
+    int StartMission();
+    void RunStartScripts();
+    int InitLevelObjects(int nObjects);
+    int InitTars(int nTars);
 };
 
 // Health points of one life slot for the profile's difficulty: 60, 40 or 20.

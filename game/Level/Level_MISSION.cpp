@@ -375,6 +375,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     cGame* game = pGame;
     if (game && game->pStoreManager)
         game->pStoreManager->SaveToFile();
+    RegisterEntitySeams(false);
     delete m_weatherManager;
     m_weatherManager = nullptr;
     delete m_pFootPrints;

@@ -136,10 +136,3 @@ void Level::ClearBehaviours()
     CGroupBehavior::ClearAll();
     m_Ysel = nullptr;
 }
-
-void Level::ClearNpcFrameHolds()
-{
-    for (int i = 0; i < nb_of_actors[ACTOR_TYPE_HUMAN]; ++i)
-        if (CActor* a = actors[ACTOR_TYPE_HUMAN] ? actors[ACTOR_TYPE_HUMAN][i] : nullptr)
-            static_cast<CActorHuman*>(a)->m_bNoFrameAdvance = 0;
-}

@@ -46,8 +46,11 @@ void Level::EnableWaypoint(int wp)
         return;
     WAYPOINT& w = m_gameResource.m_waypoints[wp];
     w.flags &= ~WPF_DISABLED;
-    if (w.flags & WPF_TIMED)
-        w.timer = (s16)TimeToFrames(w.nProps > 0 && w.pProps ? w.pProps[0] : 0);
+    if (w.flags & WPF_TIMED) {
+        // Long waits are held at the longest countdown rather than wrapping negative.
+        const int frames = TimeToFrames(w.nProps > 0 && w.pProps ? w.pProps[0] : 0);
+        w.timer = (s16)(frames > 32767 ? 32767 : frames < -32768 ? -32768 : frames);
+    }
 }
 
 int Level::RunScript(int scriptIndex, int waypoint, int startAction)

@@ -61,8 +61,9 @@ bool Level::IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int)
 {
     const int dx = wp.x - x, dy = wp.y - y;
     if (wp.areaMode == AREA_CIRCLE) {
-        const int r = margin + wp.radius1;
-        return dx * dx + dy * dy < r * r;
+        // In 64 bits: far points of 16-bit coordinates square past 32 bits.
+        const long long r = margin + wp.radius1;
+        return (long long)dx * dx + (long long)dy * dy < r * r;
     }
     if (wp.areaMode == AREA_BOX)
         return Abs(dx) < margin + wp.radius1 && Abs(dy) < margin + wp.radius2;

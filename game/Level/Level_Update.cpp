@@ -467,6 +467,8 @@ int Level::update()
     const int state = hero ? (int)hero->m_state : -1;
     if (hero && IsDeadOrFailed(state) && hero->m_timer == 0) {
         SetSlowMotionTarget(FULL_SPEED, 1);
+        if (pGame)
+            pGame->m_NeedsMinimapUpdate = 1;
         Message_Paint(false);
         if (m_pStates)
             m_pStates->RestartFromCheckpoint();
@@ -483,7 +485,9 @@ int Level::update()
         return 0;
     }
     if (m_nTutorialActive) {
-        UpdateTutorial();
+        // A prompt that ends on an action runs the level's frame at once.
+        if (UpdateTutorial())
+            return update();
         return 0;
     }
     if (state != ZabrinState::DYING && !IsDeadOrFailed(state)) {
@@ -511,7 +515,9 @@ int Level::update()
     UpdateActorList(ACTOR_TYPE_ROPE, false, true);
     UpdateActorList(ACTOR_TYPE_PENDUL, true, false);
     UpdateActorList(ACTOR_TYPE_MOBILE_PLATFORM, false, false);
-    ClearNpcFrameHolds();
+    for (int i = 0; actors[ACTOR_TYPE_HUMAN] && i < nb_of_actors[ACTOR_TYPE_HUMAN]; i++)
+        if (actors[ACTOR_TYPE_HUMAN][i])
+            static_cast<CActorDummy*>(actors[ACTOR_TYPE_HUMAN][i])->m_bNoFrameAdvance = 0;
     if (hero) {
         hero->m_bNoFrameAdvance = 0;
         hero->Update();

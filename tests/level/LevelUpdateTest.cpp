@@ -10,6 +10,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "SceneObject.h"
 #include "ScriptWorld.h"
@@ -245,4 +246,47 @@ TEST(RotatingInstances, TurnStepByStepAndRunTheirScript)
     EXPECT_EQ(obj->GetZRot(), 1324);
     EXPECT_EQ(l.m_signalScript, 2);
     EXPECT_EQ(l.m_rotInstances[0].nFrames, 0);
+}
+
+TEST(LevelUpdate, ATutorialPromptHoldsThePlayFrameUntilItsKey)
+{
+    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().Signal(3)}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    l.m_nLevelFrameCnt = 1;
+    l.m_nTutorialActive = 4; // the sword prompt ends on Key_DS_Y
+    w.game->_keysPressed = 0;
+    l.update();
+    EXPECT_NE(l.m_signalScript, 3);
+    EXPECT_EQ(l.count, 0);
+    w.game->_keysPressed = Key_DS_Y;
+    l.update();
+    EXPECT_EQ(l.m_nTutorialActive, 0);
+    EXPECT_EQ(l.m_signalScript, 3);
+    EXPECT_EQ(l.count, 1);
+    w.game->_keysPressed = 0;
+}
+
+TEST(LevelUpdate, TheAlarmTimeoutRunsItsScript)
+{
+    struct Case {
+        bool coolDownRule;
+        int fires; // frame of the script, -1 none within 10
+    };
+    // The alarm decays from its maximum at once, so with the cool-down rule the
+    // level is never exactly 100 again and the countdown waits.
+    const Case cases[] = {{false, 3}, {true, -1}};
+    for (const Case& c : cases) {
+        ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).RaiseAlarm().AlarmTimeout(1, 3, c.coolDownRule),
+                                            MissionScript().Signal(9)}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        l.m_nLevelFrameCnt = 1;
+        l.update(); // the trigger raises the alarm and sets the time-out
+        ASSERT_EQ(l.m_det_alm_script, 1);
+        EXPECT_EQ(FramesUntilSignal(l, 9, 10), c.fires) << "cool-down rule " << c.coolDownRule;
+        if (c.fires > 0) {
+            EXPECT_EQ(l.m_det_alm_script, -1);
+        }
+    }
 }

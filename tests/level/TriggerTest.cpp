@@ -44,6 +44,8 @@ TEST(TriggerArea, StrictCirclesAndBoxes)
         {0, 99, 49, 0, true},   {0, 100, 0, 0, false},  {0, 0, 50, 0, false},  {0, -99, -49, 0, true},
         {0, 100, 0, 1, true},   {1, 59, 80, 0, true},   {1, 60, 80, 0, false}, {1, 0, -99, 0, true},
         {1, 149, 0, 50, true},  {1, 150, 0, 50, false}, {2, 0, 0, 0, false},
+        // Far points whose squares pass 32 bits are outside.
+        {1, 40000, 40000, 0, false}, {1, -65535, 0, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(w.level->IsInsideWaypointArea(c.x, c.y, w.Waypoint(c.wp), c.margin, -1), c.inside)

@@ -101,14 +101,16 @@ TEST(ScriptFlow, EnablingATimedWaypointLoadsItsCountdown)
 {
     ScriptWorld w(Mission({Plain(datakit::TRIG_DISABLED | datakit::TRIG_TIMED, {16, 0, 200}),
                            Plain(datakit::TRIG_DISABLED | datakit::TRIG_TIMED, {-7, 0, 200}),
-                           Plain(datakit::TRIG_DISABLED)},
-                          {MissionScript().EnableWaypoint(0).EnableWaypoint(1).EnableWaypoint(2)}));
+                           Plain(datakit::TRIG_DISABLED),
+                           Plain(datakit::TRIG_DISABLED | datakit::TRIG_TIMED, {32000, 0, 200})},
+                          {MissionScript().EnableWaypoint(0).EnableWaypoint(1).EnableWaypoint(2).EnableWaypoint(3)}));
     ASSERT_TRUE(w.ok());
     w.Waypoint(2).timer = 33;
     w.level->RunScript(0, -1, 0);
     EXPECT_EQ(w.Waypoint(0).timer, 20);
     EXPECT_EQ(w.Waypoint(1).timer, -8); // -7 * 20 / 16 rounds toward zero
     EXPECT_EQ(w.Waypoint(2).timer, 33); // not timed: left alone
+    EXPECT_EQ(w.Waypoint(3).timer, 32767); // 40000 frames held at the longest
 }
 
 TEST(ScriptCutscene, SuspendsAndResumesAfterTheCutscene)

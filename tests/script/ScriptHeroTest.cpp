@@ -161,3 +161,23 @@ TEST(ScriptAlarm, RaiseAndCalm)
     EXPECT_EQ(w.level->m_pAlarmManager->GetGlobalAlarmLevel(), 0);
     EXPECT_EQ(w.level->m_escape_timer, 0);
 }
+
+TEST(ScriptHero, ClothesAndReset)
+{
+    ScriptWorld w(Mission({At(0, 0)}, {MissionScript().HeroClothes(-1), MissionScript().HeroClothes(7),
+                                       MissionScript().ResetHero()}));
+    ASSERT_TRUE(w.ok());
+    CActorHero& h = *w.hero;
+    h.m_appearence = 5;
+    h.m_startMesh = 4;
+    h.m_endMesh = 9;
+    w.level->RunScript(0, -1, 0);
+    EXPECT_EQ(h.m_appearence, 0);
+    EXPECT_EQ(h.m_endMesh, 1);
+    h.m_appearence = 5;
+    w.level->RunScript(1, -1, 0); // NPC clothes are not the hero's to take yet
+    EXPECT_EQ(h.m_appearence, 5);
+    w.PlaceHero(0, 0, 0, ZabrinState::KICK);
+    w.level->RunScript(2, -1, 0);
+    EXPECT_EQ(h.m_state, ZabrinState::IDLE);
+}

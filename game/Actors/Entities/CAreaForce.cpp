@@ -55,7 +55,6 @@ void CAreaForce::RenderAxis(CLib3D* lib)
         c[i].Init(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0);
     // Two triangles for each of the six sides.
     static const u8 SIDES[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    lib->PushMatrix();
     for (const u8* s : SIDES) {
         lib->RenderFaceNow(&c[s[0]], &c[s[1]], &c[s[2]], 0, 128, 255, 0);
         lib->RenderFaceNow(&c[s[0]], &c[s[2]], &c[s[3]], 0, 128, 255, 0);
@@ -70,5 +69,4 @@ void CAreaForce::RenderAxis(CLib3D* lib)
     right.Init(cx + ((Sinus((a - 256) & 4095) * 70) >> 12), cy - ((Cosinus((a - 256) & 4095) * 70) >> 12), cz);
     lib->RenderFaceNow(&tail, &tip, &left, 255, 255, 0, 0);
     lib->RenderFaceNow(&tail, &right, &tip, 255, 255, 0, 1);
-    lib->PopMatrix();
 }

@@ -2,15 +2,6 @@
 
 #include "Actors/Entities/MovingEntityLevel.h"
 
-IMovingEntityLevel* g_pMovingEntityLevel = nullptr;
-
-int MovingEntityGroundZ(int x, int y, int z)
-{
-    // No ground below answers -10 m, as the level's own query does.
-    enum { NO_GROUND = -655360 };
-    return g_pMovingEntityLevel ? g_pMovingEntityLevel->GetGroundZ(x, y, z) : NO_GROUND;
-}
-
 CGrapplingPoint::CGrapplingPoint() : m_nShadowPosZ(0), m_pActor(nullptr), m_nDisabledTimer(0), m_ScriptTriggerId(-1) {}
 
 int CGrapplingPoint::Init(int x, int y, int z)

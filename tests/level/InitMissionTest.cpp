@@ -1,0 +1,338 @@
+// The mission start on a level written by the data kit: the hero at its start
+// waypoint, the level actors and pools from the waypoints, the start scripts,
+// the failures that now fail the load, and the shared vertex list.
+#include <gtest/gtest.h>
+
+#include "Actors/Entities/EntityLevel.h"
+#include "Actors/Entities/LevelObject.h"
+#include "Actors/Entities/LevelObjectPools.h"
+#include "Actors/Entities/MovingEntityLevel.h"
+#include "Actors/Entities/PotionMgr.h"
+#include "Actors/Hero/CActorHero.h"
+#include "CGameResource.h"
+#include "CPlayerProfile.h"
+#include "Game.h"
+#include "HeroModelWriter.h"
+#include "Level/CGameCamera.h"
+#include "Level/Level.h"
+#include "Level/Level_UpdateEntities.h"
+#include "LevelWorld.h"
+#include "MissionScriptBuilder.h"
+#include "ObjectWriter.h"
+
+using namespace datakit;
+using namespace qvtest;
+
+namespace {
+
+ResWaypoint Wp(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props = {}, int16_t flags = 0,
+               int16_t script = -1)
+{
+    ResWaypoint w;
+    w.type = type;
+    w.x = x;
+    w.y = y;
+    w.z = z;
+    w.props = std::move(props);
+    w.flags = flags;
+    w.script = script;
+    return w;
+}
+
+// The objects the hero carries (mesh ids of its object slots): a small still quad.
+LibraryObject Carried(uint16_t id)
+{
+    MorphObject o;
+    MorphMesh m;
+    m.nv = 4;
+    m.flags = 3;
+    MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 2;
+    b.v1 = 0; b.v2 = 2; b.v3 = 3;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    MorphAnimation an;
+    an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
+    o.animations.push_back(an);
+    return {id, WriteMorphObject(o)};
+}
+
+struct InitWorld {
+    std::unique_ptr<LevelWorld> world;
+    Level* level = nullptr;
+
+    explicit InitWorld(MissionResource res, int levelNo = 2, int mission = 0)
+    {
+        for (size_t i = 0; i < res.waypoints.size(); i++)
+            res.waypoints[i].id = (int16_t)i;
+        LevelWorldData data;
+        data.level = levelNo;
+        data.missions = std::vector<LevelWorldMission>(mission + 1);
+        data.missions[mission].resource = res;
+        data.extraObjects.push_back({HERO_OBJECT_ID, WriteHeroModel()});
+        for (uint16_t id : {42, 17, 148, 147, 146})
+            data.extraObjects.push_back(Carried(id));
+        world = std::make_unique<LevelWorld>(data);
+        if (world->ok() && world->LoadMission(mission) == 0)
+            level = world->level;
+    }
+    // Steps 0, 1, 2 and 4 (the fixture writes no textures library for step 3):
+    // 0, or the first failure.
+    int Init()
+    {
+        for (int step : {0, 1, 2, 4}) {
+            const int r = level->InitMission(step);
+            if (r < 0)
+                return r;
+        }
+        return 0;
+    }
+};
+
+MissionScript Signal(int16_t s)
+{
+    MissionScript m;
+    m.Signal(s);
+    return m;
+}
+
+} // namespace
+
+TEST(InitMission, PlacesTheHeroActorsAndPoolsAndRunsTheStartScripts)
+{
+    MissionResource res;
+    res.waypoints = {
+        Wp(1, 0, 0, 0),
+        Wp(WPT_HERO_START, 300, 400, 20),
+        Wp(8, 100, 0, 0, {LW_BAKED, 0, 0, 2, 0}),    // a level object
+        Wp(8, 200, 0, 0, {0, 0, 1, 8, 0}),           // a life orb: no list entry
+        Wp(20, 300, 0, 0, {LW_BAKED, 512}),          // a static object
+        Wp(9, 0, 500, 0, {-1}),                      // a grappling point never set up
+        Wp(9, 0, 600, 0, {0}),                       // a grappling point
+        Wp(4, 300, 1400, 0, {0, 0, 100}, TRIG_START, 0),
+        Wp(4, 300, 1400, 0, {0, 0, 100}, TRIG_START | TRIG_DISABLED, 1),
+        Wp(4, 0, 0, 0, {0, 0, 100}, TRIG_KILL_ZONE, -1),
+    };
+    res.scripts = {Signal(6).Build(), Signal(8).Build()};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    Level& l = *w.level;
+    ASSERT_EQ(w.Init(), 0);
+
+    CActorHero* hero = l.HeroActor();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(l.GetLevelHero(), hero);
+    EXPECT_EQ(hero->position.x, 300);
+    EXPECT_EQ(hero->position.y, 400);
+    EXPECT_EQ(hero->m_vPos.y, 400 * 65536 / 100);
+    EXPECT_EQ(hero->m_selectedWeapon, 5);
+    EXPECT_EQ(hero->m_lastSelectedWeapon, 2);
+    EXPECT_EQ(hero->m_weaponNumUses[2], -1);
+    EXPECT_EQ(hero->m_canUseGraplingHook, 0); // level 2
+    // The start trigger straight ahead (+y) turns the hero to 2048.
+    EXPECT_EQ(hero->dir, 2048);
+    ASSERT_NE(l.m_pGameCamera, nullptr);
+    ASSERT_NE(l.m_pFootPrints, nullptr);
+
+    // The enabled start trigger ran its script, the disabled one did not.
+    EXPECT_EQ(l.m_signalScript, 6);
+
+    // Two real level objects, then the 33 pooled ones right after them.
+    ASSERT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 2 + NUM_POOL_OBJECTS);
+    EXPECT_EQ(l.m_stone_index_0, 2);
+    EXPECT_EQ(l.m_stones_num, 10);
+    EXPECT_EQ(l.m_torches_num, 3);
+    EXPECT_EQ(l.m_torches_index_0, 2 + 30);
+    EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, 0)->m_initialWaypointID, 2);
+    EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, 1)->m_actorType & 0xFFFF, 64);
+    EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, 1)->dir, 512);
+    for (int i = 0; i < l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; i++) {
+        EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, i)->GetActorType(), ACTOR_TYPE_LEVEL_OBJECT);
+        EXPECT_EQ(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, i)->actor_id, i);
+    }
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_GRAPPLING_POINT], 2);
+    EXPECT_EQ(l.GetActor(ACTOR_TYPE_GRAPPLING_POINT, 0)->m_initialWaypointID, 6);
+    EXPECT_FALSE(l.GetActor(ACTOR_TYPE_GRAPPLING_POINT, 1)->IsActive());
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_ROPE], 0);
+    for (int t = 0; t < Level::NUM_TRAILS; t++)
+        EXPECT_NE(l.m_Trails[t], nullptr);
+
+    EXPECT_EQ(l.m_killNPCTriggerNum, 1);
+    EXPECT_EQ(l.m_killNPCTriggerIDs[0], 9);
+
+    // The shared vertex list is there for the requested count.
+    EXPECT_NE(l.m_globalVertexList, nullptr);
+    EXPECT_EQ(l.m_globalLastVertexNumber, l.m_globalVertexNumber);
+
+    // A retried step replaces what it made before (the sanitizers see no leak).
+    EXPECT_EQ(l.InitMission(1), 0);
+    EXPECT_EQ(l.InitMission(2), 0);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 2 + NUM_POOL_OBJECTS);
+    EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_HERO], 1);
+    EXPECT_EQ(l.GetLevelHero(), l.HeroActor());
+}
+
+TEST(InitMission, WithoutAStartWaypointTheHeroStartsAtTheFirst)
+{
+    MissionResource res;
+    res.waypoints = {Wp(1, -200, 50, 10), Wp(1, 500, 500, 0)};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(w.level->HeroActor()->position.x, -200);
+    EXPECT_EQ(w.level->HeroActor()->position.z, 10);
+    EXPECT_EQ(w.level->HeroActor()->dir, 1024);
+}
+
+TEST(InitMission, AMissionWithoutWaypointsFailsTheLoad)
+{
+    MissionResource res;
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    EXPECT_EQ(w.level->InitMission(0), 0);
+    EXPECT_EQ(w.level->InitMission(1), Level::ERR_INIT_NO_WAYPOINTS);
+    EXPECT_EQ(w.level->InitMission(4), Level::ERR_INIT_NO_HERO);
+}
+
+TEST(InitMission, GrapplingHookByLevelAndMission)
+{
+    struct Case {
+        int level, mission;
+        bool hook;
+    };
+    const Case cases[] = {{6, 0, false}, {7, 0, true}, {8, 1, true}, {9, 1, true}, {9, 2, false}, {9, 3, false},
+                          {10, 0, true}};
+    for (const Case& c : cases) {
+        MissionResource res;
+        res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+        InitWorld w(res, c.level, c.mission);
+        ASSERT_NE(w.level, nullptr) << c.level << "/" << c.mission;
+        ASSERT_EQ(w.level->InitMission(0), 0);
+        ASSERT_EQ(w.level->InitMission(1), 0);
+        EXPECT_EQ(w.level->HeroActor()->m_canUseGraplingHook != 0, c.hook) << c.level << "/" << c.mission;
+    }
+}
+
+TEST(InitMission, ContinuingAfterDeathRaisesHealth)
+{
+    struct Case {
+        int difficulty, healthPercent, expectedPercent;
+    };
+    const Case cases[] = {{0, 10, 100}, {1, 10, 50}, {1, 49, 50}, {2, 60, 60}};
+    for (const Case& c : cases) {
+        MissionResource res;
+        res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+        InitWorld w(res);
+        ASSERT_NE(w.level, nullptr);
+        Level& l = *w.level;
+        w.world->game->m_pPlayerProfile->m_nDifficulty = (u8)c.difficulty;
+        ASSERT_EQ(l.InitMission(0), 0);
+        ASSERT_EQ(l.InitMission(1), 0);
+        CActorHero* hero = l.HeroActor();
+        const int max = hero->GetMaxHealthPoints();
+        ASSERT_GT(max, 0);
+        hero->SetHealthPoints(max * c.healthPercent / 100);
+        l.m_isContinuing = 1;
+        ASSERT_EQ(l.InitMission(4), 0);
+        EXPECT_EQ(hero->GetHealthPoints(), max * c.expectedPercent / 100) << "difficulty " << c.difficulty;
+    }
+}
+
+TEST(ExplodeBomb, EffectsFromThePoolsAndTheGrenadiersBlast)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    CActorHero* hero = l.HeroActor();
+    auto object = [&](int index) { return static_cast<LevelObject*>(l.GetActor(ACTOR_TYPE_LEVEL_OBJECT, index)); };
+
+    LevelObject* bomb = object(l.m_bomb_index_0);
+    bomb->SetPosition(100, 50, 0);
+    bomb->m_parent = hero;
+    CActor* effect = l.ExplodeBomb(bomb);
+    ASSERT_EQ(effect, object(l.m_explosion_index_0));
+    EXPECT_EQ(effect->position.x, 100);
+    EXPECT_EQ(effect->position.y, 50);
+    EXPECT_TRUE(effect->IsActive());
+    EXPECT_EQ(object(l.m_explosion_index_0)->m_state, DESTROIED);
+
+    LevelObject* smoke = object(l.m_smoking_bomb_index_0);
+    smoke->SetPosition(-40, 0, 0);
+    smoke->m_parent = hero;
+    effect = l.ExplodeBomb(smoke);
+    ASSERT_EQ(effect, object(l.m_smoke_index_0));
+    EXPECT_EQ(effect->m_transparencyValue, 5376);
+
+    // A grenadier's bomb hurts the hero within 254 cm and uses the second explosion.
+    LevelObject* grenadier = object(l.m_stone_index_0);
+    grenadier->m_actorType = 256;
+    grenadier->SetActorType(ACTOR_TYPE_HUMAN); // stands in for a grenadier NPC
+    const int before = hero->GetHealthPoints();
+    bomb->m_parent = grenadier;
+    bomb->SetPosition(254, 0, 0);
+    EXPECT_EQ(l.ExplodeBomb(bomb), object(l.m_explosion_index_0 + 1));
+    EXPECT_EQ(hero->GetHealthPoints(), before - 30);
+    bomb->SetPosition(260, 0, 0);
+    l.ExplodeBomb(bomb);
+    EXPECT_EQ(hero->GetHealthPoints(), before - 30);
+    EXPECT_EQ(l.ExplodeBomb(nullptr), nullptr);
+    grenadier->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+}
+
+TEST(InitMission, TheEntitiesSeeTheMissionUntilItIsCleared)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0), TriggerWaypoint(500, 0, 0, AREA_BOX, 100, 50, TRIG_HERO_IN, -1)};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    ASSERT_NE(g_pEntityLevel, nullptr);
+    ASSERT_EQ(g_pMovingEntityLevel, static_cast<IMovingEntityLevel*>(l.m_pEntitySeam));
+    EXPECT_EQ(g_pEntityLevel->GetHero(), l.HeroActor());
+    EXPECT_EQ(g_pMovingEntityLevel->GetHeroVPos(), &l.HeroActor()->m_vPos);
+    EXPECT_TRUE(g_pEntityLevel->IsInsideWaypointArea(599, 49, 1, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(600, 0, 1, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(0, 0, 2, 0, -1));
+    EXPECT_FALSE(g_pEntityLevel->IsInsideWaypointArea(0, 0, -1, 0, -1));
+    EXPECT_EQ(g_pEntityLevel->GetTimeStep(), 65536);
+    EXPECT_EQ(g_pEntityLevel->GetPotionMgr(), l.m_pPotionsMgr);
+    EXPECT_EQ(g_pMovingEntityLevel->GetInstance(0), nullptr);
+    l.ClearMission(0, true);
+    EXPECT_EQ(g_pEntityLevel, nullptr);
+    EXPECT_EQ(g_pMovingEntityLevel, nullptr);
+}
+
+TEST(InitMission, AReplayedMissionStartsWithWhatItFirstHad)
+{
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, 0, 0, 0)};
+    InitWorld w(res, 3, 1);
+    ASSERT_NE(w.level, nullptr);
+    CPlayerProfile& p = *w.world->game->m_pPlayerProfile;
+    ASSERT_FALSE(p.CanContinue());
+    p.m_PlayedMissions[3][1] = 0;
+    p.m_nSwordUpgrade = 1;
+    p.m_nMaxHealthSlots = 3;
+    p.m_nTotalOrbs = 40;
+    p.m_nUnlockedSkills = 0x10000005; // hard mode and two skills
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(p.m_PlayedMissions[3][1], 1);
+    EXPECT_EQ(p.m_rpl_total_orbs[3][1], 40);
+
+    // Progress made in the mission is taken back when it is played again; hard
+    // mode stays unlocked and the hero's health follows the slots.
+    p.m_nSwordUpgrade = 2;
+    p.m_nMaxHealthSlots = 5;
+    p.m_nTotalOrbs = 90;
+    p.m_nUnlockedSkills = 0x1000003F;
+    ASSERT_EQ(w.level->InitMission(4), 0);
+    EXPECT_EQ(p.m_nSwordUpgrade, 1);
+    EXPECT_EQ(p.m_nMaxHealthSlots, 3);
+    EXPECT_EQ(p.m_nTotalOrbs, 40);
+    EXPECT_EQ(p.m_nUnlockedSkills, 0x10000005u);
+    EXPECT_EQ(w.level->HeroActor()->GetHealthPoints(), 3 * GetLifeSlotHP());
+}

@@ -15,10 +15,13 @@
 #include "Actors/Behaviours/CTrapWallBehavior.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/Level.h"
+#include "Level/Level_UpdateEntities.h"
 
 namespace {
 // Where the NPCs not placed yet wait.
 enum { UNPLACED_Z = -500 };
+// Coughing in smoke: its animation and frames.
+enum { SMOKE_COUGH_ANIM = 304, SMOKE_COUGH_FRAMES = 252 };
 } // namespace
 
 bool Level::IsNPCWaypointType(int type)
@@ -40,7 +43,7 @@ bool Level::IsNPCWaypointType(int type)
     }
 }
 
-int Level::initSceneActorsNPC()
+int Level::InitNPCs()
 {
     CGameResource* res = GetGameResource();
     const int nWP = res ? res->m_nWaypoints : 0;
@@ -57,6 +60,12 @@ int Level::initSceneActorsNPC()
     }
 
     const int total = placed + pooled;
+    if (actors[ACTOR_TYPE_HUMAN]) {
+        for (int i = 0; i < nb_of_actors[ACTOR_TYPE_HUMAN]; ++i)
+            delete actors[ACTOR_TYPE_HUMAN][i];
+        delete[] actors[ACTOR_TYPE_HUMAN];
+    }
+    nb_of_actors[ACTOR_TYPE_HUMAN] = 0;
     actors[ACTOR_TYPE_HUMAN] = new CActor*[total > 0 ? total : 1]();
     if (!actors[ACTOR_TYPE_HUMAN])
         return ERR_NPC_LIST;
@@ -135,4 +144,42 @@ void Level::ClearBehaviours()
     CShieldGuyBehavior::ClearAll();
     CGroupBehavior::ClearAll();
     m_Ysel = nullptr;
+}
+
+bool Level::IsDying(CActor* npc)
+{
+    return npc && npc->GetActorType() == ACTOR_TYPE_HUMAN && static_cast<CActorHuman*>(npc)->IsDying();
+}
+
+void Level::SmokeBombCough(CActor* npc)
+{
+    if (!npc || npc->GetActorType() != ACTOR_TYPE_HUMAN)
+        return;
+    CActorHuman* n = static_cast<CActorHuman*>(npc);
+    n->SetPrevState(n->m_state);
+    n->m_vSpd = n->m_vAcc = G3DXVECTOR3(0, 0, 0);
+    n->SetAnim(SMOKE_COUGH_ANIM, CActorHuman::ANIM_LOOP);
+    n->SetState(HumanState::SMOKE_BOMB_COUGH);
+    n->crtTime = 0;
+    n->maxTime = SMOKE_COUGH_FRAMES;
+}
+
+// ---- what the level entities ask of the NPCs ----
+
+CActor* MissionEntityLevel::GetYsel()
+{
+    return m_level->m_Ysel;
+}
+
+int MissionEntityLevel::GetNpcState(CActor* npc)
+{
+    if (!npc || npc->GetActorType() != ACTOR_TYPE_HUMAN)
+        return -1;
+    return static_cast<CActorHuman*>(npc)->GetState();
+}
+
+void MissionEntityLevel::ActionFall(CActor* npc)
+{
+    if (npc && npc->GetActorType() == ACTOR_TYPE_HUMAN)
+        static_cast<CActorHuman*>(npc)->ActionFall();
 }

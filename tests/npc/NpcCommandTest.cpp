@@ -55,6 +55,8 @@ const StateCase STATE_CASES[] = {
     {"fall low on a wall run ignored", H::WALL_RUN, [](CActorHuman& n) { n.ActionFall(); }, H::WALL_RUN, -1},
     {"climb", H::IDLE, [](CActorHuman& n) { n.ActionClimb(); }, H::HANG_PULL_UP, 25},
     {"play anim", H::WALK, [](CActorHuman& n) { n.ActionPlayAnim(300, 1); }, H::PLAY_ANIM, 300},
+    {"throw a dagger", H::IDLE, [](CActorHuman& n) { n.ActionThrowDagger(n.position.x + 100, n.position.y, 50); },
+     H::HUMAN_THROW_DAGGER, 329},
     {"wait with a negative anim plays idle", H::WALK, [](CActorHuman& n) { n.ActionWait(-5, 30); }, H::WAIT, 1},
 };
 
@@ -76,6 +78,19 @@ TEST(NpcCommands, CommandByStateTable)
             EXPECT_EQ(n->GetCurrentAnim(), c.anim);
         }
     }
+}
+
+TEST(NpcCommands, ThrowDaggerAimsAtThePoint)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = w.AddNpc(22, 0);
+    n->m_throw_executed = 1;
+    n->ActionThrowDagger(n->position.x + 100, n->position.y, 50);
+    EXPECT_EQ(n->m_target_pos.x, n->position.x + 100);
+    EXPECT_EQ(n->m_target_pos.z, 50);
+    EXPECT_EQ(n->dir, 1024); // facing +X
+    EXPECT_EQ(n->m_throw_executed, 0);
 }
 
 TEST(NpcCommands, WaitIsBusyUntilItsTimeExceptForShieldGuards)

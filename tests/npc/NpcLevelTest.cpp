@@ -68,10 +68,8 @@ TEST(NpcLevel, NpcsArePlacedOnTheChildrenOfTheirWaypoints)
     NpcWorld w(&res);
     ASSERT_TRUE(w.ok());
     Level* lvl = w.level();
-    // The fixture made an empty list; the level builds its own.
-    delete[] lvl->actors[ACTOR_TYPE_HUMAN];
-    lvl->actors[ACTOR_TYPE_HUMAN] = nullptr;
-    ASSERT_EQ(lvl->initSceneActorsNPC(), 0);
+    // The fixture made an empty list; the level builds its own in its place.
+    ASSERT_EQ(lvl->InitNPCs(), 0);
     ASSERT_EQ(lvl->nb_of_actors[ACTOR_TYPE_HUMAN], 5);
 
     CActorHuman* npcs[5];

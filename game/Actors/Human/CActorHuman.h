@@ -192,6 +192,8 @@ public:
     void ActionPlayAnimWithStack(int anim);
     void ActionWait(int anim, int time);
     void SetWalkAnim(signed char bForce);
+    // Script opcode 339: throws a dagger at a point (the state machine lets it go).
+    void ActionThrowDagger(int targetX, int targetY, int targetZ);
     // Puts a swordsman on guard.
     void EnGarde();
     // Places the NPC against a side of a box (16.16 metres) at dxy from it; with

@@ -17,7 +17,7 @@ enum {
     A_IDLE = 1, A_RUN = 5, A_JUMP_SHORT = 8, A_JUMP_LONG = 15, A_FALL = 19, A_LAND = 22, A_CLIMB = 25,
     A_WALL_RUN = 29, A_LADDER = 81, A_CURIOUS = 86, A_BEAM_WALK = 89, A_GUARD = 101, A_COMBAT_IDLE = 105,
     A_SUSPICIOUS = 221, A_LEAVE_SUSPICIOUS = 223, A_ON_GUARD = 225, A_SWORD_WALK = 301, A_WALK = 305,
-    A_CHARGER_WALK = 316, A_SHIELD_WALK = 389
+    A_CHARGER_WALK = 316, A_THROW_DAGGER = 329, A_SHIELD_WALK = 389
 };
 // A walk target closer than this (cm, horizontally) is not walked to.
 enum { MIN_WALK_DIST = 30 };
@@ -386,6 +386,15 @@ void CActorHuman::SetWalkAnim(signed char bForce)
     else
         anim = !HasSwordOut() || bForce ? A_WALK : A_SWORD_WALK;
     StartUnlessPlaying(anim, ANIM_LOOP);
+}
+
+void CActorHuman::ActionThrowDagger(int targetX, int targetY, int targetZ)
+{
+    m_target_pos.Init(targetX, targetY, targetZ);
+    SetAnim(A_THROW_DAGGER, ANIM_ONCE);
+    SetState(H::HUMAN_THROW_DAGGER);
+    RotateTowards(targetX, targetY);
+    m_throw_executed = 0;
 }
 
 void CActorHuman::EnGarde()

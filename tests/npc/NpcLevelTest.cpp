@@ -6,6 +6,7 @@
 
 #include "Actors/Behaviours/CDefaultBehaviour.h"
 #include "Actors/Behaviours/CGrenardierBehaviour.h"
+#include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/Level.h"
 #include "NpcWorld.h"
@@ -206,4 +207,35 @@ TEST(NpcLevel, QueriesOfStateAndKind)
     EXPECT_TRUE(n->getActorFlag(ACTOR_FLAG_SLEEPY));
     n->ActionSetSleepy(0);
     EXPECT_FALSE(n->getActorFlag(ACTOR_FLAG_SLEEPY));
+}
+
+TEST(NpcLevel, HealthBarByStateBehaviourAndKind)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* guard = w.AddNpc(0, 0);
+    CActorHuman* civilian = w.AddNpc(2, 0);
+    CActorHuman* archer = w.AddNpc(12, 0);
+    CActorHuman* axe = w.AddNpc(15, 30);
+    EXPECT_FALSE(guard->ShowsHealthBar());
+    guard->m_state = HumanState::COMBAT_BLOCK;
+    EXPECT_TRUE(guard->ShowsHealthBar());
+    guard->m_state = HumanState::IDLE;
+    guard->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
+    EXPECT_TRUE(guard->ShowsHealthBar());
+    // Civilians never show it.
+    civilian->m_state = HumanState::COMBAT_BLOCK;
+    EXPECT_FALSE(civilian->ShowsHealthBar());
+    // Archers while the hero fights, unless he is in a stealth kill.
+    EXPECT_FALSE(archer->ShowsHealthBar());
+    w.hero->m_state = ZabrinState::COMBAT_IDLE;
+    EXPECT_TRUE(archer->ShowsHealthBar());
+    w.hero->m_state = (ZabrinState::_enum)60;
+    EXPECT_FALSE(archer->ShowsHealthBar());
+    // The axe heavy in its behaviour, while no boss icon is up.
+    axe->SetBehaviour(CActorHuman::BEHAVIOUR_AXE);
+    EXPECT_EQ(axe->m_state, HumanState::AXEGUY_IDLE);
+    EXPECT_TRUE(axe->ShowsHealthBar());
+    w.level()->m_bBossIconOn = 1;
+    EXPECT_FALSE(axe->ShowsHealthBar());
 }

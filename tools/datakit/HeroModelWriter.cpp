@@ -209,30 +209,32 @@ std::vector<uint8_t> WriteCharacterModel()
     return WriteSkeletalObject(BuildCharacterModel());
 }
 
+std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)
+{
+    MorphObject o;
+    MorphMesh m;
+    m.nv = 4;
+    m.flags = 3;
+    MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 3;
+    b.v1 = 1; b.v2 = 2; b.v3 = 3;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    MorphAnimation an;
+    an.frames.push_back({0, 0, 0, (int16_t)-halfWidth, 0, 0, halfWidth, 0, 0, halfWidth, 0, height,
+                         (int16_t)-halfWidth, 0, height});
+    o.animations.push_back(an);
+    return WriteMorphObject(o);
+}
+
 std::vector<LibraryObject> NpcCarriedObjects()
 {
-    // A still quad of two triangles, its size telling the objects apart.
-    auto still = [](int16_t halfWidth, int16_t height) {
-        MorphObject o;
-        MorphMesh m;
-        m.nv = 4;
-        m.flags = 3;
-        MorphFace a, b;
-        a.v1 = 0; a.v2 = 1; a.v3 = 3;
-        b.v1 = 1; b.v2 = 2; b.v3 = 3;
-        m.faces = {a, b};
-        o.meshes.push_back(m);
-        MorphAnimation an;
-        an.frames.push_back({0, 0, 0, (int16_t)-halfWidth, 0, 0, halfWidth, 0, 0, halfWidth, 0, height,
-                             (int16_t)-halfWidth, 0, height});
-        o.animations.push_back(an);
-        return WriteMorphObject(o);
-    };
-    return {{NPC_OBJ_SWORD, still(8, 160)},
-            {NPC_OBJ_CROSSBOW, still(60, 40)},
-            {NPC_OBJ_AXE, still(30, 140)},
-            {NPC_OBJ_SWORDMASTER_SWORD, still(10, 200)},
-            {NPC_OBJ_SHIELD, still(50, 90)}};
+    // Their sizes tell the objects apart.
+    return {{NPC_OBJ_SWORD, WriteStillQuad(8, 160)},
+            {NPC_OBJ_CROSSBOW, WriteStillQuad(60, 40)},
+            {NPC_OBJ_AXE, WriteStillQuad(30, 140)},
+            {NPC_OBJ_SWORDMASTER_SWORD, WriteStillQuad(10, 200)},
+            {NPC_OBJ_SHIELD, WriteStillQuad(50, 90)}};
 }
 
 } // namespace datakit

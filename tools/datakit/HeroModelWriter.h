@@ -56,5 +56,8 @@ std::vector<uint8_t> WriteCharacterModel();
 enum { NPC_OBJ_SWORD = 17, NPC_OBJ_CROSSBOW = 42, NPC_OBJ_AXE = 60, NPC_OBJ_SWORDMASTER_SWORD = 71,
        NPC_OBJ_SHIELD = 79 };
 std::vector<LibraryObject> NpcCarriedObjects();
+// A still upright quad of that half width and height (object units), the
+// carried objects' model.
+std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height);
 
 } // namespace datakit

@@ -1,5 +1,7 @@
 #include "Libraries.h"
 
+#include <algorithm>
+
 #include "BarWriter.h"
 #include "ByteWriter.h"
 #include "Canvas.h"
@@ -37,9 +39,15 @@ std::vector<uint8_t> BuildObjectsLibrary()
     // The root, then the three vertices.
     rest.frames.push_back({0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 100, 0});
     triangle.animations.push_back(rest);
-    // The hero's model is object 0.
-    return datakit::WriteObjectsLibrary({{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()},
-                                         {22, datakit::WriteMorphObject(triangle)}});
+    // The shared human model is object 0: the hero draws its first sub-mesh and the
+    // NPCs their appearances; then the NPCs' carried objects, in id order.
+    std::vector<datakit::LibraryObject> objects = {{datakit::HERO_OBJECT_ID, datakit::WriteCharacterModel()},
+                                                   {22, datakit::WriteMorphObject(triangle)}};
+    for (datakit::LibraryObject& o : datakit::NpcCarriedObjects())
+        objects.push_back(std::move(o));
+    std::sort(objects.begin(), objects.end(),
+              [](const datakit::LibraryObject& a, const datakit::LibraryObject& b) { return a.id < b.id; });
+    return datakit::WriteObjectsLibrary(objects);
 }
 
 std::vector<uint8_t> BuildDataBar()

@@ -119,6 +119,11 @@ TEST(NpcBehaviour, GroupMembershipIsMarkedForTheMinimap)
     npc->SetBehaviour(group);
     EXPECT_EQ(npc->m_CurrentBehaviour, group);
     EXPECT_EQ(npc->IsInGroupBehavior, 1);
+    // Leaving by the group's own hand clears the mark too.
+    group->RemoveActor(npc);
+    EXPECT_EQ(npc->IsInGroupBehavior, 0);
+    npc->SetBehaviour(group);
+    EXPECT_EQ(npc->IsInGroupBehavior, 1);
     // The last NPC leaving a trap group leaves the group listed.
     npc->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
     EXPECT_EQ(npc->IsInGroupBehavior, 0);

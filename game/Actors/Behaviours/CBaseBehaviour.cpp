@@ -23,8 +23,10 @@ void CBaseBehaviour::Init()
 void CBaseBehaviour::CleanUp()
 {
     for (int i = 0; i < m_NumActors; ++i)
-        if (m_Actors[i])
+        if (m_Actors[i]) {
             m_Actors[i]->m_CurrentBehaviour = nullptr;
+            m_Actors[i]->IsInGroupBehavior = 0;
+        }
     m_NumActors = 0;
 }
 
@@ -54,6 +56,7 @@ void CBaseBehaviour::RemoveActor(int Idx)
     if (Idx < 0 || Idx >= m_NumActors)
         return;
     m_Actors[Idx]->m_CurrentBehaviour = nullptr;
+    m_Actors[Idx]->IsInGroupBehavior = 0;
     if (m_NumActors == 1) {
         m_NumActors = 0;
         FreeBehaviour();

@@ -1,5 +1,5 @@
 // The follow behaviour: an NPC that follows the hero; one object per NPC.
-// Its own decisions and handlers come with its behaviour; this is its type and pool.
+// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
 #pragma once
 #include "Actors/Behaviours/CBaseBehaviour.h"
 

@@ -1,6 +1,6 @@
 // Group formations: the base of the trap groups; its one shared object is
 // initialised again at every allocation (nothing allocates it).
-// Its own decisions and handlers come with its behaviour; this is its type and pool.
+// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
 #pragma once
 #include "Actors/Behaviours/CBaseBehaviour.h"
 

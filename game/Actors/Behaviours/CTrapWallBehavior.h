@@ -1,6 +1,6 @@
 // The trap wall group: one object per group waypoint; it stays listed (and
 // updated) when its last NPC leaves.
-// Its own decisions and handlers come with its behaviour; this is its type and pool.
+// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
 #pragma once
 #include "Actors/Behaviours/CGroupBehavior.h"
 

@@ -142,7 +142,11 @@ public:
     void SetBehaviour(CBaseBehaviour* newBehavior);
 
     // ---- queries (CActorHuman_Queries.cpp) ----
-    static bool IsCombatState(int state) { return state >= HumanState::COMBAT_STATES_START && state <= HumanState::COMBAT_STATES_END; }
+    // The sword-combat states 59..72.
+    static bool IsCombatState(int state)
+    {
+        return state >= HumanState::COMBAT_STATES_START && state <= HumanState::COMBAT_STATES_END;
+    }
     bool IsDeathState(int) const;
     bool IsDying() const;
     bool IsInert() const;

@@ -21,7 +21,6 @@ void CActorHuman::SetBehaviour(int NewBehaviour)
             return;
         m_CurrentBehaviour->RemoveActor(this);
         m_CurrentBehaviour = nullptr;
-        IsInGroupBehavior = 0;
     }
 
     CBaseBehaviour* b = nullptr;
@@ -77,7 +76,6 @@ void CActorHuman::SetBehaviour(CBaseBehaviour* newBehavior)
     if (m_CurrentBehaviour)
         m_CurrentBehaviour->RemoveActor(this);
     m_CurrentBehaviour = nullptr;
-    IsInGroupBehavior = 0;
     if (!newBehavior)
         return;
     newBehavior->AddActor(this);

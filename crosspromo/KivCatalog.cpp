@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crosspromo/CatalogViewController.h"
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivUtil.h"
 #include "crosspromo/Memory.h"
 #include "crosspromo/NSScanner.h"
+#include "crosspromo/WhatsNewViewController.h"
 #include "crosspromo/cKiv.h"
 #include "osp/Base.h"
 #include "osp/Io.h"

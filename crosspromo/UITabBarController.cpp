@@ -1,6 +1,7 @@
 #include "crosspromo/UITabBarController.h"
 
 #include "crosspromo/ASpriteFont.h"
+#include "crosspromo/GameInformationViewController.h"
 #include "crosspromo/TouchManager_Kiv.h"
 #include "crosspromo/UIViewController.h"
 #include "crosspromo/cKiv.h"
@@ -43,6 +44,8 @@ void UITabBarController::update()
     if (tabs[m_currTab])
         tabs[m_currTab]->hide();
     m_currTab = selected;
+    if (kiv->_gameInformation)
+        kiv->_gameInformation->isActive = false;
     touches->clearTouchPoints();
     touches->clearTouchZones();
     show();

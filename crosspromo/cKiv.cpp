@@ -3,9 +3,12 @@
 #include <GLES/gl.h>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "crosspromo/ASprite.h"
 #include "crosspromo/ASpriteFont.h"
+#include "crosspromo/CatalogViewController.h"
+#include "crosspromo/GameInformationViewController.h"
 #include "crosspromo/Graphics2D.h"
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivUpdater.h"
@@ -16,6 +19,7 @@
 #include "crosspromo/UILabel.h"
 #include "crosspromo/UITabBarController.h"
 #include "crosspromo/UIViewController.h"
+#include "crosspromo/WhatsNewViewController.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
 
@@ -126,7 +130,9 @@ void cKiv::init(int language)
 void cKiv::Init()
 {
     _activeTabWhenPaintingStarted = nullptr;
-    _whatsnewtab = _bestsellerstab = _foryoutab = _catalogtab = _gameInformation = nullptr;
+    _whatsnewtab = _bestsellerstab = _foryoutab = nullptr;
+    _catalogtab = nullptr;
+    _gameInformation = nullptr;
     _tabBarController = nullptr;
     _updater = nullptr;
     m_touchEnabled = true;
@@ -148,7 +154,10 @@ void cKiv::setState(int newState)
     if (m_iNewState == KIV_STATE_NOTHING)
         m_subState = 0;
     m_iNewState = newState;
-    // The featured views' back buttons are enabled here once those views exist.
+    if (newState == KIV_STATE_MAIN)
+        for (WhatsNewViewController* v : {_bestsellerstab, _foryoutab})
+            if (v)
+                v->enableBackButton();
     m_stateStartTime = CFAbsoluteTimeGetCurrent();
 }
 
@@ -166,10 +175,13 @@ int cKiv::update()
     if (!showNETError) {
         if (IsMainState(m_iState) && _tabBarController) {
             _tabBarController->update();
-            // While the game information view is open it becomes _currentTab here
-            // and no tab is active; that view joins with the screens' views.
-            _activeTabWhenPaintingStarted = _tabBarController->selectedViewController();
-            m_selectedIndex = _tabBarController->m_currTab;
+            _activeTabWhenPaintingStarted = nullptr;
+            if (_gameInformation && _gameInformation->isActive) {
+                _currentTab = _gameInformation;
+            } else {
+                _activeTabWhenPaintingStarted = _tabBarController->selectedViewController();
+                m_selectedIndex = _tabBarController->m_currTab;
+            }
         }
         updateState(m_iState, STATE_MODE_UPDATE);
     }
@@ -313,7 +325,7 @@ void cKiv::state_alloc(int mode)
                 game = NEW_KIV KivGame();
         KivcStr::AllocStringBuffers();
         KivcStr::LoadTexts(_currentLanguage);
-        // The tab views are created here once they exist (InitTabs).
+        InitTabs();
         _loadingFrame = 0;
         m_subState = 1;
         setState(KIV_STATE_POKE);
@@ -413,7 +425,8 @@ void cKiv::state_loading(int mode)
         setState(KIV_STATE_MAIN);
         if (_bestsellerstab)
             _bestsellerstab->show();
-        // The catalogue view takes its game list here once it exists.
+        if (_catalogtab)
+            _catalogtab->setGameList();
         break;
     default:
         return;
@@ -425,6 +438,8 @@ void cKiv::state_reload(int mode)
 {
     if (mode != STATE_MODE_UPDATE)
         return;
+    if (_catalogtab)
+        _catalogtab->cleanTable();
     for (int i = 0; i < _allGamesCount; i++)
         if (_allGames[i]) {
             _allGames[i]->CheckForStatus();
@@ -433,12 +448,19 @@ void cKiv::state_reload(int mode)
     // The catalogue view's table is emptied before and refilled after, and the
     // covers are put at rest, once those views exist.
     MakeAllLists();
+    InitCoverStartPositions();
     savePricesStates();
+    if (_catalogtab)
+        _catalogtab->setGameList();
     setState(KIV_STATE_MAIN);
     _currentLoadedGameScreenshots = -1;
 }
 
-void cKiv::loadData() { InitArrayData(); }
+void cKiv::loadData()
+{
+    InitArrayData();
+    InitCoverStartPositions();
+}
 
 void cKiv::InitArrayData()
 {
@@ -450,6 +472,8 @@ void cKiv::InitArrayData()
 
 void cKiv::state_main(int mode)
 {
+    if (mode == STATE_MODE_PAINT)
+        PaintCovers();
     if (mode != STATE_MODE_UPDATE)
         return;
     // The update pass: entries without a package are handed to the updater one per
@@ -487,8 +511,12 @@ void cKiv::state_main(int mode)
         if (m_updateCompleted == 3)
             m_updateCompleted = 4;
     }
-    // The cover flow and the featured views' screenshots run here once those views
-    // exist; then the current view.
+    // The featured views and the cover flow, unless the game information page is up;
+    // then the current view.
+    if (!_currentTab || _currentTab != _gameInformation) {
+        UpdateFeaturedViews();
+        UpdateCoverFlow();
+    }
     if (_currentTab)
         _currentTab->update();
 }
@@ -697,10 +725,23 @@ void cKiv::setOrientationOrtho()
     glViewport(0, 0, Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H);
 }
 
+namespace {
+Touch_Kiv MakeTouch(int x, int y, int prevX, int prevY, TouchPhase phase, int tapCount)
+{
+    Touch_Kiv t;
+    t.curLocation = {x, y};
+    t.prevLocation = {prevX, prevY};
+    t.phase = phase;
+    t.tapCount = tapCount;
+    return t;
+}
+} // namespace
+
 void cKiv::touchPressed(int index, int x, int y, int tapCount)
 {
     if (m_iState == KIV_STATE_NOTHING || m_iState == KIV_STATE_END || !m_pTouchManager || index != 0)
         return;
+    handleTouch(MakeTouch(x, y, x, y, UITouchPhaseBegan, tapCount));
     m_pTouchManager->touchPress(index, x, y);
 }
 
@@ -709,6 +750,8 @@ void cKiv::touchMoved(int index, int x, int y)
     if (m_iState == KIV_STATE_NOTHING || m_iState == KIV_STATE_END || !m_pTouchManager || index != 0 ||
         m_pTouchManager->getTouchPoint(0)->startX <= 0)
         return;
+    const TouchPoint* p = m_pTouchManager->getTouchPoint(0);
+    handleTouch(MakeTouch(x, y, p->currentX, p->currentY, UITouchPhaseMoved, 1));
     m_pTouchManager->touchMove(index, x, y);
 }
 
@@ -717,5 +760,7 @@ void cKiv::touchReleased(int index, int x, int y)
     if (m_iState == KIV_STATE_NOTHING || m_iState == KIV_STATE_END || !m_pTouchManager || index != 0 ||
         m_pTouchManager->getTouchPoint(0)->startX <= 0)
         return;
+    const TouchPoint* p = m_pTouchManager->getTouchPoint(0);
+    handleTouch(MakeTouch(x, y, p->currentX, p->currentY, UITouchPhaseEnded, 1));
     m_pTouchManager->touchRelease(index, x, y);
 }

@@ -16,6 +16,23 @@ class UITabBarController;
 class UILabel;
 class KivGame;
 class KivUpdater;
+class cGameInformation;
+class WhatsNewViewController;
+class CatalogViewController;
+
+// A touch event handed to the cover flow.
+enum TouchPhase : int8_t {
+    UITouchPhaseBegan = 0,
+    UITouchPhaseMoved = 1,
+    UITouchPhaseCancelled = 2,
+    UITouchPhaseEnded = 3,
+};
+struct Touch_Kiv {
+    CGPoint curLocation;
+    CGPoint prevLocation;
+    TouchPhase phase;
+    int tapCount;
+};
 
 enum KivState {
     KIV_STATE_NOTHING = -2,
@@ -89,6 +106,27 @@ public:
     void touchMoved(int index, int x, int y);
     void touchReleased(int index, int x, int y);
 
+    // The tab views, the cover flow and its gestures, the current entries'
+    // screenshots and link opening (cKivCoverFlow.cpp).
+    void InitTabs();
+    void handleTouch(Touch_Kiv touch);
+    CGPoint translateCoords(CGPoint p, bool) { return p; }
+    int getCorner(CGPoint p);
+    // Rest position of cover i of the current list.
+    CGPoint GetGamePosition(int i);
+    void InitCoverStartPositions();
+    // Main-state update of the featured views: the view taken over from the tab bar,
+    // the screenshot requests and the hand-over of the current entry.
+    void UpdateFeaturedViews();
+    // Drag decay, the return to KIV_STATE_MAIN once settled, and the easing of every cover.
+    void UpdateCoverFlow();
+    void PaintCovers();
+    void paintCover(int i);
+    void LoadScreenshots();
+    void FreeScreenshots();
+    bool NeedsScreenshotsForGame(int i);
+    void openUrl(const char* lnk, bool displayLink, int msgNum);
+
     char* getPathRes() { return m_pathRes; }
     char* getPathRMS() { return m_pathRMS; }
     void backPressed() { m_bBack = true; }
@@ -154,11 +192,11 @@ public:
     float* _currentGameScales;
     float* _currentGameLight;
     // The screen's views; the tab bar borrows them, the controller owns them.
-    UIViewController* _gameInformation;
-    UIViewController* _whatsnewtab;
-    UIViewController* _bestsellerstab;
-    UIViewController* _foryoutab;
-    UIViewController* _catalogtab;
+    cGameInformation* _gameInformation;
+    WhatsNewViewController* _whatsnewtab;
+    WhatsNewViewController* _bestsellerstab;
+    WhatsNewViewController* _foryoutab;
+    CatalogViewController* _catalogtab;
     int m_updatedGames;
     // Progress of the update pass: 0 running, 1 done with updates, 3 done without,
     // 4 reported, -1 handled.

@@ -10,6 +10,7 @@
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_OptionsMenu.h"
+#include "menu/KivMenu.h"
 #include "menu/MenuDraw.h"
 #include "menu/MenuIds.h"
 #include "src/Quorvans_Delmar.h"
@@ -67,6 +68,7 @@ int GS_MainMenu::Create()
 {
     if (!CreateRects(RECT_CAPACITY))
         return -11;
+    KivMenu::initKiv();
     fade_timer = 0;
     int rc[4];
     MenuFrameRect(SLOT_TITLE_SMOKE, 0, rc);
@@ -127,9 +129,10 @@ void GS_MainMenu::Update()
         ++fade_timer;
     if (fade_timer > CORNER_WAIT) {
         fade_timer = 0;
-        // The more-games screen joins here once the cross-promotion host exists.
         if (fade_option_selected == MAIN_RECT_OPTIONS)
             pGame->PushState(new GS_OptionsMenu());
+        else if (fade_option_selected == MAIN_RECT_MORE_GAMES)
+            pGame->PushState(new KivMenu());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "KivCatalogFixture.h"
 #include "crosspromo/KivUpdater.h"
 #include "crosspromo/UIViewController.h"
+#include "crosspromo/WhatsNewViewController.h"
 #include "osp/Io.h"
 
 namespace {
@@ -101,16 +102,18 @@ TEST_F(KivCatalog, TheCurrentListFollowsTheActiveView)
     EXPECT_EQ(kiv->GetGameList(), kiv->_tableCatalog) << "no view: the table catalogue";
     EXPECT_EQ(kiv->GetGameCount(), 7);
     EXPECT_EQ(kiv->GetGameIndex(), 0);
-    UIViewController views[2];
-    kiv->_whatsnewtab = &views[0];
-    kiv->_activeTabWhenPaintingStarted = &views[0];
+    WhatsNewViewController whatsNew(WhatsNewViewController::COVER_WHATS_NEW, 1);
+    UIViewController other;
+    kiv->_whatsnewtab = &whatsNew;
+    kiv->_activeTabWhenPaintingStarted = &whatsNew;
     EXPECT_EQ(kiv->GetGameList(), kiv->_whatsNew);
     EXPECT_EQ(kiv->GetGameCount(), 3);
     EXPECT_EQ(kiv->GetGameIndex(), 1);
     EXPECT_EQ(kiv->GetCoverIndex(), 0);
-    kiv->_activeTabWhenPaintingStarted = &views[1];
+    kiv->_activeTabWhenPaintingStarted = &other;
     EXPECT_EQ(kiv->GetGameList(), kiv->_tableCatalog);
-    kiv->_whatsnewtab = kiv->_activeTabWhenPaintingStarted = nullptr;
+    kiv->_whatsnewtab = nullptr;
+    kiv->_activeTabWhenPaintingStarted = nullptr;
 }
 
 TEST_F(KivCatalog, ConfigurationRecordsAndLocaleTables)

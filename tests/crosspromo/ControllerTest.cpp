@@ -14,6 +14,7 @@
 #include "crosspromo/KivImage.h"
 #include "crosspromo/KivTexture.h"
 #include "crosspromo/KivUpdater.h"
+#include "crosspromo/UITabBarController.h"
 #include "crosspromo/UIViewController.h"
 
 namespace {
@@ -53,6 +54,27 @@ class CountingView : public UIViewController {
 public:
     void update() override { updates++; }
     int updates = 0;
+};
+
+// Puts the view in the selected tab's place, where the main state takes it over as
+// the view it updates; puts the tab back when it goes.
+class SelectedTabView : public CountingView {
+public:
+    explicit SelectedTabView(cKiv* kiv) : m_kiv(kiv), m_slot(&kiv->_tabBarController->tabs[kiv->_tabBarController->m_currTab])
+    {
+        m_tab = *m_slot;
+        *m_slot = this;
+    }
+    ~SelectedTabView() override
+    {
+        *m_slot = m_tab;
+        m_kiv->_currentTab = m_kiv->_activeTabWhenPaintingStarted = nullptr;
+    }
+
+private:
+    cKiv* m_kiv;
+    UIViewController** m_slot;
+    UIViewController* m_tab;
 };
 
 class KivController : public ::testing::Test {
@@ -141,8 +163,8 @@ TEST_F(KivController, AMissingPackageDoesNotStallTheMainState)
     ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
     EXPECT_TRUE(kiv->_allGames[1]->m_isMissing);
     EXPECT_EQ(kiv->_catalogCount, 1) << "the package with the wrong checksum is refused";
-    CountingView view;
-    kiv->_currentTab = &view;
+    ASSERT_NE(kiv->_tabBarController, nullptr);
+    SelectedTabView view(kiv);
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(Kiv_update(), 1);
     EXPECT_TRUE(kiv->_allGames[1]->m_isMissing);
@@ -151,7 +173,6 @@ TEST_F(KivController, AMissingPackageDoesNotStallTheMainState)
     EXPECT_EQ(view.updates, 4) << "one update fetched QVDD, one ended the pass with the view, one handled the "
                                   "report, three ran the view";
     EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
-    kiv->_currentTab = nullptr;
 }
 
 TEST_F(KivController, AFetchedPackageIsStoredAndTheCatalogueReloaded)
@@ -224,8 +245,8 @@ TEST_F(KivController, TheNetworkBandHoldsTheStateUntilItsButtonIsTapped)
     cKiv* kiv = Start();
     ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
     Kiv_update(); // the update pass reported
-    CountingView view;
-    kiv->_currentTab = &view;
+    ASSERT_NE(kiv->_tabBarController, nullptr);
+    SelectedTabView view(kiv);
     kiv->showNETError = true;
     int frames = 0;
     while (kiv->ErrorPosX < 140 && frames < 20) {
@@ -254,7 +275,6 @@ TEST_F(KivController, TheNetworkBandHoldsTheStateUntilItsButtonIsTapped)
     EXPECT_EQ(kiv->ErrorPosX, 0);
     Kiv_update();
     EXPECT_EQ(view.updates, 1);
-    kiv->_currentTab = nullptr;
 }
 
 TEST_F(KivController, TheReleaseTakes123Updates)

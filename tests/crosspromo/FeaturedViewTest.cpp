@@ -1,0 +1,109 @@
+// The featured tabs: the buy button starts the store on the game's product, not
+// while a finger drags the covers; the back button closes the whole library; the
+// screenshot opens the game information page; each list keeps its own current game.
+#include <string>
+#include <vector>
+
+#include "KivScreenFixture.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using kivtest::KivScreen;
+
+std::vector<std::string>* s_log;
+
+class FeaturedView : public KivScreen {
+protected:
+    void SetUp() override
+    {
+        KivScreen::SetUp();
+        s_log = &m_log;
+        Platform::SetLogSink([](const char* line) { s_log->push_back(line); });
+    }
+    void TearDown() override
+    {
+        Platform::SetLogSink(nullptr);
+        s_log = nullptr;
+    }
+    int StoreLaunches(const std::string& product)
+    {
+        int n = 0;
+        for (const std::string& line : m_log)
+            n += line.find("the store would open product \"" + product + "\" (application \"1rfjf7285p\")") !=
+                 std::string::npos;
+        return n;
+    }
+    std::vector<std::string> m_log;
+};
+
+TEST_F(FeaturedView, BuyOpensTheStoreOnTheGamesProduct)
+{
+    StartWith({"QVSK", "QVTD"});
+    ASSERT_EQ(kiv->_bestsellerstab->m_currentGame, kiv->_bestSellers[0]);
+    Tap(261, 71);
+    EXPECT_EQ(StoreLaunches("qv3s8k5m2b"), 1);
+    EXPECT_EQ(StoreLaunches(""), 0);
+}
+
+TEST_F(FeaturedView, TheButtonsWaitWhileAFingerDragsTheCovers)
+{
+    StartWith({"QVSK", "QVTD"});
+    Press(160, 300); // on the cover flow
+    Frames(1);
+    Move(261, 71);
+    Frames(2);
+    EXPECT_FALSE(kiv->_bestsellerstab->m_buyButton->m_enabled);
+    EXPECT_FALSE(kiv->_bestsellerstab->m_backButton->m_enabled);
+    EXPECT_EQ(StoreLaunches("qv3s8k5m2b"), 0);
+    Release(261, 71);
+    Frames(1);
+    EXPECT_TRUE(kiv->_bestsellerstab->m_buyButton->m_enabled) << "the lifted finger frees the buttons again";
+}
+
+TEST_F(FeaturedView, AnUnknownGameCodeOpensNoStore)
+{
+    StartWith({"QVZZ"});
+    Tap(261, 71);
+    EXPECT_EQ(StoreLaunches(""), 0);
+    for (const std::string& line : m_log)
+        EXPECT_EQ(line.find("the store would open"), std::string::npos) << line;
+}
+
+TEST_F(FeaturedView, BackClosesTheLibraryOver123Updates)
+{
+    StartWith({"QVAA"});
+    Press(40, 35);
+    Frames(1);
+    Release(40, 35);
+    int updates = 0;
+    while (Kiv_update() != 0 && updates < 500)
+        updates++;
+    EXPECT_EQ(updates, 1 + 123) << "the update that acts on the button, then the release";
+    EXPECT_FALSE(isKiv_Unloading());
+}
+
+TEST_F(FeaturedView, TheScreenshotOpensTheGamePageWithTheListsTag)
+{
+    StartWith({"QVAA", "QVBB", "QVCC"});
+    SelectTab(1);
+    ASSERT_EQ(kiv->_activeTabWhenPaintingStarted, kiv->_foryoutab);
+    Tap(160, 140);
+    ASSERT_TRUE(kiv->_gameInformation->isActive);
+    EXPECT_STREQ(kiv->_gameInformation->m_currentFrom, "FY&ctg=INFO");
+    EXPECT_EQ(kiv->_gameInformation->m_game, kiv->_foryou[kiv->_curIndex[2]]);
+    EXPECT_TRUE(kiv->_gameInformation->m_game->HasScreenshotsLoaded());
+}
+
+TEST_F(FeaturedView, EachListHasItsOwnCurrentCoverAndTitle)
+{
+    StartWith({"QVAA", "QVBB", "QVCC"});
+    EXPECT_EQ(kiv->_curIndex[1], 0) << "best sellers start at the first";
+    EXPECT_EQ(kiv->_curIndex[0], 1) << "what's new starts in the middle";
+    SelectTab(2);
+    Frames(2);
+    EXPECT_EQ(kiv->_whatsnewtab->m_currentGame, kiv->_whatsNew[1]);
+    EXPECT_EQ(kiv->m_selectedIndex, 2);
+}
+
+} // namespace

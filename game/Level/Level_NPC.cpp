@@ -60,6 +60,8 @@ int Level::InitNPCs()
     }
 
     const int total = placed + pooled;
+    // A retried step replaces the NPCs it made before.
+    m_Ysel = nullptr;
     if (actors[ACTOR_TYPE_HUMAN]) {
         for (int i = 0; i < nb_of_actors[ACTOR_TYPE_HUMAN]; ++i)
             delete actors[ACTOR_TYPE_HUMAN][i];
@@ -69,12 +71,13 @@ int Level::InitNPCs()
     actors[ACTOR_TYPE_HUMAN] = new CActor*[total > 0 ? total : 1]();
     if (!actors[ACTOR_TYPE_HUMAN])
         return ERR_NPC_LIST;
-    nb_of_actors[ACTOR_TYPE_HUMAN] = total;
+    // The list counts only the NPCs made, so that a failure leaves no empty entry.
     for (int k = 0; k < total; ++k) {
         CActorHuman* npc = new CActorHuman();
         if (!npc)
             return ERR_NPC_LIST;
         actors[ACTOR_TYPE_HUMAN][k] = npc;
+        nb_of_actors[ACTOR_TYPE_HUMAN] = k + 1;
         npc->SetActorType(ACTOR_TYPE_HUMAN);
         npc->SetActorId(k);
         npc->clearActorFlag(ACTOR_FLAG_ACTIVE);

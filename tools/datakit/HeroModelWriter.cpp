@@ -61,14 +61,92 @@ BoneKey Identity()
     return k;
 }
 
-KeyedFace Tri(int a, int b, int c)
+// The figure: boxes in centimetres (x to the hero's side, y toward his back,
+// z up from the soles), each in one colour (0x00BBGGRR).
+enum : uint32_t {
+    SKIN = 0x7FA6DC,
+    HAIR = 0x1A2E4A,
+    TUNIC = 0x2A2EA8,
+    BELT = 0x1E2A3C,
+    TROUSERS = 0x3A5470,
+    BOOTS = 0x1C2430
+};
+
+struct FigureBox {
+    int lo[3], hi[3];
+    uint32_t colour;
+};
+
+// About 1.8 m tall; the forearms reach forward so that the hands hold the
+// hand placeholders (20 cm to the side, 10 cm ahead, 1 m up).
+const FigureBox FIGURE[] = {
+    {{-15, -11, 0}, {-3, 6, 10}, BOOTS},
+    {{3, -11, 0}, {15, 6, 10}, BOOTS},
+    {{-14, -6, 10}, {-3, 6, 84}, TROUSERS},
+    {{3, -6, 10}, {14, 6, 84}, TROUSERS},
+    {{-18, -9, 76}, {18, 9, 92}, TUNIC},  // skirt of the tunic
+    {{-17, -8, 92}, {17, 8, 96}, BELT},
+    {{-17, -8, 96}, {17, 8, 148}, TUNIC},
+    {{-25, -5, 116}, {-17, 5, 148}, TUNIC}, // upper arms
+    {{17, -5, 116}, {25, 5, 148}, TUNIC},
+    {{-24, -14, 106}, {-17, 4, 116}, SKIN}, // forearms
+    {{17, -14, 106}, {24, 4, 116}, SKIN},
+    {{-24, -15, 95}, {-16, -6, 106}, SKIN}, // hands
+    {{16, -15, 95}, {24, -6, 106}, SKIN},
+    {{-5, -4, 148}, {5, 4, 154}, SKIN},     // neck
+    {{-10, -11, 154}, {10, 9, 174}, SKIN},  // head
+    {{-11, -8, 170}, {11, 11, 180}, HAIR},
+    {{-11, 5, 156}, {11, 11, 170}, HAIR},   // hair over the back of the head
+};
+
+// The player skins a vertex as the sum of weight x (position in the bone's
+// space) >> 17: a whole weight of 16384 on link positions in 1/64 cm gives
+// model units of 1/8 cm, and 1.8 m stays within the links' 16 bits.
+enum { LINK_UNITS_PER_CM = 64, LINK_WHOLE_WEIGHT = 16384 };
+
+// Brightness (of 256) of each side of a box: the light comes from above and the
+// sides read apart from each other. Order: -x, +x, -y, +y, -z, +z.
+const int SIDE_SHADE[6] = {190, 190, 236, 220, 140, 256};
+
+uint32_t Shaded(uint32_t colour, int shade)
 {
-    KeyedFace f;
-    f.v[0] = (int16_t)a;
-    f.v[1] = (int16_t)b;
-    f.v[2] = (int16_t)c;
-    f.material = 1;
-    return f;
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c)
+        out |= (((colour >> (8 * c)) & 0xFF) * (uint32_t)shade >> 8) << (8 * c);
+    return out;
+}
+
+// Appends a box as 8 vertices skinned to the body bone and 12 triangles wound
+// counter-clockwise seen from outside.
+void AddBox(SkelMesh& mesh, const FigureBox& b)
+{
+    const int first = mesh.nv;
+    for (int k = 0; k < 8; ++k) {
+        SkinLink l;
+        l.bone = 1;
+        l.weight = LINK_WHOLE_WEIGHT;
+        l.x = (int16_t)((k & 1 ? b.hi[0] : b.lo[0]) * LINK_UNITS_PER_CM);
+        l.y = (int16_t)((k & 2 ? b.hi[1] : b.lo[1]) * LINK_UNITS_PER_CM);
+        l.z = (int16_t)((k & 4 ? b.hi[2] : b.lo[2]) * LINK_UNITS_PER_CM);
+        mesh.links.push_back({l});
+    }
+    mesh.nv += 8;
+    // Corners of each side, counter-clockwise seen from outside (bit 0 x, bit 1 y, bit 2 z).
+    static const int SIDES[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                    {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    for (int s = 0; s < 6; ++s) {
+        const int* c = SIDES[s];
+        const uint32_t colour = Shaded(b.colour, SIDE_SHADE[s]);
+        for (int t = 0; t < 2; ++t) {
+            KeyedFace f;
+            f.v[0] = (int16_t)(first + c[0]);
+            f.v[1] = (int16_t)(first + c[t + 1]);
+            f.v[2] = (int16_t)(first + c[t + 2]);
+            f.material = 1;
+            f.colour[0] = f.colour[1] = f.colour[2] = colour;
+            mesh.faces.push_back(f);
+        }
+    }
 }
 
 } // namespace
@@ -124,21 +202,13 @@ SkelObject BuildHeroModel()
         o.animations.push_back(an);
     }
 
-    // A flat figure 50 cm wide and 180 cm tall (object units are 1/8 cm), skinned
-    // to the body bone, with the hands as placeholders.
+    // The figure, all of it skinned to the body bone, untextured and coloured
+    // by its faces, with the hands as placeholders.
     SkelMesh skin;
     skin.type = 1;
-    skin.nv = 4;
-    skin.faces = {Tri(0, 1, 2), Tri(0, 2, 3)};
-    const int16_t corners[4][3] = {{-200, 0, 0}, {200, 0, 0}, {200, 0, 1440}, {-200, 0, 1440}};
-    for (const auto& c : corners) {
-        SkinLink l;
-        l.bone = 1;
-        l.x = c[0];
-        l.y = c[1];
-        l.z = c[2];
-        skin.links.push_back({l});
-    }
+    skin.features = FEAT_COLOR;
+    for (const FigureBox& b : FIGURE)
+        AddBox(skin, b);
     for (int i = 0; i < HERO_PLACEHOLDERS; ++i) {
         Placeholder hand;
         hand.bone = 1;

@@ -2,7 +2,10 @@
 // library, a skeletal character with a clip for every animation id of the
 // character animation list, each of a plausible length, with root motion that
 // carries walks and runs at their real speeds and the hard landing over its
-// travel. One builder, shared by the tests and tools/mkdata.
+// travel. Its mesh is a figure of coloured boxes about 1.8 m tall (head, hair,
+// torso, arms, hands, legs, boots), all skinned to the one body bone, with the
+// hands holding the hand placeholders. One builder, shared by the tests and
+// tools/mkdata.
 #pragma once
 #include <cstdint>
 #include <vector>

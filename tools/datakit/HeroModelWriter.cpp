@@ -250,25 +250,12 @@ SkelObject BuildCharacterModel()
     for (int m = 1; m < CHARACTER_MESH_COUNT; ++m) {
         SkelMesh part;
         part.type = 1;
-        part.features = FEAT_UV | FEAT_COLOR;
-        part.nv = 4;
-        part.faces = {Tri(0, 1, 2), Tri(0, 2, 3)};
-        const uint32_t colour = CharacterMeshColour(m);
-        for (KeyedFace& f : part.faces)
-            f.colour[0] = f.colour[1] = f.colour[2] = colour;
-        // The pieces of one figure stack up its height: piece k of 15 is a band.
-        const int k = (m - 1) % CHARACTER_GROUP, band = 1440 / CHARACTER_GROUP;
-        const int16_t w = (int16_t)CharacterMeshHalfWidth(m);
-        const int16_t z0 = (int16_t)(k * band), z1 = (int16_t)((k + 1) * band);
-        const int16_t corners[4][3] = {{(int16_t)-w, 0, z0}, {w, 0, z0}, {w, 0, z1}, {(int16_t)-w, 0, z1}};
-        for (const auto& c : corners) {
-            SkinLink l;
-            l.bone = 1;
-            l.x = c[0];
-            l.y = c[1];
-            l.z = c[2];
-            part.links.push_back({l});
-        }
+        part.features = FEAT_COLOR;
+        // The pieces of one figure stack up its height: piece k of 15 is a band
+        // 12 cm high, as wide as its group and 20 cm deep.
+        const int k = (m - 1) % CHARACTER_GROUP, band = 180 / CHARACTER_GROUP;
+        const int w = CharacterMeshHalfWidth(m) / 8;
+        AddBox(part, FigureBox{{-w, -10, k * band}, {w, 10, (k + 1) * band}, CharacterMeshColour(m)});
         o.meshes.push_back(part);
     }
     return o;

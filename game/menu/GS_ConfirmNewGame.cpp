@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "Level/Level.h"
 #include "common/StringManager.h"
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/MenuDraw.h"
@@ -40,7 +41,8 @@ void GS_Confirm_NewGame::OnYes()
     pGame->nCurrentMission = 0;
     if (pGame->m_pPlayerProfile)
         pGame->m_pPlayerProfile->Clear(false);
-    // Clearing the level's continue point and writing the save data join here once
-    // the level and the save screen exist.
+    if (pGame->pLevel)
+        pGame->pLevel->ClearContinueInfo();
+    // Writing the save data (GS_WriteCardFromMenu) joins here once the save screen exists.
     pGame->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
 }

@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "common/StringManager.h"
 #include "menu/GS_Confirm_Text.h"
@@ -30,8 +31,9 @@ void GS_ConfirmResetProfile::OnYes()
         profile->m_LastNextMission = 0;
         profile->m_lastUnlockedCombatMovie = 0;
     }
-    // Clearing the level's continue point and writing the emptied save data join here
-    // once the level's checkpoint side and the save screen exist.
+    if (pGame->pLevel)
+        pGame->pLevel->ClearContinueInfo();
+    // Writing the save data (GS_WriteCardFromMenu) joins here once the save screen exists.
     if (pGame->pStoreManager)
         pGame->pStoreManager->ClearAllPacks();
     MenuPlaySound(SOUND_MENU_CONFIRM);

@@ -219,7 +219,9 @@ void GS_LoadLevelError::OnMouseAction(int id)
 {
     if (id != RECT_ID_BACK)
         return;
-    pGame->quitGameToMenu();
-    pGame->ClearStateStack();
-    pGame->PushState(new GS_MainMenu());
+    // Clearing the stack deletes this state: the game is kept aside first.
+    cGame* game = pGame;
+    game->quitGameToMenu();
+    game->ClearStateStack();
+    game->PushState(new GS_MainMenu());
 }

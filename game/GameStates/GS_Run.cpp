@@ -1,6 +1,7 @@
 #include "GameStates/GS_Run.h"
 
 #include "Game.h"
+#include "GameStates/GS_LevelStates.h"
 #include "Level/Level.h"
 #include "Sound/SoundManager.h"
 
@@ -16,8 +17,16 @@ GS_Run::GS_Run(bool bInit) : m_nWeaponState(0), m_bInit(bInit)
     m_nKeyToTrigger = 0;
 }
 
+GS_Run::~GS_Run()
+{
+    if (pGame && pGame->pLevel && pGame->pLevel->m_pStates == &GameLevelStates::s_instance)
+        pGame->pLevel->m_pStates = nullptr;
+}
+
 int GS_Run::Create()
 {
+    if (pGame->pLevel)
+        pGame->pLevel->m_pStates = &GameLevelStates::s_instance;
     if (!CreateRects(5))
         return -1;
     if (!AddRectangle(RECT_ID_SKILL_TREE, 0, 0, 0, 0))

@@ -8,6 +8,7 @@
 class GS_Run : public gxGameState, public CRunStateQueries {
 public:
     explicit GS_Run(bool bInit);
+    ~GS_Run() override;
     bool isKindOf(int kind) override { return kind == STATE_KIND_RUN; }
     int Create() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
 #include "Level/Level.h"
 #include "common/StringManager.h"
 #include "menu/GS_ChooseDifficulty.h"
@@ -43,6 +44,7 @@ void GS_Confirm_NewGame::OnYes()
         pGame->m_pPlayerProfile->Clear(false);
     if (pGame->pLevel)
         pGame->pLevel->ClearContinueInfo();
-    // Writing the save data (GS_WriteCardFromMenu) joins here once the save screen exists.
-    pGame->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
+    cGame* game = pGame;
+    game->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
+    game->PushState(new GS_WriteCardFromMenu(0));
 }

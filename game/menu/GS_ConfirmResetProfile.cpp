@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
 #include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "common/StringManager.h"
@@ -33,9 +34,10 @@ void GS_ConfirmResetProfile::OnYes()
     }
     if (pGame->pLevel)
         pGame->pLevel->ClearContinueInfo();
-    // Writing the save data (GS_WriteCardFromMenu) joins here once the save screen exists.
     if (pGame->pStoreManager)
         pGame->pStoreManager->ClearAllPacks();
     MenuPlaySound(SOUND_MENU_CONFIRM);
-    pGame->ChangeState(new GS_Confirm_Text(nullptr, GetString(STRING_DONE)));
+    cGame* game = pGame;
+    game->ChangeState(new GS_Confirm_Text(nullptr, GetString(STRING_DONE)));
+    game->PushState(new GS_WriteCardFromMenu(0));
 }

@@ -19,6 +19,8 @@ class CInputJoystick;
 
 // Missions per level, level 0 first.
 extern const int NUMBER_MISSIONS[14];
+// World-map travel animation shown before loading a level, -1 for none.
+extern const int WORLD_MAP_ANIMS[14];
 
 enum {
     NUM_LEVELS = 14,
@@ -88,6 +90,27 @@ public:
     void StopFade();
     bool IsFading() const { return m_fadeTimer > 0; }
     void DoFade();
+
+    // Level loading (Game_LoadLevel.cpp). The StartLevelLoad functions clear the
+    // old mission before the loading state runs doLoadLevel one step per frame:
+    // 1 step done, 0 the load is complete, a negative code when the step failed.
+    bool StartLevelLoad(int level, int mission);
+    bool StartLevelLoad_RestartCurrent();
+    bool StartLevelLoad_RestoreFromCheckpoint(BOOL bKeepCache);
+    bool startLevelLoad(BOOL changingLevel, BOOL bKeepCache, bool bResetTextures);
+    int doLoadLevel(bool bKeepCache, bool bResetTextures);
+    // Leaves a mission for the menus: the mission, its sprites, strings, voices,
+    // stick and action buttons are freed (Game_Mission.cpp).
+    void quitGameToMenu();
+    // Minimap sprite slot of a level (before its mission is added), -1 for none.
+    static int GetMinimapSlot(int level);
+
+    // The running mission on screen (Game_Scene.cpp): the level's update (when
+    // bUpdate) and render, the action buttons and the HUD; the frozen scene
+    // through the render texture; the HUD choice under the world.
+    int drawScene3D(bool bUpdate);
+    void PaintBottomScreen();
+    void PaintLevelBackgroundEffect(bool doUpdate);
 
     // Pause menu request and the mission clock.
     bool CheckIGM_Interrupt();

@@ -80,6 +80,8 @@ bool cGame::InitAppData()
     if (!m_lib3D || m_lib3D->initLib3D() < 0)
         return false;
     m_lib3D->SetFOV(CGameCamera::m_game_fov);
+    // The projection centres on the middle of the 480x320 frame.
+    m_lib3D->SetRenderTarget(nullptr, 0, 0, 480, 320);
     pSoundManager = new SoundManager();
     if (!pSoundManager)
         return false;

@@ -538,6 +538,12 @@ public:
     enum { SCRIPT_NONE = -1, SCRIPT_DONE = 0, SCRIPT_SUSPENDED = 1 };
     // The hero of list 0, or null while none is placed.
     CActorHero* HeroActor();
+    // The frame's drawing after the update (Level_Render.cpp): the world near the
+    // hero, the actors, the depth-sorted transparent meshes and the death veil.
+    void render();
+    void QuickSortAlphaMesshes(int l, int r);
+    void FlushAlphaMeshesList();
+    void DrawCityName();
     bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
     int CheckTrigger(int nWP);
     int UpdateTrigger(int firstWP, int startAction);

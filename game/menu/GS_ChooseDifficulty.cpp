@@ -1,5 +1,7 @@
 #include "menu/GS_ChooseDifficulty.h"
 
+#include "GameStates/GS_LoadLevel.h"
+
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Sprite.h"
@@ -97,7 +99,10 @@ void GS_ChooseDifficulty::DoAction(int id, int flags)
     pGame->nCurrentLevel = 1;
     pGame->nCurrentMission = 0;
     profile->m_nDifficulty = (u8)m_nCrtSelection;
-    // The level's next mission and the opening movie join here once they exist.
+    // The opening movie (GS_VideoCutscene "game_intro_ds") comes before this load
+    // once the movie state exists.
+    pGame->StartLevelLoad(1, 0);
+    pGame->ChangeState(new GS_LoadLevel(true, 0, false, true));
 }
 
 void GS_ChooseDifficulty::Render()

@@ -2,6 +2,8 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
+#include "Level/Level.h"
 #include "common/StringManager.h"
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/MenuDraw.h"
@@ -40,7 +42,9 @@ void GS_Confirm_NewGame::OnYes()
     pGame->nCurrentMission = 0;
     if (pGame->m_pPlayerProfile)
         pGame->m_pPlayerProfile->Clear(false);
-    // Clearing the level's continue point and writing the save data join here once
-    // the level and the save screen exist.
-    pGame->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
+    if (pGame->pLevel)
+        pGame->pLevel->ClearContinueInfo();
+    cGame* game = pGame;
+    game->ChangeState(new GS_ChooseDifficulty(GetString(STRING_NEW_GAME_TITLE), false));
+    game->PushState(new GS_WriteCardFromMenu(0));
 }

@@ -2,6 +2,8 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
+#include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "common/StringManager.h"
 #include "menu/GS_Confirm_Text.h"
@@ -30,10 +32,12 @@ void GS_ConfirmResetProfile::OnYes()
         profile->m_LastNextMission = 0;
         profile->m_lastUnlockedCombatMovie = 0;
     }
-    // Clearing the level's continue point and writing the emptied save data join here
-    // once the level's checkpoint side and the save screen exist.
+    if (pGame->pLevel)
+        pGame->pLevel->ClearContinueInfo();
     if (pGame->pStoreManager)
         pGame->pStoreManager->ClearAllPacks();
     MenuPlaySound(SOUND_MENU_CONFIRM);
-    pGame->ChangeState(new GS_Confirm_Text(nullptr, GetString(STRING_DONE)));
+    cGame* game = pGame;
+    game->ChangeState(new GS_Confirm_Text(nullptr, GetString(STRING_DONE)));
+    game->PushState(new GS_WriteCardFromMenu(0));
 }

@@ -1,5 +1,7 @@
 #include "menu/GS_MainMenu.h"
 
+#include "GameStates/GS_LoadLevel.h"
+
 #include "CPlayerProfile.h"
 #include "CTouchPad.h"
 #include "Game.h"
@@ -317,7 +319,8 @@ void GS_MainMenu::ContinueCampaign()
         return;
     pGame->nCurrentLevel = profile->GetContinueLevel();
     pGame->nCurrentMission = profile->GetContinueMission();
-    // The checkpoint reload and the level load join here once they exist.
+    pGame->StartLevelLoad_RestoreFromCheckpoint(0);
+    pGame->ChangeState(new GS_LoadLevel(true, 0, false, true));
 }
 
 void GS_MainMenu::DoAction(int id, int flags)

@@ -5,6 +5,7 @@
 #include "CPlayerProfile.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Storage/StorageMgr.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
 #include "menu/GS_ConfirmResetProfile.h"
 #include "menu/GS_Confirm_Text.h"
 #include "menu/GS_HelpMenu.h"
@@ -117,6 +118,9 @@ TEST_F(Dialogs, AProfileResetWipesProgressAndCheckpointAndShowsTheMessage)
     EXPECT_EQ(profile->m_LastNextLevel, -1);
     EXPECT_EQ(profile->m_lastUnlockedCombatMovie, 0);
     EXPECT_LE(game->pStoreManager->PackSize(0), 3);
+    // The emptied save data is written first: the save screen pops after its first update.
+    ASSERT_NE(dynamic_cast<GS_WriteCardFromMenu*>(game->CurrentState()), nullptr);
+    Frame(0);
     ASSERT_NE(dynamic_cast<GS_Confirm_Text*>(game->CurrentState()), nullptr);
     Frame(Key_DS_A);
     EXPECT_EQ(game->CurrentState(), nullptr) << "the message closes on the select key";

@@ -1,0 +1,118 @@
+#include "GameStates/GS_Run.h"
+
+#include "Game.h"
+#include "GameStates/GS_LevelStates.h"
+#include "Level/Level.h"
+#include "Sound/SoundManager.h"
+
+int GS_Run::m_nKeyToTrigger = 0;
+
+namespace {
+enum { SOUND_MESSAGE_SKIP = 105, MESSAGE_SKIP_DELAY = 25 };
+} // namespace
+
+GS_Run::GS_Run(bool bInit) : m_nWeaponState(0), m_bInit(bInit)
+{
+    g_bUpdate = true;
+    m_nKeyToTrigger = 0;
+}
+
+GS_Run::~GS_Run()
+{
+    if (pGame && pGame->pLevel && pGame->pLevel->m_pStates == &GameLevelStates::s_instance)
+        pGame->pLevel->m_pStates = nullptr;
+}
+
+int GS_Run::Create()
+{
+    if (pGame->pLevel)
+        pGame->pLevel->m_pStates = &GameLevelStates::s_instance;
+    if (!CreateRects(5))
+        return -1;
+    if (!AddRectangle(RECT_ID_SKILL_TREE, 0, 0, 0, 0))
+        return -2;
+    if (!AddRectangle(RECT_ID_UPGRADES, 0, 0, 0, 0))
+        return -3;
+    if (!AddRectangle(RECT_ID_MESSAGE_SKIP, 208, 218, 72, 42))
+        return -5;
+    if (!AddRectangle(RECT_ID_PAUSE, 0, 0, 50, 40))
+        return -6;
+    if (!AddRectangle(RECT_ID_WEAPON_BUTTON, 0, 0, 0, 0))
+        return -8;
+    return 0;
+}
+
+void GS_Run::Update()
+{
+    if (pGame->CheckIGM_Interrupt())
+        return;
+    if (m_nKeyToTrigger) {
+        pGame->_keysPressed |= m_nKeyToTrigger;
+        m_nKeyToTrigger = 0;
+    }
+    AdjustRectangle(RECT_ID_SKILL_TREE, 0, 0, 0, 0);
+    AdjustRectangle(RECT_ID_UPGRADES, 0, 0, 0, 0);
+    AdjustRectangle(RECT_ID_WEAPON_BUTTON, 0, 0, 0, 0);
+}
+
+void GS_Run::Render()
+{
+    Level* level = pGame->pLevel;
+    if (m_bInit) {
+        m_bInit = 0;
+        pGame->InitFadeScreen(2, -8, 1, 0);
+        pGame->m_refreshInterface = 1;
+        pGame->m_NeedsMinimapUpdate = 1;
+        if (level) {
+            level->SaveGame(0, 0);
+            level->m_savedMissionTimer = -1;
+        }
+    }
+    if (!level || level->m_nTutorialActive == 0) {
+        pGame->drawScene3D(g_bUpdate);
+        return;
+    }
+    g_bDrawInTexture = true;
+    pGame->PaintLevelBackgroundEffect(true);
+    pGame->PaintBottomScreen();
+    pGame->drawKeyZones(true);
+}
+
+void GS_Run::Resume()
+{
+    m_nWeaponState = 0;
+}
+
+void GS_Run::DoResume()
+{
+    pGame->m_NeedsMinimapUpdate = 1;
+    g_bUpdate = false;
+    Render();
+    g_bUpdate = true;
+}
+
+void GS_Run::ForceTerminate()
+{
+    if (pGame->pLevel)
+        pGame->pLevel->ClearMission(false, true);
+}
+
+void GS_Run::OnMouseAction(int id)
+{
+    Level* level = pGame->pLevel;
+    if (!level)
+        return;
+    switch (id) {
+    case RECT_ID_MESSAGE_SKIP:
+        if (level->m_isMessageActive) {
+            if (level->m_skipMessageTimer > MESSAGE_SKIP_DELAY) {
+                level->m_skipMessage = 1;
+                if (level->pSoundManager)
+                    level->pSoundManager->playSound(SOUND_MESSAGE_SKIP, 0);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}

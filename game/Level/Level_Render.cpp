@@ -1,0 +1,239 @@
+// The running mission's frame drawing: the fog transition, the instances near the
+// hero, the actors, the transparent meshes (queued while drawing, sorted by depth
+// and flushed at three points) and the death veil over which the hero is redrawn.
+#include "Level/Level.h"
+
+#include "Actors/CActor.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/ZabrinState.h"
+#include "Effects/ParticleManager.h"
+#include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
+#include "Lib3D/Lib3D.h"
+#include "Lib3D/Mesh.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "SceneObject.h"
+#include "Sprite.h"
+#include "common/StringManager.h"
+
+#include <GLES/gl.h>
+#include <cstring>
+
+namespace {
+enum {
+    RF_CULL_FACES = 1 << 25,
+    INSTANCE_RANGE = 2000,
+    NPC_RANGE = 1600,
+    DEATH_VEIL_FRAMES = 30,
+    SLOT_MENU_SHEET = 18,
+    FRAME_SAVED_BANNER = 84,
+};
+
+bool IsHeroDown(int state)
+{
+    return state == ZabrinState::DYING || state == ZabrinState::DEAD || state == ZabrinState::FAILURE;
+}
+
+void Set3DState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_ALPHA_TEST);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// Colour channel or intensity on its way from `from` to `to` at step/total.
+int Blend(int from, int to, int step, int total)
+{
+    return from + (to - from) * step / total;
+}
+} // namespace
+
+void Level::QuickSortAlphaMesshes(int l, int r)
+{
+    if (l < 0 || r >= m_nAlphaMeshes || l >= r)
+        return;
+    int i = l, j = r;
+    const int pivot = m_pAlphaDepthValue[m_pAlphaMeshesSortIndex[(l + r) / 2]];
+    while (i <= j) {
+        while (i < r && m_pAlphaDepthValue[m_pAlphaMeshesSortIndex[i]] > pivot)
+            ++i;
+        while (j > l && m_pAlphaDepthValue[m_pAlphaMeshesSortIndex[j]] < pivot)
+            --j;
+        if (i <= j) {
+            const int t = m_pAlphaMeshesSortIndex[i];
+            m_pAlphaMeshesSortIndex[i] = m_pAlphaMeshesSortIndex[j];
+            m_pAlphaMeshesSortIndex[j] = t;
+            ++i;
+            --j;
+        }
+    }
+    if (l < j)
+        QuickSortAlphaMesshes(l, j);
+    if (i < r)
+        QuickSortAlphaMesshes(i, r);
+}
+
+void Level::FlushAlphaMeshesList()
+{
+    if (m_nAlphaMeshes <= 0 || !pLib3D) {
+        m_nAlphaMeshes = 0;
+        return;
+    }
+    QuickSortAlphaMesshes(0, m_nAlphaMeshes - 1);
+    pLib3D->PushMatrix();
+    enum { NONE, MESH, PARTICLE } previous = NONE;
+    for (int n = 0; n < m_nAlphaMeshes; ++n) {
+        const int e = m_pAlphaMeshesSortIndex[n];
+        const int instance = m_particleInstancesIds[e];
+        int manager = -1;
+        if (instance >= 0 && instance < nInstances && pInstances && pInstances[instance]) {
+            const int type = pInstances[instance]->getObjectType();
+            for (int k = 0; k < NUM_PARTICLE_MANAGERS && manager < 0; ++k)
+                if (m_particleManagerIds[k] == type)
+                    manager = k;
+        }
+        if (manager < 0) {
+            if (previous != MESH) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_CONSTANT);
+            }
+            previous = MESH;
+            if (m_pAlphaMeshes[e]) {
+                pLib3D->CurrentMatrix()->Load(&m_pAlphaMeshesTM[e]);
+                m_pAlphaMeshes[e]->renderAlpha(pLib3D);
+            }
+            continue;
+        }
+        if (previous != PARTICLE)
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        previous = PARTICLE;
+        const bool hidden = pGame->nCurrentLevel == 1 && pGame->nCurrentMission == 2;
+        if (!hidden && m_particleRendered && !m_particleRendered[instance] && mPM[manager]) {
+            pLib3D->CurrentMatrix()->Load(&m_pAlphaMeshesTM[e]);
+            mPM[manager]->render_systems(nullptr);
+            m_particleRendered[instance] = 1;
+        }
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDepthMask(GL_TRUE);
+    pLib3D->PopMatrix();
+    m_nAlphaMeshes = 0;
+}
+
+void Level::DrawCityName()
+{
+    if (m_savedMissionTimer < 0)
+        return;
+    --m_savedMissionTimer;
+    Sprite* sheet = pGame->pSprites ? pGame->pSprites[SLOT_MENU_SHEET] : nullptr;
+    if (!sheet)
+        return;
+    const int lang = pGame->m_pStringManager ? pGame->m_pStringManager->GetLanguage() : 0;
+    sheet->PaintFrame(FRAME_SAVED_BANNER + lang, 240, 320, 0);
+}
+
+void Level::render()
+{
+    if (!pLib3D)
+        return;
+    if (m_particleRendered && nInstances > 0)
+        memset(m_particleRendered, 0, (size_t)nInstances);
+    for (int& id : m_particleInstancesIds)
+        id = -1;
+
+    CLib3D& lib = *pLib3D;
+    if (lib.m_current_step < lib.m_total_steps && lib.m_total_steps > 0) {
+        const int step = ++lib.m_current_step, total = lib.m_total_steps;
+        const int from = lib.m_initial_color, to = lib.m_desired_color;
+        const int r = Blend((from >> 16) & 0xFF, (to >> 16) & 0xFF, step, total);
+        const int g = Blend((from >> 8) & 0xFF, (to >> 8) & 0xFF, step, total);
+        const int b = Blend(from & 0xFF, to & 0xFF, step, total);
+        lib.setFogColor(((u32)from & 0xFF000000u) | ((u32)r << 16) | ((u32)g << 8) | (u32)b);
+        lib.m_current_start_intensity = Blend(lib.m_start_intensity, lib.m_desired_start_intensity, step, total);
+        lib.m_current_first_intensity = Blend(lib.m_first_intensity, lib.m_desired_first_intensity, step, total);
+        lib.m_current_second_intensity = Blend(lib.m_second_intensity, lib.m_desired_second_intensity, step, total);
+        if (step == total) {
+            lib.m_initial_color = lib.m_desired_color;
+            lib.m_start_intensity = lib.m_desired_start_intensity;
+            lib.m_first_intensity = lib.m_desired_first_intensity;
+            lib.m_second_intensity = lib.m_desired_second_intensity;
+        }
+    }
+
+    lib.BeginRendering(480, 320, g_bDrawInTexture);
+    m_nAlphaMeshes = 0;
+    Set3DState();
+
+    CActorHero* hero = HeroActor();
+    const int heroX = hero ? hero->position.x : 0;
+    for (int i = 0; i < nInstances && pInstances; ++i) {
+        SceneObject* inst = pInstances[i];
+        if (!inst)
+            continue;
+        const int x = inst->posX();
+        inst->RenderEx(pLib3D, RF_CULL_FACES, heroX - x - INSTANCE_RANGE, heroX + INSTANCE_RANGE - x, i,
+                       inst->getObjectType());
+    }
+
+    // Characters and props: every active actor near the hero, the hero last.
+    for (int c = 1; c < NUM_ACTOR_CLASSES; ++c) {
+        for (int i = 0; i < nb_of_actors[c] && actors[c]; ++i) {
+            CActor* a = actors[c][i];
+            if (!a || !a->IsActive())
+                continue;
+            const int dx = a->position.x - heroX;
+            if (c == ACTOR_TYPE_HUMAN && (dx > NPC_RANGE || dx < -NPC_RANGE))
+                continue;
+            a->Render(pLib3D);
+        }
+    }
+    const bool heroDown = hero && IsHeroDown(hero->getState());
+    if (hero && !heroDown)
+        hero->Render(pLib3D);
+
+    FlushAlphaMeshesList();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (hero)
+        hero->RenderWeaponTrail(pLib3D);
+    DrawCityName();
+    if (pGame->m_pInputJoystick && !IsCutscenePlaying() && !(hero && hero->getState() == ZabrinState::HAWK_QUORVANATE)) {
+        pGame->m_pInputJoystick->UpdateJoystick();
+        pGame->m_pInputJoystick->RenderJoystick();
+    }
+    FlushAlphaMeshesList();
+    if (hero && !heroDown)
+        FlushAlphaMeshesList();
+
+    if (!heroDown) {
+        deathCounter = DEATH_VEIL_FRAMES;
+        return;
+    }
+    if (deathCounter > 0)
+        --deathCounter;
+    if (g_lib3DGL) {
+        glDepthMask(GL_FALSE);
+        g_lib3DGL->setColor(((u32)((DEATH_VEIL_FRAMES - deathCounter) * 255 / DEATH_VEIL_FRAMES) << 24));
+        g_lib3DGL->fillRect(0, 0, 480, 320);
+        g_lib3DGL->setColor(0xFFFFFFFF);
+        g_lib3DGL->Flush2D();
+    }
+    lib.BeginRendering(480, 320, false);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Set3DState();
+    hero->Render(pLib3D);
+    FlushAlphaMeshesList();
+}

@@ -1,0 +1,157 @@
+// The mission load as the player sees it: the loading state on the game's stack,
+// frame by frame, until the running game replaces it; a level file that cannot be
+// read ends on the error screen that names it, and a tap there leaves the mission
+// for the main menu with its sprites, stick and buttons freed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Game.h"
+#include "GameGlFixture.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_Run.h"
+#include "HeroModelWriter.h"
+#include "Level/Level.h"
+#include "LevelWorld.h"
+#include "MissionScriptBuilder.h"
+#include "ObjectWriter.h"
+#include "menu/GS_MainMenu.h"
+
+using namespace qvtest;
+
+namespace {
+
+// An object the hero carries (its object slots' meshes): a small still quad.
+datakit::LibraryObject Carried(uint16_t id)
+{
+    datakit::MorphObject o;
+    datakit::MorphMesh m;
+    m.nv = 4;
+    m.flags = 3;
+    datakit::MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 2;
+    b.v1 = 0; b.v2 = 2; b.v3 = 3;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    datakit::MorphAnimation an;
+    an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
+    o.animations.push_back(an);
+    return {id, datakit::WriteMorphObject(o)};
+}
+
+LevelWorldData HeroLevel()
+{
+    LevelWorldData data;
+    data.textures = true;
+    datakit::ResWaypoint start;
+    start.id = 0;
+    start.type = datakit::WPT_HERO_START;
+    start.x = 300;
+    start.y = 400;
+    datakit::ResWaypoint other = start;
+    other.id = 1;
+    other.type = 1;
+    data.missions[0].resource.waypoints = {start, other};
+    data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
+    for (uint16_t id : {42, 17, 148, 147, 146})
+        data.extraObjects.push_back(Carried(id));
+    return data;
+}
+
+// Runs the top state's update once, as the frame does; the state the frame ran.
+gxGameState* Frame(cGame* game)
+{
+    gxGameState* top = game->CurrentState();
+    if (top)
+        top->Update();
+    return top;
+}
+
+} // namespace
+
+class LoadLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareGl()); }
+};
+
+TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningGame)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+    GS_LoadLevel* load = new GS_LoadLevel(true, 0, false, true);
+    game->PushState(load);
+    EXPECT_EQ(load->m_nMissionString, 1101);
+
+    int frames[4] = {0, 0, 0, 0};
+    int total = 0;
+    while (game->CurrentState() == load && total < 500) {
+        ++frames[load->m_nState];
+        ++total;
+        Frame(game);
+    }
+    ASSERT_LT(total, 500);
+    gxGameState* top = game->CurrentState();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isKindOf(STATE_KIND_RUN));
+    EXPECT_EQ(frames[GS_LoadLevel::STATE_FADE_OUT], 9);
+    EXPECT_EQ(frames[GS_LoadLevel::STATE_FADE_IN], 9);
+    EXPECT_GE(frames[GS_LoadLevel::STATE_SILENCE], 1);
+    // Fourteen steps at least (the textures step repeats per slice); the last step
+    // completes the load in the frame that switches.
+    EXPECT_GE(frames[GS_LoadLevel::STATE_LOADING], 14);
+    EXPECT_TRUE(game->isLevelLoadDone);
+    EXPECT_NE(game->m_pInputJoystick, nullptr);
+    EXPECT_NE(game->m_renderToTex, nullptr);
+    EXPECT_EQ(game->m_nLevelLoadStep, 13);
+
+    // Leaving the mission frees what the load made for it.
+    game->quitGameToMenu();
+    EXPECT_EQ(game->m_pInputJoystick, nullptr);
+    EXPECT_EQ(game->m_renderToTex, nullptr);
+    for (int slot : {24, 25, 26, 30, 77, 80, 121})
+        EXPECT_EQ(game->nSpriteNeeded[slot], 0) << slot;
+    for (int slot : {15, 16, 19, 20, 22, 23})
+        EXPECT_EQ(game->nSpriteNeeded[slot], 1) << slot;
+    game->ClearStateStack();
+}
+
+TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingTheLevelFile)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    game->StartLevelLoad_RestartCurrent();
+    // The level file disappears before the load reads its descriptor.
+    ASSERT_EQ(std::remove(w.Host(w.LevelFile()).c_str()), 0);
+    GS_LoadLevel* load = new GS_LoadLevel(false, 0, false, true);
+    game->PushState(load);
+    int frames = 0;
+    while (game->CurrentState() == load && frames < 200) {
+        ++frames;
+        Frame(game);
+    }
+    // One frame for the silence, then the first step fails MAX_STEP_FAILURES times.
+    EXPECT_EQ(frames, 1 + GS_LoadLevel::MAX_STEP_FAILURES);
+    GS_LoadLevelError* error = dynamic_cast<GS_LoadLevelError*>(game->CurrentState());
+    ASSERT_NE(error, nullptr);
+    std::string text;
+    for (const u16* c = error->GetText(); *c; ++c)
+        text += (char)*c;
+    const char* path = game->GetLevelFileName();
+    ASSERT_NE(path, nullptr);
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+
+    error->OnMouseAction(RECT_ID_BACK);
+    gxGameState* menu = game->CurrentState();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isKindOf(STATE_KIND_MAIN_MENU)) << typeid(*menu).name();
+    EXPECT_EQ(game->m_pInputJoystick, nullptr);
+    game->ClearStateStack();
+}

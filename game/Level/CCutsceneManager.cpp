@@ -343,7 +343,7 @@ int CCutsceneManager::EndCutscene()
         lv.m_pGameCamera->Update(1, 0);
         if (lv.pCamera) {
             const Vector3d& eye = lv.m_pGameCamera->m_eyePos;
-            lv.pCamera->setPos(eye.x, eye.y, eye.z, 0, 0);
+            lv.pCamera->setPos(eye.x, eye.y, eye.z, IPARAM::IMMEDIATE, 0);
         }
     }
     CGameCamera::m_forceUpdateAfterCutscene = CAMERA_FORCED_FRAMES;

@@ -74,8 +74,8 @@ void CCutsceneManager::PlaceCamera(const Vector3d& eye, const Vector3d& target)
     CCamera* cam = m_pLevel->pCamera;
     if (!cam)
         return;
-    cam->setPos(eye.x, eye.y, eye.z, 0, 0);
-    cam->lookAt(target.x, target.y, target.z, 0, 0);
+    cam->setPos(eye.x, eye.y, eye.z, IPARAM::IMMEDIATE, 0);
+    cam->lookAt(target.x, target.y, target.z, IPARAM::IMMEDIATE, 0);
     cam->updateMatrix();
 }
 

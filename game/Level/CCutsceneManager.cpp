@@ -322,7 +322,8 @@ void CCutsceneManager::HandleKeys(int& current, int& /*pressed*/)
 
 int CCutsceneManager::EndCutscene()
 {
-    if (!m_pLevel || !m_pCutscene)
+    // Ending twice would run the final actions and resume the script twice.
+    if (!m_pLevel || !m_pCutscene || !m_isPlaying)
         return 0;
     Level& lv = *m_pLevel;
     lv.Message_Deactivate();
@@ -331,7 +332,6 @@ int CCutsceneManager::EndCutscene()
     isFinalState = 1;
     for (int n = 0; n < m_pCutscene->nFinalActions; n++)
         InitCurrentAction(n);
-    isFinalState = 0;
 
     m_isPlaying = 0;
     lv.m_explosion_shake = 0;

@@ -112,13 +112,13 @@ int CCutsceneManager::StartCameraAction(int n)
     switch (Param(a, 0)) {
     case CAM_CUT:
         PlaceCamera(newPos, targetPos);
-        return a.time <= 0;
+        return 0;
     case CAM_GLIDE:
     case CAM_GLIDE_HOLD:
         if (cam)
             cam->moveCompute(Distance(newPos.x - targetPos.x, newPos.y - targetPos.y, newPos.z - targetPos.z),
                             oldTargetPos);
-        return a.time <= 0;
+        return 0;
     case CAM_TRACK:
         return a.time < 1;
     case CAM_ORBIT: {

@@ -253,4 +253,30 @@ TEST_F(Cutscene, CameraCutsPlaceTheEyeAndIgnoreUnknownWaypoints)
     EXPECT_EQ(cam->posZ(), 30);
 }
 
+TEST_F(Cutscene, AGlideMovesTheEyeLinearlyAndEndsOnItsLastFrame)
+{
+    // A cut to (0, 0, 100) for 5 frames, then a glide of 10 frames to (1000, 500, 100)
+    // looking at (1000, 2000, 100).
+    Start({CutsceneBuilder()
+               .CameraCut(1, CS_FOLLOW, 4, 0, 0, 100, 0, 1000, 100)
+               .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 8,
+                       {CS_CAM_GLIDE, 0, 0, 0, 1000, 500, 100, 0, 2, 0, 0, 1000, 2000, 100, 0, 2})});
+    CCamera* cam = w->level->pCamera;
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    for (int f = 0; f < 5; f++)
+        Frame();
+    EXPECT_EQ(mgr->m_pCutscene->pActions[1].inUse, 1);
+    const int expectedX[] = {100, 200, 300, 400, 500, 600, 700, 800, 900};
+    for (int t = 1; t <= 9; t++) {
+        Frame();
+        EXPECT_EQ(cam->posX(), expectedX[t - 1]) << "glide frame " << t;
+        EXPECT_EQ(cam->posY(), 50 * t) << "glide frame " << t;
+        EXPECT_EQ(cam->posZ(), 100);
+    }
+    EXPECT_TRUE(mgr->IsPlaying());
+    Frame();
+    EXPECT_FALSE(mgr->IsPlaying());
+}
+
 } // namespace

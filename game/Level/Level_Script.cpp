@@ -99,14 +99,11 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
         case ACT_CUTSCENE:
             if (hero && hero->m_state == ZabrinState::FAILURE)
                 break;
-            // A cutscene the mission does not hold is passed over: suspending for
-            // it would leave the script and the mission clock stopped for good.
-            if (m_cutsceneMgr.Init(P(0), P(1)) != 0)
-                break;
             if (pGame)
                 pGame->m_timePauseFlags |= PAUSE_CUTSCENE;
             m_cutscene_sceneId = P(0);
             m_cutscene_mode = P(1);
+            m_cutsceneMgr.Init(P(0), P(1));
             m_lastWP = waypoint;
             m_lastAction = i + 1;
             m_savedMissionTimer = -1;

@@ -310,9 +310,13 @@ void CPlayerProfile::ReadCheckpointHead(u8 head[8])
     StorageMgr* storage = g_pGame ? g_pGame->pStoreManager : nullptr;
     if (!storage || !storage->m_pData)
         return;
+    // The header is read whatever pack 0's stored length: a cleared checkpoint
+    // still names the level and mission it was cleared for.
     StoragePack* pack = storage->SetCurrentPack(0);
     pack->Reset();
+    pack->SetStoredSize(StorageMgr::BLOCK_SIZE - StorageMgr::PACK0_AT);
     pack->Read(head, 8);
+    pack->SetStoredSize(storage->PackSize(0));
     pack->Reset();
 }
 

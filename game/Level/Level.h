@@ -605,6 +605,45 @@ public:
     MissionEntityLevel* m_pEntitySeam = nullptr;
     void RegisterEntitySeams(bool on);
 
+    // Checkpoint save and load (Level_Save.cpp), in pack 0 of the game's storage.
+    enum : u32 { CHECKPOINT_MAGIC = 0x11223344, TRAILER_0 = 0x11111111, TRAILER_2 = 0x22222222 };
+    enum { MAX_BOX_SWITCHES = 200, MAX_SAVED_WAYPOINTS = 4096, SAVED_BANNER_FRAMES = 50 };
+    // Results of LoadGame besides 1 (restored or header only) and 0 (no checkpoint).
+    enum { LOAD_REJECTED = -1 };
+    // Refused (nothing written) during a cutscene unless `IgnoreCutscenes`, or
+    // without a living hero: 1 as when saved. A checkpoint too large for the block
+    // is logged, leaves no continue point and returns 0.
+    BOOL SaveGame(BOOL MinimalSave, BOOL IgnoreCutscenes);
+    // The header and, for a full save, the mission's state: 1.
+    BOOL SaveGame(StoragePack* p, BOOL MinimalSave, BOOL CanContinue);
+    BOOL SaveGameWithSnap(WAYPOINT* wp);
+    BOOL ClearContinueInfo();
+    BOOL ClearGame();
+    // Into the freshly initialised mission: 1, 0 without a checkpoint of ours, or
+    // LOAD_REJECTED for a checkpoint that does not fit this mission (a count, index
+    // or actor out of range, or a cut pack); the continue point is then cleared and
+    // the mission is to start again from its start scripts.
+    int LoadGame();
+    // Fields 6 on of a full checkpoint, and the trailer after them.
+    void WriteCheckpoint(StoragePack* p);
+    static void WriteTrailer(StoragePack* p);
+    // Reads fields 6 on into the mission: null when taken, else what refused it.
+    const char* ReadCheckpoint(StoragePack* p);
+    BOOL SaveCamera(StoragePack* pack);
+    // false when the follow actor does not name an actor of this mission.
+    bool LoadCamera(StoragePack* pack);
+    // Whether this checkpoint's last save was refused as too large.
+    bool m_bCheckpointOverflowed = false;
+    G3DXVECTOR3 m_rw_adjustement_point[MAX_BOX_SWITCHES] = {};
+    u8 m_rw_adjustement_state[MAX_BOX_SWITCHES] = {};
+
+    // World, scene, sound and camera script actions (Level_ScriptWorld.cpp): true
+    // when the action's type is one of them.
+    bool RunWorldAction(SCRIPT_ACTION& action);
+    // Switches the collision box at a point (cm) and remembers it for the
+    // checkpoint: false when the point is new and 200 are remembered already.
+    bool ToggleCollisionBox(int x, int y, int z, bool on);
+
 private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);

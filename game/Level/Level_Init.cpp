@@ -188,9 +188,10 @@ int Level::StartMission()
     hero->m_selectedWeapon = WEAPON_NONE;
     hero->m_lastSelectedWeapon = WEAPON_SWORD;
     CPlayerProfile* profile = pGame ? pGame->m_pPlayerProfile : nullptr;
-    if (profile && profile->CanContinue()) {
-        // The checkpoint itself is read by the checkpoint module (LoadGame) when
-        // it lands; the camera recovers as after a cutscene.
+    // A checkpoint that does not fit the mission is refused and undone: the
+    // mission then starts from its start scripts.
+    if (profile && profile->CanContinue() && LoadGame() == 1) {
+        // The camera recovers as after a cutscene.
         CGameCamera::m_forceUpdateAfterCutscene = CAMERA_FORCED_FRAMES;
     } else {
         RunStartScripts();

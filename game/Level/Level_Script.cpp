@@ -171,8 +171,10 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             break;
         case ACT_CHECKPOINT:
         case ACT_CHECKPOINT_AT:
-            // The checkpoint record itself (SaveGame, SaveGameWithSnap) is written
-            // by the checkpoint module when it lands.
+            if (action.type == ACT_CHECKPOINT)
+                SaveGame(0, 0);
+            else if (validWP(P(0)))
+                SaveGameWithSnap(&m_gameResource.m_waypoints[P(0)]);
             if (m_nLevelFrameCnt > CHECKPOINT_SOUND_FRAMES)
                 playSound(SND_CHECKPOINT, 0);
             else
@@ -227,6 +229,8 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             }
             break;
         default:
+            if (RunWorldAction(action))
+                break;
             if (hero)
                 RunHeroAction(*hero, action);
             break;

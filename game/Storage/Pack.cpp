@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/LeBytes.h"
+#include "osp/Log.h"
 
 const ActorRefResolver* Pack::s_pActorResolver = nullptr;
 
@@ -67,6 +68,8 @@ int Pack::WriteEx(CActor* actor)
     int actorClass = -1, index = -1;
     if (actor && s_pActorResolver)
         s_pActorResolver->identify(actor, actorClass, index);
+    else if (actor)
+        AppLogException("An actor reference is saved with no level to name it; it is written as none");
     if (actorClass < 0) {
         WriteS32(-1);
         return 1;

@@ -1,12 +1,15 @@
 // The game binary headless on the sample data set: from the main menu the
-// more-games entry opens the cross-promotion screen, which reaches its main state
-// with the sample catalogue's covers in portrait; its back button (tapped through
-// the portrait scaling of the display's touches) closes it over 123 updates, under
-// the game's loading screen, and the main menu comes back.
+// more-games entry opens the cross-promotion screen, shown in portrait on the
+// whole 480x800 display, which reaches its main state with the sample
+// catalogue's covers; a tap on its tab bar at the bottom of the portrait display
+// opens the catalogue; its back button (tapped through the portrait scaling of
+// the display's touches) closes it over 123 updates, under the game's loading
+// screen in landscape, and the main menu comes back.
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::At;
 using e2e::Image;
 using e2e::Tap;
 
@@ -24,17 +26,29 @@ enum {
     CHOOSE_ENGLISH = 150,
     MORE_GAMES = 230,
     SEE_COVERS = 300,
-    BACK = 320,
+    CATALOGUE_TAB = 320,
+    SEE_CATALOGUE = 340,
+    BACK = 360,
     // The back tap is acted on at its release (BACK + 2); the release of the library
     // then takes 123 updates and one more reports the end.
-    STILL_CLOSING = 440,
-    MENU_AGAIN = 470,
-    FRAMES = 500,
+    STILL_CLOSING = 480,
+    MENU_AGAIN = 510,
+    FRAMES = 540,
 };
 
 bool IsBlack(int r, int g, int b) { return r < 8 && g < 8 && b < 8; }
 bool IsCoverRed(int r, int g, int b) { return r > 150 && g < 130 && b < 110 && r > g + 60; }
 bool IsTitleGold(int r, int g, int b) { return r > 200 && g > 150 && b < 140 && r > b + 80; }
+bool IsTabHighlight(int r, int g, int b) { return r >= 40 && r <= 60 && g >= 68 && g <= 86 && b >= 114 && b <= 132; }
+
+// A portrait display point whose scaling (x 0.667, y 0.6) lands on unit (u, v)
+// of the library's 320x480 screen, as a touch of pointer 0 released two frames later.
+std::string PortraitTap(int frame, int u, int v)
+{
+    const std::string at = std::to_string((int)std::ceil(u / 0.667)) + " " + std::to_string((int)std::ceil(v / 0.6));
+    return std::to_string(frame) + " down 0 " + at + " portrait\n" + std::to_string(frame + 2) + " up 0 " + at +
+           " portrait\n";
+}
 
 class MoreGamesRun : public ::testing::Test {
 protected:
@@ -51,14 +65,13 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(MoreGamesRun, TheCatalogueOpensInPortraitAndClosesBackToTheMainMenu)
+TEST_F(MoreGamesRun, TheLibraryIsShownInPortraitItsTabsAnswerAndItClosesBackToTheMainMenu)
 {
     std::string script;
     script += Tap(CHOOSE_ENGLISH, 244, 49 + 18); // first item of the language list
     script += Tap(MORE_GAMES, 445, 292);         // the more-games button of the main menu
-    // The library's back button at (40, 35) of its portrait screen: the display
-    // point whose portrait scaling (x 0.667, y 0.6) lands there.
-    script += std::to_string(BACK) + " down 0 60 59\n" + std::to_string(BACK + 2) + " up 0 60 59\n";
+    script += PortraitTap(CATALOGUE_TAB, 280, 458); // the fourth tab of the bar (units 240..319 x 436..479)
+    script += PortraitTap(BACK, 40, 35);            // the library's back button
     std::ofstream(m_dir / "input.txt") << script;
     e2e::GameRun run = e2e::RunGame("", QV_GAME_BINARY,
                                     "--headless --res " + std::string(QV_SAMPLE_DATA) + " --home " +
@@ -69,19 +82,36 @@ TEST_F(MoreGamesRun, TheCatalogueOpensInPortraitAndClosesBackToTheMainMenu)
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(fs::exists(m_dir / "home" / "kiv" / "dateI")) << "the first-run date is kept in the home folder";
     EXPECT_EQ(e2e::LinesWith(run.log, "[Exception]"), 0) << run.log;
+    EXPECT_EQ(e2e::LinesWith(run.log, "platform: input line"), 0) << "the portrait taps found the frame in portrait";
 
     const Image before = Frame(MORE_GAMES - 10);
     EXPECT_GT(before.Count(330, 60, 400, 120, IsTitleGold), 500) << "the main menu's title";
 
-    // The library draws its 480x800 portrait picture: the display's right side stays
-    // black, and the covers of the sample catalogue show.
+    // The library's 480x800 portrait picture is the whole capture: the covers of the
+    // sample catalogue, the middle one below the display's first 480 rows, and the
+    // tab bar along the bottom with its first tab lit.
     const Image covers = Frame(SEE_COVERS);
-    EXPECT_EQ(covers.Count(500, 0, 300, 480, IsBlack), 300 * 480);
-    EXPECT_GT(covers.Count(0, 0, 480, 480, IsCoverRed), 2000) << "the middle cover";
-    EXPECT_EQ(covers.Count(330, 60, 400, 120, IsTitleGold), 0);
+    ASSERT_EQ(covers.width, 480);
+    ASSERT_EQ(covers.height, 800);
+    EXPECT_GT(covers.Count(0, 480, 480, 240, IsCoverRed), 2000) << "the middle cover";
+    EXPECT_EQ(covers.Count(330, 60, 400, 120, IsTitleGold), 0) << "not the main menu";
+    EXPECT_GT(covers.Count(0, 740, 120, 60, IsTabHighlight), 1000) << "the first tab";
+    EXPECT_LT(covers.Count(360, 740, 120, 60, IsTabHighlight), 100);
+
+    // The tap on the fourth tab (display y 764 of 800) opened the catalogue: its rows
+    // of covers down the left side, the fourth tab lit.
+    const Image catalogue = Frame(SEE_CATALOGUE);
+    ASSERT_EQ(catalogue.width, 480);
+    ASSERT_EQ(catalogue.height, 800);
+    EXPECT_GT(catalogue.Count(0, 100, 120, 620, IsCoverRed), 2000) << "the catalogue's first row";
+    EXPECT_EQ(catalogue.Count(150, 400, 330, 320, IsCoverRed), 0) << "no cover flow";
+    EXPECT_LT(catalogue.Count(0, 740, 120, 60, IsTabHighlight), 100);
+    EXPECT_GT(catalogue.Count(360, 740, 120, 60, IsTabHighlight), 1000) << "the fourth tab";
 
     // Closing: the game's loading screen in landscape over the whole display.
     const Image closing = Frame(STILL_CLOSING);
+    ASSERT_EQ(closing.width, 800);
+    ASSERT_EQ(closing.height, 480);
     EXPECT_LT(closing.Count(500, 0, 300, 480, IsBlack), 300 * 480 / 2);
     EXPECT_EQ(closing.Count(330, 60, 400, 120, IsTitleGold), 0) << "not the main menu yet";
     EXPECT_GT(closing.BrightPixels(300, 215, 200, 50), 50) << "the loading text";

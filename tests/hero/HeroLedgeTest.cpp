@@ -187,7 +187,8 @@ TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
         EXPECT_EQ(h->m_state, c.state);
         EXPECT_EQ(h->GetCurrentAnim(), c.anim);
         if (c.state == Z::BEAM_TOP) {
-            EXPECT_EQ(h->m_timer, 25);
+            // 25 on stepping on, one frame of the beam's balance clock spent.
+            EXPECT_EQ(h->m_timer, 24);
         } else {
             EXPECT_EQ(h->m_vPos.x, Metres(10.2) - 18350);
             EXPECT_EQ(h->m_vPos.y, Metres(10));

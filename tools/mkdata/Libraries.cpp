@@ -1,45 +1,98 @@
 #include "Libraries.h"
 
+#include <algorithm>
+
 #include "BarWriter.h"
 #include "ByteWriter.h"
 #include "Canvas.h"
 #include "HeroModelWriter.h"
 #include "LibraryIndexWriter.h"
 #include "ObjectWriter.h"
+#include "SampleLevel.h"
 #include "Sheets.h"
 #include "SpriteWriter.h"
 #include "TextureWriter.h"
 
 namespace mkdata {
 
-std::vector<uint8_t> BuildTexturesLibrary()
+namespace {
+
+// Texture ids the level's effects name: the particles' spark (160) and the dust,
+// smoke and sparkle puffs.
+const uint16_t kEffectTextures[] = {80, 81, 82, 83, 84, 141, 143, 144, 145, 158, 159, 160, 161, 162, 180};
+// Models the mission load and start make: the objective arrow, the shadow, the 3D
+// icons, the sparkles, the dizzy stars and the orb sparkle; what the hero carries
+// (17, 42, 146 to 148); the pools of thrown objects (38, 43, 47, 48, 61, 62, 66);
+// orbs and their splashes (92, 94, 151, 152); supply boxes (72 to 77); pendulum
+// weight and blade (51, 69).
+const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54,  55,  61,  62,  65,  66,  67,
+                                 68,  69,  72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146,
+                                 147, 148, 149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
+
+// A soft round puff in a colour of its own for each effect texture.
+std::vector<uint8_t> EffectTexture(uint16_t id)
 {
     datakit::RgbaImage image = NewImage(16, 16);
     Canvas canvas(image);
-    canvas.Disc(8, 8, 7, {255, 240, 200, 255});
+    const uint8_t r = (uint8_t)(200 + id % 5 * 10), g = (uint8_t)(180 + id % 7 * 10), b = (uint8_t)(150 + id % 3 * 30);
+    canvas.Disc(8, 8, 7, {r, g, b, 110});
+    canvas.Disc(8, 8, 4, {255, 240, 200, 255});
     datakit::ByteWriter record;
     datakit::WriteTextureRecord(record, image, datakit::TEX_RGBA8888, false);
-    return datakit::BuildLibrary({{160, record.data()}});
+    return record.data();
+}
+
+// A small four-sided pyramid pointing up, 40 cm across, coloured by id: the
+// shape of every level model the sample draws no finer one for.
+datakit::MorphObject Pyramid(uint16_t id)
+{
+    datakit::MorphMesh mesh;
+    mesh.nv = 5;
+    mesh.flags = 2;
+    const uint32_t colour = (uint32_t)(0x40 + id * 37 % 0xC0) | (uint32_t)(0x80 + id * 53 % 0x80) << 8 | 0xF00000u;
+    const int16_t faces[6][3] = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {0, 2, 1}, {0, 3, 2}};
+    for (const auto& f : faces) {
+        datakit::MorphFace face;
+        face.v1 = f[0];
+        face.v2 = f[1];
+        face.v3 = f[2];
+        for (uint32_t& c : face.colour)
+            c = colour;
+        mesh.faces.push_back(face);
+    }
+    datakit::MorphObject o;
+    o.meshes.push_back(mesh);
+    datakit::MorphAnimation rest;
+    rest.frames.push_back({0, 0, 0, -20, -20, 0, 20, -20, 0, 20, 20, 0, -20, 20, 0, 0, 0, 40});
+    o.animations.push_back(rest);
+    return o;
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildTexturesLibrary()
+{
+    std::vector<datakit::LibraryRecord> records;
+    for (uint16_t id : kEffectTextures)
+        records.push_back({id, EffectTexture(id)});
+    for (auto& t : SampleBlockTextures())
+        records.push_back({t.first, t.second});
+    std::sort(records.begin(), records.end(),
+              [](const datakit::LibraryRecord& a, const datakit::LibraryRecord& b) { return a.id < b.id; });
+    return datakit::BuildLibrary(records);
 }
 
 std::vector<uint8_t> BuildObjectsLibrary()
 {
-    datakit::MorphObject triangle;
-    datakit::MorphMesh mesh;
-    mesh.nv = 3;
-    datakit::MorphFace face;
-    face.v1 = 0;
-    face.v2 = 1;
-    face.v3 = 2;
-    mesh.faces.push_back(face);
-    triangle.meshes.push_back(mesh);
-    datakit::MorphAnimation rest;
-    // The root, then the three vertices.
-    rest.frames.push_back({0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 100, 0});
-    triangle.animations.push_back(rest);
     // The hero's model is object 0.
-    return datakit::WriteObjectsLibrary({{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()},
-                                         {22, datakit::WriteMorphObject(triangle)}});
+    std::vector<datakit::LibraryObject> objects = {{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()}};
+    for (uint16_t id : kLevelModels)
+        objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
+    for (auto& o : SampleBlockObjects())
+        objects.push_back(o);
+    std::sort(objects.begin(), objects.end(),
+              [](const datakit::LibraryObject& a, const datakit::LibraryObject& b) { return a.id < b.id; });
+    return datakit::WriteObjectsLibrary(objects);
 }
 
 std::vector<uint8_t> BuildDataBar()

@@ -6,9 +6,10 @@
 
 namespace mkdata {
 
-// "/Res/textureslib.bar": one small texture (id 160, the particles' texture).
+// "/Res/textureslib.bar": the effects' textures and the sample level's block textures.
 std::vector<uint8_t> BuildTexturesLibrary();
-// "/Res/objectslib.bar": one single-frame object, a triangle (id 22).
+// "/Res/objectslib.bar": the hero (object 0), the level's overlay models and the
+// sample level's blocks.
 std::vector<uint8_t> BuildObjectsLibrary();
 // "/Res/data.bar": entry 0 the Japanese fonts' character map.
 std::vector<uint8_t> BuildDataBar();

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "FontSheet.h"
+#include "SampleLevel.h"
 #include "SpriteWriter.h"
 
 #include <algorithm>
@@ -329,6 +330,151 @@ std::vector<uint8_t> IconSheet(Rgba colour)
     return b.Build();
 }
 
+// A round HUD button with a symbol: a disc, ring and a mark of the button's colour;
+// pressed buttons are lighter.
+SheetBuilder::Painter ButtonPainter(Rgba colour, bool pressed)
+{
+    return [=](Canvas& c, int x, int y, int w, int h) {
+        const int r = std::min(w, h) / 2 - 2;
+        c.Disc(x + w / 2, y + h / 2, r, pressed ? Rgba{90, 80, 60, 220} : Rgba{30, 28, 26, 190});
+        c.Ring(x + w / 2, y + h / 2, r, 3, pressed ? kGoldLight : kGold);
+        c.Disc(x + w / 2, y + h / 2, r / 3, colour);
+    };
+}
+
+// The in-game sheet: the stick (0 base, 1 knob), the action buttons (70x70, normal and
+// pressed: 3/4 jump, 5/6 sword, 9/10 action, 11/12 block), the health bar (15 frame,
+// 16 a life slot, 17 a lost one, 18 the bar), weapon buttons (19 to 30), the large
+// panel (32), weapon choices (33 to 44), upgrades (45, 81), skill tree (46, 47) and
+// the pause button (82).
+std::vector<uint8_t> HudSheet()
+{
+    SheetBuilder b(512);
+    const Rgba weapon[6] = {{200, 200, 210, 255}, {120, 200, 90, 255}, {230, 230, 240, 255},
+                            {90, 90, 90, 255},    {240, 140, 40, 255}, {160, 160, 200, 255}};
+    for (int f = 0; f <= 82; ++f) {
+        if (f == 0) {
+            b.AddPicture(100, 100, [](Canvas& c, int x, int y, int w, int h) {
+                c.Disc(x + w / 2, y + h / 2, 48, {20, 20, 24, 120});
+                c.Ring(x + w / 2, y + h / 2, 48, 3, kGold);
+            }, -50, -50);
+        } else if (f == 1) {
+            b.AddPicture(40, 40, IconPainter({200, 170, 90, 230}), -20, -20);
+        } else if (f >= 2 && f <= 14) {
+            const Rgba marks[] = {{90, 180, 240, 255}, {240, 220, 120, 255}, {220, 80, 60, 255}, {140, 220, 120, 255},
+                                  {120, 140, 220, 255}};
+            b.AddPicture(70, 70, ButtonPainter(marks[f % 5], f % 2 == 0 && f != 2));
+        } else if (f == 15) {
+            b.AddPicture(180, 30, BoxPainter(kGold, {30, 20, 16, 220}, 8, 2));
+        } else if (f == 16 || f == 17) {
+            b.AddPicture(20, 8, BoxPainter(kGoldLight, f == 16 ? Rgba{80, 200, 90, 255} : Rgba{210, 50, 40, 255}, 2, 1));
+        } else if (f == 18) {
+            b.AddPicture(200, 10, [](Canvas& c, int x, int y, int w, int h) {
+                c.VerticalGradient(x, y, w, h, {120, 230, 120, 255}, {40, 140, 50, 255});
+            });
+        } else if (f >= 19 && f <= 30) {
+            b.AddPicture(70, 70, ButtonPainter(weapon[(f - 19) / 2], (f - 19) % 2 == 1));
+        } else if (f == 32) {
+            b.AddPicture(400, 260, BoxPainter(kGold, {24, 18, 14, 235}, 12, 3));
+        } else if (f >= 33 && f <= 44) {
+            b.AddPicture(60, 60, ButtonPainter(weapon[(f - 33) / 2], (f - 33) % 2 == 1));
+        } else if (f == 45 || f == 81) {
+            b.AddPicture(60, 60, ButtonPainter({120, 200, 255, 255}, f == 81));
+        } else if (f == 46 || f == 47) {
+            b.AddPicture(60, 60, ButtonPainter({230, 190, 255, 255}, f == 47));
+        } else if (f == 82) {
+            b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 200});
+                c.Fill(x + 12, y + 10, 5, h - 20, kGoldLight);
+                c.Fill(x + w - 17, y + 10, 5, h - 20, kGoldLight);
+            });
+        } else {
+            b.AddPicture(48, 48, ButtonPainter({180, 180, 180, 255}, false));
+        }
+    }
+    return b.Build();
+}
+
+// A digit in seven segments, 6x10.
+SheetBuilder::Painter DigitPainter(int digit)
+{
+    // Segments a to g (bit 0 the top, clockwise, bit 6 the middle) as rectangles.
+    static const int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    static const int kRects[7][4] = {{1, 0, 4, 1}, {5, 1, 1, 4}, {5, 5, 1, 4}, {1, 9, 4, 1},
+                                     {0, 5, 1, 4}, {0, 1, 1, 4}, {1, 4, 4, 1}};
+    return [digit](Canvas& c, int x, int y, int, int) {
+        for (int k = 0; k < 7; ++k)
+            if (kSegments[digit] & (1 << k))
+                c.Fill(x + kRects[k][0], y + kRects[k][1], kRects[k][2], kRects[k][3], {255, 240, 200, 255});
+    };
+}
+
+// The HUD icons: actor icons for the map (0 to 5 and 52, dots by kind), digits
+// 0 to 9 from frame 25, markers 45 and 47.
+std::vector<uint8_t> HudIcons()
+{
+    SheetBuilder b(256);
+    const Rgba actors[6] = {{80, 220, 255, 255}, {230, 60, 50, 255}, {240, 200, 60, 255},
+                            {120, 230, 120, 255}, {200, 120, 240, 255}, {240, 240, 240, 255}};
+    for (int f = 0; f <= 52; ++f) {
+        if (f <= 5 || f == 52)
+            b.AddPicture(8, 8, IconPainter(actors[f <= 5 ? f : 1]), -4, -4);
+        else if (f >= 25 && f <= 34)
+            b.AddPicture(6, 10, DigitPainter(f - 25));
+        else if (f == 45 || f == 47)
+            b.AddPicture(12, 12, [f](Canvas& c, int x, int y, int w, int) {
+                c.Arrow(x, y + 1, w, 10, f == 45 ? 1 : -1, {255, 220, 90, 255});
+            }, -6, -6);
+        else
+            b.AddPicture(12, 12, IconPainter({150, 150, 170, 255}), -6, -6);
+    }
+    return b.Build();
+}
+
+// A speaker face for the mission messages: a head and shoulders in a round frame,
+// the mouth open in every other frame so that a talking face can alternate.
+std::vector<uint8_t> SpeakerFace()
+{
+    SheetBuilder b(256);
+    for (int f = 0; f < 10; ++f) {
+        const bool open = f % 2 == 1;
+        b.AddPicture(64, 64, [open](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x, y, w, h, 10, 2, kGold, {40, 52, 70, 255});
+            c.Disc(x + 32, y + 70, 26, {60, 90, 140, 255});   // shoulders
+            c.Disc(x + 32, y + 28, 15, {224, 182, 140, 255}); // head
+            c.Fill(x + 17, y + 10, 30, 8, {70, 45, 30, 255});  // hair
+            c.Disc(x + 26, y + 27, 2, {30, 30, 40, 255});
+            c.Disc(x + 38, y + 27, 2, {30, 30, 40, 255});
+            c.Fill(x + 27, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
+        });
+    }
+    return b.Build();
+}
+
+// The map of a sample mission seen from above, 4 pixels a metre: ground in earth
+// tones, walls and the lift in grey, lighter the higher they stand.
+std::vector<uint8_t> CourseMap(int mission)
+{
+    const SampleMission m = SampleMissionData(mission);
+    int width = 8, height = 8;
+    for (const SampleBlock& block : m.blocks) {
+        width = std::max(width, block.x1 / 25);
+        height = std::max(height, block.y1 / 25);
+    }
+    SheetBuilder b(512);
+    b.AddPicture(width, height, [m](Canvas& c, int x, int y, int, int h) {
+        for (const SampleBlock& block : m.blocks) {
+            const int shade = std::min(255, 120 + std::max(0, block.z1) / 3);
+            const Rgba colour = block.ground ? Rgba{150, 120, 80, 255}
+                                             : Rgba{(uint8_t)shade, (uint8_t)shade, (uint8_t)shade, 255};
+            // The map's y grows downward; the level's northward.
+            c.Fill(x + block.x0 / 25, y + h - block.y1 / 25, (block.x1 - block.x0) / 25,
+                   std::max(1, (block.y1 - block.y0) / 25), colour);
+        }
+    });
+    return b.Build();
+}
+
 // The help screen's buttons: back (frames 0 and 1) placed by its bottom left
 // corner, next (24 and 25, an arrow) by its bottom right corner.
 std::vector<uint8_t> HelpButtons()
@@ -441,6 +587,12 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[21] = Background({30, 30, 30, 255}, {70, 70, 70, 255}, {20, 20, 20, 255}, 5);
     streams[22] = Background({40, 10, 10, 255}, {110, 50, 30, 255}, {30, 10, 8, 255}, 6);
     streams[78] = HelpButtons();
+    // The sample level's speaker face and its missions' maps (level 1's maps start at 79).
+    streams[44 + SAMPLE_FACE] = SpeakerFace();
+    streams[26] = HudSheet();
+    streams[77] = HudIcons();
+    for (int mission = 0; mission < SAMPLE_MISSIONS; ++mission)
+        streams[79 + mission] = CourseMap(mission);
     for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
         if (streams[slot].empty())
             streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});

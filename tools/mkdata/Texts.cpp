@@ -1,5 +1,6 @@
 #include "Texts.h"
 
+#include "SampleLevel.h"
 #include "StringPackWriter.h"
 
 #include <string>
@@ -101,6 +102,13 @@ std::vector<uint8_t> BuildLanguage(int language)
     for (int level = 0; level < 13; ++level) {
         Put(packs, 1086 + level, kLevelNames[level]);
         Put(packs, 1071 + level, std::to_string(level + 1));
+    }
+    // The sample level's mission packs.
+    for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
+        const SampleMission mission = SampleMissionData(m);
+        Put(packs, SampleTitleStringId(m), mission.title[column]);
+        for (size_t i = 0; i < mission.texts.size(); ++i)
+            Put(packs, SampleStringId(m, (int)i), mission.texts[i][column]);
     }
     // The credits roll runs to its last page.
     for (int id = 45059; id <= 45230; ++id)

@@ -9,12 +9,15 @@
 // NPCs), CActorHero_Walls.cpp (wall contact, climbable walls, movement helpers) and
 // CActorHero_Damage.cpp (damage, falls, death); the player's input in
 // CActorHero_Input.cpp (frame set-up, shared moves) and CActorHero_InputOnFoot.cpp
-// (the per-state handlers on foot and in the air); the frame in
+// (the per-state handlers on foot and in the air), CActorHero_InputClimb.cpp
+// (the handlers on beams, ledges, ladders, climbable walls and ropes); the frame in
 // CActorHero_Update.cpp, the on-foot state steps in CActorHero_OnFoot.cpp, the air
 // and wall steps in CActorHero_Air.cpp, and the ledge, beam, rope and ladder
-// queries in CActorHero_Ledges.cpp.
+// queries in CActorHero_Ledges.cpp; the beam steps in CActorHero_Beams.cpp, the
+// hanging, ladder, climbable-wall, rope and hook steps in CActorHero_Climb.cpp.
 #pragma once
 #include "Actors/CActorDummy.h"
+#include "Actors/Entities/CGrapplingPoint.h"
 #include "Actors/Hero/ZabrinState.h"
 #include "Level/LevelHero.h"
 #include "RigidWorld/RigidObject.h"
@@ -151,6 +154,8 @@ public:
     Tar* m_tarpitAttached;
     int dir_offset;
     CGrapplingPoint* m_NextGP;
+    // The stand-by grappling point: where the hook hangs when no level point holds it.
+    CGrapplingPoint m_TempGP;
     CActorHuman* m_TempGPHuman;
     int m_nFramesToNotUpdate;
     u8 m_bWasDirectionChanged;
@@ -307,6 +312,18 @@ public:
     CActorDummy* GetCharacter() override { return this; }
     void SetAimDirection(int d) override { m_dir = m_desired_dir = d; }
 
+    // ---- checkpoint record (CActorHero_Save.cpp) ----
+    // Bytes of the stand-by grappling point's image in the record.
+    enum { TEMP_GP_IMAGE = 140 };
+    // The character-base part with the health as a share of the maximum: 1.
+    int SaveActorDummy(StoragePack* pack) override;
+    // 0, or -1 when the placeholder count exceeds the slots (the excess is read and dropped).
+    int LoadActorDummy(StoragePack* pack) override;
+    bool SaveHero(StoragePack* pack);
+    // 0, or -1 for a record this mission's hero cannot take (slots, states,
+    // weapon, appearance out of range): the caller rejects the checkpoint.
+    int LoadHero(StoragePack* pack);
+
     // ---- input (CActorHero_Input.cpp, CActorHero_InputOnFoot.cpp) ----
     // Once per frame before Update: the player's intent becomes state, animation,
     // speed and acceleration. Clears Key_DS_B in both masks while jumping is
@@ -346,6 +363,23 @@ public:
     void ClimbDownToLadder();
     static GFIXED FindBeamsWidth(AABOX beamBox);
     void SetBeamStanceAnimation(CollisionPoint cp);
+
+    // ---- climbing: beams, hanging, ladders, climbable walls, ropes, the hook
+    // (CActorHero_InputClimb.cpp, CActorHero_Beams.cpp, CActorHero_Climb.cpp) ----
+    // Up over the edge when there is room 0.52 m ahead and 1.89 m up; false and
+    // nothing changed otherwise.
+    BOOL HangWallIdle2PullUp();
+    // Lets go 0.32 m back from the wall and falls; true.
+    BOOL HangWallIdle2Fall();
+    // Shuffles along the ledge toward quadrant `quadrant`.
+    void HangWallIdle2Strafe(int quadrant, BOOL left);
+    // The quadrant 0..3 of a heading (its step is angle8_dx/dy[2 * q]).
+    static int QuadrantOf(int dir) { return ((dir + 512) >> 10) & 3; }
+    // A beam box (first face code 4), and whether a box runs along y.
+    static bool IsBeamBox(const RigidAABOX* box) { return box && box->mat_id_face[0] == RIGID_KIND_BEAM; }
+    static bool IsLongInY(const AABOX& b) { return b.maxY - b.minY >= b.maxX - b.minX; }
+    // The rope animation that follows `anim` for a swing balance of -1, 0 or 1.
+    static int RopeNextAnim(int anim, int balance);
 
     // Tuning of the frame (16.16 metres per frame).
     enum {
@@ -398,6 +432,22 @@ private:
     void HandleKeysAutoFall();
     void HandleKeysPushFail(KeyFrame& in);
     void HandleKeysGhost(KeyFrame& in);
+    void HandleKeysBeamTop(KeyFrame& in);
+    void HandleKeysBeamBalanceLost(KeyFrame& in);
+    void HandleKeysBeamBalancing(KeyFrame& in);
+    void HandleKeysHanging(KeyFrame& in);
+    void HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam);
+    void HandleKeysHangingOnLedge(KeyFrame& in);
+    void HandleKeysLadderIdle(KeyFrame& in);
+    void HandleKeysLadderClimb(KeyFrame& in);
+    void HandleKeysWallClimbIdle(KeyFrame& in);
+    void HandleKeysWallClimbEvade(KeyFrame& in);
+    void HandleKeysRope(KeyFrame& in);
+    // Helpers of the climbing handlers.
+    void StrafeFromHang(int i, int t);
+    bool LadderSpeedFromStick(const KeyFrame& in);
+    int NextWallClimbAnim(int first, int second);
+    void LeaveRope();
 
     // The frame's stages (CActorHero_Update.cpp).
     void UpdateFrameStart();
@@ -436,6 +486,29 @@ private:
     void UpdateAutoClimb();
     void UpdateAutoFall();
     void FallFrom(int anim);
+
+    // Climbing steps (CActorHero_Beams.cpp, CActorHero_Climb.cpp).
+    void UpdateRunToBeam();
+    void UpdateBeamTop();
+    void UpdateBeamBalanceLost();
+    void UpdateHangIdle();
+    void UpdateHangPullUp();
+    void UpdateHangGetDown();
+    void UpdateHangStrafe();
+    void UpdateLadderIdle();
+    void UpdateLadderClimb();
+    void UpdateLadderGetDown();
+    void UpdateWallClimb();
+    void UpdateRope();
+    void UpdateHookThrow();
+    void ThrowHook();
+    // The animation's accumulated offset (cm, turned by m_dir) added to x and y.
+    void AddAnimOffsetToPosition();
+    // Moves the hero at least 0.64 m in from both ends of the beam's long axis.
+    void KeepAwayFromBeamEnds(const AABOX& b);
+    // Off a ladder or climbable wall: no speed, raised onto the ground when below
+    // it, landing animation, FALL.
+    void LetGoOfWall();
 
     // Ledges: the placement of a grab.
     void TakePlatform(RigidAABOX* box);

@@ -335,9 +335,19 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
             m_timer = 0;
         break;
     case Z::GHOST: HandleKeysGhost(in); break;
+    case Z::BEAM_TOP: HandleKeysBeamTop(in); break;
+    case Z::BEAM_BALANCE_LOST: HandleKeysBeamBalanceLost(in); break;
+    case Z::BEAM_BALANCING: HandleKeysBeamBalancing(in); break;
+    case Z::HANGWALL_IDLE: HandleKeysHanging(in); break;
+    case Z::LADDER_IDLE: HandleKeysLadderIdle(in); break;
+    case Z::LADDER_CLIMB: HandleKeysLadderClimb(in); break;
+    case Z::WALLCLIMB_IDLE: HandleKeysWallClimbIdle(in); break;
+    case Z::WALLCLIMB_EVADE_L:
+    case Z::WALLCLIMB_EVADE_R: HandleKeysWallClimbEvade(in); break;
+    case Z::ROPE_IDLE: HandleKeysRope(in); break;
     default:
-        // Beams, hanging, ladders, climbable walls and ropes, crates, torch,
-        // crossbow, bombs and silent kills have their handlers with those states.
+        // Crates, torch, crossbow, bombs and silent kills have their handlers
+        // with those states.
         break;
     }
 }

@@ -315,8 +315,7 @@ void CActorHero::UpdatePlatformCarry()
         m_ground_point = m_tmp_collision_point;
         m_on_ground = m_ground_z == m_vPos.z;
     } else if (m_state == Z::HANGWALL_IDLE) {
-        // The grip is tested again at the wall; the drop from a lost grip
-        // (HangWallIdle2Fall) comes with the hanging states.
+        // The grip is tested again at the wall; a lost grip lets go.
         const int q = ((m_dir + 512) >> 10) & 3, dx = angle8_dx[2 * q], dy = angle8_dy[2 * q];
         const G3DXVECTOR3 p(m_vPos.x - dx * GRIP_BACK, m_vPos.y - dy * GRIP_BACK, m_vPos.z + GRIP_UP);
         GrabResult grab;
@@ -324,6 +323,7 @@ void CActorHero::UpdatePlatformCarry()
             m_vPos.x -= delta.x;
             m_vPos.y -= delta.y;
             m_vPos.z -= delta.z;
+            HangWallIdle2Fall();
         }
     }
 }
@@ -760,10 +760,27 @@ bool CActorHero::UpdateState(int& result)
     case Z::WALL_RUN: UpdateWallRun(); break;
     case Z::AUTO_CLIMB: UpdateAutoClimb(); break;
     case Z::AUTO_FALL: UpdateAutoFall(); break;
+    case Z::RUN_TO_BEAM: UpdateRunToBeam(); break;
+    case Z::BEAM_TOP: UpdateBeamTop(); break;
+    case Z::BEAM_BALANCE_LOST: UpdateBeamBalanceLost(); break;
+    case Z::HANGWALL_IDLE: UpdateHangIdle(); break;
+    case Z::HANGWALL_PULL_UP: UpdateHangPullUp(); break;
+    case Z::HANGWALL_GET_DOWN: UpdateHangGetDown(); break;
+    case Z::HANGWALL_STRAFE: UpdateHangStrafe(); break;
+    case Z::LADDER_IDLE: UpdateLadderIdle(); break;
+    case Z::LADDER_CLIMB: UpdateLadderClimb(); break;
+    case Z::LADDER_GET_DOWN: UpdateLadderGetDown(); break;
+    case Z::WALLCLIMB_IDLE:
+    case Z::WALLCLIMB_MOVE:
+    case Z::WALLCLIMB_STRAFE_JUMP:
+    case Z::WALLCLIMB_EVADE_L:
+    case Z::WALLCLIMB_EVADE_R: UpdateWallClimb(); break;
+    case Z::ROPE_IDLE: UpdateRope(); break;
+    case Z::HOOK_TROW: UpdateHookThrow(); break;
     default:
-        // Beams, hanging, ladders, climbable walls, ropes, stealth kills, crates,
-        // torches, crossbow, bombs, death and the rest have their steps with
-        // those states; the sword-combat states run in the combat frame.
+        // Stealth kills, crates, torches, crossbow, bombs, death and the rest
+        // have their steps with those states; the sword-combat states run in
+        // the combat frame.
         break;
     }
     return false;

@@ -152,6 +152,10 @@ public:
     Frame();
     Osp::Base::result AddControl(const Control& control);
     Osp::Base::result RemoveControl(const Control& control);
+    // The display shows the frame in its orientation from the next buffer swap
+    // on: ORIENTATION_PORTRAIT turns the frame's surface, the picture and touch
+    // points to the 480x800 portrait display; any other orientation gives the
+    // 800x480 landscape one.
     void SetOrientation(Orientation orientation);
     Orientation GetOrientation() const { return m_orientation; }
 

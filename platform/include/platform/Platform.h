@@ -40,6 +40,7 @@ namespace Platform {
 // ---------------------------------------------------------------------------
 // Input script (headless runs), one event per line, addressed by frame number:
 //   <frame> down|move|up <pointer> <x> <y>      display pixels, 0..799 x 0..479
+//   <frame> down|move|up <pointer> <x> <y> portrait   pixels of the portrait display, 0..479 x 0..799
 //   <frame> key side_up|side_down
 //   <frame> background|foreground|screen_off|screen_on|low_memory
 //   <frame> quit
@@ -53,6 +54,7 @@ struct InputEvent {
     InputType type = InputType::Quit;
     int pointer = 0; // Down/Move/Up
     int x = 0, y = 0;
+    bool portrait = false; // Down/Move/Up of a script: x and y are pixels of the portrait display
     int key = 0;     // Key: Osp::Ui::KeyCode (KEY_SIDE_UP, KEY_SIDE_DOWN)
     int keyAction = 0; // Key: 0 press then release (the script's "key"), 1 press, 2 release, 3 long press
     int line = 0;    // line of the script it came from (0 when posted)

@@ -101,12 +101,28 @@ void ReleaseHeldTouches(bool holdAgain)
             DeliverTouch(in);
 }
 
+// A script line's point is display pixels of the shape the line names; shown in
+// the other shape, it is noted and kept on the display.
+Osp::Graphics::Point ScriptPoint(const InputEvent& in)
+{
+    Osp::Graphics::Point point{ in.x, in.y };
+    if (in.line <= 0 || in.portrait == PortraitShown())
+        return point;
+    int w, h;
+    ShownDisplaySize(w, h);
+    point.x = point.x < w ? point.x : w - 1;
+    point.y = point.y < h ? point.y : h - 1;
+    AppLog("platform: input line %d: a %s touch while the frame is shown in %s; delivered at %d,%d", in.line,
+           in.portrait ? "portrait" : "landscape", in.portrait ? "landscape" : "portrait", point.x, point.y);
+    return point;
+}
+
 void DeliverTouch(const InputEvent& in)
 {
     if (!s_frame)
         return;
     Osp::Ui::Control& source = *s_frame;
-    Osp::Graphics::Point point{ in.x, in.y };
+    Osp::Graphics::Point point = ScriptPoint(in);
     Osp::Ui::TouchEventInfo info((unsigned long)in.pointer);
     // A listener may remove itself (or another one) while the event is delivered.
     Osp::Ui::ITouchEventListener* listeners[Osp::Ui::Control::MAX_LISTENERS];
@@ -201,6 +217,7 @@ Backend* ActiveBackend() { return s_running.load() ? s_backend : nullptr; }
 int FrameNumber() { return s_frameNumber.load(); }
 void SetFrameNumber(int frame) { s_frameNumber.store(frame); }
 bool InFrame() { return s_inFrame; }
+int AppFrameOrientation() { return s_frame ? (int)s_frame->GetOrientation() : (int)Osp::Ui::ORIENTATION_LANDSCAPE; }
 bool IsGameThread() { return !s_running.load() || std::this_thread::get_id() == s_gameThread; }
 
 bool FrameLimitReached()

@@ -1,4 +1,5 @@
-// Saving frames as PNG files: the 800x480 display area, read back at swap time.
+// Saving frames as PNG files: the display area as shown (800x480, or 480x800 in
+// portrait), read back at swap time.
 #include "core/Internal.h"
 #include "osp/Log.h"
 
@@ -85,11 +86,13 @@ void CaptureIfDue()
     int frame = FrameNumber();
     if (frame % every != 0)
         return;
-    std::vector<unsigned char> pixels((size_t)DISPLAY_WIDTH * DISPLAY_HEIGHT * 4);
-    glReadPixels(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int width, height;
+    ShownDisplaySize(width, height);
+    std::vector<unsigned char> pixels((size_t)width * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     char path[4096];
     snprintf(path, sizeof(path), "%s/frame_%05d.png", config.captureDir, frame);
-    if (!WritePng(path, pixels.data(), DISPLAY_WIDTH, DISPLAY_HEIGHT))
+    if (!WritePng(path, pixels.data(), width, height))
         AppLogException("platform: cannot write the frame capture \"%s\"", path);
 }
 

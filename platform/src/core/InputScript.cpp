@@ -70,19 +70,22 @@ bool ParseLine(const std::string& text, InputEvent& ev, bool& has, std::string& 
         return false;
     };
     if (name == "down" || name == "move" || name == "up") {
-        if (!expect(5, "<frame> down|move|up <pointer> <x> <y>"))
+        ev.portrait = t.size() == 6 && t[5] == "portrait";
+        if (!expect(ev.portrait ? 6 : 5, "<frame> down|move|up <pointer> <x> <y> [portrait]"))
             return false;
         ev.type = name == "down" ? InputType::Down : name == "move" ? InputType::Move : InputType::Up;
         if (!ParseInt(t[2], 0, MAX_POINTER, ev.pointer)) {
             what = "pointer \"" + t[2] + "\" is not 0 to 9";
             return false;
         }
-        if (!ParseInt(t[3], 0, Internal::DISPLAY_WIDTH - 1, ev.x)) {
-            what = "x \"" + t[3] + "\" is not 0 to 799";
+        const int width = ev.portrait ? Internal::DISPLAY_HEIGHT : Internal::DISPLAY_WIDTH;
+        const int height = ev.portrait ? Internal::DISPLAY_WIDTH : Internal::DISPLAY_HEIGHT;
+        if (!ParseInt(t[3], 0, width - 1, ev.x)) {
+            what = "x \"" + t[3] + "\" is not 0 to " + std::to_string(width - 1);
             return false;
         }
-        if (!ParseInt(t[4], 0, Internal::DISPLAY_HEIGHT - 1, ev.y)) {
-            what = "y \"" + t[4] + "\" is not 0 to 479";
+        if (!ParseInt(t[4], 0, height - 1, ev.y)) {
+            what = "y \"" + t[4] + "\" is not 0 to " + std::to_string(height - 1);
             return false;
         }
     } else if (name == "key") {

@@ -111,20 +111,38 @@ void PreferRgb565(EGLDisplay dpy, std::vector<EGLConfig>& configs);
 // After the application is gone: destroys the contexts and surfaces that were
 // made through the sgl layer during the run and left behind.
 void ReleaseEgl();
-// Saves the 800x480 display area of the current GL read surface when the
-// configuration asks for this frame.
+// Saves the display area (800x480, or 480x800 while the frame is shown in
+// portrait) of the current GL read surface when the configuration asks for this frame.
 void CaptureIfDue();
+
+// The frame's surface and its orientation (game thread; see FrameSurface.cpp).
+// The window surface the application makes is the frame's surface.
+void AdoptFrameSurface(EGLDisplay dpy, EGLSurface surface, EGLConfig config);
+// The surface drawn on in place of the application's: the portrait one while the
+// frame is shown in portrait; otherwise the surface itself.
+EGLSurface DrawnSurface(EGLDisplay dpy, EGLSurface surface);
+// The application destroyed its surface (or, with EGL_NO_SURFACE, terminated the display).
+void ForgetFrameSurface(EGLDisplay dpy, EGLSurface surface);
+void ReleaseFrameSurface();
+// After a swap of the frame's surface: turns it to the frame's orientation
+// (ORIENTATION_PORTRAIT gives the portrait shape, any other the landscape one).
+void TurnFrameSurface(EGLDisplay dpy, EGLSurface surface);
+bool PortraitShown();
+// The display as shown: 800x480, or 480x800 in portrait. Touches are in its pixels.
+void ShownDisplaySize(int& width, int& height);
+// The orientation of the application's frame (landscape when there is none).
+int AppFrameOrientation();
 // Writes width x height RGBA pixels (rows bottom-up, as glReadPixels gives them)
 // as an RGB PNG with rows top-down.
 // Creates the capture folder (and its parents) when one is configured.
 bool PrepareCaptureFolder(std::string& error);
 bool WritePng(const char* path, const unsigned char* rgba, int width, int height);
 
-// Window back end geometry: where the 800x480 picture sits, letterboxed and
-// scaled, in a w x h window; and a window point mapped back to display pixels
-// (clamped to the display).
-void DisplayPlacement(int w, int h, double& scale, double& offX, double& offY);
-void WindowToDisplay(int w, int h, double wx, double wy, int& x, int& y);
+// Window back end geometry: where the picture of the display as shown (pw x ph)
+// sits, letterboxed and scaled, in a w x h window; and a window point mapped
+// back to display pixels (clamped to the display).
+void DisplayPlacement(int w, int h, int pw, int ph, double& scale, double& offX, double& offY);
+void WindowToDisplay(int w, int h, int pw, int ph, double wx, double wy, int& x, int& y);
 
 // Files: true the first time a run fails to open this host path (it is then
 // logged); the memory is cleared when a run starts.

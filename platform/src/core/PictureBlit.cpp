@@ -3,9 +3,9 @@
 namespace Platform {
 namespace Internal {
 namespace {
-// A power-of-two texture that holds the whole display.
+// A power-of-two texture that holds the whole display in either orientation.
 const int TEX_W = 1024;
-const int TEX_H = 512;
+const int TEX_H = 1024;
 } // namespace
 
 GLuint CreatePictureTexture(GLint filter)

@@ -1,5 +1,5 @@
 // Drawing a whole RGBA picture as one textured quad: the window back end scales
-// the game's 800x480 picture into the window with it, and overlay panels draw
+// the game's picture (800x480, or 480x800 in portrait) into the window with it, and overlay panels draw
 // the video over the game's picture.
 #pragma once
 #include <GLES/gl.h>
@@ -7,7 +7,7 @@
 namespace Platform {
 namespace Internal {
 
-// An empty texture large enough for the 800x480 display.
+// An empty texture large enough for the display in either orientation.
 GLuint CreatePictureTexture(GLint filter);
 
 // Uploads width x height RGBA pixels (top row first) into the texture and draws

@@ -1,6 +1,7 @@
 // The sgl* entry points: thin wrappers over the host's EGL. The back end decides
-// what "the display" and "the window surface" are; the test hook can make one
-// step fail with a chosen error.
+// what "the display" and "the window surface" are; the window surface stands for
+// the frame's surface, which turns with the frame (FrameSurface.cpp); the test
+// hook can make one step fail with a chosen error.
 #include "core/Internal.h"
 #include "osp/Egl.h"
 #include "ui/Overlay.h"
@@ -96,6 +97,7 @@ void ReleaseEgl()
     }
     for (auto& c : contexts)
         eglDestroyContext(c.first, c.second);
+    ReleaseFrameSurface();
     for (auto& s : surfaces)
         eglDestroySurface(s.first, s.second);
     t_lastError = EGL_SUCCESS;
@@ -149,6 +151,7 @@ EGLBoolean sglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor)
 
 EGLBoolean sglTerminate(EGLDisplay dpy)
 {
+    ForgetFrameSurface(dpy, EGL_NO_SURFACE);
     EGLBoolean ok = eglTerminate(dpy);
     Record();
     std::lock_guard<std::mutex> lock(s_trackMutex);
@@ -240,6 +243,8 @@ EGLSurface sglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
         surface = eglCreateWindowSurface(dpy, config, window, attribList);
     }
     Record();
+    if (surface != EGL_NO_SURFACE)
+        AdoptFrameSurface(dpy, surface, config);
     if (surface != EGL_NO_SURFACE && Platform::IsRunning()) {
         std::lock_guard<std::mutex> lock(s_trackMutex);
         s_surfaces.push_back({ dpy, surface });
@@ -249,6 +254,7 @@ EGLSurface sglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
 
 EGLBoolean sglDestroySurface(EGLDisplay dpy, EGLSurface surface)
 {
+    ForgetFrameSurface(dpy, surface);
     EGLBoolean ok = eglDestroySurface(dpy, surface);
     Record();
     Forget(s_surfaces, dpy, surface);
@@ -280,7 +286,7 @@ EGLBoolean sglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLC
 {
     if (Injected(EglStep::MakeCurrent))
         return EGL_FALSE;
-    EGLBoolean ok = eglMakeCurrent(dpy, draw, read, ctx);
+    EGLBoolean ok = eglMakeCurrent(dpy, DrawnSurface(dpy, draw), DrawnSurface(dpy, read), ctx);
     Record();
     return ok;
 }
@@ -293,7 +299,8 @@ EGLBoolean sglSwapBuffers(EGLDisplay dpy, EGLSurface surface)
     if (Backend* b = ActiveBackend())
         ok = b->Present(dpy, surface);
     else
-        ok = eglSwapBuffers(dpy, surface);
+        ok = eglSwapBuffers(dpy, DrawnSurface(dpy, surface));
     Record();
+    TurnFrameSurface(dpy, surface);
     return ok;
 }

@@ -1,5 +1,6 @@
-// The headless back end: an 800x480 pbuffer on Mesa's surfaceless platform, a
-// virtual clock, input from a script, frames saved as PNG on request.
+// The headless back end: an 800x480 pbuffer on Mesa's surfaceless platform (and
+// a 480x800 one while the frame is shown in portrait), a virtual clock, input
+// from a script, frames saved as PNG on request.
 //
 // One frame is one timer expiry. Before expiry number f the events the script
 // addresses to frame f are delivered. When no timer is armed (the application is
@@ -92,7 +93,7 @@ public:
     EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) override
     {
         glFinish();
-        return eglSwapBuffers(dpy, surface);
+        return eglSwapBuffers(dpy, DrawnSurface(dpy, surface));
     }
 
     void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) override { PreferRgb565(dpy, configs); }

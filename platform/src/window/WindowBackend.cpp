@@ -2,10 +2,12 @@
 // surface on its X11 window, the real monotonic clock, the mouse as pointer 0,
 // touch fingers as pointers 1 and up, keys for the side volume keys.
 //
-// The game draws an 800x480 picture (its viewport is fixed). When the window is
-// larger, the picture is scaled to fit at swap time: it is read back and drawn
-// as one textured quad, letterboxed, by a context of our own on the same surface.
-// Touches are mapped back from window pixels to display pixels.
+// The game draws an 800x480 picture (its viewport is fixed), or 480x800 while
+// its frame is shown in portrait (on a surface of that shape, FrameSurface.cpp).
+// When the window is larger, or the picture is a portrait one, the picture is
+// scaled to fit at swap time: it is read back and drawn as one textured quad,
+// letterboxed, by a context of our own on the window's surface. Touches are
+// mapped back from window pixels to the pixels of the display as shown.
 #include "core/Internal.h"
 #include "core/PictureBlit.h"
 #include "osp/Log.h"
@@ -206,8 +208,9 @@ public:
         EGLint w = 0, h = 0;
         eglQuerySurface(dpy, surface, EGL_WIDTH, &w);
         eglQuerySurface(dpy, surface, EGL_HEIGHT, &h);
-        if ((w == DISPLAY_WIDTH && h == DISPLAY_HEIGHT) || w < DISPLAY_WIDTH || h < DISPLAY_HEIGHT || dpy != m_blitDisplay)
-            return eglSwapBuffers(dpy, surface);
+        bool fits = (w == DISPLAY_WIDTH && h == DISPLAY_HEIGHT) || w < DISPLAY_WIDTH || h < DISPLAY_HEIGHT;
+        if (dpy != m_blitDisplay || (fits && !PortraitShown()))
+            return eglSwapBuffers(dpy, DrawnSurface(dpy, surface));
         return PresentScaled(dpy, surface, w, h);
     }
 
@@ -218,10 +221,14 @@ public:
     }
 
 private:
+    // The picture is read from the surface drawn on (the portrait one in portrait)
+    // and drawn into the window's surface.
     EGLBoolean PresentScaled(EGLDisplay dpy, EGLSurface surface, int w, int h)
     {
-        m_pixels.resize((size_t)DISPLAY_WIDTH * DISPLAY_HEIGHT * 4);
-        glReadPixels(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        int pw, ph;
+        ShownDisplaySize(pw, ph);
+        m_pixels.resize((size_t)pw * ph * 4);
+        glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
         EGLContext gameContext = eglGetCurrentContext();
         EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
         EGLSurface read = eglGetCurrentSurface(EGL_READ);
@@ -230,10 +237,10 @@ private:
             m_blitContext = eglCreateContext(dpy, m_blitConfig, EGL_NO_CONTEXT, attribs);
             m_textureReady = false;
             if (m_blitContext == EGL_NO_CONTEXT)
-                return eglSwapBuffers(dpy, surface);
+                return eglSwapBuffers(dpy, DrawnSurface(dpy, surface));
         }
         if (!eglMakeCurrent(dpy, surface, surface, m_blitContext))
-            return eglSwapBuffers(dpy, surface);
+            return eglSwapBuffers(dpy, DrawnSurface(dpy, surface));
         if (!m_textureReady) {
             m_texture = CreatePictureTexture(GL_LINEAR);
             m_textureReady = true;
@@ -249,9 +256,9 @@ private:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         double scale, offX, offY;
-        DisplayPlacement(w, h, scale, offX, offY);
-        DrawPicture(m_texture, m_pixels.data(), DISPLAY_WIDTH, DISPLAY_HEIGHT, (GLfloat)offX, (GLfloat)offY,
-                    (GLfloat)(offX + DISPLAY_WIDTH * scale), (GLfloat)(offY + DISPLAY_HEIGHT * scale));
+        DisplayPlacement(w, h, pw, ph, scale, offX, offY);
+        DrawPicture(m_texture, m_pixels.data(), pw, ph, (GLfloat)offX, (GLfloat)offY, (GLfloat)(offX + pw * scale),
+                    (GLfloat)(offY + ph * scale));
         EGLBoolean ok = eglSwapBuffers(dpy, surface);
         eglMakeCurrent(dpy, draw, read, gameContext);
         return ok;
@@ -262,7 +269,9 @@ private:
         int w = DISPLAY_WIDTH, h = DISPLAY_HEIGHT;
         if (m_window)
             SDL_GetWindowSize(m_window, &w, &h);
-        WindowToDisplay(w, h, wx, wy, x, y);
+        int pw, ph;
+        ShownDisplaySize(pw, ph);
+        WindowToDisplay(w, h, pw, ph, wx, wy, x, y);
     }
 
     void Send(InputType type, int pointer = 0, int x = 0, int y = 0)
@@ -467,23 +476,23 @@ private:
 
 } // namespace
 
-void DisplayPlacement(int w, int h, double& scale, double& offX, double& offY)
+void DisplayPlacement(int w, int h, int pw, int ph, double& scale, double& offX, double& offY)
 {
-    scale = std::min((double)w / DISPLAY_WIDTH, (double)h / DISPLAY_HEIGHT);
+    scale = std::min((double)w / pw, (double)h / ph);
     if (!(scale > 0))
         scale = 1;
-    offX = (w - DISPLAY_WIDTH * scale) / 2;
-    offY = (h - DISPLAY_HEIGHT * scale) / 2;
+    offX = (w - pw * scale) / 2;
+    offY = (h - ph * scale) / 2;
 }
 
-void WindowToDisplay(int w, int h, double wx, double wy, int& x, int& y)
+void WindowToDisplay(int w, int h, int pw, int ph, double wx, double wy, int& x, int& y)
 {
     double scale, offX, offY;
-    DisplayPlacement(w, h, scale, offX, offY);
+    DisplayPlacement(w, h, pw, ph, scale, offX, offY);
     double dx = (wx - offX) / scale;
     double dy = (wy - offY) / scale;
-    x = dx < 0 ? 0 : dx > DISPLAY_WIDTH - 1 ? DISPLAY_WIDTH - 1 : (int)dx;
-    y = dy < 0 ? 0 : dy > DISPLAY_HEIGHT - 1 ? DISPLAY_HEIGHT - 1 : (int)dy;
+    x = dx < 0 ? 0 : dx > pw - 1 ? pw - 1 : (int)dx;
+    y = dy < 0 ? 0 : dy > ph - 1 ? ph - 1 : (int)dy;
 }
 
 Backend* CreateWindowBackend() { return new WindowBackend(); }

@@ -1,0 +1,128 @@
+#include "SampleWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Game.h"
+#include "Level/Level.h"
+#include "platform/Platform.h"
+
+namespace qvtest {
+
+namespace {
+
+std::vector<std::string> s_log;
+
+// The texture step's result once every texture is in, and how often it may be asked.
+enum { TEXTURES_DONE = 1001, TEXTURE_STEPS_MAX = 1000 };
+
+std::string MakeDataSet()
+{
+    char pattern[] = "/tmp/qv_sample_XXXXXX";
+    const char* root = mkdtemp(pattern);
+    if (!root)
+        return {};
+    const std::string res = std::string(root) + "/res";
+    // The path is the build's own and the folder one just made: nothing outside goes in.
+    const std::string command = std::string("'") + QV_MKDATA + "' '" + res + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return res;
+}
+
+struct DataSetFolder {
+    std::string res = MakeDataSet();
+    ~DataSetFolder()
+    {
+        if (!res.empty())
+            std::filesystem::remove_all(std::filesystem::path(res).parent_path());
+    }
+};
+
+} // namespace
+
+const std::string& SampleWorld::ResDir()
+{
+    static DataSetFolder folder;
+    return folder.res;
+}
+
+SampleWorld::SampleWorld(bool textures) : m_textures(textures)
+{
+    if (ResDir().empty())
+        return;
+    char pattern[] = "/tmp/qv_sample_home_XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    m_home = pattern;
+    Platform::Config config;
+    config.headless = true;
+    config.resDir = ResDir().c_str();
+    config.homeDir = m_home.c_str();
+    Platform::Configure(config);
+    s_log.clear();
+    Platform::SetLogSink([](const char* line) { s_log.push_back(line); });
+
+    game = new cGame();
+    g_pGame = game;
+    // As the application start and the start-up's string step do.
+    if (!game->AllocBuffers() || !game->InitAppData() || game->InitStrings() != 0)
+        return;
+    game->ClearStateStack();
+    // As the start-up loading state makes it.
+    level = new Level();
+    game->pLevel = level;
+    if (level->m_objectsLibrary.Init() != 0 || level->initSceneObjects() != 0)
+        return;
+    if (textures && level->m_texturesLibrary.Init() != 0)
+        return;
+    // A new game starts at level 1, mission 0.
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    m_ok = game->LoadLevelDescriptor(1) == 0;
+}
+
+SampleWorld::~SampleWorld()
+{
+    delete game;
+    g_pGame = nullptr;
+    Platform::SetLogSink(nullptr);
+    Platform::Configure(Platform::Config());
+    if (!m_home.empty())
+        std::filesystem::remove_all(m_home);
+}
+
+int SampleWorld::LoadMission(int mission)
+{
+    game->nCurrentMission = mission;
+    for (int step = 0; step <= 4; ++step)
+        if (const int rc = level->LoadMission(mission, step))
+            return rc;
+    return 0;
+}
+
+int SampleWorld::InitMission()
+{
+    game->m_nLevelLoadTexturesStep = 0;
+    for (int step = 0; step <= 4; ++step) {
+        if (step == 3 && !m_textures)
+            continue;
+        int rc = level->InitMission(step);
+        for (int tries = 0; step == 3 && rc >= 0 && rc != TEXTURES_DONE && tries < TEXTURE_STEPS_MAX; ++tries)
+            rc = level->InitMission(step);
+        if (rc < 0 || (step == 3 && rc != TEXTURES_DONE))
+            return rc < 0 ? rc : -1;
+    }
+    return 0;
+}
+
+std::vector<std::string> SampleWorld::Errors() const
+{
+    std::vector<std::string> errors;
+    for (const std::string& line : s_log)
+        if (line.rfind("[Exception]", 0) == 0)
+            errors.push_back(line);
+    return errors;
+}
+
+} // namespace qvtest

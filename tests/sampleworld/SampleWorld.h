@@ -1,0 +1,44 @@
+// The sample data set as the game plays it: mkdata writes the whole "/Res" tree
+// once per test program into a fresh folder, and each SampleWorld puts a game
+// and its level on it as the start-up does, with every log line kept.
+#pragma once
+#include <string>
+#include <vector>
+
+class cGame;
+class Level;
+
+namespace qvtest {
+
+class SampleWorld {
+public:
+    // textures: initialise the textures library too (needs a current GL context).
+    explicit SampleWorld(bool textures = false);
+    ~SampleWorld();
+    SampleWorld(const SampleWorld&) = delete;
+    SampleWorld& operator=(const SampleWorld&) = delete;
+
+    // The data set was written and the game, its level and level 1's descriptor loaded.
+    bool ok() const { return m_ok; }
+    // Makes `mission` current and runs its load steps 0 to 4: 0 or the failing step's code.
+    int LoadMission(int mission);
+    // The mission start after the load, as the loading state runs it: steps 0 to 4,
+    // step 3 (the textures) repeated until every texture is in when the world has a
+    // textures library. 0, or the first failing step's code.
+    int InitMission();
+
+    // The folder behind "/Res/" (written once, shared by every world of the program).
+    static const std::string& ResDir();
+    // Log lines of the "[Exception]" level since the world was made.
+    std::vector<std::string> Errors() const;
+
+    cGame* game = nullptr;
+    Level* level = nullptr;
+
+private:
+    std::string m_home;
+    bool m_textures = false;
+    bool m_ok = false;
+};
+
+} // namespace qvtest

@@ -1,0 +1,65 @@
+// The sample level "/Res/level01.bar": two missions laid out from solid blocks in
+// centimetres. Each block is both the collision world (ground slabs as triangles,
+// obstacles as boxes) and a visible object of the objects library (a textured box
+// lit by vertex colours), so what the hero stands on is what the player sees.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CollisionWriter.h"
+#include "MissionBlockWriter.h"
+#include "MissionResourceWriter.h"
+#include "ObjectWriter.h"
+
+namespace mkdata {
+
+enum {
+    SAMPLE_LEVEL = 1,
+    SAMPLE_MISSIONS = 2,
+    // Object ids of the blocks' visible boxes: mission m's block b is FIRST + m * 100 + b.
+    SAMPLE_BLOCK_OBJECT_FIRST = 2000,
+    // Textures drawn in code for the blocks.
+    TEX_STONE = 300,
+    TEX_WOOD = 301,
+    TEX_PLASTER = 302,
+    TEX_GROUND = 303,
+    // The speaker face of the tutorial messages.
+    SAMPLE_FACE = 0,
+};
+
+// A solid block, min and max corners in cm. Ground slabs are walked on (their top
+// is collision triangles); other blocks are collision boxes.
+struct SampleBlock {
+    int x0, y0, z0, x1, y1, z1;
+    int16_t texture;
+    bool ground;
+};
+
+struct SampleMission {
+    std::vector<SampleBlock> blocks;
+    datakit::MissionResource resource;
+    // The mission's title (shown while it loads) and its messages in English,
+    // German, French, Italian and Spanish.
+    std::array<const char*, 5> title;
+    std::vector<std::array<const char*, 5>> texts;
+};
+
+// Mission 0 (the movement course) and mission 1 (the short ending).
+SampleMission SampleMissionData(int mission);
+// The string id of text `index` of a mission (the id its voice line follows from).
+int SampleStringId(int mission, int index);
+// The string id of a mission's title: the loading screen's, counted over all missions.
+int SampleTitleStringId(int mission);
+
+datakit::CollisionWorldData SampleCollision(const SampleMission& mission);
+std::vector<datakit::PlacedInstance> SampleInstances(const SampleMission& mission, int missionIndex);
+// The visible boxes of both missions, for the objects library.
+std::vector<datakit::LibraryObject> SampleBlockObjects();
+// The four block textures as texture library records.
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleBlockTextures();
+
+std::vector<uint8_t> BuildSampleLevel();
+
+} // namespace mkdata

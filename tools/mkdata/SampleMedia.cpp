@@ -1,0 +1,92 @@
+#include "SampleMedia.h"
+
+#include "Canvas.h"
+#include "Mp3Writer.h"
+#include "MvClipWriter.h"
+#include "ParticlesWriter.h"
+#include "SampleLevel.h"
+#include "Sound/SoundTables.h"
+
+namespace mkdata {
+
+namespace {
+
+enum { INTRO_FRAMES = 12, VOICE_MS = 600, VOICE_RATE = 22050 };
+
+datakit::ParticleRecord Puff(int block, int system)
+{
+    datakit::ParticleRecord r;
+    r.radius = 10 + system * 10;
+    r.speedMin = 5 + block;
+    r.speedMax = 15 + block * 2;
+    r.lifeMin = 8 + block;
+    r.lifeMax = 16 + block;
+    r.pitch = 90;
+    r.yawSpread = 360;
+    r.pitchSpread = 30 + block * 5;
+    r.alphaStart = 200;
+    r.alphaEnd = 0;
+    r.textureId = 160;
+    r.type = block % 2;
+    r.sizeMinStart = 8 + block;
+    r.sizeMaxStart = 12 + block;
+    r.sizeMinEnd = 20 + block * 2;
+    r.sizeMaxEnd = 28 + block * 2;
+    return r;
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildSampleParticles()
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    for (int b = 0; b < datakit::PARTICLE_BLOCKS; ++b) {
+        std::vector<datakit::ParticleRecord> systems = {Puff(b, 0)};
+        if (b % 3 == 0)
+            systems.push_back(Puff(b, 1));
+        blocks.push_back(datakit::BuildParticleBlock(systems, 1, 10, 20));
+    }
+    return datakit::BuildParticlesBar(blocks);
+}
+
+std::vector<uint8_t> BuildIntroMovie()
+{
+    std::vector<std::vector<uint8_t>> frames;
+    const int size = datakit::MV_FRAME_SIZE;
+    for (int f = 0; f < INTRO_FRAMES; ++f) {
+        datakit::RgbaImage image = NewImage(size, size);
+        Canvas c(image);
+        const int t = f * 256 / (INTRO_FRAMES - 1);
+        c.VerticalGradient(0, 0, size, 180, Mix({20, 24, 60, 255}, {250, 170, 90, 255}, t),
+                           Mix({60, 40, 70, 255}, {255, 220, 150, 255}, t));
+        c.Disc(size / 2, 190 - f * 8, 26, {255, 230, 140, 255});
+        c.Fill(0, 180, size, size - 180, Mix({20, 20, 26, 255}, {90, 70, 50, 255}, t));
+        // The town's walls and towers against the sky.
+        const int towers[][3] = {{20, 40, 60}, {80, 30, 90}, {130, 50, 50}, {190, 36, 80}};
+        for (const auto& w : towers)
+            c.Fill(w[0], 180 - w[2], w[1], w[2], Mix({10, 10, 16, 255}, {70, 50, 40, 255}, t));
+        frames.push_back(datakit::BuildMvFrame(image.pixels.data()));
+    }
+    return datakit::BuildMvClip(frames);
+}
+
+bool WriteSampleVoices(const std::string& resDir, std::string& error)
+{
+    for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
+        const int pack = (int)SAMPLE_LEVEL * (int)VOICE_MISSIONS + m;
+        const size_t lines = SampleMissionData(m).texts.size();
+        for (size_t i = 0; i < lines && (int)i < voice_pack_length[pack]; ++i) {
+            const char* name = voice_pack[pack] ? voice_pack[pack][i] : nullptr;
+            if (!name)
+                continue;
+            // A rising tone per line, long enough to hold the message open a moment.
+            if (!datakit::WriteMp3Tone(resDir + "/" + name, VOICE_MS, 300 + (int)i * 40 + m * 20, VOICE_RATE)) {
+                error = name;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace mkdata

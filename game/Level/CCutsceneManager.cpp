@@ -288,8 +288,8 @@ int CCutsceneManager::Update()
 
     if (CActorHero* hero = lv.HeroActor())
         hero->m_vSafePosOnGrnd = hero->m_vPos;
-    // The skip label (frame 4 + language of sprite 75 at (480, 4)) is drawn with
-    // the cutscene's HUD.
+    // The skip label (frame 4 + language of sprite 75 at (480, 4)) is left to the
+    // cutscene's HUD drawing, which does not draw it yet.
 
     bool pending = false;
     for (int n = 0; n < count && !pending; n++)

@@ -46,9 +46,10 @@ class Cutscene : public ::testing::Test {
 protected:
     // With `viaTrigger` false waypoint 0 stays off, so that a cutscene the test
     // starts itself resumes no script when it ends.
-    void Start(std::vector<CutsceneBuilder> cutscenes, bool viaTrigger = false)
+    void Start(std::vector<CutsceneBuilder> cutscenes, bool viaTrigger = false,
+               const std::vector<PlacedInstance>& instances = {})
     {
-        w = std::make_unique<ScriptWorld>(Resource(std::move(cutscenes)));
+        w = std::make_unique<ScriptWorld>(Resource(std::move(cutscenes)), instances);
         ASSERT_TRUE(w->ok());
         mgr = &w->level->m_cutsceneMgr;
         mgr->SetLevel(w->level); // as the mission start links it
@@ -277,6 +278,33 @@ TEST_F(Cutscene, AGlideMovesTheEyeLinearlyAndEndsOnItsLastFrame)
     EXPECT_TRUE(mgr->IsPlaying());
     Frame();
     EXPECT_FALSE(mgr->IsPlaying());
+}
+
+TEST_F(Cutscene, InstanceFlagsForOneInstanceOrEveryInstanceOfItsType)
+{
+    // Instance flag 0x400 on the first instance of type LW_BAKED: set on every
+    // instance of that type, then cleared on that instance alone; an index past
+    // the instances does nothing.
+    const int16_t first = 0;
+    Start({CutsceneBuilder()
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 1, CS_FOLLOW, 0, {first, 1, 1})
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 2, 1, 0, {first, 0, 0})
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 3, CS_FOLLOW, 0, {3000, 1, 1})
+               .Pause(4, 2, 800)},
+          false, {{LW_BAKED, 0, 0, 0}, {LW_BAKED_2, 100, 0, 0}, {LW_BAKED, 200, 0, 0}});
+    Level& l = *w->level;
+    ASSERT_EQ(l.nInstances, 3);
+    ASSERT_EQ(l.pInstances[first]->getObjectType(), LW_BAKED);
+    const u32 hidden = 0x400;
+    for (int i = 0; i < 3; i++)
+        l.pInstances[i]->clearObjectFlag(hidden);
+    // The three actions are done at their start, so Init has run them all.
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    for (int i = 0; i < 3; i++) {
+        const int type = l.pInstances[i]->getObjectType();
+        const bool expected = type == LW_BAKED && i != first;
+        EXPECT_EQ(l.pInstances[i]->getObjectFlag(hidden) != 0, expected) << "instance " << i << " type " << type;
+    }
 }
 
 } // namespace

@@ -18,3 +18,23 @@ function(qv_add_test name)
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# qv_add_fuzz(<name> SOURCES ... LIBS ... [INCLUDES ...])
+# In a fuzz build (QV_FUZZ) a libFuzzer binary made of robustness-suite sources: the
+# kind tables they register become its targets (tests/robustness/FuzzMain.cpp).
+# `cmake --build <dir> --target qv_fuzz` builds them all; elsewhere this does nothing.
+function(qv_add_fuzz name)
+  if(NOT QV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(NOT TARGET qv_fuzz)
+    add_custom_target(qv_fuzz)
+  endif()
+  add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/robustness/FuzzMain.cpp)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} GTest::gtest Threads::Threads)
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz EXCLUDE_FROM_ALL ON)
+  add_dependencies(qv_fuzz ${name})
+endfunction()

@@ -28,6 +28,7 @@ class cGame;
 class CActor;
 class CAlarmManager;
 class CActorHero;
+class CActorHuman;
 class CFireball;
 class LevelObject;
 class MissionEntityLevel;
@@ -288,11 +289,11 @@ public:
     void AddAttackSparkles(const Vector3d& pos, int type) override;
     void TriggerAllarm() override;
     RigidWorld* GetRigidWorld() override { return pRigidWorld; }
-    // The calls on NPCs wait for that class: until then list 1 holds none, no NPC
-    // is dying and the calls do nothing.
-    bool IsDying(CActor*) override { return false; }
+    // The calls on NPCs of list 1 (Level_NPC.cpp); another actor is not dying.
+    bool IsDying(CActor* npc) override;
+    // The NPC's damage comes with its damage and death code: until then nothing.
     void ActionTakeDamage(CActor*, int, DamageTypes) override {}
-    void SmokeBombCough(CActor*) override {}
+    void SmokeBombCough(CActor* npc) override;
 
     // CLevelQueries (registered for the level's whole life).
     CHeroQueries* GetHeroQueries() override;
@@ -514,6 +515,21 @@ public:
     void FreeEntities();
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
+
+    // NPCs (Level_NPC.cpp): list 1 built from the NPC waypoints' children, the
+    // behaviour classes' frame walk and their clear, and the sniper NPC.
+    enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
+    CActorHuman* m_Ysel = nullptr;
+    // List 1: one NPC per placed child of an NPC waypoint, then the spawn pools of
+    // type-7 waypoints (inactive). 0, -1 when memory runs out, or the first
+    // negative set-up result.
+    int InitNPCs();
+    // Whether a waypoint type places NPCs on its children.
+    static bool IsNPCWaypointType(int type);
+    // UpdateAll of the behaviour classes in their fixed order; during a cutscene
+    // only the default behaviours run.
+    void UpdateBehaviours(bool cutscene);
+    void ClearBehaviours();
 
     // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
     // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and

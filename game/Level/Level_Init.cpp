@@ -305,8 +305,8 @@ void Level::InitTexturesToLoad()
 
 int Level::initSceneActorsNPC()
 {
-    // Counting pass. NPCs of the waypoints (children with bit 1, spawn pools of
-    // type 7) are created here once the NPC class lands; their list stays empty.
+    // Counting pass of the entities; the NPCs of the waypoints (children with
+    // bit 1, spawn pools of type 7) are counted and made by InitNPCs.
     int nObjects = 0, nBoxes = 0, nTars = 0;
     const int n = ScannedWaypoints();
     for (int i = 0; i < n; i++) {
@@ -322,7 +322,10 @@ int Level::initSceneActorsNPC()
     }
     InitTexturesToLoad();
 
-    int r = InitGrapplingPoints();
+    int r = InitNPCs();
+    if (r < 0)
+        return r;
+    r = InitGrapplingPoints();
     if (r >= 0)
         r = InitRopes();
     if (r >= 0)

@@ -430,6 +430,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     }
 
     m_pHero = nullptr;
+    ClearBehaviours();
     FreeActors();
     FreeEntities();
     FreeInstances();

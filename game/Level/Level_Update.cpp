@@ -397,6 +397,7 @@ void Level::Level_UpdateCutscene()
         m_pFootPrints->Update();
     if (m_pPotionsMgr)
         m_pPotionsMgr->Update();
+    UpdateBehaviours(true);
     m_bRepositionCamera = 1;
     if (pGame)
         m_cutsceneMgr.HandleKeys(pGame->_keysCurrent, pGame->_keysPressed);
@@ -533,8 +534,8 @@ int Level::update()
         m_pPotionsMgr->Update();
     UpdateSharedEffects();
     UpdateActorList(ACTOR_TYPE_HUMAN, true, false);
-    // The NPCs' alarm levels and the behaviour pools' UpdateAll run here once the
-    // NPC behaviours land.
+    // The NPCs' alarm levels (perception) come with the NPC's perception.
+    UpdateBehaviours(false);
     if (IsCutscenePlaying()) {
         m_bRepositionCamera = 1;
         return 0;

@@ -26,8 +26,7 @@ public:
     void ExplodeBomb(CActor* bomb) override;
     void StartTutorial(int id) override;
     int GetLevelFrameCount() override;
-    // The companion NPC comes with the NPC class: none until then.
-    CActor* GetYsel() override { return nullptr; }
+    CActor* GetYsel() override;
     CActor* GetTargetActor() override;
     void ClearTargetActor() override;
     CActor* GetPickedActor() override;
@@ -48,10 +47,10 @@ public:
     int GetHeroGroundZ(int x, int y, int z) override;
     void SetTouchedByKillerPlatform(int dir) override;
     void SetTouchedByPendulum(CActor* pendulum) override;
-    // NPC states and falls come with the NPC class: until then no NPC is in a
-    // state (-1) and a fall request does nothing.
-    int GetNpcState(CActor*) override { return -1; }
-    void ActionFall(CActor*) override {}
+    // `CActorHuman::GetState()` and `ActionFall()` of an NPC of list 1 (-1 and
+    // nothing for another actor).
+    int GetNpcState(CActor* npc) override;
+    void ActionFall(CActor* npc) override;
 
 private:
     CActorHero* Hero();

@@ -8,14 +8,21 @@
 namespace {
 
 // The tables are built by the compiler from their defining rules, so they are constant
-// data exactly as if they had been written out.
+// data exactly as if they had been written out. Only GCC evaluates std::sin and
+// std::atan while compiling: clang (the fuzz build) fills those two tables from the
+// same rules when the program starts.
+#ifdef __clang__
+#define QV_MATH_CONSTEXPR
+#else
+#define QV_MATH_CONSTEXPR constexpr
+#endif
 
 // A plain array inside, so that TSIN can be handed out as a C array.
 struct SinTable {
     s16 v[4096];
 };
 
-constexpr SinTable MakeSinTable()
+QV_MATH_CONSTEXPR SinTable MakeSinTable()
 {
     SinTable t{};
     for (int i = 0; i < 4096; i++)
@@ -48,7 +55,7 @@ constexpr std::array<u16, 4097> MakeSqrtTable()
     return t;
 }
 
-constexpr std::array<u8, 513> MakeAtanTable()
+QV_MATH_CONSTEXPR std::array<u8, 513> MakeAtanTable()
 {
     std::array<u8, 513> t{};
     for (int i = 0; i < 512; i++)
@@ -69,17 +76,19 @@ constexpr std::array<u32, 256> MakeCrcTable()
     return t;
 }
 
-constexpr SinTable kSinTable = MakeSinTable();
+QV_MATH_CONSTEXPR SinTable kSinTable = MakeSinTable();
 constexpr const s16* kSin = kSinTable.v;
 constexpr std::array<u16, 4097> SqrtTab = MakeSqrtTable();
-constexpr std::array<u8, 513> AtanTab = MakeAtanTable();
+QV_MATH_CONSTEXPR std::array<u8, 513> AtanTab = MakeAtanTable();
 constexpr std::array<u32, 256> g_nCRCTable = MakeCrcTable();
 
+static_assert(SqrtTab[1] == 1024 && SqrtTab[2] == 1448 && SqrtTab[3] == 1774 && SqrtTab[4095] == 65528);
+#ifndef __clang__
 static_assert(kSin[1] == 6 && kSin[341] == 2046 && kSin[512] == 2896 && kSin[1020] == 4095 &&
               kSin[1024] == 4096 && kSin[1025] == 4095 && kSin[2048] == 0 && kSin[3072] == -4096 &&
               kSin[4095] == -6);
-static_assert(SqrtTab[1] == 1024 && SqrtTab[2] == 1448 && SqrtTab[3] == 1774 && SqrtTab[4095] == 65528);
 static_assert(AtanTab[1] == 0 && AtanTab[2] == 1 && AtanTab[3] == 1 && AtanTab[511] == 255);
+#endif
 static_assert(g_nCRCTable[1] == 0x77073096u && g_nCRCTable[255] == 0x2D02EF8Du);
 
 } // namespace

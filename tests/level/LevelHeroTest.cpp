@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Actors/CActorDummy.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "Level/CHintManager.h"
 #include "Level/Level.h"
@@ -85,7 +86,11 @@ protected:
         hero->SetHealthPoints(100);
         level->actors[0] = new CActor*[1]{hero};
         level->nb_of_actors[0] = 1;
-        npc = new CActor();
+        // List 1 holds human NPCs: one alive (it has health), not set up further.
+        CActorHuman* human = new CActorHuman();
+        human->SetMaxHealthPoints(100);
+        human->SetHealthPoints(100);
+        npc = human;
         npc->SetActorType(1);
         npc->position = Vector3d(600, 100, 0);
         level->actors[1] = new CActor*[1]{npc};

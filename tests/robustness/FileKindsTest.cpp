@@ -10,6 +10,7 @@
 #include "CGameResource.h"
 #include "Effects/ParticleManager.h"
 #include "FakeEffectsLevel.h"
+#include "FuzzTargets.h"
 #include "Game.h"
 #include "GameDirs.h"
 #include "KeyedObjectWriter.h"
@@ -838,6 +839,7 @@ const Kind<Env> kKinds[] = {
     {"ParticleBlock", ParticleBlock, LoadParticleBlock},
     {"InputScript", InputScript, LoadInputScript, kWhole},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct FileKinds : ::testing::TestWithParam<Kind<Env>> {};
 

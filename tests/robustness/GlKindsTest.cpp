@@ -5,6 +5,7 @@
 
 #include "BarWriter.h"
 #include "ByteWriter.h"
+#include "FuzzTargets.h"
 #include "GameDirs.h"
 #include "GlTestContext.h"
 #include "Lib3D/Texture.h"
@@ -223,6 +224,7 @@ const Kind<Env> kKinds[] = {
     {"ClipContent", ClipContent, PlayClipContent, kClip},
     {"ClipFile", ClipFile, PlayClip, kClip},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct GlKinds : ::testing::TestWithParam<Kind<Env>> {};
 

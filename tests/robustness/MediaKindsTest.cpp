@@ -1,5 +1,6 @@
 // The decoders behind the platform's media player: mp3 files and the logo mp4, fed
 // cuts and damaged copies of a short file made by the data kit, decoded to the end.
+#include "FuzzTargets.h"
 #include "GameDirs.h"
 #include "LogoVideoWriter.h"
 #include "Mp3Writer.h"
@@ -64,6 +65,7 @@ const Kind<Env> kKinds[] = {
     {"Mp3", Mp3, DecodeMp3, kMedia},
     {"Mp4", Mp4, DecodeMp4, kMedia},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct MediaKinds : ::testing::TestWithParam<Kind<Env>> {};
 

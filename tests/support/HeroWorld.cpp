@@ -21,19 +21,28 @@ enum { TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2 };
 // Ground for PlaceOnGround is looked for from 100 m up (16.16).
 const int GROUND_PROBE_TOP = 100 * 65536;
 
-LevelWorldData HeroLevel(const datakit::CollisionWorldData& world)
+LevelWorldData HeroLevel(const datakit::CollisionWorldData& world, const std::vector<datakit::LibraryObject>& objects,
+                         const datakit::MissionResource* resource)
 {
     LevelWorldData data;
     data.missions[0].world = world;
-    data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
+    if (resource)
+        data.missions[0].resource = *resource;
+    data.extraObjects = objects;
+    bool hasModel = false;
+    for (const datakit::LibraryObject& o : objects)
+        hasModel = hasModel || o.id == datakit::HERO_OBJECT_ID;
+    if (!hasModel)
+        data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
     return data;
 }
 
 } // namespace
 
-HeroWorld::HeroWorld(const datakit::CollisionWorldData& world)
+HeroWorld::HeroWorld(const datakit::CollisionWorldData& world, const std::vector<datakit::LibraryObject>& objects,
+                     const datakit::MissionResource* resource)
 {
-    m_world = new LevelWorld(HeroLevel(world));
+    m_world = new LevelWorld(HeroLevel(world, objects, resource));
     if (!m_world->ok() || m_world->LoadMission(0) != 0)
         return;
     Level* lvl = m_world->level;

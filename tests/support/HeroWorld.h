@@ -48,8 +48,13 @@ class HeroWorld {
 public:
     enum { FRAME_MS = 47 };
 
-    // The collision world of the mission (a 20 m floor by default).
-    explicit HeroWorld(const datakit::CollisionWorldData& world = LevelWorldMission::FloorWorld());
+    // The collision world of the mission (a 20 m floor by default). `objects` join
+    // the objects library; one with id 0 replaces the hero's model (the NPC tests
+    // give the model with the NPCs' appearances), and `resource` replaces the
+    // mission resource of one waypoint.
+    explicit HeroWorld(const datakit::CollisionWorldData& world = LevelWorldMission::FloorWorld(),
+                       const std::vector<datakit::LibraryObject>& objects = {},
+                       const datakit::MissionResource* resource = nullptr);
     ~HeroWorld();
     HeroWorld(const HeroWorld&) = delete;
     HeroWorld& operator=(const HeroWorld&) = delete;

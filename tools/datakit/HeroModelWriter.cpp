@@ -157,4 +157,84 @@ std::vector<uint8_t> WriteHeroModel()
     return WriteSkeletalObject(BuildHeroModel());
 }
 
+uint32_t CharacterMeshColour(int mesh)
+{
+    if (mesh <= 0)
+        return 0xFFFFFF;
+    // A distinct hue per group of 15 sub-meshes.
+    static const uint32_t GROUP_COLOURS[] = {0x2020C0, 0x20A020, 0xC04020, 0x20C0C0, 0xC020C0, 0xC0C020, 0x606060,
+                                             0x2080FF, 0x80FF20, 0xFF8020, 0x8020FF, 0x20FF80, 0xA0A0A0};
+    const int group = (mesh - 1) / CHARACTER_GROUP;
+    return GROUP_COLOURS[group % (int)(sizeof(GROUP_COLOURS) / sizeof(GROUP_COLOURS[0]))];
+}
+
+int CharacterMeshHalfWidth(int mesh)
+{
+    // 20 cm to 32 cm wide per group (object units are 1/8 cm).
+    return mesh <= 0 ? 200 : 80 + 8 * ((mesh - 1) / CHARACTER_GROUP);
+}
+
+SkelObject BuildCharacterModel()
+{
+    SkelObject o = BuildHeroModel();
+    for (int m = 1; m < CHARACTER_MESH_COUNT; ++m) {
+        SkelMesh part;
+        part.type = 1;
+        part.features = FEAT_UV | FEAT_COLOR;
+        part.nv = 4;
+        part.faces = {Tri(0, 1, 2), Tri(0, 2, 3)};
+        const uint32_t colour = CharacterMeshColour(m);
+        for (KeyedFace& f : part.faces)
+            f.colour[0] = f.colour[1] = f.colour[2] = colour;
+        // The pieces of one figure stack up its height: piece k of 15 is a band.
+        const int k = (m - 1) % CHARACTER_GROUP, band = 1440 / CHARACTER_GROUP;
+        const int16_t w = (int16_t)CharacterMeshHalfWidth(m);
+        const int16_t z0 = (int16_t)(k * band), z1 = (int16_t)((k + 1) * band);
+        const int16_t corners[4][3] = {{(int16_t)-w, 0, z0}, {w, 0, z0}, {w, 0, z1}, {(int16_t)-w, 0, z1}};
+        for (const auto& c : corners) {
+            SkinLink l;
+            l.bone = 1;
+            l.x = c[0];
+            l.y = c[1];
+            l.z = c[2];
+            part.links.push_back({l});
+        }
+        o.meshes.push_back(part);
+    }
+    return o;
+}
+
+std::vector<uint8_t> WriteCharacterModel()
+{
+    return WriteSkeletalObject(BuildCharacterModel());
+}
+
+std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)
+{
+    MorphObject o;
+    MorphMesh m;
+    m.nv = 4;
+    m.flags = 3;
+    MorphFace a, b;
+    a.v1 = 0; a.v2 = 1; a.v3 = 3;
+    b.v1 = 1; b.v2 = 2; b.v3 = 3;
+    m.faces = {a, b};
+    o.meshes.push_back(m);
+    MorphAnimation an;
+    an.frames.push_back({0, 0, 0, (int16_t)-halfWidth, 0, 0, halfWidth, 0, 0, halfWidth, 0, height,
+                         (int16_t)-halfWidth, 0, height});
+    o.animations.push_back(an);
+    return WriteMorphObject(o);
+}
+
+std::vector<LibraryObject> NpcCarriedObjects()
+{
+    // Their sizes tell the objects apart.
+    return {{NPC_OBJ_SWORD, WriteStillQuad(8, 160)},
+            {NPC_OBJ_CROSSBOW, WriteStillQuad(60, 40)},
+            {NPC_OBJ_AXE, WriteStillQuad(30, 140)},
+            {NPC_OBJ_SWORDMASTER_SWORD, WriteStillQuad(10, 200)},
+            {NPC_OBJ_SHIELD, WriteStillQuad(50, 90)}};
+}
+
 } // namespace datakit

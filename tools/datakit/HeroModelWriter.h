@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeyedObjectWriter.h"
+#include "ObjectWriter.h"
 
 namespace datakit {
 
@@ -38,5 +39,25 @@ int HeroRootUnitsPerFrame(int cmPerSecond);
 SkelObject BuildHeroModel();
 // The library entry bytes of object 0.
 std::vector<uint8_t> WriteHeroModel();
+
+// The shared human model with the NPCs' appearances: the hero model's mesh 0
+// followed by sub-meshes 1..195, so that every appearance's range of sub-meshes
+// exists. Each run of 15 (1..15, 16..30, ...) is one figure of its own colour
+// and build, so guards, archers and the civilian outfits look apart.
+enum { CHARACTER_MESH_COUNT = 196, CHARACTER_GROUP = 15 };
+// Vertex colour (0x00BBGGRR) and half width (object units) of a sub-mesh.
+uint32_t CharacterMeshColour(int mesh);
+int CharacterMeshHalfWidth(int mesh);
+SkelObject BuildCharacterModel();
+std::vector<uint8_t> WriteCharacterModel();
+
+// The NPCs' carried objects as small still models: swords 17 and 71, crossbow
+// 42, axe 60, shield 79.
+enum { NPC_OBJ_SWORD = 17, NPC_OBJ_CROSSBOW = 42, NPC_OBJ_AXE = 60, NPC_OBJ_SWORDMASTER_SWORD = 71,
+       NPC_OBJ_SHIELD = 79 };
+std::vector<LibraryObject> NpcCarriedObjects();
+// A still upright quad of that half width and height (object units), the
+// carried objects' model.
+std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height);
 
 } // namespace datakit

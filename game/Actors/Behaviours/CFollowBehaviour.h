@@ -1,0 +1,19 @@
+// The follow behaviour: an NPC that follows the hero; one object per NPC.
+// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
+#pragma once
+#include "Actors/Behaviours/CBaseBehaviour.h"
+
+class CFollowBehaviour : public CBaseBehaviour {
+public:
+    enum { BEHAVIOUR_TYPE = 3 };
+    static CBaseBehaviour* m_Root;
+    static CBaseBehaviour* m_FreeRoot;
+
+    // Null when memory runs out.
+    static CFollowBehaviour* AllocBehaviour();
+    void FreeBehaviour() override;
+    int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
+    static void UpdateAll();
+    static void DrawAll();
+    static void ClearAll();
+};

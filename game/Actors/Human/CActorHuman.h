@@ -1,0 +1,227 @@
+// Every non-player character of a mission: guards, civilians, archers, the heavy
+// axe and charger enemies, shield guards, the sword master, the sniper and the
+// grenadier. The kind is a bit of the kind mask chosen from the spawning
+// waypoint; one behaviour (CBaseBehaviour) steers the NPC at a time through the
+// commands (the operations named Action*).
+//
+// Concerns live in their own files: CActorHuman_Setup.cpp (construction, kinds,
+// appearances, carried objects, tuning rows, animation), CActorHuman_Queries.cpp,
+// CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp and
+// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
+#pragma once
+#include <climits>
+
+#include "Actors/CActorDummy.h"
+#include "Actors/Human/HumanState.h"
+#include "RigidWorld/RigidObject.h"
+#include "RigidWorld/g3dxmath.h"
+
+class CBaseBehaviour;
+struct SCRIPT;
+struct WAYPOINT;
+
+class CActorHuman : public CActorDummy {
+public:
+    // Animations and their play modes.
+    enum { ANIM_LOOP = 17, ANIM_ONCE = 1 };
+    // Behaviour type ids.
+    enum {
+        BEHAVIOUR_NONE = 0, BEHAVIOUR_DEFAULT = 1, BEHAVIOUR_COMBAT = 2, BEHAVIOUR_FOLLOW = 3, BEHAVIOUR_GROUP = 4,
+        BEHAVIOUR_TRAP_WALL = 5, BEHAVIOUR_TRAP_STONES = 6, BEHAVIOUR_AXE = 7, BEHAVIOUR_CHARGER = 8,
+        BEHAVIOUR_FLEE = 9, BEHAVIOUR_SHIELD = 10, BEHAVIOUR_SWORDMASTER = 11, BEHAVIOUR_GRENADIER = 12
+    };
+    // Waypoint types that spawn NPCs.
+    enum {
+        WP_GUARD = 0, WP_CIVILIAN = 2, WP_CIVILIAN2 = 3, WP_ARCHER = 12, WP_AXE = 15, WP_CHARGER = 16,
+        WP_SHIELD = 18, WP_SWORDMASTER = 21, WP_SNIPER = 22, WP_GRENADIER = 23
+    };
+    // Rows of the tuning tables; the sword master's row of the guard table.
+    enum { GUARD_CATEGORIES = 5, SWORDMASTER_ROW = 4 };
+    enum { ANIM_STACK_SIZE = 11, ANIM_STACK_MAX = 10 };
+    enum { NUM_OBJECT_SLOTS = 4 };
+    // Fixed-point tuning of the commands (16.16 metres per frame).
+    enum { GRAVITY = -4194, FALL_STEP = 5592 };
+
+    static const GUARD_INFO s_guard_info_table[GUARD_CATEGORIES];
+    static const GUARD_INFO s_archer_info_table[GUARD_CATEGORIES];
+    static const int guard_clothes[10];
+    static const int archer_clothes[2];
+    static const int npc_clothes[33];
+
+    SCRIPT* m_script;
+    int crtAction;
+    int crtTime;
+    int maxTime;
+    int m_move_type;
+    Vector3d m_scriptSpeed;
+    int frames2Wait;
+    u8 IsInGroupBehavior;
+    int m_EnGardeTimer;
+    int m_nextHitAnim;
+    int m_PrepareToHitTimer;
+    u8 m_throw_executed;
+    CActor* m_target_actor;
+    Vector3d m_target_pos;
+    u8 m_WalkLocked;
+    u8 m_UseGroundCollision, m_UseActorsCollision, m_UseLevelCollision, m_UseHeroCollision;
+    int m_targetX, m_targetY, m_targetZ;
+    int m_wall_run_max_z;
+    int m_ai_state;
+    HumanState::_enum m_state;
+    HumanState::_enum m_prev_state;
+    u8 m_CombatFallEnded;
+    int m_FallStartZ;
+    RigidAABOX* m_pTempEdgeGrabed;
+    RigidAABOX* m_ladder_box;
+    G3DXVECTOR3 m_vSpd, m_vAcc;
+    CBaseBehaviour* m_CurrentBehaviour;
+    int HeroPushStartTimer;
+    int HeroPushDir;
+    int FallWaitTimer;
+    int FallSpeed;
+    u8 IsGHookFall;
+    int SelfEquilibrium;
+    int HeroPushTotalDist;
+    int m_category;
+    int m_attackCounter;
+    int m_timerUnbalanced;
+    int m_nDetachedAxe;
+    int m_hurtFrame;
+    int targetDist;
+    WAYPOINT* targetWP;
+    u8 m_runningToSafety;
+    int m_last_hero_state;
+    int m_IsSCared;
+    E_Stance::_enum m_stance;
+    int m_curious_timer;
+    Vector3d m_StuckTestPos;
+    int m_StuckTestCnt;
+    int m_ScriptSelBehaviour;
+    u8 m_isCombatOnSight;
+    u8 m_CanTriggerAllarm;
+    WAYPOINT* m_AreaBound;
+    int m_ScriptOnSight;
+    int m_AgressionLevel, m_AgressionTimer;
+    u8 m_IgnoreAlarm;
+    int m_OrgType, m_OrgAppearence;
+    signed char m_activateScriptPercentage;
+    u8 m_IsVisible;
+    u8 m_isFrustrumVisible;
+    u16 m_AnimStack[ANIM_STACK_SIZE];
+    u8 m_AnimStackSize;
+    u8 m_IsOnBeam;
+    s32 m_AngleToHero;
+    bool m_bCanBeShot;
+    Vector3d m_LastValidAreaPos;
+    bool m_HasLastValidAreaPos;
+
+    CActorHuman();
+    ~CActorHuman() override;
+
+    // ---- set-up (CActorHuman_Setup.cpp) ----
+    // Resets the NPC for (re)use; the arguments are not used. Returns 0.
+    int init(int nID, int id, int category);
+    // 0, a negative load code, or -1 for a waypoint type that spawns no NPC.
+    int SetTypeAndAppearence(int _wp_type, int _appearence);
+    // -1 when an allocation fails, else 0.
+    int ResetActorObjects();
+    // The tuning row of a category (negative: m_category) for the NPC's kind;
+    // a category outside the five rows reads row 0.
+    const GUARD_INFO* GetGuardInfo(int _category);
+
+    // ---- state and animation ----
+    void SetState(HumanState::_enum s) { m_state = s; }
+    void SetPrevState(HumanState::_enum s) { m_prev_state = s; }
+    HumanState::_enum GetState() const { return m_state; }
+    void ActionInterrogate() { SetState(HumanState::INTERROGATION); }
+    void SetAnim(int animId, int mode) override;
+    int SetNextFrame(int stop, int makeStatic) override;
+
+    // ---- behaviour (CActorHuman_Behaviour.cpp) ----
+    void SetBehaviour(int NewBehaviour);
+    void SetBehaviour(CBaseBehaviour* newBehavior);
+
+    // ---- queries (CActorHuman_Queries.cpp) ----
+    // The sword-combat states 59..72.
+    static bool IsCombatState(int state)
+    {
+        return state >= HumanState::COMBAT_STATES_START && state <= HumanState::COMBAT_STATES_END;
+    }
+    bool IsDeathState(int) const;
+    bool IsDying() const;
+    bool IsInert() const;
+    bool IsIdleOnGround() const;
+    bool IsReadyForActions() const;
+    bool IsRunning() const { return m_state == HumanState::RUN; }
+    bool IsInCombat() const;
+    bool CanBeUndressed() const;
+    bool IsBeingHurt() const;
+    bool IsFemale() const;
+    bool IsAreaBound() const { return m_AreaBound != nullptr; }
+    bool IsOutsideBoundArea(int X, int Y, int Z) const;
+    bool IsOutsideBoundArea() const { return IsOutsideBoundArea(position.x, position.y, position.z); }
+    // The kind's walk animation.
+    bool IsAnimWalkNPC(int anim) const;
+    // WAIT with frames left: most commands are ignored.
+    bool IsBusy() const { return m_state == HumanState::WAIT && crtTime < maxTime; }
+    void GetTarget(int& x, int& y, int& z) const
+    {
+        x = m_targetX;
+        y = m_targetY;
+        z = m_targetZ;
+    }
+
+    // ---- small commands ----
+    void LockWalkCommands() { m_WalkLocked = 1; }
+    void UnLockWalkCommands() { m_WalkLocked = 0; }
+    void ActionSetSleepy(signed char _on);
+
+    // ---- commands (CActorHuman_Commands.cpp) ----
+    void ActionSetIdle(bool force);
+    void ActionWalk();
+    void ActionRun();
+    void ActionWalkTo(int TgtX, int TgtY, int TgtZ);
+    void ActionRunTo(int TgtX, int TgtY, int TgtZ);
+    void ActionLookAt(int TgtX, int TgtY);
+    void ActionSuspicious();
+    void ActionLeaveSuspicious();
+    void ActionCurious();
+    void ActionWallRun(CollisionPoint* CollPoint, int CollDir);
+    void ActionUseLadder(CollisionPoint* CollPoint, int CollDir);
+    void ActionClimb();
+    void ActionJump();
+    void ActionFall();
+    void ActionLand();
+    void ActionPlayAnim(int anim, int anim_mode);
+    void ActionPlayAnimWithStack(int anim);
+    void ActionWait(int anim, int time);
+    void SetWalkAnim(signed char bForce);
+    // Script opcode 339: throws a dagger at a point (the state machine lets it go).
+    void ActionThrowDagger(int targetX, int targetY, int targetZ);
+    // Puts a swordsman on guard.
+    void EnGarde();
+    // Places the NPC against a side of a box (16.16 metres) at dxy from it; with
+    // bCenter the other coordinate is centred on the box.
+    void SnapToAABOXFace(const AABOX& bb, int face_dir, int dxy, signed char bCenter);
+    // The landing damage in percent of the maximum health for a fall from
+    // fallStartZ to z (cm); 0 while a cutscene plays.
+    static int LandingDamagePercent(int fallStartZ, int z, bool cutscene);
+
+    // ---- drawing (CActorHuman_Render.cpp) ----
+    int Render(CLib3D* pLib3D) override;
+    void DrawDizzy(CLib3D* pLib3D) override;
+    // Keeps the NPC inside m_AreaBound: the last valid position per axis, or the
+    // last valid position; remembers the position while inside.
+    void KeepInsideBoundArea();
+    // Whether the health bar is drawn above the NPC.
+    bool ShowsHealthBar() const;
+
+private:
+    // The animation currently playing is `anim`.
+    bool Plays(int anim) const { return GetCurrentAnim() == anim; }
+    void StartUnlessPlaying(int anim, int mode);
+    void DropCarriedObjects();
+    // The running level and its hero, or null.
+    static class Level* TheLevel();
+    static class CActorHero* TheHero();
+};

@@ -5,6 +5,7 @@
 #include "Actors/CActor.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
+#include "Actors/Human/CActorHuman.h"
 #include "CGameCamera.h"
 #include "CTouchPad.h"
 #include "Game.h"
@@ -255,9 +256,11 @@ void CCutsceneManager::UpdateActors()
         CActor* a = m_pCharacters[i];
         if (!a)
             continue;
-        // Human NPCs are also shown or hidden here (m_IsVisible) once they land.
+        CActorHuman* npc = a->GetActorType() == ACTOR_TYPE_HUMAN ? static_cast<CActorHuman*>(a) : nullptr;
         if (a->IsActive())
             a->Update();
+        if (npc)
+            npc->m_IsVisible = a->IsActive() ? 1 : 0;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/CActor.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "CCutsceneManager.h"
 #include "Game.h"
 #include "Level.h"
@@ -45,6 +46,15 @@ int Distance(int dx, int dy, int dz)
     const long long d2 = (long long)dx * dx + (long long)dy * dy + (long long)dz * dz;
     return FSqrtI(d2 > 0xFFFFFFFFLL ? 0xFFFFFFFFu : (unsigned)d2);
 }
+
+// The bound actor as a human NPC, or null.
+CActorHuman* AsHuman(CActor* a)
+{
+    return a && a->GetActorType() == ACTOR_TYPE_HUMAN ? static_cast<CActorHuman*>(a) : nullptr;
+}
+
+// NPC mind states the actions set.
+enum { AI_FREE = 0, AI_SCRIPTED = 3 };
 
 int Mod4096(int a)
 {
@@ -380,6 +390,7 @@ int CCutsceneManager::StartActorAction(int n)
         return 1;
     CActor& actor = *m_pCharacters[slot];
     CActorHero* hero = m_pLevel->HeroActor();
+    CActorHuman* npc = AsHuman(&actor);
     const bool isHero = &actor == hero;
     switch (a.type) {
     case ACT_TURN: {
@@ -395,13 +406,11 @@ int CCutsceneManager::StartActorAction(int n)
         return a.time <= 0;
     }
     case ACT_DIRECTION:
-        // Human NPCs turn here too once they land.
-        if (isHero)
+        if (isHero || npc)
             actor.dir = Param(a, 1);
         return a.time <= 0;
     case ACT_PLACE_STATE:
     case ACT_PLACE: {
-        // The NPC's m_ai_state (19) and m_targetX/Y/Z are written here once they land.
         const int base = a.type == ACT_PLACE ? 1 : 2;
         const int wp = Param(a, base), child = Param(a, base + 1);
         const WAYPOINT* w = Waypoint(wp);
@@ -413,6 +422,13 @@ int CCutsceneManager::StartActorAction(int n)
         actor.position.x = p.x;
         actor.position.y = p.y;
         actor.position.z = m_pLevel->getTerrainHeight(p.x, p.y, w->z);
+        if (npc) {
+            if (a.type == ACT_PLACE_STATE)
+                npc->m_ai_state = Param(a, 1);
+            npc->m_targetX = actor.position.x;
+            npc->m_targetY = actor.position.y;
+            npc->m_targetZ = actor.position.z;
+        }
         return 1;
     }
     case ACT_SCRIPT:
@@ -426,7 +442,8 @@ int CCutsceneManager::StartActorAction(int n)
         }
         return a.time <= 0;
     case ACT_PLAY_ANIM:
-        // The NPC's m_ai_state = 3 comes with the NPCs.
+        if (npc)
+            npc->m_ai_state = AI_SCRIPTED;
         actor.SetAnim(Param(a, 1), CActor::ANIM_MODE);
         return 0;
     case ACT_HERO_IDLE:
@@ -440,12 +457,22 @@ int CCutsceneManager::StartActorAction(int n)
             hero->m_isSwordOut = 0;
         }
         return a.time <= 0;
-    case ACT_NOTHING:
-    // Walking to a waypoint (10), the idle stance (21) and the move type (27)
-    // drive an NPC's mind: done at once until the NPCs land.
-    case ACT_WALK_TO:
     case ACT_IDLE:
+        if (npc) {
+            npc->m_ai_state = AI_SCRIPTED;
+            npc->SetAnim(1, CActor::ANIM_MODE);
+            npc->ActionSetIdle(true);
+        }
+        return a.time <= 0;
     case ACT_MOVE_TYPE:
+        if (npc)
+            npc->m_move_type = Param(a, 1);
+        return a.time <= 0;
+    case ACT_NOTHING:
+    // Walking to a waypoint finishes when the NPC's mind leaves state 1; the
+    // mind's walk is not built yet, so the walk is done at once rather than wait
+    // for ever.
+    case ACT_WALK_TO:
         return 1;
     default:
         return a.time <= 0;
@@ -486,8 +513,9 @@ int CCutsceneManager::StartExtraAction(int n)
         CActor* actor = FindActorOfClass(cls, 0, true);
         if (!actor)
             continue;
-        // The NPC's m_ai_state = 0 comes with the NPCs.
         m_pCharacters[slot] = actor;
+        if (CActorHuman* npc = AsHuman(actor))
+            npc->m_ai_state = AI_FREE;
         actor->addActorFlag(ACTOR_FLAG_ACTIVE);
         actor->wID = actor->wtID = r.startWp;
         actor->cID = r.startCh;

@@ -9,6 +9,7 @@
 // placed instances, the actor lists and the managers of the mission.
 #pragma once
 #include "Actors/ActorLevel.h"
+#include "CCutsceneManager.h"
 #include "CGameResource.h"
 #include "Effects/EffectsLevel.h"
 #include "GameQueries.h"
@@ -296,7 +297,7 @@ public:
 
     // CLevelQueries (registered for the level's whole life).
     CHeroQueries* GetHeroQueries() override;
-    bool IsCutscenePlaying() override { return false; }
+    bool IsCutscenePlaying() override { return m_cutsceneMgr.IsPlaying() != 0; }
     int GetTutorialActive() override { return m_nTutorialActive; }
     bool WasTutorialActive() override { return m_bWasTutorialActive; }
     void SetWasTutorialActive(bool was) override { m_bWasTutorialActive = was; }
@@ -558,6 +559,8 @@ public:
     int m_det_alm_timer = 0, m_det_alm_timer_initial = 0;
     u8 m_det_alm_cool_down = 0;
     int m_cutscene_sceneId = -1, m_cutscene_mode = 0;
+    // The in-engine cutscene player (CCutsceneManager.h).
+    CCutsceneManager m_cutsceneMgr;
 
     // One frame of the running mission (Level_Update.cpp): always 0.
     int update();

@@ -128,8 +128,8 @@ int Level::InitMission(int step)
     case 0:
         if (pGame)
             pGame->g_RandomSeed = (u32)cGame::GetTime();
-        // The cutscene manager's link and the NPCs' group standings and strike
-        // countdown are set here when those land.
+        m_cutsceneMgr.SetLevel(this);
+        // The NPCs' group standings and strike countdown are set here when those land.
         m_particleCount = 0;
         m_stones_num = m_stone_index_0 = 0;
         m_arrows_num = m_arrow_index_0 = 0;

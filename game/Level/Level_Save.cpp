@@ -155,7 +155,6 @@ void Level::WriteCheckpoint(StoragePack* p)
     if (m_weatherManager)
         m_weatherManager->Save(p);
     SaveCamera(p);
-    // The cutscene in progress comes with the cutscene player; none plays until then.
     const bool cutscene = IsCutscenePlaying();
     p->WriteU8(cutscene ? 1 : 0);
     if (cutscene) {
@@ -444,13 +443,16 @@ const char* Level::ReadCheckpoint(StoragePack* p)
     }
     if (!LoadCamera(p))
         return "camera";
-    if (p->ReadU8()) {
-        // The cutscene restarts through the cutscene player (CCutsceneManager::Init)
-        // when it lands; the script resumes from the remembered action after it.
+    // A cutscene in progress restarts from its beginning once the whole record is
+    // accepted; the suspended script resumes from the remembered action after it.
+    const bool cutscene = p->ReadU8() != 0;
+    if (cutscene) {
         m_cutscene_sceneId = p->ReadS32();
         m_cutscene_mode = p->ReadS32();
         m_lastWP = p->ReadS32();
         m_lastAction = p->ReadS32();
+        if (m_cutscene_sceneId < 0 || m_cutscene_sceneId >= m_gameResource.m_nCutscenes)
+            return "cutscene";
     }
     m_nUpScreenTimer = p->ReadS32();
     m_nUpScreenMaxTime = p->ReadS32();
@@ -472,5 +474,7 @@ const char* Level::ReadCheckpoint(StoragePack* p)
         if (pRigidWorld)
             pRigidWorld->EnableAABox(points[i], (signed char)(states[i] != 0));
     }
+    if (cutscene)
+        m_cutsceneMgr.Init(m_cutscene_sceneId, m_cutscene_mode);
     return nullptr;
 }

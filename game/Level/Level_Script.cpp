@@ -103,7 +103,7 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
                 pGame->m_timePauseFlags |= PAUSE_CUTSCENE;
             m_cutscene_sceneId = P(0);
             m_cutscene_mode = P(1);
-            // The cutscene player starts here when it lands (CCutsceneManager::Init).
+            m_cutsceneMgr.Init(P(0), P(1));
             m_lastWP = waypoint;
             m_lastAction = i + 1;
             m_savedMissionTimer = -1;

@@ -399,7 +399,9 @@ void Level::Level_UpdateCutscene()
         m_pPotionsMgr->Update();
     UpdateBehaviours(true);
     m_bRepositionCamera = 1;
-    // The cutscene player's keys and update come with the cutscene manager.
+    if (pGame)
+        m_cutsceneMgr.HandleKeys(pGame->_keysCurrent, pGame->_keysPressed);
+    m_cutsceneMgr.Update();
     if (m_explosion_shake != 0) {
         ShakeCamera(m_explosion_shake);
         m_explosion_shake--;

@@ -1,0 +1,78 @@
+// Cutscene actors that are human NPCs: bound by their class and initial
+// waypoint, placed with their walk targets, shown while active and hidden while
+// not, and an inactive one brought in by the extra binding action.
+#include <gtest/gtest.h>
+
+#include "Actors/Human/CActorHuman.h"
+#include "CutsceneBuilder.h"
+#include "Level/Level.h"
+#include "MissionScriptBuilder.h"
+#include "NpcWorld.h"
+
+using namespace datakit;
+using namespace qvtest;
+
+namespace {
+
+// Waypoint 1 at (400, 300) with a child at (450, 320); waypoint 2 at (900, 900).
+MissionResource Resource()
+{
+    MissionResource r;
+    r.waypoints = {TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 10, 0, TRIG_DISABLED, -1),
+                   TriggerWaypoint(400, 300, 0, AREA_CIRCLE, 10, 0, TRIG_DISABLED, -1),
+                   TriggerWaypoint(900, 900, 0, AREA_CIRCLE, 10, 0, TRIG_DISABLED, -1)};
+    r.waypoints[1].children = {{0, 50, 20, 0}};
+    for (size_t i = 0; i < r.waypoints.size(); i++)
+        r.waypoints[i].id = (int16_t)i;
+    // Slot 0: the NPC starting at waypoint 7; slot 1: an NPC of class 1 brought in
+    // at waypoint 2 by the extra action.
+    r.cutscenes = {CutsceneBuilder()
+                       .Actor(10, 1, 7)
+                       .Actor(11, 1, 2)
+                       .Action(CS_ACTOR, CS_ACTOR_PLACE, 1, CS_FOLLOW, 0, {0, 1, 0})
+                       .Action(CS_EXTRA, CS_EXTRA_BIND_CLASS, 2, CS_FOLLOW, 0, {1})
+                       .Pause(3, CS_FOLLOW, 800)
+                       .Build()};
+    return r;
+}
+
+} // namespace
+
+TEST(CutsceneNpc, BoundPlacedShownAndBroughtIn)
+{
+    const MissionResource resource = Resource();
+    NpcWorld w(&resource);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* bound = w.AddNpc(0, 0);
+    CActorHuman* spare = w.AddNpc(0, 0);
+    ASSERT_TRUE(bound && spare);
+    bound->m_initialWaypointID = 7;
+    spare->m_initialWaypointID = 99;
+    spare->clearActorFlag(ACTOR_FLAG_ACTIVE);
+
+    Level& l = *w.level();
+    CCutsceneManager& mgr = l.m_cutsceneMgr;
+    mgr.SetLevel(&l);
+    ASSERT_EQ(mgr.Init(0, 0), 0);
+    EXPECT_EQ(mgr.m_pCharacters[0], bound);
+    EXPECT_EQ(mgr.GetActorIndex(10), 0);
+    // Placed at waypoint 1's child 0, its walk target there.
+    EXPECT_EQ(bound->position.x, 450);
+    EXPECT_EQ(bound->position.y, 320);
+    EXPECT_EQ(bound->m_targetX, 450);
+    EXPECT_EQ(bound->m_targetY, 320);
+    EXPECT_EQ(bound->wID, 1);
+    EXPECT_EQ(bound->cID, 0);
+    // The spare NPC fills slot 1 but is not found by id.
+    EXPECT_EQ(mgr.m_pCharacters[1], spare);
+    EXPECT_EQ(mgr.GetActorIndex(11), -1);
+    EXPECT_TRUE(spare->IsActive());
+    EXPECT_EQ(spare->wID, 2);
+    EXPECT_EQ(spare->position.x, 900);
+    EXPECT_EQ(spare->m_ai_state, 0);
+
+    bound->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    mgr.Update();
+    EXPECT_EQ(bound->m_IsVisible, 0);
+    EXPECT_EQ(spare->m_IsVisible, 1);
+}

@@ -1,0 +1,310 @@
+// The cutscene player on a running level with a placed hero: the scheduler of
+// the parallel tracks, binding, skip, the end with its final actions and the
+// resumed script, messages, the camera and files that would loop it forever.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "CTouchPad.h"
+#include "CutsceneBuilder.h"
+#include "Game.h"
+#include "Level/CGameCamera.h"
+#include "Level/Level.h"
+#include "Lib3D/Camera.h"
+#include "ScriptWorld.h"
+
+using namespace datakit;
+using namespace qvtest;
+
+namespace {
+
+enum { SKIP_X = 440, SKIP_Y = 30, SCRIPT_SIGNAL_END = 7 };
+
+// The hero stands in waypoint 0, whose script starts cutscene 0 and, once it
+// resumes, signals 3 and disables the waypoint; script 1 signals 7.
+MissionResource Resource(std::vector<CutsceneBuilder> cutscenes)
+{
+    MissionResource r = Mission({TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_HERO_IN, 0)},
+                                {MissionScript().Cutscene(0, 0).Signal(3).DisableWaypoint(0),
+                                 MissionScript().Signal(SCRIPT_SIGNAL_END)});
+    r.strings = {{0, "Hello"}, {1, "Again"}};
+    for (const CutsceneBuilder& c : cutscenes)
+        r.cutscenes.push_back(c.Build());
+    return r;
+}
+
+void Touch(int x, int y)
+{
+    CTouchPad::s_keypad.tp_state_[0] = TPData{(u16)x, (u16)y, 1, 0};
+}
+
+void Release()
+{
+    CTouchPad::s_keypad.tp_state_[0] = TPData{0, 0, 0, 3};
+}
+
+class Cutscene : public ::testing::Test {
+protected:
+    // With `viaTrigger` false waypoint 0 stays off, so that a cutscene the test
+    // starts itself resumes no script when it ends.
+    void Start(std::vector<CutsceneBuilder> cutscenes, bool viaTrigger = false,
+               const std::vector<PlacedInstance>& instances = {})
+    {
+        w = std::make_unique<ScriptWorld>(Resource(std::move(cutscenes)), instances);
+        ASSERT_TRUE(w->ok());
+        mgr = &w->level->m_cutsceneMgr;
+        mgr->SetLevel(w->level); // as the mission start links it
+        if (!viaTrigger)
+            w->Waypoint(0).flags |= TRIG_DISABLED;
+    }
+    void TearDown() override { Release(); }
+    int InUse(int action) const { return mgr->m_pCutscene->pActions[action].inUse; }
+    // One cutscene frame as the level runs it.
+    void Frame() { mgr->HandleKeys(w->game->_keysCurrent, w->game->_keysPressed), mgr->Update(); }
+
+    std::unique_ptr<ScriptWorld> w;
+    CCutsceneManager* mgr = nullptr;
+};
+
+TEST_F(Cutscene, RejectsIndicesOutsideTheMission)
+{
+    Start({CutsceneBuilder().Pause(1, CS_FOLLOW, 4)});
+    for (int index : {-1, 1, 1000})
+        EXPECT_EQ(mgr->Init(index, 0), 1) << index;
+    EXPECT_FALSE(w->level->IsCutscenePlaying());
+    EXPECT_EQ(mgr->Init(0, 2), 0);
+    EXPECT_TRUE(w->level->IsCutscenePlaying());
+    EXPECT_EQ(mgr->m_mode, 2);
+}
+
+TEST_F(Cutscene, DependentsStartInTheSamePassAndWaitersOnOneNameTogether)
+{
+    // A pause of 4 stored units (5 frames) labelled 1; two pauses of 10 frames and
+    // an instant shake wait for it; a 5-frame pause waits for the shake.
+    Start({CutsceneBuilder()
+               .Pause(1, CS_FOLLOW, 4)
+               .Pause(2, 1, 8)
+               .Pause(3, 1, 8)
+               .Shake(4, 1, 7)
+               .Pause(5, 4, 4)});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(InUse(0), 1);
+    for (int f = 1; f <= 4; f++)
+        Frame();
+    EXPECT_EQ(InUse(0), 2);
+    EXPECT_EQ(InUse(1), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 0);
+
+    Frame(); // frame 5: the first pause ends
+    EXPECT_EQ(InUse(0), 0);
+    EXPECT_EQ(InUse(1), 1);
+    EXPECT_EQ(InUse(2), 1);
+    EXPECT_EQ(InUse(3), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 7);
+    EXPECT_EQ(InUse(4), 1) << "the shake's dependent starts in the same pass";
+
+    Frame();
+    EXPECT_EQ(InUse(1), 2);
+    EXPECT_EQ(InUse(2), 2);
+    EXPECT_EQ(InUse(4), 2);
+    // The two 10-frame pauses run frames 6 to 15: the cutscene ends in frame 15.
+    for (int f = 7; f <= 14; f++)
+        Frame();
+    EXPECT_TRUE(mgr->IsPlaying());
+    EXPECT_EQ(InUse(4), 0);
+    Frame();
+    EXPECT_FALSE(mgr->IsPlaying());
+    EXPECT_EQ(w->level->m_explosion_shake, 0);
+}
+
+TEST_F(Cutscene, AnUnboundSlotFinishesAtOnceAndStartsItsDependents)
+{
+    // Record 0 names an NPC of class 1 on waypoint 3 that the mission does not
+    // hold; record 1 binds the hero.
+    Start({CutsceneBuilder()
+               .Actor(5, 1, 3)
+               .Actor(6, 0, 0)
+               .Action(CS_ACTOR, CS_ACTOR_TURN, 1, CS_FOLLOW, 8, {0, 0, 3, 100})
+               .Shake(2, 1, 9)});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(mgr->m_nCharacters, 2);
+    EXPECT_EQ(mgr->m_pCharacters[0], nullptr);
+    EXPECT_EQ(mgr->m_pCharacters[1], w->hero);
+    EXPECT_EQ(mgr->GetActorIndex(5), -1);
+    EXPECT_EQ(mgr->GetActorIndex(6), 1);
+    EXPECT_EQ(InUse(0), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 9);
+}
+
+TEST_F(Cutscene, ActorRecordsBeyond32AreIgnored)
+{
+    CutsceneBuilder c;
+    for (int i = 0; i < 40; i++)
+        c.Actor((int16_t)i, 0, 0);
+    c.Pause(1, CS_FOLLOW, 4);
+    Start({c});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(mgr->m_nCharacters, CCutsceneManager::MAX_CHARACTERS);
+    EXPECT_EQ(mgr->GetActorIndex(31), 31);
+    EXPECT_EQ(mgr->GetActorIndex(32), -1);
+}
+
+TEST_F(Cutscene, AnActionWaitingForItsOwnNameDoesNotRestartItself)
+{
+    // Action 1 waits for label 3 and carries label 3 itself; action 2 carries
+    // label -1 and so starts every action following its track, itself included.
+    Start({CutsceneBuilder().Shake(3, CS_FOLLOW, 1).Shake(3, 3, 2).Shake(-1, 3, 4).Pause(6, 3, 4)});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 4);
+    EXPECT_EQ(InUse(3), 1);
+    for (int f = 0; f < 5; f++)
+        Frame();
+    EXPECT_FALSE(mgr->IsPlaying());
+}
+
+TEST_F(Cutscene, ASkipBeforeFrame17IsIgnoredThenEndsWithTheFinalActionsAndResumes)
+{
+    Start({CutsceneBuilder().Pause(1, CS_FOLLOW, 800).Final(CS_EXTRA, CS_EXTRA_RUN_SCRIPT, {1})}, true);
+    Level& l = *w->level;
+    l.m_nLevelFrameCnt = 1;
+    l.update(); // the trigger sweep starts the cutscene and suspends script 0
+    ASSERT_TRUE(l.IsCutscenePlaying());
+    EXPECT_NE(l.m_signalScript, 3);
+    EXPECT_NE(w->game->m_timePauseFlags & 2, 0);
+    Touch(SKIP_X, SKIP_Y);
+    for (int f = 1; f <= 16; f++) {
+        l.update();
+        ASSERT_TRUE(l.IsCutscenePlaying()) << "cutscene frame " << f;
+    }
+    EXPECT_NE(l.m_signalScript, 3) << "the trigger sweep stays off while the cutscene plays";
+    l.update(); // frame 17: the skip ends it in the same frame
+    EXPECT_FALSE(l.IsCutscenePlaying());
+    EXPECT_EQ(w->game->m_timePauseFlags & 2, 0);
+    // The final action ran script 1, then the suspended script 0 resumed.
+    EXPECT_EQ(l.m_signalScript, 3);
+    EXPECT_NE(w->Waypoint(0).flags & TRIG_DISABLED, 0);
+    EXPECT_EQ(CGameCamera::m_forceUpdateAfterCutscene, 20);
+    EXPECT_EQ(l.m_jumpDisabledTimer, 5);
+}
+
+TEST_F(Cutscene, SkipAreaBounds)
+{
+    struct Case {
+        int x, y;
+        bool skips;
+    };
+    const Case cases[] = {{400, 4, true}, {479, 59, true}, {399, 30, false}, {480, 30, false},
+                          {440, 3, false}, {440, 60, false}};
+    Start({CutsceneBuilder().Pause(1, CS_FOLLOW, 800)});
+    for (const Case& c : cases) {
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        Release();
+        for (int f = 0; f < 16; f++)
+            Frame();
+        Touch(c.x, c.y);
+        Frame();
+        EXPECT_EQ(!mgr->IsPlaying(), c.skips) << c.x << "," << c.y;
+        mgr->EndCutscene();
+    }
+}
+
+TEST_F(Cutscene, UntimedMessagesWaitForATapAndTheFirstIsNotSkippable)
+{
+    Start({CutsceneBuilder().Message(1, CS_FOLLOW, 0, 0, 0).Message(2, CS_FOLLOW, 0, 1, 1).Pause(3, 2, 4)});
+    Level& l = *w->level;
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(mgr->m_nCrtTextAction, 0);
+    EXPECT_EQ(l.m_bMsgSkippable, 0);
+    EXPECT_EQ(w->game->m_MsgFaceSpriteID[0], 44);
+    EXPECT_EQ(w->game->m_MsgFaceSpriteID[1], 45);
+    EXPECT_EQ(w->game->m_MsgFaceSpriteID[2], -1);
+    l.m_bIsFirstMessage = 0; // as the message box clears it once shown
+    for (int f = 0; f < 60; f++)
+        Frame();
+    EXPECT_EQ(InUse(0), 2);
+    mgr->m_skippingMessage = 1; // the box was touched
+    Frame();
+    EXPECT_EQ(InUse(0), 0);
+    EXPECT_EQ(InUse(1), 1);
+    EXPECT_EQ(mgr->m_nCrtTextAction, 1);
+    EXPECT_EQ(l.m_bMsgSkippable, 1);
+    w->game->_keysPressed = 0x40;
+    Frame();
+    w->game->_keysPressed = 0;
+    EXPECT_EQ(InUse(1), 0);
+    EXPECT_EQ(InUse(2), 1);
+}
+
+TEST_F(Cutscene, CameraCutsPlaceTheEyeAndIgnoreUnknownWaypoints)
+{
+    // A cut to (100, 200, 300) looking at the origin; then a cut to waypoint 999
+    // (none) plus (10, 20, 30).
+    Start({CutsceneBuilder()
+               .CameraCut(1, CS_FOLLOW, 4, 100, 200, 300, 0, 0, 0)
+               .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 4, {CS_CAM_CUT, 0, 999, 0, 10, 20, 30, 0, 1})});
+    CCamera* cam = w->level->pCamera;
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(cam->posX(), 100);
+    EXPECT_EQ(cam->posY(), 200);
+    EXPECT_EQ(cam->posZ(), 300);
+    for (int f = 0; f < 5; f++)
+        Frame();
+    EXPECT_EQ(cam->posX(), 10);
+    EXPECT_EQ(cam->posY(), 20);
+    EXPECT_EQ(cam->posZ(), 30);
+}
+
+TEST_F(Cutscene, AGlideMovesTheEyeLinearlyAndEndsOnItsLastFrame)
+{
+    // A cut to (0, 0, 100) for 5 frames, then a glide of 10 frames to (1000, 500, 100)
+    // looking at (1000, 2000, 100).
+    Start({CutsceneBuilder()
+               .CameraCut(1, CS_FOLLOW, 4, 0, 0, 100, 0, 1000, 100)
+               .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 8,
+                       {CS_CAM_GLIDE, 0, 0, 0, 1000, 500, 100, 0, 2, 0, 0, 1000, 2000, 100, 0, 2})});
+    CCamera* cam = w->level->pCamera;
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    for (int f = 0; f < 5; f++)
+        Frame();
+    EXPECT_EQ(mgr->m_pCutscene->pActions[1].inUse, 1);
+    const int expectedX[] = {100, 200, 300, 400, 500, 600, 700, 800, 900};
+    for (int t = 1; t <= 9; t++) {
+        Frame();
+        EXPECT_EQ(cam->posX(), expectedX[t - 1]) << "glide frame " << t;
+        EXPECT_EQ(cam->posY(), 50 * t) << "glide frame " << t;
+        EXPECT_EQ(cam->posZ(), 100);
+    }
+    EXPECT_TRUE(mgr->IsPlaying());
+    Frame();
+    EXPECT_FALSE(mgr->IsPlaying());
+}
+
+TEST_F(Cutscene, InstanceFlagsForOneInstanceOrEveryInstanceOfItsType)
+{
+    // Instance flag 0x400 on the first instance of type LW_BAKED: set on every
+    // instance of that type, then cleared on that instance alone; an index past
+    // the instances does nothing.
+    const int16_t first = 0;
+    Start({CutsceneBuilder()
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 1, CS_FOLLOW, 0, {first, 1, 1})
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 2, 1, 0, {first, 0, 0})
+               .Action(CS_EFFECT, CS_FX_INSTANCE_FLAG, 3, CS_FOLLOW, 0, {3000, 1, 1})
+               .Pause(4, 2, 800)},
+          false, {{LW_BAKED, 0, 0, 0}, {LW_BAKED_2, 100, 0, 0}, {LW_BAKED, 200, 0, 0}});
+    Level& l = *w->level;
+    ASSERT_EQ(l.nInstances, 3);
+    ASSERT_EQ(l.pInstances[first]->getObjectType(), LW_BAKED);
+    const u32 hidden = 0x400;
+    for (int i = 0; i < 3; i++)
+        l.pInstances[i]->clearObjectFlag(hidden);
+    // The three actions are done at their start, so Init has run them all.
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    for (int i = 0; i < 3; i++) {
+        const int type = l.pInstances[i]->getObjectType();
+        const bool expected = type == LW_BAKED && i != first;
+        EXPECT_EQ(l.pInstances[i]->getObjectFlag(hidden) != 0, expected) << "instance " << i << " type " << type;
+    }
+}
+
+} // namespace

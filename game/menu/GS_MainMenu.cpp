@@ -7,6 +7,7 @@
 #include "Sprite.h"
 #include "Storage/StorageMgr.h"
 #include "common/StringManager.h"
+#include "menu/CombatTutorial.h"
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_OptionsMenu.h"
@@ -364,8 +365,11 @@ void GS_MainMenu::DoAction(int id, int flags)
     case MAIN_RECT_OPTIONS:
         pGame->PushState(new GS_OptionsMenu());
         break;
+    case MAIN_ITEM_COMBAT_MOVIES:
+        pGame->PushState(new CombatTutorial(0, 0));
+        break;
     default:
-        // The mission menu and the combat-tutorial viewer join here once they exist.
+        // The mission menu joins here once it exists.
         break;
     }
 }

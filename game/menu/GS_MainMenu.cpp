@@ -9,6 +9,7 @@
 #include "common/StringManager.h"
 #include "menu/CombatTutorial.h"
 #include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_MissionMenu.h"
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/KivMenu.h"
@@ -368,8 +369,10 @@ void GS_MainMenu::DoAction(int id, int flags)
     case MAIN_ITEM_COMBAT_MOVIES:
         pGame->PushState(new CombatTutorial(0, 0));
         break;
+    case MAIN_ITEM_MISSIONS:
+        pGame->PushState(new GS_MissionMenu());
+        break;
     default:
-        // The mission menu joins here once it exists.
         break;
     }
 }

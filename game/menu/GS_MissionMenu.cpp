@@ -247,8 +247,12 @@ void GS_MissionMenu::Update()
         m_nPrevSel = m_nCrtSelection;
     }
     ++m_nArrowCnt;
+    // The back key pops and deletes this state inside the framework's update.
+    cGame* game = pGame;
     gxMenu::Update();
-    if (pGame->CurrentState() == this && m_nCrtSelection != m_nPrevSel && m_nTransitionStep == 0) {
+    if (game->CurrentState() != this)
+        return;
+    if (m_nCrtSelection != m_nPrevSel && m_nTransitionStep == 0) {
         int after = m_nPrevSel;
         for (int tries = 0; tries < m_nItems; ++tries) {
             after = (after + 1) % m_nItems;

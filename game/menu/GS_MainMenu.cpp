@@ -9,7 +9,9 @@
 #include "Sprite.h"
 #include "Storage/StorageMgr.h"
 #include "common/StringManager.h"
+#include "menu/CombatTutorial.h"
 #include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_MissionMenu.h"
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/KivMenu.h"
@@ -367,8 +369,13 @@ void GS_MainMenu::DoAction(int id, int flags)
     case MAIN_RECT_OPTIONS:
         pGame->PushState(new GS_OptionsMenu());
         break;
+    case MAIN_ITEM_COMBAT_MOVIES:
+        pGame->PushState(new CombatTutorial(0, 0));
+        break;
+    case MAIN_ITEM_MISSIONS:
+        pGame->PushState(new GS_MissionMenu());
+        break;
     default:
-        // The mission menu and the combat-tutorial viewer join here once they exist.
         break;
     }
 }

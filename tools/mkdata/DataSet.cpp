@@ -63,6 +63,7 @@ bool WriteDataSet(const std::string& dir, std::string& error)
         {"level01.bar", BuildSampleLevel()},
         {"particles.bar", BuildSampleParticles()},
         {"game_intro_ds.mv", BuildIntroMovie()},
+        {"t00.mv", BuildTutorialMovie()},
     };
     for (int lang = 0; lang < NUM_LANGUAGES; ++lang)
         files.push_back({kLanguageFileNames[lang], BuildLanguage(lang)});

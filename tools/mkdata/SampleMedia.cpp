@@ -11,7 +11,7 @@ namespace mkdata {
 
 namespace {
 
-enum { INTRO_FRAMES = 12, VOICE_MS = 600, VOICE_RATE = 22050 };
+enum { INTRO_FRAMES = 12, TUTORIAL_FRAMES = 8, VOICE_MS = 600, VOICE_RATE = 22050 };
 
 datakit::ParticleRecord Puff(int block, int system)
 {
@@ -65,6 +65,23 @@ std::vector<uint8_t> BuildIntroMovie()
         const int towers[][3] = {{20, 40, 60}, {80, 30, 90}, {130, 50, 50}, {190, 36, 80}};
         for (const auto& w : towers)
             c.Fill(w[0], 180 - w[2], w[1], w[2], Mix({10, 10, 16, 255}, {70, 50, 40, 255}, t));
+        frames.push_back(datakit::BuildMvFrame(image.pixels.data()));
+    }
+    return datakit::BuildMvClip(frames);
+}
+
+std::vector<uint8_t> BuildTutorialMovie()
+{
+    std::vector<std::vector<uint8_t>> frames;
+    const int size = datakit::MV_FRAME_SIZE;
+    for (int f = 0; f < TUTORIAL_FRAMES; ++f) {
+        datakit::RgbaImage image = NewImage(size, size);
+        Canvas c(image);
+        c.VerticalGradient(0, 0, size, 189, {40, 44, 52, 255}, {90, 80, 70, 255});
+        // A figure whose blade sweeps from high to low across the loop.
+        c.Disc(100, 70, 14, {230, 200, 170, 255});
+        c.Fill(92, 84, 16, 60, {60, 70, 130, 255});
+        c.Fill(112, 40 + f * 12, 90, 6, {220, 220, 235, 255});
         frames.push_back(datakit::BuildMvFrame(image.pixels.data()));
     }
     return datakit::BuildMvClip(frames);

@@ -11,6 +11,8 @@ namespace mkdata {
 std::vector<uint8_t> BuildSampleParticles();
 // A short clip drawn in code: a sun rising over a walled town.
 std::vector<uint8_t> BuildIntroMovie();
+// The first combat-tutorial movie (t00.mv): a looping sword stroke.
+std::vector<uint8_t> BuildTutorialMovie();
 // The voice line of every sample mission message, under the names of the voice
 // table; false, with the file in error, when one cannot be written.
 bool WriteSampleVoices(const std::string& resDir, std::string& error);

@@ -29,6 +29,8 @@ const Text kTexts[] = {
     {88, {"Choose the difficulty", "Schwierigkeit wählen", "Choisissez la difficulté", "Scegli la difficoltà", "Elige la dificultad"}},
     {92, {"Reset the profile?", "Profil zurücksetzen?", "Réinitialiser le profil ?", "Azzerare il profilo?", "¿Borrar el perfil?"}},
     {93, {"Every unlocked mission and upgrade will be lost.", "Alle freigeschalteten Missionen und Verbesserungen gehen verloren.", "Toutes les missions et améliorations débloquées seront perdues.", "Tutte le missioni e i potenziamenti sbloccati andranno persi.", "Se perderán todas las misiones y mejoras desbloqueadas."}},
+    {119, {"The basic strike", "Der einfache Schlag", "Le coup simple", "Il colpo semplice", "El golpe simple"}},
+    {131, {"Tap the sword button to strike; tap it again in rhythm for a combo.", "Tippe auf die Schwerttaste, um zuzuschlagen; tippe im Takt erneut für eine Kombo.", "Touchez le bouton de l'épée pour frapper ; touchez-le en rythme pour un combo.", "Tocca il pulsante della spada per colpire; toccalo a tempo per una combo.", "Toca el botón de la espada para golpear; tócalo a ritmo para un combo."}},
     {177, {"English", "English", "English", "English", "English"}},
     {178, {"Deutsch", "Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
     {179, {"Français", "Français", "Français", "Français", "Français"}},

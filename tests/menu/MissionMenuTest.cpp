@@ -1,0 +1,195 @@
+// The mission menu: which missions are open, the page swipes and their spring
+// back, the wrap among the unlocked levels, and the mission buttons.
+#include "MenuTestSupport.h"
+
+#include "CPlayerProfile.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Storage/StorageMgr.h"
+#include "menu/GS_MainMenu.h"
+#include "menu/GS_MissionMenu.h"
+
+using namespace menutest;
+
+namespace {
+
+class MissionProbe : public Probe<GS_MissionMenu> {
+public:
+    using GS_MissionMenu::SwipeDown;
+    using GS_MissionMenu::SwipeDrag;
+    using GS_MissionMenu::SwipeUp;
+    using GS_MissionMenu::xscroll;
+    using GS_MissionMenu::stepscroll;
+    using GS_MissionMenu::m_selectedMission;
+    // A swipe on the picture band from x0 to x1, then the frames of the slide.
+    void Swipe(int x0, int x1)
+    {
+        ASSERT_TRUE(SwipeDown(x0, 150));
+        SwipeDrag(x1);
+        Render();
+        SwipeUp();
+    }
+};
+
+class MissionMenu : public MenuTest {
+protected:
+    void Progress(int nextLevel, int nextMission, bool unlockAll = false)
+    {
+        CPlayerProfile* p = game->m_pPlayerProfile;
+        p->m_CheatUnlockLevels = unlockAll;
+        p->m_LastNextLevel = nextLevel;
+        p->m_LastNextMission = nextMission;
+    }
+    MissionProbe* Open()
+    {
+        auto* menu = new MissionProbe();
+        game->PushState(menu);
+        EXPECT_EQ(game->CurrentState(), menu);
+        return menu;
+    }
+    void Settle(MissionProbe* menu)
+    {
+        for (int i = 0; i < MISSION_SLIDE_STEPS + 1; ++i)
+            menu->Render();
+    }
+};
+
+} // namespace
+
+TEST_F(MissionMenu, MissionsPerLevelAndTheNeighbourOfASlidingPage)
+{
+    const int shown[MISSION_MENU_LEVELS] = {4, 3, 3, 2, 2, 3, 3, 4, 4, 1, 1, 2, 1};
+    for (int level = 1; level <= MISSION_MENU_LEVELS; ++level)
+        EXPECT_EQ(GS_MissionMenu::GetNumMissions(level), shown[level - 1]) << level;
+    struct {
+        int xscroll, selection, count, expected;
+    } cases[] = {{0, 3, 5, -1}, {10, 0, 5, 4}, {10, 3, 5, 2}, {-10, 4, 5, 0}, {-10, 1, 5, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(getNeighbouringMissionpack(c.xscroll, c.selection, c.count), c.expected)
+            << c.xscroll << " " << c.selection;
+}
+
+TEST_F(MissionMenu, OpenMissionsFollowTheProgressAndUnlockAllOpensEverything)
+{
+    Progress(3, 1);
+    EXPECT_TRUE(GS_MissionMenu::IsMissionOpen(2, 2));
+    EXPECT_TRUE(GS_MissionMenu::IsMissionOpen(3, 1));
+    EXPECT_FALSE(GS_MissionMenu::IsMissionOpen(3, 2));
+    EXPECT_FALSE(GS_MissionMenu::IsMissionOpen(4, 0));
+    Progress(3, 1, true);
+    for (int level = 1; level <= MISSION_MENU_LEVELS; ++level)
+        for (int m = 0; m < GS_MissionMenu::GetNumMissions(level); ++m)
+            EXPECT_TRUE(GS_MissionMenu::IsMissionOpen(level, m)) << level << " " << m;
+}
+
+TEST_F(MissionMenu, OnlyLevelOneShowsNoArrowsAndIgnoresSwipesAndArrowTaps)
+{
+    Progress(1, 0);
+    MissionProbe* menu = Open();
+    EXPECT_FALSE(menu->SwipeDown(240, 150));
+    menu->OnMouseAction(MISSION_RECT_NEXT);
+    menu->OnMouseAction(MISSION_RECT_PREVIOUS);
+    EXPECT_EQ(menu->m_nCrtSelection, 0);
+    EXPECT_EQ(menu->stepscroll, 0);
+    Frame(Key_RIGHT);
+    EXPECT_EQ(menu->m_nCrtSelection, 0) << "hidden levels are skipped";
+    // Only the first of level 1's four buttons is open: a tap on the second does nothing.
+    menu->OnMouseAction(MISSION_RECT_BUTTON + 1);
+    EXPECT_EQ(menu->m_selectedMission, 1);
+    EXPECT_EQ(game->nCurrentMission, 0) << "nothing picked";
+    menu->OnMouseAction(MISSION_RECT_BUTTON);
+    EXPECT_EQ(game->nCurrentLevel, 1);
+    EXPECT_EQ(game->nCurrentMission, 0);
+}
+
+TEST_F(MissionMenu, ASwipeOfExactlyFiftyPixelsSpringsBackAndALongerOneTurnsThePage)
+{
+    Progress(4, 0);
+    MissionProbe* menu = Open();
+    struct {
+        int from, to, selection;
+    } swipes[] = {{200, 250, 0}, {250, 200, 0}, {200, 251, 3}, {300, 249, 0}, {300, 249, 1}};
+    for (const auto& s : swipes) {
+        menu->Swipe(s.from, s.to);
+        EXPECT_EQ(menu->stepscroll, MISSION_SLIDE_STEPS);
+        Settle(menu);
+        EXPECT_EQ(menu->m_nCrtSelection, s.selection) << s.from << " -> " << s.to;
+        EXPECT_EQ(menu->xscroll, 0) << "the page comes to rest";
+    }
+}
+
+TEST_F(MissionMenu, FromLevelOneTheSwipeWrapsToTheHighestUnlockedLevelWhichIsDrawnBeside)
+{
+    Progress(5, 0);
+    MissionProbe* menu = Open();
+    ASSERT_TRUE(menu->SwipeDown(200, 150));
+    menu->SwipeDrag(260);
+    menu->Render();
+    EXPECT_EQ(menu->xscroll, 60);
+    EXPECT_EQ(getNeighbouringMissionpack(menu->xscroll, menu->m_nCrtSelection, 5), 4);
+    // Level 5's two buttons sit on the left neighbour page.
+    RectEntry* r = menu->FindRect(MISSION_RECT_NEIGHBOUR);
+    ASSERT_NE(r, nullptr);
+    EXPECT_LT(r->x1, 0);
+    EXPECT_GT(r->Width(), 1);
+    EXPECT_LE(menu->FindRect(MISSION_RECT_NEIGHBOUR + 2)->Width(), 1);
+    menu->SwipeUp();
+    EXPECT_EQ(menu->m_nCrtSelection, 4);
+    Settle(menu);
+    EXPECT_EQ(menu->xscroll, 0);
+}
+
+TEST_F(MissionMenu, ArrowTapsSlideAndAreIgnoredWhileThePageMoves)
+{
+    Progress(3, 0);
+    MissionProbe* menu = Open();
+    menu->OnMouseAction(MISSION_RECT_NEXT);
+    EXPECT_EQ(menu->m_nCrtSelection, 1);
+    EXPECT_EQ(menu->xscroll, 480);
+    menu->OnMouseAction(MISSION_RECT_NEXT);
+    EXPECT_EQ(menu->m_nCrtSelection, 1) << "still sliding";
+    Settle(menu);
+    EXPECT_EQ(menu->xscroll, 0);
+    menu->OnMouseAction(MISSION_RECT_PREVIOUS);
+    EXPECT_EQ(menu->m_nCrtSelection, 0);
+    EXPECT_EQ(menu->xscroll, -480);
+}
+
+TEST_F(MissionMenu, TheButtonsAreCentredInARowAndATapPicksAnOpenMission)
+{
+    Progress(2, 5);
+    MissionProbe* menu = Open();
+    menu->Render();
+    RectEntry* b = menu->FindRect(MISSION_RECT_BUTTON);
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(b->Width(), 2);
+    // Level 1 has four buttons 15 pixels apart, centred on the screen.
+    RectEntry* last = menu->FindRect(MISSION_RECT_BUTTON + 3);
+    const int w = b->Width();
+    EXPECT_EQ(b->x1, (480 - 4 * w - 3 * 15) >> 1);
+    EXPECT_EQ(last->x1, b->x1 + 3 * (w + 15));
+    EXPECT_EQ(b->y1, 238);
+    menu->TapRect(MISSION_RECT_BUTTON + 2);
+    EXPECT_EQ(menu->m_selectedMission, 2);
+    EXPECT_EQ(game->nCurrentMission, 2);
+}
+
+TEST_F(MissionMenu, TheMainMenuMissionsEntryOpensItAndBackReturns)
+{
+    Progress(2, 0);
+    game->m_pPlayerProfile->m_LastUnlockedLevel = 1;
+    // The entry is open once a checkpoint pack is stored.
+    game->pStoreManager = new StorageMgr();
+    ASSERT_EQ(game->pStoreManager->Init(), 0);
+    game->pStoreManager->m_pData[StorageMgr::TABLE_AT] = 8;
+    game->pStoreManager->m_pData[StorageMgr::TABLE_AT + 1] = 0;
+    auto* main = new Probe<GS_MainMenu>();
+    game->PushState(main);
+    for (int i = 0; i < 20 && main->GetMenuState() != MAIN_MENU_IDLE; ++i)
+        Frame();
+    main->TapRect(MAIN_ITEM_MISSIONS);
+    for (int i = 0; i < 40 && game->CurrentState() == main; ++i)
+        Frame();
+    ASSERT_NE(dynamic_cast<GS_MissionMenu*>(game->CurrentState()), nullptr);
+    Frame(Key_DS_B);
+    EXPECT_EQ(game->CurrentState(), main);
+}

@@ -1,5 +1,7 @@
 #include "menu/GS_MissionMenu.h"
 
+#include "GameStates/GS_LoadLevel.h"
+
 #include "CPlayerProfile.h"
 #include "CTouchPad.h"
 #include "Game.h"
@@ -136,8 +138,8 @@ void GS_MissionMenu::DoAction(int id, int flags)
     MenuPlaySound(SOUND_MENU_CONFIRM);
     pGame->nCurrentLevel = level;
     pGame->nCurrentMission = m_selectedMission;
-    // The level load (StartLevelLoad, then GS_LoadLevel in place of this menu)
-    // joins here once the level-loading states are on this branch.
+    pGame->StartLevelLoad(level, m_selectedMission);
+    pGame->ChangeState(new GS_LoadLevel(true, 0, false, true));
 }
 
 void GS_MissionMenu::OnBack()

@@ -7,6 +7,7 @@
 #include "Storage/StorageMgr.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_MissionMenu.h"
+#include "GameStates/GS_LoadLevel.h"
 
 using namespace menutest;
 
@@ -99,6 +100,7 @@ TEST_F(MissionMenu, OnlyLevelOneShowsNoArrowsAndIgnoresSwipesAndArrowTaps)
     menu->OnMouseAction(MISSION_RECT_BUTTON);
     EXPECT_EQ(game->nCurrentLevel, 1);
     EXPECT_EQ(game->nCurrentMission, 0);
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr) << "the chosen mission loads in place of the menu";
 }
 
 TEST_F(MissionMenu, ASwipeOfExactlyFiftyPixelsSpringsBackAndALongerOneTurnsThePage)

@@ -5,6 +5,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CheckpointWorld.h"
 #include "Level/Level.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 
 using namespace robust;
@@ -54,6 +55,7 @@ int LoadCheckpoint(Env& env, const Bytes& bytes)
 const Kind<Env> kKinds[] = {
     {"Checkpoint", Checkpoint, LoadCheckpoint},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct CheckpointKinds : ::testing::TestWithParam<Kind<Env>> {};
 

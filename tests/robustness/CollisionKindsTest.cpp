@@ -7,6 +7,7 @@
 #include "CollisionWriter.h"
 #include "LzmaWriter.h"
 #include "RigidWorld/RigidWorld.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "common/LZMAFile.h"
 
@@ -151,6 +152,7 @@ const Kind<Env> kKinds[] = {
     {"CollisionSection", Section, LoadRaw, {4096, 4096, 200}},
     {"CompressedCollisionSection", CompressedSection, LoadCompressed},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct CollisionKinds : ::testing::TestWithParam<Kind<Env>> {};
 

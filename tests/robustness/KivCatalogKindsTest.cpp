@@ -10,6 +10,7 @@
 #include "KivCatalogWriter.h"
 #include "KivWriter.h"
 #include "PngWriter.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "crosspromo/Kiv.h"
 #include "crosspromo/KivGame.h"
@@ -21,8 +22,11 @@ using namespace robust;
 
 namespace {
 
-// A controller with its entries and the "kivdata" statics, over "/Res/kiv".
+// A controller with its entries and the "kivdata" statics, over "/Res/kiv". The
+// context first, for the packages' textures: the fuzz build makes the environment
+// without the test's check.
 struct Env {
+    bool gl = qvtest::SharedGlContext().ok();
     GameDirs dirs;
     cKiv* kiv = nullptr;
     Env()
@@ -218,6 +222,8 @@ const Kind<Env> kKinds[] = {
 const Kind<Env> kGlKinds[] = {
     { "KivPackage", Package, LoadPackage },
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
+[[maybe_unused]] const bool kFuzzGl = FuzzKinds(kGlKinds);
 
 struct KivCatalogKinds : ::testing::TestWithParam<Kind<Env>> {};
 struct KivPackageKinds : ::testing::TestWithParam<Kind<Env>> {};

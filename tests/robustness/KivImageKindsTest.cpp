@@ -6,6 +6,7 @@
 #include "GameDirs.h"
 #include "GlTestContext.h"
 #include "PngWriter.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "crosspromo/KivImage.h"
 #include "osp/Io.h"
@@ -14,7 +15,9 @@ using namespace robust;
 
 namespace {
 
+// The context first: the fuzz build makes the environment without the test's check.
 struct Env {
+    bool gl = qvtest::SharedGlContext().ok();
     GameDirs dirs;
 };
 
@@ -55,6 +58,7 @@ int LoadRecords(Env& env, const Bytes& bytes)
 const Kind<Env> kKinds[] = {
     { "KivImageRecords", Records, LoadRecords },
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct KivGlKinds : ::testing::TestWithParam<Kind<Env>> {};
 

@@ -7,6 +7,7 @@
 #include "GameDirs.h"
 #include "KivWriter.h"
 #include "PngWriter.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "crosspromo/Kiv.h"
 #include "crosspromo/KivImage.h"
@@ -198,6 +199,7 @@ const Kind<Env> kKinds[] = {
     { "KivGreyPng", GreyPng, LoadPng },
     { "KivPalettePng", PalettePng, LoadPng },
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct KivFileKinds : ::testing::TestWithParam<Kind<Env>> {};
 

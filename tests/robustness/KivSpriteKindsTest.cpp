@@ -7,6 +7,7 @@
 #include "GameDirs.h"
 #include "GlTestContext.h"
 #include "KivSpriteWriter.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "crosspromo/ASpriteFont.h"
 #include "crosspromo/Graphics2D.h"
@@ -16,7 +17,9 @@ using namespace robust;
 
 namespace {
 
+// The context first: the fuzz build makes the environment without the test's check.
 struct Env {
+    bool gl = qvtest::SharedGlContext().ok();
     GameDirs dirs;
     Graphics2D g2d;
 };
@@ -146,6 +149,7 @@ const Kind<Env> kKinds[] = {
     {"KivSprite", SpriteFixture, LoadSprite},
     {"KivFont", FontFixture, LoadFont},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct KivSpriteKinds : ::testing::TestWithParam<Kind<Env>> {};
 

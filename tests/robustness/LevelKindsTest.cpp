@@ -7,6 +7,7 @@
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "ParticlesWriter.h"
+#include "FuzzTargets.h"
 #include "RobustKind.h"
 #include "common/FileNames.h"
 
@@ -116,6 +117,7 @@ const Kind<Env> kKinds[] = {
     {"ParticlesFile", Particles, LoadParticles},
     {"LevelSounds", Sounds, LoadSounds},
 };
+[[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 
 struct LevelKinds : ::testing::TestWithParam<Kind<Env>> {};
 

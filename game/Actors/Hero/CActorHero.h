@@ -197,10 +197,10 @@ public:
     void SetDontKickTimer(int frames) override { m_dontKickTimer = frames; }
 
     // ---- queries ----
-    ZabrinState::_enum getPrevState() const { return m_prevState; }
-    int GetDesiredDir() const { return m_desired_dir; }
-    BOOL IsWalking() const { return IsMovementFlagOn(MOVE_WALK); }
-    BOOL IsInAir() const { return !m_on_ground; }
+    ZabrinState::_enum getPrevState() const override { return m_prevState; }
+    int GetDesiredDir() const override { return m_desired_dir; }
+    BOOL IsWalking() const override { return IsMovementFlagOn(MOVE_WALK); }
+    BOOL IsInAir() const override { return !m_on_ground; }
     BOOL IsInCombat() { return IsCombatState(m_state); }
     BOOL IsWeaponActive(int weapon) const { return weapon == m_selectedWeapon; }
     BOOL IsMovementFlagOn(u32 flag) const { return (m_movement_flags & flag) != 0; }
@@ -242,8 +242,8 @@ public:
     bool TestIfClimbingSlope(int dx, int dy);
     void WasDirectionChanged(int last_dir, int new_dir, u8& wasDirectionChanged, u8& isStartMoving);
     bool StartMovingOnY(int last_dir, int new_dir);
-    bool HasCollisionInFrontOnX();
-    bool HasCollisionInFrontOnSouth();
+    bool HasCollisionInFrontOnX() override;
+    bool HasCollisionInFrontOnSouth() override;
 
     // ---- wall contact and movement helpers (CActorHero_Walls.cpp) ----
     int GetCollisionSurfaceXY(int actor_dir, GFIXED x, GFIXED y, GFIXED z, GFIXED dxy_back, GFIXED dxy_front,

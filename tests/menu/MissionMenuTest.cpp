@@ -170,9 +170,10 @@ TEST_F(MissionMenu, TheButtonsAreCentredInARowAndATapPicksAnOpenMission)
     EXPECT_EQ(b->x1, (480 - 4 * w - 3 * 15) >> 1);
     EXPECT_EQ(last->x1, b->x1 + 3 * (w + 15));
     EXPECT_EQ(b->y1, 238);
+    // The tap picks the mission and the level load replaces the menu.
     menu->TapRect(MISSION_RECT_BUTTON + 2);
-    EXPECT_EQ(menu->m_selectedMission, 2);
     EXPECT_EQ(game->nCurrentMission, 2);
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
 }
 
 TEST_F(MissionMenu, TheMainMenuMissionsEntryOpensItAndBackReturns)

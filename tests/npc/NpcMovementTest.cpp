@@ -258,6 +258,51 @@ TEST_F(NpcMovement, PushRefusals)
     EXPECT_EQ(npc->IsCollidable(), 0);
 }
 
+TEST_F(NpcMovement, WallRunGrabsTheLedgeAhead)
+{
+    // A ledge block from x = 6 m, its top 5 m up; the NPC runs up the wall at 5.7 m.
+    TempBox ledge(rigid, 600, 800, 800, 1200, 0, Fx(500), 0);
+    ledge.box.mat_id_face[0] = RIGID_KIND_LEDGE;
+    GrabResult g;
+    EXPECT_TRUE(npc->CanGrabAt(G3DXVECTOR3(Fx(570), Fx(1000), Fx(320)), 1, 0, &g));
+    EXPECT_EQ(g.result, 1);
+    EXPECT_EQ(g.position.z, Fx(500));
+    EXPECT_FALSE(npc->CanGrabAt(G3DXVECTOR3(Fx(830), Fx(1000), Fx(320)), 1, 0, &g)) << "facing away";
+
+    npc->position.Init(570, 1000, 320);
+    npc->dir = 1100;
+    ASSERT_TRUE(npc->TryToGrabEdge());
+    EXPECT_EQ(npc->dir, 1024);
+    EXPECT_EQ(npc->position.x, (int)(((long long)(Fx(600) - 5242) * 100) >> 16));
+    EXPECT_EQ(npc->position.z, (int)(((long long)(Fx(500) - 123863) * 100) >> 16));
+}
+
+TEST_F(NpcMovement, LowLedgeGivesALowHang)
+{
+    // Ground 1.5 m below the ledge: only the short hang fits.
+    TempBox ledge(rigid, 600, 800, 800, 1200, 0, Fx(150), 0);
+    ledge.box.mat_id_face[0] = RIGID_KIND_LEDGE;
+    GrabResult g;
+    EXPECT_TRUE(npc->CanGrabAt(G3DXVECTOR3(Fx(570), Fx(1000), 0), 1, 0, &g));
+    EXPECT_EQ(g.result, 2);
+}
+
+TEST_F(NpcMovement, CombatTripBackThrowsTheNpcBackOnce)
+{
+    npc->SetState(H::IDLE);
+    npc->position.z = 40;
+    npc->ActionCombatTripBack();
+    EXPECT_EQ(npc->GetState(), H::COMBAT_TRIP_BACK);
+    EXPECT_EQ(npc->GetCurrentAnim(), 207);
+    EXPECT_EQ(npc->m_vSpd.y, _WALK_MAX_SPEED);
+    EXPECT_EQ(npc->m_vSpd.z, _WALK_MAX_SPEED);
+    EXPECT_EQ(npc->m_vAcc.z, -4194);
+    EXPECT_EQ(npc->m_FallStartZ, 40);
+    npc->m_vSpd.y = 0;
+    npc->ActionCombatTripBack();
+    EXPECT_EQ(npc->m_vSpd.y, 0) << "a second trip is ignored";
+}
+
 TEST_F(NpcMovement, HookPullTurnsAnArcherIntoASwordGuard)
 {
     npc->m_actorType = NPC_KIND_ARCHER;

@@ -8,7 +8,8 @@
 // appearances, carried objects, tuning rows, animation), CActorHuman_Queries.cpp,
 // CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp,
 // CActorHuman_Movement.cpp (steps through the collision world), CActorHuman_Push.cpp
-// (shoves and knock-downs) and CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
+// (shoves and knock-downs), CActorHuman_Ledges.cpp (ledge grabbing) and
+// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
 #pragma once
 #include <climits>
 
@@ -234,6 +235,13 @@ public:
     void ActionAngry();
     // A female or male fall cry unless one already plays.
     void PlayFallSound();
+    // A combat blow trips the NPC backwards; it drops a life orb.
+    void ActionCombatTripBack();
+    // Ledge grabbing (CActorHuman_Ledges.cpp): vPos in 16.16 metres, (dx, dy) one
+    // of the four axis steps; the result's kind 2 is a low hang.
+    bool CanGrabAt(const G3DXVECTOR3& vPos, int dx, int dy, GrabResult* pGrabResult);
+    // From a wall run: hangs the NPC under the ledge ahead.
+    bool TryToGrabEdge();
 
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;

@@ -4,9 +4,13 @@
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "RigidWorld/RigidWorld.h"
+
+using HumanUnits::CmFromFx;
+using HumanUnits::FxFromCm;
 
 namespace {
 typedef HumanState H;
@@ -31,16 +35,6 @@ enum {
     TOUCH_RADIUS_CM = 40, NEIGHBOUR_MAN_DIST = 300, NEIGHBOUR_SQR_DIST = 90000
 };
 enum { SIDE_WALL = 1, SIDE_CLIMBABLE = 3, SIDE_NONE = 7 };
-
-int CmFromFx(int v)
-{
-    return (int)(((long long)v * 100) >> 16);
-}
-
-int FxFromCm(int v)
-{
-    return (int)((long long)v * 65536 / 100);
-}
 
 // Perimeter of a box (16.16); 0 for anything that is not a box.
 long long BoxPerimeter(const RigidAABOX* box)

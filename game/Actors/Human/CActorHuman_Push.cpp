@@ -1,6 +1,9 @@
-// CActorHuman: the hero's shoves, the knock-downs and the angry reaction.
+// CActorHuman: the hero's shoves, the knock-downs and the angry and trip-back reactions.
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Entities/PotionMgr.h"
+#include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "Sound/SoundManager.h"
@@ -8,14 +11,15 @@
 namespace {
 typedef HumanState H;
 
-enum { A_PUSHED = 46, A_PUSHED_FALL = 52, A_ANGRY_FIRST = 56, A_ANGRY_LAST = 57, A_THROWN_DOWN = 72 };
+enum { A_TRIP_BACK = 207, A_PUSHED = 46, A_PUSHED_FALL = 52, A_ANGRY_FIRST = 56, A_ANGRY_LAST = 57, A_THROWN_DOWN = 72 };
 enum {
     SND_FALL_FEMALE_FIRST = 133, SND_FALL_FEMALE_LAST = 135, SND_FALL_MALE_FIRST = 130, SND_FALL_MALE_LAST = 132,
-    SND_ANGRY_FIRST = 136, SND_ANGRY_LAST = 138
+    SND_ANGRY_FIRST = 136, SND_ANGRY_LAST = 138, SND_TRIP_FIRST = 114, SND_TRIP_LAST = 117
 };
 enum {
     PUSH_TIMER = 5, PUSH_FALL_DIST = 200, FORCED_FALL_SHOVE = 60, EQUILIBRIUM_MIN = 100, EQUILIBRIUM_MAX = 400,
-    EQUILIBRIUM_LOSS = 300, SHOVE_MAX_STEP_CM = 48, TERRAIN_PROBE_CM = 180, HOOK_SLIDE_SPEED = 512
+    EQUILIBRIUM_LOSS = 300, SHOVE_MAX_STEP_CM = 48, TERRAIN_PROBE_CM = 180, HOOK_SLIDE_SPEED = 512,
+    TRIP_ORB_SCATTER_CM = 30
 };
 const u32 NO_KNOCKDOWN = ACTOR_FLAG_NO_DAMAGE | ACTOR_FLAG_NOT_PUSHABLE;
 } // namespace
@@ -100,8 +104,7 @@ int CActorHuman::ActionPushActor(int SourceDir, int Dir, int Dist, bool ForceFal
         const int g = level->getTerrainHeight(to.x, to.y, position.z + TERRAIN_PROBE_CM);
         const int diff = g > position.z ? g - position.z : position.z - g;
         if (diff < SHOVE_MAX_STEP_CM &&
-            IsColFree((int)((long long)to.x * 65536 / 100), (int)((long long)to.y * 65536 / 100),
-                      (int)((long long)to.z * 65536 / 100)) &&
+            IsColFree(HumanUnits::FxFromCm(to.x), HumanUnits::FxFromCm(to.y), HumanUnits::FxFromCm(to.z)) &&
             !IsCollidingWithActors(to)) {
             HeroPushTotalDist += Dist;
             position.x = to.x;
@@ -168,4 +171,28 @@ void CActorHuman::ActionAngry()
     SetState(H::ANGRY);
     if (!IsFemale() && level && level->pSoundManager)
         level->pSoundManager->playSound(level->getRand(SND_ANGRY_FIRST, SND_ANGRY_LAST), 0);
+}
+
+void CActorHuman::ActionCombatTripBack()
+{
+    if (m_state == H::COMBAT_TRIP_BACK)
+        return;
+    m_CombatFallEnded = 0;
+    m_vSpd = G3DXVECTOR3(0, _WALK_MAX_SPEED, _WALK_MAX_SPEED);
+    m_vAcc = G3DXVECTOR3(0, 0, GRAVITY);
+    SwordHide();
+    m_FallStartZ = position.z;
+    SetAnim(A_TRIP_BACK, ANIM_LOOP);
+    SetState(H::COMBAT_TRIP_BACK);
+    Level* level = TheLevel();
+    if (!level)
+        return;
+    if (level->pSoundManager)
+        level->pSoundManager->playSound(level->getRand(SND_TRIP_FIRST, SND_TRIP_LAST), 0);
+    if (level->m_pPotionsMgr) {
+        const int sx = level->getRand(-TRIP_ORB_SCATTER_CM, TRIP_ORB_SCATTER_CM);
+        const int sy = level->getRand(-TRIP_ORB_SCATTER_CM, TRIP_ORB_SCATTER_CM);
+        const int sz = level->getRand(-TRIP_ORB_SCATTER_CM, TRIP_ORB_SCATTER_CM);
+        level->m_pPotionsMgr->AddLifeOrb(position.x + sx, position.y + sy, position.z + sz, 0, true, false);
+    }
 }

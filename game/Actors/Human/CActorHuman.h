@@ -6,7 +6,9 @@
 //
 // Concerns live in their own files: CActorHuman_Setup.cpp (construction, kinds,
 // appearances, carried objects, tuning rows, animation), CActorHuman_Queries.cpp,
-// CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp and
+// CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp,
+// CActorHuman_Movement.cpp (steps through the collision world), CActorHuman_Push.cpp
+// (shoves and knock-downs), CActorHuman_Ledges.cpp (ledge grabbing) and
 // CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
 #pragma once
 #include <climits>
@@ -206,6 +208,40 @@ public:
     // The landing damage in percent of the maximum health for a fall from
     // fallStartZ to z (cm); 0 while a cutscene plays.
     static int LandingDamagePercent(int fallStartZ, int z, bool cutscene);
+
+    // ---- movement, collision and pushes (CActorHuman_Movement.cpp, CActorHuman_Push.cpp) ----
+    // One ground step of the local speed (cm per frame << rightShift) along
+    // MoveDir; what stops it goes to the behaviour's events.
+    void UpdatePositionSpd(int MoveDir, int SpeedX, int SpeedY, int SpeedZ, int rightShift);
+    // One airborne step of m_vSpd (16.16 m per frame, along the heading).
+    void UpdateJumpPosition();
+    // Along a drop: keeps the axis the NPC faces when the ground there is not
+    // more than 0.96 m lower (the other step is cleared).
+    bool TrySlideMove1(int& Dx, int& Dy);
+    // The collision body (0.5 m square, 0.48 m to 1.8 m above the feet) at a 16.16
+    // point touches no box or triangle.
+    int IsColFree(int x, int y, int z) override;
+    bool IsCollidingWithHero(Vector3d& vTestPos);
+    CActor* IsCollidingWithActors(Vector3d& vTestPos);
+    int IsCollidable() override;
+    int CanBePushed() override;
+    // The hero's shove: SourceDir is the hero's direction, Dir the shove's.
+    int ActionPushActor(int SourceDir, int Dir, int Dist, bool ForceFall) override;
+    // Knock-downs; each is refused by ACTOR_FLAG_NO_DAMAGE, ACTOR_FLAG_NOT_PUSHABLE
+    // and in PUSHED_FALL.
+    void ActionPushFall(int Dir);
+    void ActionThrowDown(int Dir);
+    void ActionGPHookPool(int Dir);
+    void ActionAngry();
+    // A female or male fall cry unless one already plays.
+    void PlayFallSound();
+    // A combat blow trips the NPC backwards; it drops a life orb.
+    void ActionCombatTripBack();
+    // Ledge grabbing (CActorHuman_Ledges.cpp): vPos in 16.16 metres, (dx, dy) one
+    // of the four axis steps; the result's kind 2 is a low hang.
+    bool CanGrabAt(const G3DXVECTOR3& vPos, int dx, int dy, GrabResult* pGrabResult);
+    // From a wall run: hangs the NPC under the ledge ahead.
+    bool TryToGrabEdge();
 
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;

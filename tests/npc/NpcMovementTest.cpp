@@ -1,0 +1,319 @@
+// The NPC's steps through the collision world: drops, vaulting heights, walls of
+// each height and side code, shoves and knock-downs, with a behaviour that
+// records the events the movement raises.
+#include <gtest/gtest.h>
+
+#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Level/Level.h"
+#include "NpcWorld.h"
+#include "RigidWorld/RigidWorld.h"
+
+using qvtest::NpcWorld;
+typedef HumanState H;
+
+namespace {
+
+int Fx(int cm)
+{
+    return (int)((long long)cm * 65536 / 100);
+}
+
+struct EventRecorder : CBaseBehaviour {
+    int level = 0, actor = 0, wall = 0, ladder = 0, nearFall = 0;
+    int wallDir = -1, nearFallDrop = 0;
+    bool pushable = true;
+    void FreeBehaviour() override {}
+    int GetBehaviourType() override { return 1; }
+    void HandleLevelCollision(int, int, int) override { ++level; }
+    void HandleActorCollision(int, CActor*) override { ++actor; }
+    void HandleWallCollision(int, CollisionPoint*, int d) override
+    {
+        ++wall;
+        wallDir = d;
+    }
+    void HandleLadderTouch(int, CollisionPoint*, int) override { ++ladder; }
+    void HandleNearFallEvent(int, int dz) override
+    {
+        ++nearFall;
+        nearFallDrop = dz;
+    }
+    bool IsActorPushable(int) override { return pushable; }
+};
+
+// A box of the collision world that leaves it again with the test.
+struct TempBox {
+    RigidWorld* world;
+    RigidAABOX box;
+    TempBox(RigidWorld* w, int minXcm, int maxXcm, int minYcm, int maxYcm, int minZfx, int maxZfx, int code)
+        : world(w)
+    {
+        box.bb = {Fx(minXcm), Fx(maxXcm), Fx(minYcm), Fx(maxYcm), minZfx, maxZfx};
+        for (int& c : box.mat_id_face)
+            c = code;
+        world->AddDynamicAABOX(&box);
+    }
+    ~TempBox() { world->RemoveDynamicAABOX(&box); }
+};
+
+// An NPC at (10 m, 10 m) facing +X with the recorder attached, the hero far away.
+class NpcMovement : public ::testing::Test {
+protected:
+    NpcWorld world;
+    EventRecorder events;
+    CActorHuman* npc = nullptr;
+    RigidWorld* rigid = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.ok());
+        world.Place(Fx(100), Fx(100), 0, 0);
+        npc = world.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 1000, 0);
+        npc->dir = 1024;
+        npc->SetState(H::WALK);
+        npc->SetBehaviour(&events);
+        rigid = world.level()->GetRigidWorld();
+        ASSERT_NE(rigid, nullptr);
+    }
+    void TearDown() override
+    {
+        if (npc)
+            npc->SetBehaviour((CBaseBehaviour*)nullptr);
+    }
+    // One 10 cm step toward +X.
+    void Step() { npc->UpdatePositionSpd(1024, 0, -10, 0, 0); }
+};
+
+TEST_F(NpcMovement, NearFallStartsOneUnitBeyondTheLimit)
+{
+    // The NPC stands 96 cm up (62914 in 16.16); the ground ahead is a box whose top
+    // makes the drop exactly 62913, then one unit more.
+    npc->position.z = 96;
+    {
+        TempBox low(rigid, 1000, 1400, 800, 1200, -Fx(100), 1, 1);
+        Step();
+        EXPECT_EQ(events.nearFall, 0);
+        EXPECT_EQ(events.level, 0);
+        EXPECT_EQ(npc->position.x, 1010);
+        EXPECT_EQ(npc->position.z, 96);
+    }
+    npc->position.x = 1000;
+    {
+        TempBox low(rigid, 1000, 1400, 800, 1200, -Fx(100), 0, 1);
+        Step();
+        EXPECT_EQ(events.nearFall, 1);
+        EXPECT_EQ(events.nearFallDrop, 62914);
+        EXPECT_EQ(events.level, 1) << "the slide along the drop fails as well";
+        EXPECT_EQ(npc->position.x, 1000);
+    }
+}
+
+TEST_F(NpcMovement, AreaBoundNpcGetsNoNearFall)
+{
+    WAYPOINT* bound = reinterpret_cast<WAYPOINT*>(&events); // only tested for null
+    npc->m_AreaBound = bound;
+    npc->position.z = 200;
+    Step();
+    npc->m_AreaBound = nullptr;
+    EXPECT_EQ(events.nearFall, 0);
+    EXPECT_EQ(events.level, 1);
+}
+
+TEST_F(NpcMovement, SmallCrateOfVaultingHeightBlocksTheStep)
+{
+    // A 1 m crate (perimeter 2.4 m) under the target.
+    TempBox crate(rigid, 1005, 1065, 940, 1060, 0, Fx(100), 1);
+    npc->m_UseLevelCollision = 0; // the step test alone
+    Step();
+    EXPECT_EQ(events.level, 1);
+    EXPECT_EQ(events.wall, 0);
+    EXPECT_EQ(npc->position.x, 1000);
+}
+
+struct WallCase {
+    const char* name;
+    int heightCm;
+    int code;
+    bool smallBox;
+    bool areaBound;
+    int level, wall, ladder; // events expected
+    bool moves;
+};
+
+const WallCase WALL_CASES[] = {
+    {"1.55 m code 1 is a low wall", 155, 1, false, false, 0, 0, 0, true},
+    {"1.55 m code 3 is a low wall", 155, 3, false, false, 0, 0, 0, true},
+    {"1.5 m small box is a vault", 150, 1, true, false, 1, 0, 0, false},
+    {"2 m code 1 blocks", 200, 1, false, false, 1, 0, 0, false},
+    {"2 m code 3 is climbable", 200, 3, false, false, 0, 1, 0, false},
+    {"3 m code 3 is climbable", 300, 3, false, false, 0, 1, 0, false},
+    {"3 m code 3 area-bound blocks", 300, 3, false, true, 1, 0, 0, false},
+    {"5 m code 3 blocks", 500, 3, false, false, 1, 0, 0, false},
+    {"ladder side", 300, RIGID_SIDE_LADDER, false, false, 0, 0, 1, false},
+    {"ladder side area-bound blocks", 300, RIGID_SIDE_LADDER, false, true, 1, 0, 0, false},
+    {"no usable side blocks", 300, RIGID_SIDE_NO_GRAB, false, false, 1, 0, 0, false},
+};
+
+TEST_F(NpcMovement, WallHeightsAndSideCodes)
+{
+    for (const WallCase& c : WALL_CASES) {
+        SCOPED_TRACE(c.name);
+        events.level = events.wall = events.ladder = 0;
+        events.wallDir = -1;
+        npc->position.Init(1000, 1000, 0);
+        npc->m_AreaBound = c.areaBound ? reinterpret_cast<WAYPOINT*>(&events) : nullptr;
+        // The wall's near side is 30 cm ahead: the body (25 cm) touches it after the step.
+        const int farX = c.smallBox ? 1100 : 1430, halfY = c.smallBox ? 60 : 200;
+        TempBox wall(rigid, 1030, farX, 1000 - halfY, 1000 + halfY, 0, Fx(c.heightCm), c.code);
+        Step();
+        EXPECT_EQ(events.level, c.level);
+        EXPECT_EQ(events.wall, c.wall);
+        EXPECT_EQ(events.ladder, c.ladder);
+        if (c.wall) {
+            EXPECT_EQ(events.wallDir, 1024);
+        }
+        EXPECT_EQ(npc->position.x, c.moves ? 1010 : 1000);
+    }
+    npc->m_AreaBound = nullptr;
+}
+
+TEST_F(NpcMovement, HeroAndOtherNpcsStopTheStep)
+{
+    world.Place(Fx(1040), Fx(1000), 0, 0);
+    Step();
+    EXPECT_EQ(events.actor, 1);
+    EXPECT_EQ(npc->position.x, 1000);
+
+    // A sliding knocked-down NPC loses its slide and raises nothing.
+    events.actor = 0;
+    npc->SetState(H::PUSHED_FALL);
+    npc->FallSpeed = 512;
+    Step();
+    EXPECT_EQ(events.actor, 0);
+    EXPECT_EQ(npc->FallSpeed, 0);
+}
+
+TEST_F(NpcMovement, DisabledActorCollisionsSeeNoNpc)
+{
+    CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(other, nullptr);
+    other->position.Init(1040, 1000, 0);
+    Vector3d probe;
+    probe.Init(1030, 1000, 0);
+    EXPECT_EQ(npc->IsCollidingWithActors(probe), other);
+    world.level()->m_disableActorsCollisions = 1;
+    EXPECT_EQ(npc->IsCollidingWithActors(probe), nullptr);
+    world.level()->m_disableActorsCollisions = 0;
+}
+
+TEST_F(NpcMovement, ShoveRefusesGroundHalfAMetreHigher)
+{
+    npc->SetState(H::IDLE);
+    {
+        TempBox step(rigid, 1005, 1300, 800, 1200, 0, Fx(50), 1);
+        EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, false), 0);
+        EXPECT_EQ(npc->position.x, 1000);
+        EXPECT_EQ(npc->GetState(), H::PUSHED);
+    }
+    npc->HeroPushStartTimer = 0;
+    {
+        TempBox step(rigid, 1005, 1300, 800, 1200, 0, Fx(47), 1);
+        EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, false), 1);
+        EXPECT_EQ(npc->position.x, 1020);
+    }
+}
+
+TEST_F(NpcMovement, PushRefusals)
+{
+    npc->SetState(H::IDLE);
+    events.pushable = false;
+    EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, false), 0);
+    events.pushable = true;
+    npc->m_actorType = NPC_KIND_SNIPER;
+    EXPECT_EQ(npc->CanBePushed(), 0);
+    npc->m_actorType = NPC_KIND_GUARD;
+    npc->SetState(H::DIE);
+    EXPECT_EQ(npc->CanBePushed(), 0);
+    npc->SetState(H::IDLE);
+    EXPECT_EQ(npc->CanBePushed(), 1);
+
+    // A touch twice stays in one PUSHED.
+    EXPECT_EQ(npc->ActionPushActor(3072, 1024, 0, false), 1);
+    EXPECT_EQ(npc->GetState(), H::PUSHED);
+    EXPECT_EQ(npc->GetCurrentAnim(), 46);
+    EXPECT_EQ(npc->dir, 3072);
+
+    // Not-pushable NPCs (the shield guards) are not knocked down.
+    npc->SetState(H::IDLE);
+    npc->addActorFlag(ACTOR_FLAG_NOT_PUSHABLE);
+    npc->ActionPushFall(0);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    npc->clearActorFlag(ACTOR_FLAG_NOT_PUSHABLE);
+    npc->ActionPushFall(0);
+    EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
+    EXPECT_EQ(npc->dir, 2048);
+    EXPECT_EQ(npc->IsCollidable(), 0);
+}
+
+TEST_F(NpcMovement, WallRunGrabsTheLedgeAhead)
+{
+    // A ledge block from x = 6 m, its top 5 m up; the NPC runs up the wall at 5.7 m.
+    TempBox ledge(rigid, 600, 800, 800, 1200, 0, Fx(500), 0);
+    ledge.box.mat_id_face[0] = RIGID_KIND_LEDGE;
+    GrabResult g;
+    EXPECT_TRUE(npc->CanGrabAt(G3DXVECTOR3(Fx(570), Fx(1000), Fx(320)), 1, 0, &g));
+    EXPECT_EQ(g.result, 1);
+    EXPECT_EQ(g.position.z, Fx(500));
+    EXPECT_FALSE(npc->CanGrabAt(G3DXVECTOR3(Fx(830), Fx(1000), Fx(320)), 1, 0, &g)) << "facing away";
+
+    npc->position.Init(570, 1000, 320);
+    npc->dir = 1100;
+    ASSERT_TRUE(npc->TryToGrabEdge());
+    EXPECT_EQ(npc->dir, 1024);
+    EXPECT_EQ(npc->position.x, (int)(((long long)(Fx(600) - 5242) * 100) >> 16));
+    EXPECT_EQ(npc->position.z, (int)(((long long)(Fx(500) - 123863) * 100) >> 16));
+}
+
+TEST_F(NpcMovement, LowLedgeGivesALowHang)
+{
+    // Ground 1.5 m below the ledge: only the short hang fits.
+    TempBox ledge(rigid, 600, 800, 800, 1200, 0, Fx(150), 0);
+    ledge.box.mat_id_face[0] = RIGID_KIND_LEDGE;
+    GrabResult g;
+    EXPECT_TRUE(npc->CanGrabAt(G3DXVECTOR3(Fx(570), Fx(1000), 0), 1, 0, &g));
+    EXPECT_EQ(g.result, 2);
+}
+
+TEST_F(NpcMovement, CombatTripBackThrowsTheNpcBackOnce)
+{
+    npc->SetState(H::IDLE);
+    npc->position.z = 40;
+    npc->ActionCombatTripBack();
+    EXPECT_EQ(npc->GetState(), H::COMBAT_TRIP_BACK);
+    EXPECT_EQ(npc->GetCurrentAnim(), 207);
+    EXPECT_EQ(npc->m_vSpd.y, _WALK_MAX_SPEED);
+    EXPECT_EQ(npc->m_vSpd.z, _WALK_MAX_SPEED);
+    EXPECT_EQ(npc->m_vAcc.z, -4194);
+    EXPECT_EQ(npc->m_FallStartZ, 40);
+    npc->m_vSpd.y = 0;
+    npc->ActionCombatTripBack();
+    EXPECT_EQ(npc->m_vSpd.y, 0) << "a second trip is ignored";
+}
+
+TEST_F(NpcMovement, HookPullTurnsAnArcherIntoASwordGuard)
+{
+    npc->m_actorType = NPC_KIND_ARCHER;
+    npc->SetState(H::IDLE);
+    npc->ActionGPHookPool(1024);
+    EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
+    EXPECT_EQ(npc->m_actorType, NPC_KIND_GUARD);
+    EXPECT_TRUE(npc->getActorFlag(ACTOR_FLAG_EX_ARCHER));
+    EXPECT_EQ(npc->FallSpeed, 512);
+    EXPECT_EQ(npc->IsGHookFall, 1);
+    npc->SetBehaviour((CBaseBehaviour*)nullptr);
+}
+
+} // namespace

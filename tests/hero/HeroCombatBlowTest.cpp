@@ -63,3 +63,60 @@ TEST(HeroAttackHurt, BlowsByOpponentState)
         EXPECT_EQ(npc->m_state, c.npcStateAfter);
     }
 }
+
+#include "Level/Level.h"
+
+TEST(HeroBossButtons, LightForTheRightOpponentOnly)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    CActorHero* h = w.hero;
+    CActorHuman* master = w.AddNpc(CActorHuman::WP_SWORDMASTER, 0);
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->IsOneOfTypes(NPC_KIND_SWORDMASTER));
+    master->position.Init(1000, 850, 0);
+    master->SetState(H::SWORDGUY_DIZZY3);
+    EXPECT_TRUE(h->OponentIsBOSS_SG_X());
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    EXPECT_FALSE(h->OponentIsBOSS_CHARGER());
+    // Out of reach of the quick-time move.
+    master->position.Init(1000, 780, 0);
+    EXPECT_FALSE(h->OponentIsBOSS_SG_X());
+    // The Y button waits for the level's boss icon.
+    master->SetState(H::SWORDGUY_ATTACK1);
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+    w.level()->m_bBossIconOn = 1;
+    EXPECT_TRUE(h->OponentIsBOSS_SG_Y());
+    master->SetState(H::SWORDGUY_QTE2_START1);
+    EXPECT_TRUE(h->OponentIsBOSS_SG_X());
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+}
+
+TEST(HeroBossButtons, AxeManFromTheFrontOnly)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    CActorHuman* axe = w.AddNpc(CActorHuman::WP_AXE, 0);
+    ASSERT_NE(axe, nullptr);
+    ASSERT_TRUE(axe->IsOneOfTypes(NPC_KIND_AXE));
+    // The axe man at (10 m, 8 m) facing heading 2048 (+y): his front point is
+    // 200 cm along it, at (10 m, 10 m); the hero must face him (heading 0).
+    axe->position.Init(1000, 800, 0);
+    axe->dir = 2048;
+    axe->SetState(H::AXEGUY_ATTACK3_IDLE);
+    axe->m_timerUnbalanced = 10;
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    EXPECT_TRUE(h->OponentIsBOSS_AXE());
+    // 250 cm from the point in front of him.
+    w.Place(65536 * 10 + 65536 * 250 / 100, 65536 * 10, 0, 0);
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    // Turned away, or the axe man no longer reeling.
+    w.Place(65536 * 10, 65536 * 10, 0, 2048);
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    axe->m_timerUnbalanced = 0;
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+}

@@ -286,11 +286,11 @@ public:
     int getState() override { return m_state; }
     bool IsDying() override;
     bool IsCombatSwordState() override;
-    // Sword-combat answers come with the opponent search; until then no opponent is a boss.
-    bool OponentIsBOSS_AXE() override { return false; }
-    bool OponentIsBOSS_CHARGER() override { return false; }
-    bool OponentIsBOSS_SG_X() override { return false; }
-    bool OponentIsBOSS_SG_Y() override { return false; }
+    // The special touch buttons of boss moments (CActorHero_Combat.cpp).
+    bool OponentIsBOSS_AXE() override;
+    bool OponentIsBOSS_CHARGER() override;
+    bool OponentIsBOSS_SG_X() override;
+    bool OponentIsBOSS_SG_Y() override;
     int GetWeaponNumUses(int weapon) override;
     int GetSelectedWeapon() override { return m_selectedWeapon; }
 
@@ -346,6 +346,58 @@ public:
     {
         return FXSqrt64((uint64_t)((int64_t)m_vSpd.x * m_vSpd.x + (int64_t)m_vSpd.y * m_vSpd.y) >> 16);
     }
+
+    // ---- sword combat: attacks (CActorHero_Combat.cpp) ----
+    // The damage of a blow of type `attack` at the profile's difficulty and sword upgrade.
+    int GetSwordDamage(int attack);
+    // No opponent, or one that can be attacked now.
+    bool HeroCanAttackNPC(int attack_type);
+    // Chooses and starts the attack of key `attackType` (EAttackKeys); true when an
+    // attack or special move started against an opponent.
+    bool AttackStart(int attackType, bool newAttackStarted);
+    // A newly pressed Y or X key starts an attack; true when one was pressed.
+    bool HandleAttackKeys(int& keyCurrent, int& keyPressed);
+    // Continues the combo with the buffered key within 6 frames of it.
+    bool CheckComboAttack();
+    // Whether the hero's block may answer the opponent's blow with a counter.
+    bool CanCounterAttack();
+
+    // The target's answer to the attack t just started: the charger's and the
+    // axe man's special moves, a block or a hit; true.
+    bool TargetReacts(CActorHuman* target, int t, int attackType);
+    // The axe man reels after his third blow and the hero stands in front of him.
+    bool AxeSpecialInReach(const CActorHuman* axe);
+    // Squared horizontal distance (cm) from the hero to an actor.
+    long long HorizontalD2To(const CActor* actor);
+
+    // ---- sword combat: blows (CActorHero_CombatBlows.cpp) ----
+    // The blow lands on the opponent, or on a breakable object in front.
+    void AttackHurt();
+    // The hit-stop: the world freezes and comes back over `ms` milliseconds.
+    void StartHitStop(int ms);
+
+    // ---- sword combat: opponents and placement (CActorHero_CombatPlacement.cpp) ----
+    // Keeps `opponent` while it can be fought, else the best NPC within maxDistance
+    // cm (-1: 200) and maxAngle of the heading (above 2047: any direction).
+    CActorHuman* FindOpponent(CActorHuman* opponent, int maxDistance, int maxAngle);
+    // The NPC the grappling hook may pull, or null.
+    CActorHuman* FindGHookOpponent();
+    // The hero and the opponent face each other.
+    void OrientToOpponent(CActor* opponent);
+    // Keeps the distance the hero's attack animation expects (ATTACK_ONGROUND:
+    // stands the hero beside the victim).
+    void OffsetOpponent(CActorDummy* opponent, BOOL heroIsVictim, BOOL applyNow);
+    // ATTACK_ONGROUND: the hero stands beside the victim's placeholder 0, facing
+    // it, on the ground there or, with no ground within 0.6 m, on the victim's place.
+    void StandBesideVictim(CActorDummy* victim);
+    enum { ONGROUND_STEP = 39320 };
+    // The animation's last root-motion step plus the adjust offset become the speed.
+    void ConvertAnimOffsetsToSpeed();
+    // Whether an opponent or an NPC in combat is near; counts frames without one.
+    bool CheckEnemiesInCombatAround();
+    // Wanted distance (cm) between the fighters for an attack type, or -1 when
+    // the type keeps them where they are.
+    static int RightDistance(int attackType);
 
     // ---- the frame (CActorHero_Update.cpp) ----
     int Update() override;

@@ -1,0 +1,122 @@
+// The moment the hero's blow lands on a real NPC: the hit-stop length, the sound,
+// the knock-down, and nothing of that for civilians.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
+#include "Actors/Human/CActorHuman.h"
+#include "NpcWorld.h"
+
+using qvtest::NpcWorld;
+typedef ZabrinState Z;
+typedef HumanState H;
+
+TEST(HeroAttackHurt, BlowsByOpponentState)
+{
+    const struct {
+        const char* name;
+        int wpType, npcState, health, attack;
+        int hitStopMs; // 0: none
+        int sound;     // -1: none
+        int npcStateAfter;
+    } cases[] = {
+        {"light hit", CActorHuman::WP_GUARD, H::COMBAT_HIT, 100, ATTACK_1, 200, 172, H::COMBAT_HIT},
+        {"strong hit", CActorHuman::WP_GUARD, H::COMBAT_HIT, 100, ATTACK_3, 400, 173, H::COMBAT_HIT},
+        {"knock-down", CActorHuman::WP_GUARD, H::COMBAT_HIT, 100, ATTACK_7, 400, 172, H::COMBAT_HIT_TO_GROUND},
+        {"killing light blow", CActorHuman::WP_GUARD, H::COMBAT_HIT, 0, ATTACK_1, 600, -1, H::FALL_TO_DEATH},
+        {"killing strong blow", CActorHuman::WP_GUARD, H::COMBAT_HIT, 0, ATTACK_5, 800, -1, H::FALL_TO_DEATH},
+        {"blocked light", CActorHuman::WP_GUARD, H::COMBAT_BLOCK, 100, ATTACK_1, 200, 175, H::COMBAT_BLOCK},
+        {"blocked medium", CActorHuman::WP_GUARD, H::COMBAT_BLOCK, 100, ATTACK_6, 275, 175, H::COMBAT_BLOCK},
+        {"blocked strong", CActorHuman::WP_GUARD, H::COMBAT_BLOCK, 100, ATTACK_3, 400, 175, H::COMBAT_BLOCK},
+        {"civilian", CActorHuman::WP_CIVILIAN, H::COMBAT_HIT, 100, ATTACK_3, 0, -1, H::COMBAT_HIT},
+        {"not in a hit state", CActorHuman::WP_GUARD, H::IDLE, 100, ATTACK_3, 0, -1, H::IDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 0);
+        CActorHuman* npc = w.AddNpc(c.wpType, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 900, 0);
+        npc->SetState((H::_enum)c.npcState);
+        npc->SetHealthPoints(c.health);
+        CActorHero* h = w.hero;
+        h->SetState(Z::COMBAT_ATTACK);
+        h->m_subState = c.attack;
+        // No key buffered: the blow does not continue the combo.
+        h->m_attackType = ATTACK_KEY_NONE;
+        h->m_AttackTimer = 9999;
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->m_SlowDeltaSTime = 0;
+        h->m_SlowDown = 100.0f;
+        w.ClearSounds();
+        h->AttackHurt();
+        EXPECT_EQ((int)h->m_SlowDeltaSTime, c.hitStopMs);
+        EXPECT_EQ(h->m_SlowDown, c.hitStopMs ? 10.0f : 100.0f);
+        const auto& sounds = w.PendingSounds();
+        for (int s : {172, 173, 174, 175})
+            EXPECT_EQ(std::count(sounds.begin(), sounds.end(), s), s == c.sound ? 1 : 0) << s;
+        EXPECT_EQ(npc->m_state, c.npcStateAfter);
+    }
+}
+
+#include "Level/Level.h"
+
+TEST(HeroBossButtons, LightForTheRightOpponentOnly)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    CActorHero* h = w.hero;
+    CActorHuman* master = w.AddNpc(CActorHuman::WP_SWORDMASTER, 0);
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->IsOneOfTypes(NPC_KIND_SWORDMASTER));
+    master->position.Init(1000, 850, 0);
+    master->SetState(H::SWORDGUY_DIZZY3);
+    EXPECT_TRUE(h->OponentIsBOSS_SG_X());
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    EXPECT_FALSE(h->OponentIsBOSS_CHARGER());
+    // Out of reach of the quick-time move.
+    master->position.Init(1000, 780, 0);
+    EXPECT_FALSE(h->OponentIsBOSS_SG_X());
+    // The Y button waits for the level's boss icon.
+    master->SetState(H::SWORDGUY_ATTACK1);
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+    w.level()->m_bBossIconOn = 1;
+    EXPECT_TRUE(h->OponentIsBOSS_SG_Y());
+    master->SetState(H::SWORDGUY_QTE2_START1);
+    EXPECT_TRUE(h->OponentIsBOSS_SG_X());
+    EXPECT_FALSE(h->OponentIsBOSS_SG_Y());
+}
+
+TEST(HeroBossButtons, AxeManFromTheFrontOnly)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    CActorHuman* axe = w.AddNpc(CActorHuman::WP_AXE, 0);
+    ASSERT_NE(axe, nullptr);
+    ASSERT_TRUE(axe->IsOneOfTypes(NPC_KIND_AXE));
+    // The axe man at (10 m, 8 m) facing heading 2048 (+y): his front point is
+    // 200 cm along it, at (10 m, 10 m); the hero must face him (heading 0).
+    axe->position.Init(1000, 800, 0);
+    axe->dir = 2048;
+    axe->SetState(H::AXEGUY_ATTACK3_IDLE);
+    axe->m_timerUnbalanced = 10;
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    EXPECT_TRUE(h->OponentIsBOSS_AXE());
+    // 250 cm from the point in front of him.
+    w.Place(65536 * 10 + 65536 * 250 / 100, 65536 * 10, 0, 0);
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    // Turned away, or the axe man no longer reeling.
+    w.Place(65536 * 10, 65536 * 10, 0, 2048);
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    axe->m_timerUnbalanced = 0;
+    EXPECT_FALSE(h->OponentIsBOSS_AXE());
+}

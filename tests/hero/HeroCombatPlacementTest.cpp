@@ -1,0 +1,242 @@
+// Whom the hero fights and where the fighters stand: the opponent search over
+// real NPCs of the level, the combo restart on a new target, and the distance
+// keeping that never pushes the hero into a wall.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Level/Level.h"
+#include "NpcWorld.h"
+
+using qvtest::HeroWorld;
+using qvtest::NpcWorld;
+using datakit::Metres;
+typedef ZabrinState Z;
+typedef HumanState H;
+
+namespace {
+
+const int HERO_X = 1000, HERO_Y = 1000; // cm
+
+int Fx(int cm) { return (int)((long long)cm * 65536 / 100); }
+
+// The hero at (HERO_X, HERO_Y) facing heading 0 (towards -y).
+void PlaceHero(HeroWorld& w) { w.Place(Fx(HERO_X), Fx(HERO_Y), 0, 0); }
+
+// An NPC of a waypoint type `dy` cm in front of the hero and `dx` to the side.
+CActorHuman* Npc(NpcWorld& w, int wpType, int dx, int dy)
+{
+    CActorHuman* n = w.AddNpc(wpType, 0);
+    if (n)
+        n->position.Init(HERO_X + dx, HERO_Y - dy, 0);
+    return n;
+}
+
+} // namespace
+
+TEST(HeroFindOpponent, DistanceRules)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* g = Npc(w, CActorHuman::WP_GUARD, 0, 210);
+    ASSERT_NE(g, nullptr);
+    // -1 means 200 cm.
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, -1, 4096), nullptr);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), g);
+    g->position.y = HERO_Y - 190;
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, -1, 4096), g);
+    // Behind the hero: only an any-direction search finds it.
+    g->position.y = HERO_Y + 150;
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 682), nullptr);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), g);
+    // More than 150 cm in height, or not attackable.
+    g->position.z = 151;
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), nullptr);
+    g->position.z = 0;
+    g->SetState(H::COMBAT_ATTACK);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), nullptr);
+}
+
+TEST(HeroFindOpponent, KnockedDownGuardsAreNearOrNothing)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* standing = Npc(w, CActorHuman::WP_GUARD, 0, 100);
+    CActorHuman* down = Npc(w, CActorHuman::WP_GUARD, 0, 210);
+    ASSERT_TRUE(standing && down);
+    down->SetState(H::COMBAT_ONGROUND);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 400, 4096), standing);
+    down->position.y = HERO_Y - 190;
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 400, 4096), down);
+}
+
+TEST(HeroFindOpponent, Priorities)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* guard = Npc(w, CActorHuman::WP_GUARD, 100, 100);
+    CActorHuman* archer = Npc(w, CActorHuman::WP_ARCHER, -100, 100);
+    CActorHuman* far = Npc(w, CActorHuman::WP_GUARD, 0, 180);
+    ASSERT_TRUE(guard && archer && far);
+    ASSERT_TRUE(archer->IsOneOfTypes(NPC_KIND_ARCHER));
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), archer);
+    archer->SetState(H::DIE);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), guard);
+    // A guard about to strike comes before a nearer guard.
+    far->SetState(H::PREPARE2HIT);
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), far);
+    // Snipers and shield guards are never picked.
+    guard->m_actorType = NPC_KIND_SHIELD;
+    far->m_actorType = NPC_KIND_SNIPER;
+    EXPECT_EQ(w.hero->FindOpponent(nullptr, 300, 4096), nullptr);
+}
+
+TEST(HeroFindOpponent, CiviliansGiveWayToAGuardListedBefore)
+{
+    for (int guardFirst = 0; guardFirst < 2; guardFirst++) {
+        SCOPED_TRACE(guardFirst);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHuman *guard = nullptr, *civilian = nullptr;
+        if (guardFirst)
+            guard = Npc(w, CActorHuman::WP_GUARD, 0, 350);
+        civilian = Npc(w, CActorHuman::WP_CIVILIAN, 0, 100);
+        if (!guardFirst)
+            guard = Npc(w, CActorHuman::WP_GUARD, 0, 350);
+        ASSERT_TRUE(guard && civilian);
+        ASSERT_TRUE(civilian->IsOneOfTypes(NPC_KIND_CIVILIAN));
+        // The guard lies beyond the search distance: only the civilian can be found.
+        EXPECT_EQ(w.hero->FindOpponent(nullptr, 200, 4096), guardFirst ? nullptr : civilian);
+    }
+}
+
+TEST(HeroFindOpponent, KeepsAGivenOpponentInRange)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* kept = Npc(w, CActorHuman::WP_GUARD, 0, 240);
+    CActorHuman* archer = Npc(w, CActorHuman::WP_ARCHER, 0, 100);
+    ASSERT_TRUE(kept && archer);
+    w.hero->position.Init(HERO_X, HERO_Y, 0);
+    EXPECT_EQ(w.hero->FindOpponent(kept, 300, 4096), kept);
+    kept->position.y = HERO_Y - 250;
+    EXPECT_EQ(w.hero->FindOpponent(kept, 300, 4096), archer);
+}
+
+TEST(HeroAttackStart, SwitchingTargetRestartsTheCombo)
+{
+    for (int oldAlive = 0; oldAlive < 2; oldAlive++) {
+        SCOPED_TRACE(oldAlive);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHuman* a = Npc(w, CActorHuman::WP_GUARD, 0, 150);
+        CActorHuman* b = Npc(w, CActorHuman::WP_GUARD, 60, 150);
+        ASSERT_TRUE(a && b);
+        CActorHero* h = w.hero;
+        h->m_isSwordOut = 1;
+        h->SetState(Z::COMBAT_ATTACK);
+        h->m_subState = ATTACK_1;
+        h->m_attackCounter = 1;
+        h->SetOpponent(a);
+        a->SetOpponent(h);
+        if (!oldAlive)
+            a->addActorFlag(ACTOR_FLAG_DESTROYED);
+        ASSERT_TRUE(h->AttackStart(ATTACK_KEY_1, false));
+        EXPECT_EQ(h->m_state, Z::COMBAT_ATTACK);
+        EXPECT_EQ(h->m_opponent, oldAlive ? a : b);
+        EXPECT_EQ(h->m_subState, oldAlive ? ATTACK_2 : ATTACK_1);
+        EXPECT_EQ(h->m_attackCounter, oldAlive ? 2 : 0);
+        EXPECT_EQ(h->m_AttackTimer, 9999);
+        CActorHuman* target = oldAlive ? a : b;
+        EXPECT_EQ(target->m_opponent, h);
+        EXPECT_TRUE(target->m_state == H::COMBAT_HIT || target->m_state == H::COMBAT_BLOCK);
+        EXPECT_EQ(target->m_subState, h->m_subState);
+    }
+}
+
+TEST(HeroAttackStart, NoKeyOrNoComboStartsNothing)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_ATTACK);
+    h->m_subState = ATTACK_4;
+    EXPECT_FALSE(h->AttackStart(ATTACK_KEY_1, false));
+    EXPECT_EQ(h->m_subState, ATTACK_4);
+    // With no one around the attack still starts, against the air.
+    h->SetState(Z::COMBAT_IDLE);
+    EXPECT_TRUE(h->AttackStart(ATTACK_KEY_2, false));
+    EXPECT_EQ(h->m_subState, ATTACK_4);
+    EXPECT_EQ(h->m_attackCounter, 0);
+    EXPECT_EQ(h->m_opponent, nullptr);
+}
+
+namespace {
+datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    datakit::CollisionBox b;
+    b.minX = Metres(x0);
+    b.minY = Metres(y0);
+    b.minZ = Metres(z0);
+    b.maxX = Metres(x1);
+    b.maxY = Metres(y1);
+    b.maxZ = Metres(z1);
+    return b;
+}
+} // namespace
+
+TEST(HeroOffsetOpponent, KeepsTheAttackDistanceUnlessAWallIsThere)
+{
+    for (int walled = 0; walled < 2; walled++) {
+        SCOPED_TRACE(walled);
+        datakit::CollisionWorldData world = qvtest::LevelWorldMission::FloorWorld();
+        if (walled)
+            world.boxes.push_back(Box(9.0, 8.7, 0.0, 11.0, 9.1, 3.0));
+        datakit::SortCollisionWorld(world);
+        HeroWorld w(world);
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHero* h = w.hero;
+        CActorHuman opponent;
+        opponent.position.Init(HERO_X, HERO_Y - 300, 0);
+        opponent.dir = 2048;
+        h->m_subState = ATTACK_1;
+        const G3DXVECTOR3 before = h->m_vPos;
+        h->OffsetOpponent(&opponent, 0, 1);
+        // Too far: the attacker closes in to 192 cm, or stays where it was.
+        EXPECT_EQ(h->m_vPos.x, before.x);
+        if (walled) {
+            EXPECT_EQ(h->m_vPos.y, before.y);
+        } else {
+            EXPECT_NEAR(h->m_vPos.y, before.y - Fx(108), Fx(2));
+        }
+        EXPECT_EQ(opponent.position.y, HERO_Y - 300);
+        EXPECT_EQ(h->m_adjustOffsetX | h->m_adjustOffsetY, 0);
+        // A type without a wanted distance leaves both alone.
+        h->m_subState = ATTACK_2;
+        const G3DXVECTOR3 after = h->m_vPos;
+        h->OffsetOpponent(&opponent, 0, 1);
+        EXPECT_EQ(h->m_vPos.y, after.y);
+    }
+}
+
+TEST(HeroOrientToOpponent, FaceEachOther)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman opponent;
+    opponent.position.Init(HERO_X + 200, HERO_Y, 0);
+    w.hero->OrientToOpponent(&opponent);
+    EXPECT_EQ(w.hero->m_dir, w.hero->m_desired_dir);
+    EXPECT_EQ((w.hero->m_dir + 2048) & 4095, opponent.dir);
+    EXPECT_EQ(w.hero->m_dir, 1024); // +x is heading 1024
+}

@@ -45,6 +45,7 @@ enum {
     CLIMB_CM = 250,     // the highest rise the hero climbs (a wall it grabs)
     JUMP_CM = 300,      // the widest gap a running jump clears
     JUMP_RISE_CM = 50,  // a gap's far side may lie this much higher
+    DEADLY_DROP_CM = 1100, // ground this far down is a pit's floor: the fall kills
     ON_GROUND_CM = 10,  // a waypoint lies on the ground within this
     PROBE_TOP_CM = 3000,
     FIRST_FACE_SLOT = 44,
@@ -73,8 +74,9 @@ int GroundCm(Level* level, int x, int y)
 }
 
 // Whether the hero gets from a to b in a straight line: the ground under each step
-// rises at most CLIMB_CM, falls any amount, and a stretch without ground is a jump
-// no wider than JUMP_CM whose far side is at most JUMP_RISE_CM higher.
+// rises at most CLIMB_CM, falls less than a deadly drop, and a stretch without
+// ground (or over a pit) is a jump no wider than JUMP_CM whose far side is at most
+// JUMP_RISE_CM higher.
 bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& why)
 {
     const int dx = b.x - a.x, dy = b.y - a.y;
@@ -83,7 +85,7 @@ bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& w
     for (int i = 1; i <= steps; ++i) {
         const int x = a.x + dx * i / steps, y = a.y + dy * i / steps;
         const int z = GroundCm(level, x, y);
-        if (z == Level::NO_GROUND_CM) {
+        if (z == Level::NO_GROUND_CM || z < last - DEADLY_DROP_CM) {
             if (gapStart < 0)
                 gapStart = i;
             continue;

@@ -15,6 +15,7 @@ namespace {
 
 enum {
     COURSE_WIDTH = 800,
+    PIT_FLOOR = -1500, // a fall this deep kills the hero: a missed jump ends in death
     SLAB_DEPTH = 50,   // visible thickness of a ground slab below its top
     TRIGGER_RADIUS = 200,
     UV_PER_CM = 1023 / 200, // about one texture repeat every 2 m
@@ -89,7 +90,7 @@ ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<in
     return w;
 }
 
-// Mission 0: start area, gap, low and high wall with a pendulum between them,
+// Mission 0: start area, gap over a deep pit, low and high wall with a pendulum between them,
 // wall-run wall, a lift up to the ledge, hurting drop, checkpoint, exit; orbs and a
 // supply box on the way. Ground top heights: 0 up to the ledge, -600 after the drop.
 SampleMission MovementCourse()
@@ -98,6 +99,7 @@ SampleMission MovementCourse()
     m.blocks = {
         Ground(0, 1400, 0),
         Ground(1650, 4200, 0),                               // beyond a 2.5 m gap
+        Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
         Solid(2000, 0, 0, 2060, COURSE_WIDTH, 100, TEX_WOOD), // low wall to vault
         Solid(2600, 0, 0, 2660, COURSE_WIDTH, 220, TEX_STONE), // higher wall to climb
         Solid(3000, COURSE_WIDTH, 0, 4000, COURSE_WIDTH + 60, 400, TEX_PLASTER), // wall to run along

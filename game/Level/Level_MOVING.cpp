@@ -104,37 +104,39 @@ int Level::InitRopes()
     return 0;
 }
 
-int Level::InitPendulums()
+// Makes list k of T, one actor per waypoint that `counts` picks, and has `init`
+// place them in waypoint order; the first that fails returns `failure`.
+template <class T, class Init>
+static int PlaceOnWaypoints(Level& level, int k, bool (*counts)(const WAYPOINT&), int failure, Init init)
 {
-    if (MakeActorList<CPendul>(ACTOR_TYPE_PENDUL, IsPendulum) < 0)
+    if (level.MakeActorList<T>(k, counts) < 0)
         return -1;
     int next = 0;
-    for (int i = 0; i < PlacingWaypoints(); ++i) {
-        const WAYPOINT& w = m_gameResource.m_waypoints[i];
-        if (!IsPendulum(w))
+    for (int i = 0; i < level.PlacingWaypoints(); ++i) {
+        const WAYPOINT& w = level.m_gameResource.m_waypoints[i];
+        if (!counts(w))
             continue;
-        auto* p = static_cast<CPendul*>(actors[ACTOR_TYPE_PENDUL][next++]);
-        if (p->Init(w.x, w.y, w.z, Prop(w, 0), Prop(w, 1), Prop(w, 2), Prop(w, 3), Prop(w, 4), w.id,
-                    (signed char)(w.flags & WP_FLAG_BLADE)) < 0)
-            return -5;
+        if (init(*static_cast<T*>(level.actors[k][next++]), w) < 0)
+            return failure;
     }
     return 0;
 }
 
+int Level::InitPendulums()
+{
+    return PlaceOnWaypoints<CPendul>(*this, ACTOR_TYPE_PENDUL, IsPendulum, -5, [](CPendul& p, const WAYPOINT& w) {
+        return p.Init(w.x, w.y, w.z, Prop(w, 0), Prop(w, 1), Prop(w, 2), Prop(w, 3), Prop(w, 4), w.id,
+                      (signed char)(w.flags & WP_FLAG_BLADE));
+    });
+}
+
 int Level::InitAreaForces()
 {
-    if (MakeActorList<CAreaForce>(ACTOR_TYPE_AREA_FORCE, IsForce) < 0)
-        return -1;
-    int next = 0;
-    for (int i = 0; i < PlacingWaypoints(); ++i) {
-        const WAYPOINT& w = m_gameResource.m_waypoints[i];
-        if (!IsForce(w))
-            continue;
-        auto* f = static_cast<CAreaForce*>(actors[ACTOR_TYPE_AREA_FORCE][next++]);
-        if (f->Init(w.x, w.y, w.z, Prop(w, 0), Prop(w, 1), Prop(w, 2), Prop(w, 3), Prop(w, 4), Prop(w, 5)) < 0)
-            return -18;
-    }
-    return 0;
+    return PlaceOnWaypoints<CAreaForce>(*this, ACTOR_TYPE_AREA_FORCE, IsForce, -18,
+                                        [](CAreaForce& f, const WAYPOINT& w) {
+                                            return f.Init(w.x, w.y, w.z, Prop(w, 0), Prop(w, 1), Prop(w, 2),
+                                                          Prop(w, 3), Prop(w, 4), Prop(w, 5));
+                                        });
 }
 
 int Level::InitMobilePlatforms()

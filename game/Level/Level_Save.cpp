@@ -28,6 +28,15 @@ enum { HERO_IDLE_ANIM = 1, CAMERA_SETTLE_STEPS = 100, AUDIO_ROW = LevelDescripto
 
 StorageMgr* Storage(cGame* game) { return game && game->pStoreManager && game->pStoreManager->m_pData ? game->pStoreManager : nullptr; }
 
+// Every pack cleared and pack 0 made current, empty, for a save from its start.
+StoragePack* FreshFirstPack(StorageMgr* storage)
+{
+    storage->ClearAllPacks();
+    StoragePack* p = storage->SetCurrentPack(0);
+    p->Reset();
+    return p;
+}
+
 void WriteHeader(StoragePack* p, int mission, int level, int canContinue, int minimal)
 {
     p->WriteU32(Level::CHECKPOINT_MAGIC);
@@ -68,9 +77,7 @@ BOOL Level::SaveGame(BOOL MinimalSave, BOOL IgnoreCutscenes)
     StorageMgr* storage = Storage(pGame);
     if (!storage)
         return 1;
-    storage->ClearAllPacks();
-    StoragePack* p = storage->SetCurrentPack(0);
-    p->Reset();
+    StoragePack* p = FreshFirstPack(storage);
     SaveGame(p, MinimalSave, 1);
     WriteTrailer(p);
     // A checkpoint cut at the block's end would restore a mission half-way: the
@@ -216,9 +223,7 @@ BOOL Level::ClearContinueInfo()
     StorageMgr* storage = Storage(pGame);
     if (!storage)
         return 0;
-    storage->ClearAllPacks();
-    StoragePack* p = storage->SetCurrentPack(0);
-    p->Reset();
+    StoragePack* p = FreshFirstPack(storage);
     SaveGame(p, 1, 0);
     storage->CommitPackChanges();
     return 1;
@@ -229,9 +234,7 @@ BOOL Level::ClearGame()
     StorageMgr* storage = Storage(pGame);
     if (!storage)
         return 1;
-    storage->ClearAllPacks();
-    StoragePack* p = storage->SetCurrentPack(0);
-    p->Reset();
+    StoragePack* p = FreshFirstPack(storage);
     WriteHeader(p, 0, 1, 0, 1);
     storage->CommitPackChanges();
     return 1;

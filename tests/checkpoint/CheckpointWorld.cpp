@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "HeroModelWriter.h"
 #include "Level/Level.h"
+#include "LevelHero.h"
 #include "Storage/StorageMgr.h"
 
 namespace qvtest {
@@ -68,17 +69,9 @@ CheckpointWorld::CheckpointWorld(const datakit::MissionResource& resource, int o
     }
     storage = game->pStoreManager;
 
-    hero = new CActorHero();
-    hero->SetActorType(ACTOR_TYPE_HERO);
-    hero->SetActorId(0);
-    level->actors[ACTOR_TYPE_HERO] = new CActor*[1];
-    level->actors[ACTOR_TYPE_HERO][0] = hero;
-    level->nb_of_actors[ACTOR_TYPE_HERO] = 1;
-    if (hero->Init() != 0 || hero->Load(datakit::HERO_OBJECT_ID) != 0)
+    hero = AddLevelHero(level);
+    if (!hero)
         return;
-    hero->SetHealthPoints(hero->GetMaxHealthPoints());
-    hero->SetAnim(1, CActor::ANIM_MODE);
-    level->SetHero(hero);
 
     // The orbs of the mission's waypoints come first in list 3, the pools after.
     delete[] level->actors[ACTOR_TYPE_LEVEL_OBJECT];

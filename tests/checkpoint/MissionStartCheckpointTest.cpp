@@ -6,6 +6,7 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CPlayerProfile.h"
+#include "CarriedObject.h"
 #include "CheckpointWorld.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
@@ -37,24 +38,6 @@ ResWaypoint Wp(int16_t type, int16_t x, int16_t y, std::vector<int16_t> props = 
     w.flags = flags;
     w.script = script;
     return w;
-}
-
-// The objects the hero carries in its slots: a small still quad.
-LibraryObject Carried(uint16_t id)
-{
-    MorphObject o;
-    MorphMesh m;
-    m.nv = 4;
-    m.flags = 3;
-    MorphFace a, b;
-    a.v1 = 0; a.v2 = 1; a.v3 = 2;
-    b.v1 = 0; b.v2 = 2; b.v3 = 3;
-    m.faces = {a, b};
-    o.meshes.push_back(m);
-    MorphAnimation an;
-    an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
-    o.animations.push_back(an);
-    return {id, WriteMorphObject(o)};
 }
 
 // The hero's start, two level objects before the pools, a life orb and a start

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
+#include "KivSampleFixture.h"
 #include "crosspromo/Graphics2D.h"
 #include "crosspromo/Kiv.h"
 #include "crosspromo/KivGame.h"
@@ -14,27 +15,13 @@
 
 namespace {
 
-class KivSampleCatalogue : public ::testing::Test {
+class KivSampleCatalogue : public KivSampleFixture {
 protected:
-    void SetUp() override
-    {
-        static qvtest::GlTestContext context(Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H);
-        ASSERT_TRUE(context.ok());
-        char pattern[] = "/tmp/qv_kiv_home_XXXXXX";
-        m_home = mkdtemp(pattern);
-        Platform::Config config;
-        config.resDir = QV_SAMPLE_DATA_DIR;
-        config.homeDir = m_home.c_str();
-        config.headless = true;
-        Platform::Configure(config);
-    }
     void TearDown() override
     {
         Kiv_release();
-        KivcStr::Free();
-        std::filesystem::remove_all(m_home);
+        KivSampleFixture::TearDown();
     }
-    std::string m_home;
 };
 
 TEST_F(KivSampleCatalogue, TheSampleCatalogueReachesTheMainStateAndIsReleased)

@@ -1,10 +1,10 @@
 // The sample data set's sprites and fonts of "/Res/kiv": every frame the screens
 // name exists and stays on its sheet, the background covers the screen, and the
 // fonts of both scripts draw every character of the library's texts.
-#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
+#include "KivSampleFixture.h"
 #include "crosspromo/ASpriteFont.h"
 #include "crosspromo/Graphics2D.h"
 #include "crosspromo/KivUtil.h"
@@ -15,26 +15,17 @@
 
 namespace {
 
-class KivSampleSprites : public ::testing::Test {
+class KivSampleSprites : public KivSampleFixture {
 protected:
     void SetUp() override
     {
-        static qvtest::GlTestContext context(Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H);
-        ASSERT_TRUE(context.ok());
-        char pattern[] = "/tmp/qv_kiv_home_XXXXXX";
-        m_home = mkdtemp(pattern);
-        Platform::Config config;
-        config.resDir = QV_SAMPLE_DATA_DIR;
-        config.homeDir = m_home.c_str();
-        config.headless = true;
-        Platform::Configure(config);
+        ASSERT_NO_FATAL_FAILURE(KivSampleFixture::SetUp());
         ASSERT_TRUE(m_g2d.IsReady());
     }
     void TearDown() override
     {
         delete m_kiv;
-        KivcStr::Free();
-        std::filesystem::remove_all(m_home);
+        KivSampleFixture::TearDown();
     }
     // Every module of the sprite lies on its texture.
     static void ExpectModulesOnSheet(const ASpriteKiv& s)
@@ -73,7 +64,6 @@ protected:
         m_kiv = nullptr;
     }
 
-    std::string m_home;
     Graphics2D m_g2d;
     cKiv* m_kiv = nullptr;
 };

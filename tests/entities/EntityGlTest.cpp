@@ -4,48 +4,21 @@
 #include <GLES/gl.h>
 
 #include "Actors/Entities/LevelObject.h"
-#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Level/Level.h"
+#include "LevelGlFixture.h"
 #include "LevelWorld.h"
-#include "Lib3D/Camera.h"
 #include "Lib3D/Lib3D.h"
 
 namespace {
 
-class EntityGl : public ::testing::Test {
+class EntityGl : public qvtest::LevelGlFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
-        qvtest::LevelWorldData data;
-        data.textures = true;
-        world = new qvtest::LevelWorld(data);
-        ASSERT_TRUE(world->ok());
-        ASSERT_EQ(world->LoadMission(0), 0);
-        lib = world->level->pLib3D;
-        ASSERT_NE(lib, nullptr);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(0, 0, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
     void TearDown() override
     {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         delete object;
-        delete world;
+        object = nullptr;
+        LevelGlFixture::TearDown();
     }
     // A quad of the fixture's library 200 cm in front of the camera. The level
     // keeps no list here, so the object has no ground to snap to.
@@ -61,8 +34,6 @@ protected:
     bool Lit() { return qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r > 0; }
 
     static const int CENTRE_X = 400, CENTRE_Y = 240;
-    qvtest::LevelWorld* world = nullptr;
-    CLib3D* lib = nullptr;
     LevelObject* object = nullptr;
 };
 

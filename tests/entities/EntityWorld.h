@@ -13,6 +13,7 @@
 #include "Actors/CActorDummy.h"
 #include "Actors/Entities/EntityLevel.h"
 #include "Level/Level.h"
+#include "LevelActorSeam.h"
 #include "LevelWorld.h"
 
 class LevelObject;
@@ -20,10 +21,8 @@ class Tar;
 
 namespace qvtest {
 
-class EntityStandIn : public IEntityLevel, public IActorLevel {
+class EntityStandIn : public IEntityLevel, public LevelActorSeam {
 public:
-    Level* level = nullptr;
-
     // ---- what the test sets ----
     CActorDummy* hero = nullptr;
     int heroState = ZABRIN_IDLE;
@@ -77,31 +76,13 @@ public:
     void SheatheSword(CActor* npc) override { sheathed.push_back(npc); }
     void ReportIncident(CActor* npc, int type, const Vector3d& pos) override { incidents.push_back({npc, type, pos}); }
 
-    // IActorLevel: the level's answers, with the NPC calls recorded.
-    ObjectsLibrary* GetObjectsLibrary() override { return level->GetObjectsLibrary(); }
-    int GetActorsCount(int t) override { return level->GetActorsCount(t); }
-    CActor* GetActor(int t, int i) override { return level->GetActor(t, i); }
-    CGameResource* GetGameResource() override { return level->GetGameResource(); }
-    int getTerrainHeight(int x, int y, int z) override { return level->getTerrainHeight(x, y, z); }
-    CCamera* GetCamera() override { return level->GetCamera(); }
-    SceneObject* GetShadow() override { return level->GetShadow(); }
-    void GetAmbient(int& r, int& g, int& b) override { level->GetAmbient(r, g, b); }
-    SceneObject* Get3DIcon(int icon) override { return level->Get3DIcon(icon); }
-    int getRand(int a, int b) override { return level->getRand(a, b); }
-    int GetPoolIndex0(int kind) override { return level->GetPoolIndex0(kind); }
+    // IActorLevel beyond the seam: throws and sparkles passed to the level, the
+    // NPC calls recorded.
     void LaunchThrownObject(CActor* o, const ThrowLaunch& l) override { level->LaunchThrownObject(o, l); }
     void AddBlockSparkles(const Vector3d& pos) override { level->AddBlockSparkles(pos); }
     void AddAttackSparkles(const Vector3d& pos, int type) override { level->AddAttackSparkles(pos, type); }
-    void TriggerAllarm() override {}
-    RigidWorld* GetRigidWorld() override { return level->GetRigidWorld(); }
-    CActor* IntersectsRayActors(const G3DXVECTOR3& a, const G3DXVECTOR3& b, int t, G3DXVECTOR3& hit,
-                                signed char ext) override
-    {
-        return level->IntersectsRayActors(a, b, t, hit, ext);
-    }
     bool IsDying(CActor* npc) override;
     void ActionTakeDamage(CActor* npc, int amount, DamageTypes type) override { damages.push_back({npc, amount, type}); }
-    void SmokeBombCough(CActor*) override {}
     void Destroy(CActor* o) override { level->Destroy(o); }
 };
 

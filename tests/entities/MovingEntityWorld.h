@@ -14,6 +14,7 @@
 #include "Actors/CActorDummy.h"
 #include "Actors/Entities/MovingEntityLevel.h"
 #include "Level/Level.h"
+#include "LevelActorSeam.h"
 #include "LevelWorld.h"
 #include "RigidWorld/RigidWorld.h"
 
@@ -26,10 +27,8 @@ public:
     int IsColFree(int x, int y, int z) override { return !free || free(x, y, z) ? 1 : 0; }
 };
 
-class MovingStandIn : public IMovingEntityLevel, public IActorLevel {
+class MovingStandIn : public IMovingEntityLevel, public LevelActorSeam {
 public:
-    Level* level = nullptr;
-
     // ---- what the test sets ----
     TestHero* hero = nullptr;
     int heroState = 0;
@@ -69,31 +68,12 @@ public:
     int GetNpcState(CActor* npc) override;
     void ActionFall(CActor* npc) override { falls.push_back(npc); }
 
-    // IActorLevel: the level's answers, with the damage recorded.
-    ObjectsLibrary* GetObjectsLibrary() override { return level->GetObjectsLibrary(); }
-    int GetActorsCount(int t) override { return level->GetActorsCount(t); }
-    CActor* GetActor(int t, int i) override { return level->GetActor(t, i); }
-    CGameResource* GetGameResource() override { return level->GetGameResource(); }
-    int getTerrainHeight(int x, int y, int z) override { return level->getTerrainHeight(x, y, z); }
-    CCamera* GetCamera() override { return level->GetCamera(); }
-    SceneObject* GetShadow() override { return level->GetShadow(); }
-    void GetAmbient(int& r, int& g, int& b) override { level->GetAmbient(r, g, b); }
-    SceneObject* Get3DIcon(int icon) override { return level->Get3DIcon(icon); }
-    int getRand(int a, int b) override { return level->getRand(a, b); }
-    int GetPoolIndex0(int kind) override { return level->GetPoolIndex0(kind); }
+    // IActorLevel beyond the seam: throws and sparkles dropped, the damage recorded.
     void LaunchThrownObject(CActor*, const ThrowLaunch&) override {}
     void AddBlockSparkles(const Vector3d&) override {}
     void AddAttackSparkles(const Vector3d&, int) override {}
-    void TriggerAllarm() override {}
-    RigidWorld* GetRigidWorld() override { return level->GetRigidWorld(); }
-    CActor* IntersectsRayActors(const G3DXVECTOR3& a, const G3DXVECTOR3& b, int t, G3DXVECTOR3& hit,
-                                signed char ext) override
-    {
-        return level->IntersectsRayActors(a, b, t, hit, ext);
-    }
     bool IsDying(CActor*) override { return false; }
     void ActionTakeDamage(CActor* npc, int amount, DamageTypes type) override { damages.push_back({npc, amount, type}); }
-    void SmokeBombCough(CActor*) override {}
     void Destroy(CActor*) override {}
 
     // Set by the test: a box of its own instead of the standing one.

@@ -11,6 +11,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
+#include "CarriedObject.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
 #include "Level/CGameCamera.h"
@@ -37,24 +38,6 @@ ResWaypoint Wp(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_
     w.flags = flags;
     w.script = script;
     return w;
-}
-
-// The objects the hero carries (mesh ids of its object slots): a small still quad.
-LibraryObject Carried(uint16_t id)
-{
-    MorphObject o;
-    MorphMesh m;
-    m.nv = 4;
-    m.flags = 3;
-    MorphFace a, b;
-    a.v1 = 0; a.v2 = 1; a.v3 = 2;
-    b.v1 = 0; b.v2 = 2; b.v3 = 3;
-    m.faces = {a, b};
-    o.meshes.push_back(m);
-    MorphAnimation an;
-    an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
-    o.animations.push_back(an);
-    return {id, WriteMorphObject(o)};
 }
 
 struct InitWorld {

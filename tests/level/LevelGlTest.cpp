@@ -1,54 +1,17 @@
 // What the level draws itself on the headless surface: the orb sparkle, opaque
 // or queued in the level's alpha list with a copy of its matrix.
 #include <gtest/gtest.h>
-#include <GLES/gl.h>
 
 #include "Game.h"
-#include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Level/Level.h"
+#include "LevelGlFixture.h"
 #include "LevelWorld.h"
-#include "Lib3D/Camera.h"
 #include "Lib3D/Lib3D.h"
 
 namespace {
 
-class LevelGl : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
-        qvtest::LevelWorldData data;
-        data.textures = true;
-        world = new qvtest::LevelWorld(data);
-        ASSERT_TRUE(world->ok());
-        ASSERT_EQ(world->LoadMission(0), 0);
-        lib = world->level->pLib3D;
-        ASSERT_NE(lib, nullptr);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(0, 0, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    void TearDown() override
-    {
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        delete world;
-    }
-    qvtest::LevelWorld* world = nullptr;
-    CLib3D* lib = nullptr;
-};
+using LevelGl = qvtest::LevelGlFixture;
 
 const int CENTRE_X = 400, CENTRE_Y = 240;
 

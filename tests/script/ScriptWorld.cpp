@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "HeroModelWriter.h"
 #include "Level/Level.h"
+#include "LevelHero.h"
 
 namespace qvtest {
 
@@ -19,18 +20,9 @@ ScriptWorld::ScriptWorld(const datakit::MissionResource& resource,
         return;
     level = world->level;
     game = world->game;
-    hero = new CActorHero();
-    hero->SetActorType(ACTOR_TYPE_HERO);
-    hero->SetActorId(0);
-    // The level frees the hero with the mission.
-    level->actors[ACTOR_TYPE_HERO] = new CActor*[1];
-    level->actors[ACTOR_TYPE_HERO][0] = hero;
-    level->nb_of_actors[ACTOR_TYPE_HERO] = 1;
-    if (hero->Init() != 0 || hero->Load(datakit::HERO_OBJECT_ID) != 0)
+    hero = AddLevelHero(level);
+    if (!hero)
         return;
-    hero->SetHealthPoints(hero->GetMaxHealthPoints());
-    hero->SetAnim(1, CActor::ANIM_MODE);
-    level->SetHero(hero);
     PlaceHero(0, 0, 0);
     m_ok = true;
 }

@@ -97,21 +97,33 @@ void CActorHuman::ActionRun()
     StartUnlessPlaying(A_RUN, ANIM_LOOP);
 }
 
+namespace {
+// What walking and running to a point share: no order while busy or locked, the
+// target kept, no move to a point too near, and a beam walked along. True when
+// the caller still starts its own gait.
+bool BeginMoveTo(CActorHuman& h, int x, int y, int z)
+{
+    if (h.IsBusy() || h.m_WalkLocked)
+        return false;
+    h.m_targetX = x;
+    h.m_targetY = y;
+    h.m_targetZ = z;
+    const int dx = x - h.position.x, dy = y - h.position.y;
+    if ((long long)dx * dx + (long long)dy * dy < MIN_WALK_DIST * MIN_WALK_DIST)
+        return false;
+    if (h.m_IsOnBeam) {
+        h.SetAnim(A_BEAM_WALK, CActorHuman::ANIM_LOOP);
+        h.SetState(H::BEAM_WALK);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void CActorHuman::ActionWalkTo(int TgtX, int TgtY, int TgtZ)
 {
-    if (IsBusy() || m_WalkLocked)
+    if (!BeginMoveTo(*this, TgtX, TgtY, TgtZ))
         return;
-    m_targetX = TgtX;
-    m_targetY = TgtY;
-    m_targetZ = TgtZ;
-    const int dx = TgtX - position.x, dy = TgtY - position.y;
-    if ((long long)dx * dx + (long long)dy * dy < MIN_WALK_DIST * MIN_WALK_DIST)
-        return;
-    if (m_IsOnBeam) {
-        SetAnim(A_BEAM_WALK, ANIM_LOOP);
-        SetState(H::BEAM_WALK);
-        return;
-    }
     SetState(H::WALK);
     SetWalkAnim(0);
 }
@@ -122,19 +134,8 @@ void CActorHuman::ActionRunTo(int TgtX, int TgtY, int TgtZ)
         ActionWalkTo(TgtX, TgtY, TgtZ);
         return;
     }
-    if (IsBusy() || m_WalkLocked)
+    if (!BeginMoveTo(*this, TgtX, TgtY, TgtZ))
         return;
-    m_targetX = TgtX;
-    m_targetY = TgtY;
-    m_targetZ = TgtZ;
-    const int dx = TgtX - position.x, dy = TgtY - position.y;
-    if ((long long)dx * dx + (long long)dy * dy < MIN_WALK_DIST * MIN_WALK_DIST)
-        return;
-    if (m_IsOnBeam) {
-        SetAnim(A_BEAM_WALK, ANIM_LOOP);
-        SetState(H::BEAM_WALK);
-        return;
-    }
     SetState(H::RUN);
     StartUnlessPlaying(A_RUN, ANIM_LOOP);
 }

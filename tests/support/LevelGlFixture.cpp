@@ -1,0 +1,46 @@
+#include "LevelGlFixture.h"
+
+#include <GLES/gl.h>
+
+#include "GameGlFixture.h"
+#include "Level/Level.h"
+#include "Lib3D/Camera.h"
+#include "Lib3D/Lib3D.h"
+
+namespace qvtest {
+
+void LevelGlFixture::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareGl());
+    LevelWorldData data;
+    data.textures = true;
+    world = new LevelWorld(data);
+    ASSERT_TRUE(world->ok());
+    ASSERT_EQ(world->LoadMission(0), 0);
+    lib = world->level->pLib3D;
+    ASSERT_NE(lib, nullptr);
+    lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
+    lib->getCamera()->setPos(0, 0, 0, IPARAM::IMMEDIATE, 0);
+    lib->getCamera()->lookAt(0, 100, 0, IPARAM::IMMEDIATE, 0);
+    lib->getCamera()->updateMatrix();
+    lib->BeginRendering(480, 320, false);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void LevelGlFixture::TearDown()
+{
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    delete world;
+    world = nullptr;
+}
+
+} // namespace qvtest

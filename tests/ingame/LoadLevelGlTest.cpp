@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CarriedObject.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GameStates/GS_LoadLevel.h"
@@ -21,24 +22,6 @@
 using namespace qvtest;
 
 namespace {
-
-// An object the hero carries (its object slots' meshes): a small still quad.
-datakit::LibraryObject Carried(uint16_t id)
-{
-    datakit::MorphObject o;
-    datakit::MorphMesh m;
-    m.nv = 4;
-    m.flags = 3;
-    datakit::MorphFace a, b;
-    a.v1 = 0; a.v2 = 1; a.v3 = 2;
-    b.v1 = 0; b.v2 = 2; b.v3 = 3;
-    m.faces = {a, b};
-    o.meshes.push_back(m);
-    datakit::MorphAnimation an;
-    an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
-    o.animations.push_back(an);
-    return {id, datakit::WriteMorphObject(o)};
-}
 
 LevelWorldData HeroLevel()
 {

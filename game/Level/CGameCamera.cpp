@@ -375,14 +375,8 @@ void CGameCamera::SetRendererFov()
         m_pLevel->pLib3D->SetFOV(m_game_fov);
 }
 
-void CGameCamera::Update(int step, signed char force)
+void CGameCamera::LateralRange(const Frame& f, int& xmin, int& xmax)
 {
-    Frame f;
-    const bool forced = BeginFrame(f, IsCombatView(m_pLevel->m_pHero)) || force;
-    ILevelHero* hero = f.hero;
-    const bool active = forced || !IsIdleState(f);
-
-    int xmin, xmax;
     if (f.combat) {
         CombatLateralRange(f, xmin, xmax);
     } else {
@@ -390,6 +384,37 @@ void CGameCamera::Update(int step, signed char force)
         xmin = eyeOffset_x_min_other;
         xmax = eyeOffset_x_max_other;
     }
+}
+
+bool CGameCamera::AimFromEyeOffset(const Frame& f, bool active, int xmin, int xmax, int l, int h)
+{
+    // In the air, or resting after a change of state on a mesh, the eye keeps its
+    // last offset so the view does not jump with the new state.
+    Vector3d offset;
+    if ((f.hero->IsInAir() || !active) && f.prevState != f.state && f.meshGround &&
+        !(f.combat && f.state != S::COMBAT_IDLE)) {
+        offset = m_lastEyeOffset;
+    } else {
+        int xo = Hysteresis(LateralOffset(f.hero->GetDir(), xmin, xmax), xmin, xmax);
+        offset = Vector3d(-xo, -l, h);
+        m_lastEyeOffset = offset;
+    }
+    if (!(active || f.prevState == f.state || f.meshGround))
+        return false;
+    if (f.combat)
+        m_targetPos2.z = f.pos.z + COMBAT_LOOK_Z;
+    Set(m_targetPos2 + offset, m_targetPos2 + Vector3d(0, 1, 0), m_fov, false);
+    return true;
+}
+
+void CGameCamera::Update(int step, signed char force)
+{
+    Frame f;
+    const bool forced = BeginFrame(f, IsCombatView(m_pLevel->m_pHero)) || force;
+    const bool active = forced || !IsIdleState(f);
+
+    int xmin, xmax;
+    LateralRange(f, xmin, xmax);
 
     SetDesiredCamPos();
     if (m_targetPos2.Equals(m_desiredTargetPos)) {
@@ -402,23 +427,9 @@ void CGameCamera::Update(int step, signed char force)
 
     int h, l;
     EyeHeightAndDistance(f, h, l);
-    Vector3d offset;
-    if ((hero->IsInAir() || !active) && f.prevState != f.state && f.meshGround &&
-        !(f.combat && f.state != S::COMBAT_IDLE)) {
-        offset = m_lastEyeOffset;
-    } else {
-        int xo = Hysteresis(LateralOffset(hero->GetDir(), xmin, xmax), xmin, xmax);
-        offset = Vector3d(-xo, -l, h);
-        m_lastEyeOffset = offset;
-    }
-
-    const bool refresh = active || f.prevState == f.state || f.meshGround;
-    if (refresh) {
-        if (f.combat)
-            m_targetPos2.z = f.pos.z + COMBAT_LOOK_Z;
-        Set(m_targetPos2 + offset, m_targetPos2 + Vector3d(0, 1, 0), m_fov, false);
+    const bool refresh = AimFromEyeOffset(f, active, xmin, xmax, l, h);
+    if (refresh)
         EaseAll();
-    }
     SetRendererFov();
     if (refresh && m_pLevel->pCamera) {
         CCamera* cam = m_pLevel->pCamera;
@@ -604,30 +615,11 @@ void CGameCamera::UpdateRotatingCamera(int, signed char force)
     const bool active = forced || !IsIdleState(f);
 
     int xmin, xmax;
-    if (f.combat) {
-        CombatLateralRange(f, xmin, xmax);
-    } else {
-        RefreshXOffsets();
-        xmin = eyeOffset_x_min_other;
-        xmax = eyeOffset_x_max_other;
-    }
+    LateralRange(f, xmin, xmax);
 
     RefreshLHOffsets();
-    Vector3d offset;
-    if ((hero->IsInAir() || !active) && f.prevState != f.state && f.meshGround &&
-        !(f.combat && f.state != S::COMBAT_IDLE)) {
-        offset = m_lastEyeOffset;
-    } else {
-        int xo = Hysteresis(LateralOffset(hero->GetDir(), xmin, xmax), xmin, xmax);
-        offset = Vector3d(-xo, -eyeOffset_l_min, eyeOffset_h_min);
-        m_lastEyeOffset = offset;
-    }
-
-    const bool refresh = active || f.prevState == f.state || f.meshGround;
+    const bool refresh = AimFromEyeOffset(f, active, xmin, xmax, eyeOffset_l_min, eyeOffset_h_min);
     if (refresh) {
-        if (f.combat)
-            m_targetPos2.z = f.pos.z + COMBAT_LOOK_Z;
-        Set(m_targetPos2 + offset, m_targetPos2 + Vector3d(0, 1, 0), m_fov, false);
         m_eyePosAttractor.z = f.pos.z + L->m_cameraZOffsetEyePos;
         m_targetPosAttractor.z = f.pos.z + L->m_cameraZOffsetTarget;
         Ease(m_eyePos, m_eyePosAttractor);

@@ -149,6 +149,11 @@ private:
     static int LateralOffset(int dir, int xmin, int xmax);
     int Hysteresis(int xo, int xmin, int xmax) const;
     static void CombatLateralRange(const Frame& f, int& xmin, int& xmax);
+    // The lateral range of the eye: the combat range or the script-tuned one.
+    void LateralRange(const Frame& f, int& xmin, int& xmax);
+    // Chooses the eye offset and, when the view refreshes this frame, looks from
+    // it at the followed point; returns whether it refreshed.
+    bool AimFromEyeOffset(const Frame& f, bool active, int xmin, int xmax, int l, int h);
     static bool IsIdleState(const Frame& f);
     static bool IsCombatView(ILevelHero* hero);
     static bool IsRotatingCombatView(ILevelHero* hero);

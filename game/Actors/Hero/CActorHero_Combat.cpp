@@ -26,6 +26,8 @@ namespace {
 const long long SWORDMASTER_KEEP_OFF_D2 = 168099, BOSS_REACH_D2 = 39999;
 const int BOSS_FRONT = 200, BOSS_FACING = 681, ESCAPE_TIMER = 815, SND_DUEL_WON = 96;
 const int KINDS_NO_COUNTER = NPC_KIND_AXE | NPC_KIND_SHIELD;
+// The opponents' placeholders the hero stands on for the paired moves.
+const int PH_SWORDMASTER_DUEL = 8, PH_CHARGER_KILL = 12;
 
 bool IsAlive(const CActorHuman* npc)
 {
@@ -152,8 +154,7 @@ bool CActorHero::AttackStart(int attackType, bool newAttackStarted)
                 const int a = (Atan2i((int)dx, (int)dy) + 1024) & 0xFFF;
                 dir = m_dir = m_desired_dir = a;
                 found->dir = a;
-                // The hero's stand on the master's placeholder 8 (MoveToPlaceholder)
-                // comes with the paired-animation placement.
+                dir = m_dir = m_desired_dir = MoveToPlaceholder(found, PH_SWORDMASTER_DUEL);
                 return false;
             }
             break;
@@ -256,8 +257,7 @@ bool CActorHero::TargetReacts(CActorHuman* target, int t, int attackType)
         target->m_vSpd = target->m_vAcc = G3DXVECTOR3(0, 0, 0);
         target->SetAnim(ZabrinAnim::CG_IDLE_TO_CG_DM4, CActorHuman::ANIM_ONCE);
         target->SetState(H::CHARGERGUY_HURT);
-        // The hero's stand on the charger's placeholder 12 (MoveToPlaceholder)
-        // comes with the paired-animation placement.
+        MoveToPlaceholder(target, PH_CHARGER_KILL);
         StartAnimSequence(ZabrinAnim::SW_IDLE_TO_SWAT10, ZabrinAnim::SWAT10_TO_SW_IDLE, -1, -1);
         SetState(Z::CG_KILL_SUCCESS);
         ConvertAnimOffsetsToSpeed();

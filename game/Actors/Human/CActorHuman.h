@@ -243,7 +243,7 @@ public:
     // From a wall run: hangs the NPC under the ledge ahead.
     bool TryToGrabEdge();
 
-    // ---- sword combat (CActorHuman_Combat.cpp, CActorHuman_CombatUpdate.cpp) ----
+    // ---- sword combat (CActorHuman_Combat.cpp, CActorHuman_CombatUpdate.cpp, CActorHuman_Aim.cpp) ----
     // Per mille chance of blocking the hero's blow, by difficulty (rows) and category.
     static const s16 g_nBlockChance[3][GUARD_CATEGORIES];
     // The animation time of the last swing sound, shared by every NPC.
@@ -278,6 +278,11 @@ public:
     void ActionShieldAttackHero();
     // A shield broke at (x, y, z): the shield guards who see it join the ring.
     void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
+    // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
+    // the facing of an NPC the level places (toward the hero, or a facing waypoint).
+    void LockOnHeroTarget(int speed);
+    void RotateToTarget(int toHero);
 
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;

@@ -405,3 +405,123 @@ TEST(ShieldGuardRing, TypeAndProximity)
     EXPECT_EQ(s->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
     EXPECT_EQ(s->m_stance, E_Stance::STANCE_NORMAL);
 }
+
+TEST(CombatRing, NearFallTripsAHurtGuardByCategory)
+{
+    const struct {
+        const char* name;
+        int appearance, draw, deltaZ;
+        bool trips;
+    } cases[] = {
+        {"captain at 9", 3, 9, 65536, true},
+        {"captain at 10", 3, 10, 65536, false},
+        {"category 2 at 14", 2, 14, 65536, true},
+        {"category 2 at 15", 2, 15, 65536, false},
+        {"category 0 always", 0, 100, 65536, true},
+        {"a drop of 500 is no edge", 0, 0, 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* n = r.w.AddNpc(CActorHuman::WP_GUARD, c.appearance);
+        n->position.Init(HERO_X + 150, HERO_Y, 0);
+        n->SetState(H::IDLE);
+        n->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
+        n->SetState(H::COMBAT_HIT);
+        qvtest::SeedNextDraw(r.w.game(), 0, 100, c.draw);
+        r.ring()->HandleNearFallEvent(0, c.deltaZ);
+        EXPECT_EQ(n->m_state == H::COMBAT_TRIP_BACK, c.trips);
+    }
+}
+
+TEST(CombatRing, FollowsTheHeroDownButNotOffACliff)
+{
+    for (int deltaZ : {0x4FFFF, 0x50000}) {
+        SCOPED_TRACE(deltaZ);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        // The guard stands on a ledge 100 cm above the hero's ground.
+        CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
+        n->position.z = 100;
+        n->SetState(H::WALK);
+        EXPECT_TRUE(r.ring()->ShouldFall(0));
+        EXPECT_FALSE(r.ring()->ShouldJump(0));
+        r.ring()->HandleNearFallEvent(0, deltaZ);
+        EXPECT_EQ(n->m_state == H::FALL, deltaZ == 0x4FFFF);
+    }
+    // The hero in the air: nobody follows.
+    Ring r;
+    ASSERT_TRUE(r.w.ok());
+    CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
+    n->position.z = 100;
+    n->SetState(H::WALK);
+    r.w.hero->m_on_ground = 0;
+    r.ring()->HandleNearFallEvent(0, 65536);
+    EXPECT_EQ(n->m_state, H::WALK);
+}
+
+TEST(CombatRing, CollisionsInAFight)
+{
+    Ring r;
+    ASSERT_TRUE(r.w.ok());
+    CActorHuman* a = r.Join(HERO_X + 150, HERO_Y);
+    CActorHuman* b = r.Join(HERO_X - 150, HERO_Y);
+    // In a combat state only the opponent frees a locked walk.
+    a->SetState(H::COMBAT_HIT);
+    a->SetOpponent(r.w.hero);
+    a->LockWalkCommands();
+    r.ring()->HandleActorCollision(0, b);
+    EXPECT_EQ(a->m_WalkLocked, 1);
+    r.ring()->HandleActorCollision(0, r.w.hero);
+    EXPECT_EQ(a->m_WalkLocked, 0);
+    a->LockWalkCommands();
+    r.ring()->HandleLevelCollision(0, a->position.x, a->position.y);
+    EXPECT_EQ(a->m_WalkLocked, 0);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[0], 0);
+
+    // Outside: the hero in reach and in plain sight ends the avoidance at once.
+    b->SetState(H::WALK);
+    r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 0);
+    EXPECT_EQ(b->m_state, H::LOOK_AT);
+    // Farther than 199 cm on an axis the side step goes on.
+    b->position.Init(HERO_X - 250, HERO_Y, 0);
+    b->SetState(H::WALK);
+    r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
+    EXPECT_EQ(b->m_WalkLocked, 1);
+    // Hanging from a ledge the guard climbs up.
+    r.ring()->HandleWallHang(1);
+    EXPECT_EQ(b->m_state, H::HANG_PULL_UP);
+}
+
+TEST(CombatRing, ArcherLeavesBeyond300AndTheMovedGuardWaitsAFrame)
+{
+    {
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        ScriptedPerception sight;
+        sight.sees = false;
+        CActorHuman* archer = r.Join(HERO_X + 310, HERO_Y, CActorHuman::WP_ARCHER);
+        CActorHuman* guard = r.Join(HERO_X - 150, HERO_Y);
+        ASSERT_EQ(r.ring()->GetActorIdx(archer), 0);
+        r.ring()->Update();
+        ASSERT_NE(archer->m_CurrentBehaviour, nullptr);
+        EXPECT_EQ(archer->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
+        // The guard took the archer's slot after its own turn had passed.
+        ASSERT_EQ(r.ring()->GetActorIdx(guard), 0);
+        EXPECT_EQ(r.rec(guard).m_CoolDownTimer, 0);
+        EXPECT_EQ(r.rec(guard).m_ResumePos.x, HERO_X - 150);
+        r.ring()->Update();
+        EXPECT_EQ(r.rec(guard).m_CoolDownTimer, 1);
+    }
+
+    // At 299 cm an archer stays and follows.
+    Ring s;
+    ASSERT_TRUE(s.w.ok());
+    CActorHuman* near = s.Join(HERO_X + 299, HERO_Y, CActorHuman::WP_ARCHER);
+    s.ring()->Update();
+    EXPECT_TRUE(near->IsInCombat());
+    EXPECT_EQ(s.rec(near).m_bCloseCombatEngaged, 1);
+}

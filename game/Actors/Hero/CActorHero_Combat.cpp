@@ -5,7 +5,6 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
-#include "Actors/Hero/CActorHero_CombatNpc.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CPlayerProfile.h"
@@ -18,7 +17,6 @@
 
 typedef ZabrinState Z;
 typedef HumanState H;
-using HeroCombatNpc::CanBeAttacked;
 
 namespace {
 // The sword master's duel keeps the hero's keys from starting attacks within
@@ -75,7 +73,7 @@ int CActorHero::GetSwordDamage(int attack)
 
 bool CActorHero::HeroCanAttackNPC(int)
 {
-    return !m_opponent || CanBeAttacked(static_cast<CActorHuman*>(m_opponent));
+    return !m_opponent || static_cast<CActorHuman*>(m_opponent)->CanBeAttacked();
 }
 
 bool CActorHero::HandleAttackKeys(int&, int& keyPressed)
@@ -294,9 +292,8 @@ bool CActorHero::TargetReacts(CActorHuman* target, int t, int attackType)
     }
 
     target->m_subState = t;
-    // Guards and archers block as often as their block chance allows; the
-    // chance comes with the NPCs' combat tuning (GetBlockChance), none until then.
-    const int blockChance = 0;
+    // Guards and archers block as often as their block chance allows.
+    const int blockChance = target->GetBlockChance(-1);
     const bool blocks = target->IsOneOfTypes(NPC_KIND_GUARD | NPC_KIND_ARCHER) && !Unblockable(t) && target->m_isSwordOut &&
                         level && level->getRand(0, 1000) < blockChance + (t == ATTACK_3 ? 200 : 0);
     if (blocks) {

@@ -1,7 +1,6 @@
 // Sword combat: whom the hero fights and where the two fighters stand.
 #include "Actors/Hero/CActorHero.h"
 
-#include "Actors/Hero/CActorHero_CombatNpc.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Animation/AniMgr.h"
@@ -36,33 +35,10 @@ bool LiesOnGround(const CActorHuman* npc)
 }
 } // namespace
 
-namespace HeroCombatNpc {
-
-bool CanBeAttacked(const CActorHuman* npc)
-{
-    const int s = npc->m_state;
-    if ((s >= H::FALL_TO_DEATH && s <= H::FALL_TO_DEATH + 5) || s == H::COMBAT_ATTACK || s == H::COMBAT_HIT_TO_GROUND)
-        return false;
-    return !(s == H::COMBAT_HIT && npc->IsOneOfTypes(NPC_KIND_CIVILIAN));
-}
-
-bool IsOpponentInRange(CActorHuman* npc, const CActorDummy* other)
-{
-    const int dx = other->position.x - npc->position.x, dy = other->position.y - npc->position.y;
-    const int dz = other->position.z - npc->position.z;
-    const long long d2 = (long long)dx * dx + (long long)dy * dy;
-    if (d2 >= 250LL * 250 || Abs(dz) >= 180)
-        return false;
-    return npc->GetCollisionBetween(other, 150) != 1 && npc->GetCollisionBetween(other, 50) != 1;
-}
-
-} // namespace HeroCombatNpc
-
 CActorHuman* CActorHero::FindOpponent(CActorHuman* opponent, int maxDistance, int maxAngle)
 {
-    using namespace HeroCombatNpc;
     if (opponent) {
-        if (CanBeAttacked(opponent) && IsOpponentInRange(opponent, this))
+        if (opponent->CanBeAttacked() && opponent->IsOpponentInRange(this))
             return opponent;
     }
     Level* level = GetLevel();
@@ -98,7 +74,7 @@ CActorHuman* CActorHero::FindOpponent(CActorHuman* opponent, int maxDistance, in
         } else if (Abs(vx) > maxDistance || Abs(vy) > maxDistance || d2 > (long long)maxDistance * maxDistance) {
             continue;
         }
-        if (!CanBeAttacked(npc))
+        if (!npc->CanBeAttacked())
             continue;
         const bool boss = IsSwordMasterDuelState(npc->m_state);
         if (!boss && maxAngle <= 2047 && Abs(AngleDiff(vx, vy, m_dir)) > maxAngle)

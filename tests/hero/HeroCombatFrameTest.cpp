@@ -17,6 +17,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "NpcWorld.h"
+#include "SceneObject.h"
 
 using qvtest::HeroInput;
 using qvtest::HeroWorld;
@@ -556,4 +557,32 @@ TEST(HeroCombatPlacement, StandingOnAnOpponentsPlaceholder)
     EXPECT_EQ(h->MoveToPlaceholder(npc, 40), 1234);
     EXPECT_EQ(h->m_vPos.x, before.x);
     EXPECT_EQ(h->m_vPos.y, before.y);
+}
+
+TEST(HeroCombatPlacement, DizzyStarsOverTheReelingHero)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    SceneObject* stars = w.level()->m_dizzy_stars;
+    ASSERT_NE(stars, nullptr);
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->position.Init(HERO_X, HERO_Y, 40);
+    h->dir = 1024;
+    h->SetState(Z::COMBAT_UNBALANCED);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 40 + h->m_nScale * 180 / 32 - 10);
+    // On the ground: beside the hero, turned with it.
+    h->SetState(Z::COMBAT_ONGROUND);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X - 70);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 90);
+    // Standing: no stars drawn.
+    h->SetState(Z::COMBAT_IDLE);
+    stars->setTranslation(0, 0, 0);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), 0);
 }

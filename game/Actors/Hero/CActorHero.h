@@ -404,6 +404,8 @@ public:
     int MoveToPlaceholder(CActorDummy* pOpponent, int pch);
     // In COMBAT_BLOCK_WAIT the block turns toward the nearest enemy in view.
     void RotateBlockToClosestEnnemy();
+    // The level's dizzy stars over the reeling hero, or beside it on the ground.
+    void DrawDizzy(CLib3D* pLib3D) override;
 
     // ---- sword combat: the frame and the keys (CActorHero_CombatUpdate.cpp,
     // CActorHero_CombatKeys.cpp) ----

@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "GameStates/GS_LoadLevel.h"
+#include "menu/CombatTutorial.h"
 #include "menu/GS_MainMenu.h"
 #include "osp/Log.h"
 
@@ -25,11 +26,8 @@ void GameLevelStates::EndGame()
 
 void GameLevelStates::CombatTutorial()
 {
-    // Without the combat movie viewer the campaign goes on with the next mission.
-    cGame* game = g_pGame;
-    Level* level = game->pLevel;
-    if (level)
-        LoadNextLevel(level->m_nextLevel, level->m_nextMission);
+    // The viewer opens on the new movie; its exit starts the next mission.
+    g_pGame->ChangeState(new ::CombatTutorial(1, -17));
 }
 
 void GameLevelStates::LoadNextLevel(int level, int mission)

@@ -4,6 +4,7 @@
 #include "GameStates/GS_LevelStates.h"
 #include "Level/Level.h"
 #include "Sound/SoundManager.h"
+#include "menu/skills/SkillScreens.h"
 
 int GS_Run::m_nKeyToTrigger = 0;
 
@@ -103,6 +104,12 @@ void GS_Run::OnMouseAction(int id)
     if (!level)
         return;
     switch (id) {
+    case RECT_ID_SKILL_TREE:
+        OpenSkillTree(pGame);
+        break;
+    case RECT_ID_UPGRADES:
+        OpenUpgrades(pGame);
+        break;
     case RECT_ID_MESSAGE_SKIP:
         if (level->m_isMessageActive) {
             if (level->m_skipMessageTimer > MESSAGE_SKIP_DELAY) {

@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Sprite.h"
 #include "Storage/StorageMgr.h"
 
@@ -10,6 +11,9 @@ enum {
     SLOT_LOADING_BACKGROUND = 17,
     STRING_SAVING = 74,
     STRING_SAVE_FAILED = 77,
+    STRING_CORRUPT_TEXT = 78,
+    STRING_CORRUPT_TITLE = 79,
+    SLOT_TITLE_BACKGROUND = 19,
     FONT_TEXT = 3,
     FONT_TITLE = 32,
 };
@@ -75,4 +79,27 @@ void GS_BackupMemoryError::OnMouseAction(int id)
     // A tap dismisses the message; the next save the game makes tries again.
     if (id == RECT_ID_BACK)
         pGame->PopState();
+}
+
+void GS_BackupMemoryCorrupt::Update()
+{
+    if (pGame->_keysPressed & Key_DS_A)
+        DoAction(0, 0);
+}
+
+void GS_BackupMemoryCorrupt::DoAction(int, int)
+{
+    if (pGame->pStoreManager)
+        pGame->pStoreManager->ClearAllPacks();
+    pGame->ChangeState(new GS_WriteCardFromMenu(0));
+}
+
+void GS_BackupMemoryCorrupt::Render()
+{
+    if (pGame->pSprites && pGame->pSprites[SLOT_TITLE_BACKGROUND])
+        pGame->pSprites[SLOT_TITLE_BACKGROUND]->PaintFrame(0, 0, 0, 0);
+    if (Sprite* title = pGame->getFont(FONT_TITLE))
+        title->DrawString(STRING_CORRUPT_TITLE, 240, 40, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    if (Sprite* text = pGame->getFont(FONT_TEXT))
+        text->DrawPage(STRING_CORRUPT_TEXT, 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
 }

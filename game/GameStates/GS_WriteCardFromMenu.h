@@ -28,3 +28,12 @@ public:
 
     const u16* m_szText;
 };
+
+// The save data is damaged: a tap or the select key clears it and writes a fresh save.
+class GS_BackupMemoryCorrupt : public gxGameState {
+public:
+    void Update() override;
+    void Render() override;
+    void OnMouseAction(int id) override { DoAction(0, 0); }
+    void DoAction(int id, int flags);
+};

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameSprites.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "GameStates/GS_LoadLevel.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"
@@ -195,9 +196,12 @@ void CombatTutorial::OnBack()
 
 void CombatTutorial::StartNextMission()
 {
-    // The next mission's load (StartLevelLoad with the level's next level and
-    // mission, then GS_LoadLevel or the world map) joins here once the
-    // level-loading states are on this branch.
+    Level* level = pGame->pLevel;
+    if (!level)
+        return;
+    // The world-map travel (GS_WorldMap) is not shown yet: the load starts at once.
+    pGame->StartLevelLoad(level->m_nextLevel, level->m_nextMission);
+    pGame->ChangeState(new GS_LoadLevel(false, 0, false, true));
 }
 
 void CombatTutorial::Update()

@@ -496,8 +496,13 @@ std::vector<uint8_t> HelpButtons()
                 c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);
                 c.Arrow(x + w / 2 - 8, y + 7, 16, h - 14, 1, kGoldLight);
             }, -75, -31);
-        } else if (f == 4 || f == 5 || f == 26 || f == 27) {
-            b.AddPicture(f < 26 ? 75 : 100, f < 26 ? 31 : 34, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill));
+        } else if (f == 4 || f == 5) {
+            b.AddPicture(75, 31, [pressed, fill, lit](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);
+                c.Arrow(x + w / 2 - 8, y + 7, 16, h - 14, -1, kGoldLight);
+            });
+        } else if (f == 26 || f == 27) {
+            b.AddPicture(100, 34, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill));
         } else if (f >= 11 && f <= 13) {
             const Rgba slot[3] = {{80, 200, 90, 255}, {255, 255, 255, 255}, {50, 40, 36, 200}};
             b.AddPicture(20, 20, BoxPainter(kGoldLight, slot[f - 11], 4, 2));
@@ -533,7 +538,7 @@ std::vector<uint8_t> SkillPages()
     SheetBuilder b(1024);
     for (int page = 0; page < 2; ++page) {
         b.AddPicture(480, 320, [page](Canvas& c, int x, int y, int w, int h) {
-            c.Box(x + 270, y + 60, 200, 200, 10, 3, kGold, {20, 16, 12, 200});
+            c.Box(x + 256, y + 20, 180, 250, 10, 3, kGold, {20, 16, 12, 200});
             for (int bit = page ? 11 : 0; bit < (page ? 17 : 11); ++bit) {
                 int sx, sy;
                 SkillPosition(bit, sx, sy);
@@ -571,9 +576,10 @@ std::vector<uint8_t> LevelPictures()
     SheetBuilder b(1024);
     const int w = 220, h = 120;
     for (int level = 0; level < 13; ++level) {
-        const Rgba top{(uint8_t)(10 + level * 15), (uint8_t)(20 + level * 7 % 60), (uint8_t)(60 - level * 3), 255};
-        const Rgba bottom{(uint8_t)(90 + level * 10), (uint8_t)(70 + level * 9 % 80), (uint8_t)(40 + level * 5), 255};
-        b.AddPicture(w, h, SkyPainter(top, bottom, {20, 16, 24, 255}, 7 + level, 120), -w / 2, -h / 2);
+        const Rgba top{(uint8_t)(60 + level * 12), (uint8_t)(90 + level * 9 % 100), 160, 255};
+        const Rgba bottom{220, (uint8_t)(140 + level * 6), (uint8_t)(80 + level * 4), 255};
+        b.AddPicture(w, h, SkyPainter(top, bottom, {(uint8_t)(30 + level * 8), 40, 30, 255}, 7 + level, 110), -w / 2,
+                     -h / 2);
     }
     b.AddPicture(w + 8, h + 8, [](Canvas& c, int x, int y, int fw, int fh) {
         c.Fill(x, y, fw, 4, kGold);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Actors/Hero/ZabrinState.h"
+#include "GameStates/GS_Run.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "menu/skills/SkillScreens.h"
 
@@ -220,6 +221,21 @@ TEST_F(UpgradePageTest, TheHudButtonsOpenThePages)
     hero->SetHealthPoints(0);
     EXPECT_FALSE(OpenUpgrades(game));
     EXPECT_EQ(game->CurrentState(), base);
+}
+
+TEST_F(UpgradePageTest, TheRunningGameRoutesItsButtonsToThePages)
+{
+    auto* run = new GS_Run(false);
+    game->PushState(run);
+    // Where the HUD places the two buttons.
+    run->AdjustRectangle(RECT_ID_SKILL_TREE, 368, 0, 56, 56);
+    run->AdjustRectangle(RECT_ID_UPGRADES, 424, 0, 56, 56);
+    TapTop(RECT_ID_SKILL_TREE);
+    EXPECT_NE(Top<GS_SkillTree_StepA>(), nullptr);
+    Frame(Key_DS_B);
+    ASSERT_EQ(game->CurrentState(), run);
+    TapTop(RECT_ID_UPGRADES);
+    EXPECT_NE(Top<GS_SkillTree_StepC>(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CPlayerProfile.h"
 #include "CTouchPad.h"
 #include "Game.h"
+#include "GameStates/GS_LevelStates.h"
 #include "GameSprites.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -195,9 +196,8 @@ void CombatTutorial::OnBack()
 
 void CombatTutorial::StartNextMission()
 {
-    // The next mission's load (StartLevelLoad with the level's next level and
-    // mission, then GS_LoadLevel or the world map) joins here once the
-    // level-loading states are on this branch.
+    if (Level* level = pGame->pLevel)
+        GameLevelStates::s_instance.LoadNextLevel(level->m_nextLevel, level->m_nextMission);
 }
 
 void CombatTutorial::Update()

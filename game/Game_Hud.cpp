@@ -184,9 +184,14 @@ void cGame::PaintTutorialPanel()
 {
     const int str = TutorialString(pLevel->m_nTutorialActive);
     Sprite* font = getFont(FONT_HUD);
-    const u16* text = str ? getString(str) : nullptr;
-    if (!text || !font)
+    if (!str || !font)
         return;
+    // A prompt whose text is missing still gets its panel and close button, so
+    // that the player can end it.
+    static const u16 NO_TEXT[1] = { 0 };
+    const u16* text = getString(str);
+    if (!text)
+        text = NO_TEXT;
     s16 sizes[Sprite::WRAP_TABLE_SIZE];
     const int lines = font->WrapText(text, sizes, TUTORIAL_WRAP, Sprite::WRAP_TABLE_SIZE);
     const int lang = m_pStringManager ? m_pStringManager->GetLanguage() : 0;

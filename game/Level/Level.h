@@ -378,6 +378,12 @@ public:
     Vector3d m_targetScreenPos;
     Vector3d m_heroScreenPos;
 
+    // Targets picked on the map: the chosen target, whether the mission lets the
+    // player pick one, and the check a tap outside the HUD's buttons asks for.
+    CActor* m_YselsTarget = nullptr;
+    u8 m_canTargetMinimapNPC = 0;
+    u8 m_checkForYselsTargetNPC = 0;
+
     // Objectives, 3D icons and effect objects.
     int nObjectives;
     OBJECTIVE objectives[MAX_OBJECTIVES];

@@ -6,8 +6,9 @@
 #include "CTouchPad.h"
 #include "Game.h"
 #include "GameSprites.h"
-#include "KeyPadWrapper/DeviceKey.h"
 #include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_WorldMap.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"
@@ -199,9 +200,11 @@ void CombatTutorial::StartNextMission()
     Level* level = pGame->pLevel;
     if (!level)
         return;
-    // The world-map travel (GS_WorldMap) is not shown yet: the load starts at once.
-    pGame->StartLevelLoad(level->m_nextLevel, level->m_nextMission);
-    pGame->ChangeState(new GS_LoadLevel(false, 0, false, true));
+    // No fade and no resource cache; a level with a travel animation shows it first.
+    if (pGame->StartLevelLoad(level->m_nextLevel, level->m_nextMission))
+        pGame->ChangeState(new GS_LoadLevel(false, 0, false, true));
+    else
+        pGame->ChangeState(new GS_WorldMap());
 }
 
 void CombatTutorial::Update()

@@ -27,10 +27,24 @@ const Text kTexts[] = {
     {86, {"New game", "Neues Spiel", "Nouvelle partie", "Nuova partita", "Partida nueva"}},
     {87, {"Difficulty", "Schwierigkeit", "Difficulté", "Difficoltà", "Dificultad"}},
     {88, {"Choose the difficulty", "Schwierigkeit wählen", "Choisissez la difficulté", "Scegli la difficoltà", "Elige la dificultad"}},
+    {90, {"Restart the mission from its start?", "Mission von vorn beginnen?", "Recommencer la mission depuis le début ?", "Ricominciare la missione dall'inizio?", "¿Reiniciar la misión desde el principio?"}},
+    {91, {"Go back to the last checkpoint?", "Zum letzten Kontrollpunkt zurückkehren?", "Revenir au dernier point de contrôle ?", "Tornare all'ultimo checkpoint?", "¿Volver al último punto de control?"}},
     {92, {"Reset the profile?", "Profil zurücksetzen?", "Réinitialiser le profil ?", "Azzerare il profilo?", "¿Borrar el perfil?"}},
     {93, {"Every unlocked mission and upgrade will be lost.", "Alle freigeschalteten Missionen und Verbesserungen gehen verloren.", "Toutes les missions et améliorations débloquées seront perdues.", "Tutte le missioni e i potenziamenti sbloccati andranno persi.", "Se perderán todas las misiones y mejoras desbloqueadas."}},
+    {94, {"The campaign is won. A harder way through it is now open.", "Der Feldzug ist gewonnen. Ein schwererer Weg ist nun offen.", "La campagne est gagnée. Une voie plus difficile est ouverte.", "La campagna è vinta. Ora è aperta una via più difficile.", "La campaña está ganada. Ahora hay un camino más difícil."}},
+    {96, {"The campaign is won once more.", "Der Feldzug ist erneut gewonnen.", "La campagne est de nouveau gagnée.", "La campagna è vinta ancora una volta.", "La campaña está ganada otra vez."}},
     {119, {"The basic strike", "Der einfache Schlag", "Le coup simple", "Il colpo semplice", "El golpe simple"}},
     {131, {"Tap the sword button to strike; tap it again in rhythm for a combo.", "Tippe auf die Schwerttaste, um zuzuschlagen; tippe im Takt erneut für eine Kombo.", "Touchez le bouton de l'épée pour frapper ; touchez-le en rythme pour un combo.", "Tocca il pulsante della spada per colpire; toccalo a tempo per una combo.", "Toca el botón de la espada para golpear; tócalo a ritmo para un combo."}},
+    {159, {"Tap the sword button to draw your sword.", "Tippe auf die Schwerttaste, um das Schwert zu ziehen.", "Touchez le bouton épée pour dégainer.", "Tocca il pulsante spada per sguainarla.", "Toca el botón de espada para desenvainar."}},
+    {160, {"Strike just as the enemy attacks to counter.", "Schlag zu, wenn der Gegner angreift, um zu kontern.", "Frappez au moment où l'ennemi attaque pour contrer.", "Colpisci mentre il nemico attacca per contrattaccare.", "Golpea cuando el enemigo ataque para contraatacar."}},
+    {161, {"Tap the weapon button to take the crossbow.", "Tippe auf die Waffentaste, um die Armbrust zu nehmen.", "Touchez le bouton d'arme pour prendre l'arbalète.", "Tocca il pulsante arma per prendere la balestra.", "Toca el botón de arma para coger la ballesta."}},
+    {162, {"Touch the screen to aim.", "Berühre den Bildschirm, um zu zielen.", "Touchez l'écran pour viser.", "Tocca lo schermo per mirare.", "Toca la pantalla para apuntar."}},
+    {163, {"Tap the action button to use what is in front of you.", "Tippe auf die Aktionstaste, um zu benutzen, was vor dir liegt.", "Touchez le bouton d'action pour utiliser ce qui est devant vous.", "Tocca il pulsante azione per usare ciò che hai davanti.", "Toca el botón de acción para usar lo que tienes delante."}},
+    {164, {"You have orbs enough for an upgrade.", "Du hast genug Kugeln für eine Verbesserung.", "Vous avez assez d'orbes pour une amélioration.", "Hai abbastanza sfere per un potenziamento.", "Tienes orbes suficientes para una mejora."}},
+    {171, {"Touch the screen", "Bildschirm berühren", "Touchez l'écran", "Tocca lo schermo", "Toca la pantalla"}},
+    {172, {"Tap the weapon button to take a smoke bomb.", "Tippe auf die Waffentaste, um eine Rauchbombe zu nehmen.", "Touchez le bouton d'arme pour prendre un fumigène.", "Tocca il pulsante arma per prendere un fumogeno.", "Toca el botón de arma para coger una bomba de humo."}},
+    {173, {"Tap the strike button to throw a dagger.", "Tippe auf die Schlagtaste, um einen Dolch zu werfen.", "Touchez le bouton de frappe pour lancer une dague.", "Tocca il pulsante colpo per lanciare un pugnale.", "Toca el botón de golpe para lanzar una daga."}},
+    {174, {"Orbs buy upgrades: tap the orb button at the top.", "Kugeln kaufen Verbesserungen: tippe oben auf die Kugeltaste.", "Les orbes achètent des améliorations : touchez le bouton en haut.", "Le sfere comprano potenziamenti: tocca il pulsante in alto.", "Los orbes compran mejoras: toca el botón de arriba."}},
     {177, {"English", "English", "English", "English", "English"}},
     {178, {"Deutsch", "Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
     {179, {"Français", "Français", "Français", "Français", "Français"}},
@@ -59,12 +73,16 @@ const Text kTexts[] = {
     {1046, {"Effects", "Effekte", "Effets", "Effetti", "Efectos"}},
     {1047, {"Music", "Musik", "Musique", "Musica", "Música"}},
     {1048, {"Leave the mission and return to the main menu?", "Mission verlassen und zum Hauptmenü zurückkehren?", "Quitter la mission et revenir au menu principal ?", "Lasciare la missione e tornare al menu principale?", "¿Salir de la misión y volver al menú principal?"}},
+    {1049, {"Return to the main menu?", "Zum Hauptmenü zurückkehren?", "Revenir au menu principal ?", "Tornare al menu principale?", "¿Volver al menú principal?"}},
     {1050, {"Yes", "Ja", "Oui", "Sì", "Sí"}},
     {1051, {"No", "Nein", "Non", "No", "No"}},
     {1053, {"Back", "Zurück", "Retour", "Indietro", "Atrás"}},
     {1054, {"Reset profile", "Profil zurücksetzen", "Réinitialiser", "Azzera profilo", "Borrar perfil"}},
     {1061, {"Hints: on", "Tipps: an", "Conseils : oui", "Suggerimenti: sì", "Pistas: sí"}},
     {1062, {"Hints: off", "Tipps: aus", "Conseils : non", "Suggerimenti: no", "Pistas: no"}},
+    {1066, {"Restart mission", "Mission neu starten", "Recommencer", "Ricomincia", "Reiniciar misión"}},
+    {1067, {"Last checkpoint", "Letzter Kontrollpunkt", "Dernier point de contrôle", "Ultimo checkpoint", "Último punto de control"}},
+    {1069, {"Main menu", "Hauptmenü", "Menu principal", "Menu principale", "Menú principal"}},
     {1144, {"Move with the stick in the lower left corner of the screen.", "Bewege dich mit dem Stick unten links.", "Déplacez-vous avec le stick en bas à gauche.", "Muoviti con la levetta in basso a sinistra.", "Muévete con la palanca de abajo a la izquierda."}},
     {1145, {"Tap the action buttons on the right to jump and to strike.", "Tippe rechts auf die Aktionstasten, um zu springen und zuzuschlagen.", "Touchez les boutons d'action à droite pour sauter et frapper.", "Tocca i pulsanti d'azione a destra per saltare e colpire.", "Toca los botones de acción de la derecha para saltar y golpear."}},
     {1146, {"Hold the block button to parry an attack.", "Halte die Blocktaste, um einen Angriff abzuwehren.", "Maintenez le bouton de parade pour bloquer.", "Tieni premuto il pulsante di parata per bloccare.", "Mantén el botón de bloqueo para parar un ataque."}},
@@ -72,6 +90,13 @@ const Text kTexts[] = {
     {1148, {"The game is saved at every checkpoint.", "Das Spiel wird an jedem Kontrollpunkt gespeichert.", "La partie est enregistrée à chaque point de contrôle.", "La partita viene salvata a ogni checkpoint.", "La partida se guarda en cada punto de control."}},
     {1149, {"The profile has been reset.", "Das Profil wurde zurückgesetzt.", "Le profil a été réinitialisé.", "Il profilo è stato azzerato.", "El perfil se ha borrado."}},
     {1150, {"Next", "Weiter", "Suivant", "Avanti", "Siguiente"}},
+    {1151, {"Choose a weapon", "Waffe wählen", "Choisissez une arme", "Scegli un'arma", "Elige un arma"}},
+    {1152, {"Daggers", "Dolche", "Dagues", "Pugnali", "Dagas"}},
+    {1153, {"Crossbow", "Armbrust", "Arbalète", "Balestra", "Ballesta"}},
+    {1154, {"Sword", "Schwert", "Épée", "Spada", "Espada"}},
+    {1155, {"Bomb", "Bombe", "Bombe", "Bomba", "Bomba"}},
+    {1156, {"Smoke bomb", "Rauchbombe", "Fumigène", "Fumogeno", "Bomba de humo"}},
+    {1157, {"Previous", "Vorherige", "Précédente", "Precedente", "Anterior"}},
     {1158, {"Stick snapping: off", "Stick einrasten: aus", "Stick aimanté : non", "Levetta magnetica: no", "Palanca fija: no"}},
     {1159, {"Stick snapping: on", "Stick einrasten: an", "Stick aimanté : oui", "Levetta magnetica: sì", "Palanca fija: sí"}},
     {1160, {"Quit the game?", "Spiel beenden?", "Quitter le jeu ?", "Uscire dal gioco?", "¿Salir del juego?"}},
@@ -134,6 +159,16 @@ const Text kTexts[] = {
     {45058, {"A game made with our own code", "Ein Spiel aus eigenem Code", "Un jeu fait de notre propre code", "Un gioco fatto con il nostro codice", "Un juego hecho con nuestro código"}},
 };
 
+// The lines of the story movies without a table of their own, in the pack of the
+// mission that follows (the opening movie's are in the first mission's pack).
+const Text kMovieTexts[] = {
+    {3084, {"The old town sleeps. Its walls remember every climber.", "Die Altstadt schläft. Ihre Mauern kennen jeden Kletterer.",
+            "La vieille ville dort. Ses murs se souviennent de chaque grimpeur.", "La città vecchia dorme. Le sue mura ricordano ogni scalatore.",
+            "La ciudad vieja duerme. Sus muros recuerdan a cada escalador."}},
+    {3085, {"Your training starts at dawn.", "Dein Training beginnt im Morgengrauen.", "Ton entraînement commence à l'aube.",
+            "Il tuo addestramento inizia all'alba.", "Tu entrenamiento empieza al amanecer."}},
+};
+
 // Level names of the mission menu (1086 + level) and their labels (1071 + level).
 const char* const kLevelNames[13] = {"Harbour", "Old town", "Market", "Temple", "Citadel", "Catacombs", "Bridges",
                                      "Gardens", "Barracks", "Arena", "Palace", "Towers", "Summit"};
@@ -166,6 +201,8 @@ std::vector<uint8_t> BuildLanguage(int language)
         for (size_t i = 0; i < mission.texts.size(); ++i)
             Put(packs, SampleStringId(m, (int)i), mission.texts[i][column]);
     }
+    for (const Text& t : kMovieTexts)
+        Put(packs, t.id, t.texts[column]);
     // The credits roll runs to its last page.
     for (int id = 45059; id <= 45230; ++id)
         Put(packs, id, id % 4 == 0 ? "" : "Thank you for playing");

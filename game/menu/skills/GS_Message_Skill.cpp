@@ -73,5 +73,5 @@ void GS_Message_Skill::Render()
                              ty >= back->y1 && ty <= back->y2;
         MenuPaintFrame(SLOT_SKILL_BUTTONS, pressed ? FRAME_BACK_PRESSED : FRAME_BACK, back->x1, back->y1);
     }
-    // The minimap strip joins here once the in-game map is drawn by the HUD.
+    pGame->Minimap_PaintReal();
 }

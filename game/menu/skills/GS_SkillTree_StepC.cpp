@@ -155,7 +155,7 @@ void GS_SkillTree_StepC::Render()
             continue;
         DrawItem(i);
     }
-    // The minimap strip joins here once the in-game map is drawn by the HUD.
+    pGame->Minimap_PaintReal();
     if (m_nTutStep < 0) {
         PaintButtons(false);
         return;

@@ -76,6 +76,19 @@ inline datakit::SpriteSheet SkillButtonsSheet()
     return sheet;
 }
 
+// Slot 26, the HUD's sheet: frame f measures (150 + f) x (40 + f).
+inline int HudW(int frame) { return 150 + frame; }
+inline int HudH(int frame) { return 40 + frame; }
+inline datakit::SpriteSheet HudSheet()
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (int f = 0; f < 83; ++f)
+        sizes.push_back({HudW(f), HudH(f)});
+    datakit::SpriteSheet sheet = spritetest::GeometrySheet(sizes);
+    sheet.image.width = 32768;
+    return sheet;
+}
+
 class SkillProbeA : public Probe<GS_SkillTree_StepA> {
 public:
     using Probe<GS_SkillTree_StepA>::Probe;
@@ -101,7 +114,7 @@ protected:
         game->m_pStringManager->SetLanguage(0);
         std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
         streams[18] = datakit::BuildSpriteStream(MenuSheet());
-        streams[26] = datakit::BuildSpriteStream(ScreenSheet(33));
+        streams[26] = datakit::BuildSpriteStream(HudSheet());
         streams[76] = datakit::BuildSpriteStream(SkillPagesSheet());
         streams[78] = datakit::BuildSpriteStream(SkillButtonsSheet());
         AddMenuFonts(streams);

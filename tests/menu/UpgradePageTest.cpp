@@ -223,6 +223,25 @@ TEST_F(UpgradePageTest, TheHudButtonsOpenThePages)
     EXPECT_EQ(game->CurrentState(), base);
 }
 
+TEST_F(UpgradePageTest, TheHudUpgradesButtonGlowsForAnAffordableHealthSlot)
+{
+    SetHealthSlots(5);
+    profile->m_nSwordUpgrade = 2;   // no sword upgrade left
+    level->m_nTutorialActive = 0;
+    level->m_isMessageActive = 0;
+    auto glows = [&](int orbs) {
+        profile->m_nTotalOrbs = (u16)orbs;
+        game->_nFrameCounter = 0;
+        g_lib3DGL->ClearQuads();
+        game->Minimap_PaintButtons();
+        return QuadsOfSize(HudW(81), HudH(81)).size() == 1 && QuadsOfSize(HudW(45), HudH(45)).empty();
+    };
+    EXPECT_FALSE(glows(74));
+    EXPECT_TRUE(glows(75));
+    SetHealthSlots(8);
+    EXPECT_FALSE(glows(500));
+}
+
 TEST_F(UpgradePageTest, TheRunningGameRoutesItsButtonsToThePages)
 {
     auto* run = new GS_Run(false);

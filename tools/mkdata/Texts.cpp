@@ -118,7 +118,6 @@ const Text kTexts[] = {
     {168, {"Orbs you collect are counted here."}},
     {169, {"Spend them on one more health slot."}},
     {170, {"Or on a stronger sword."}},
-    {171, {"Tap to continue"}},
     {1052, {"Ok"}},
     {15, {"Wall run"}},
     {35, {"Run along a wall to cross a gap."}},

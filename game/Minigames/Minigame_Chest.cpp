@@ -246,15 +246,20 @@ void TreasureChest::Update()
             o->Update();
 }
 
+Vector3d TreasureChest::OrbTarget(const Vector3d& chest, int i, int n)
+{
+    // Half a circle from the chest's -x side through -y to +x.
+    const int a = HALF_TURN + i * (n > 1 ? HALF_TURN / (n - 1) : 0);
+    return Vector3d(chest.x + ((ORB_RADIUS * Cosinus(a)) >> 12), chest.y + ((ORB_RADIUS * Sinus(a)) >> 12),
+                    chest.z + ORB_HEIGHT);
+}
+
 void TreasureChest::ReleaseOrbs()
 {
     PotionMgr* orbs = m_pLevel ? m_pLevel->m_pPotionsMgr : nullptr;
-    const int n = m_nCounter;
-    const int step = n > 1 ? HALF_TURN / (n - 1) : 0;
-    for (int i = 0; i < n && orbs; i++) {
-        const int a = HALF_TURN + i * step;
-        orbs->Add2StateOrb(m_pos.x, m_pos.y, m_pos.z, m_pos.x + ((ORB_RADIUS * Cosinus(a)) >> 12),
-                           m_pos.y + ((ORB_RADIUS * Sinus(a)) >> 12), m_pos.z + ORB_HEIGHT);
+    for (int i = 0; i < m_nCounter && orbs; i++) {
+        const Vector3d t = OrbTarget(m_pos, i, m_nCounter);
+        orbs->Add2StateOrb(m_pos.x, m_pos.y, m_pos.z, t.x, t.y, t.z);
     }
     m_nCounter = 0;
 }
@@ -263,7 +268,10 @@ WAYPOINT* TreasureChest::FindRouteStart()
 {
     CActorHero* hero = m_pLevel->HeroActor();
     CGameResource* res = m_pLevel->GetGameResource();
-    SCRIPT* route = res && m_pInitialWP ? res->GetScript(ROUTE_SCRIPT_CATEGORY, -1, m_pInitialWP->script) : nullptr;
+    // A chest without a route script has no route (a negative index would draw one).
+    SCRIPT* route = res && m_pInitialWP && m_pInitialWP->script >= 0
+                        ? res->GetScript(ROUTE_SCRIPT_CATEGORY, -1, m_pInitialWP->script)
+                        : nullptr;
     if (!hero || !route)
         return nullptr;
     const G3DXVECTOR3 from(CmToFx(hero->position.x), CmToFx(hero->position.y), CmToFx(hero->position.z + WALK_EYE));

@@ -49,6 +49,8 @@ public:
     void Activate();
     void Deactivate();
     void ComputeChestTgt();
+    // Where orb i of n released from a chest at `chest` flies (cm).
+    static Vector3d OrbTarget(const Vector3d& chest, int i, int n);
     // Piles in the piles object (one mesh each).
     int PileCount() const;
 

@@ -43,7 +43,8 @@ void CMinigameInterrogation::Minigame_PaintPointsOnScreen()
         if (c.currentRadius >= COLOR_RADIUS) {
             red = 255;
             if (c.initialRadius > COLOR_RADIUS)
-                green = 255 - (int)((float)(c.currentRadius - COLOR_RADIUS) * 255.0f / (float)(c.initialRadius - COLOR_RADIUS));
+                green = (int)(255.0f - (float)(c.currentRadius - COLOR_RADIUS) * 255.0f /
+                                           (float)(c.initialRadius - COLOR_RADIUS));
             if (green < 0)
                 green = 0;
         }

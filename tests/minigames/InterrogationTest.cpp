@@ -258,4 +258,42 @@ TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
     EXPECT_EQ(s->m_nbPointsOnScreen, 1) << "the practice circle left the ring";
 }
 
+TEST_F(Interrogation, PendingCirclesTurnFromRedToYellowAndAreGreenOnceSmallEnough)
+{
+    CMinigameInterrogation* s = StartPlay(2);
+    const struct {
+        int radius;
+        unsigned color;
+    } cases[] = {// 255 - (r - 35) x 255 / (50 - 35), truncated
+                 {50, 0xFFFF0000u}, {45, 0xFFFF5500u}, {36, 0xFFFFEE00u}, {35, 0xFFFFFF00u}, {34, 0xFF00FF00u}};
+    for (const auto& c : cases) {
+        Oldest(s).currentRadius = (s8)c.radius;
+        g_lib3DGL->ClearQuads();
+        g_lib3DGL->m_nPrimitives = 0;
+        s->Minigame_PaintPointsOnScreen();
+        ASSERT_EQ(g_lib3DGL->m_nPrimitives, 1u);
+        const primitive2D& circle = g_lib3DGL->m_primitives[0];
+        EXPECT_EQ(circle.param_a, c.radius);
+        EXPECT_EQ(circle.startX, 300);
+        EXPECT_EQ((unsigned)circle.color, c.color) << c.radius;
+    }
+    g_lib3DGL->m_nPrimitives = 0;
+}
+
+TEST_F(Interrogation, TheTimeBarIsARedRectangleAsLongAsTheTimeLeft)
+{
+    CMinigameInterrogation s(1);
+    g_lib3DGL->ClearQuads();
+    s.Minigame_PaintTimeBar(150, 900); // 150 x 523 / 900 = 87 px
+    ASSERT_EQ(g_lib3DGL->m_nNum2DQuads, 1);
+    const s16* v = g_lib3DGL->m_pVtxBuffer2D;
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 6);
+    EXPECT_EQ(v[2] - v[0], 87 - 43);
+    EXPECT_EQ(v[5] - v[1], 9);
+    g_lib3DGL->ClearQuads();
+    s.Minigame_PaintTimeBar(50, 900); // 29 px: only the bar's end
+    EXPECT_EQ(g_lib3DGL->m_nNum2DQuads, 0);
+}
+
 } // namespace

@@ -7,43 +7,30 @@
 
 #include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
-#include "CarriedObject.h"
 #include "Game.h"
-#include "HeroModelWriter.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "Minigames/Minigame_Chest.h"
 #include "RigidWorld/RigidWorld.h"
+#include "StartedMission.h"
 
 using namespace datakit;
 using namespace qvtest;
+using namespace minigametest;
 using TC = TreasureChest;
 
 namespace {
 
-enum { WP_START = 6, WP_CHEST = 24, CHEST_X = 500, CHEST_Y = 900, PILES = 4 };
-
-ResWaypoint Wp(int16_t type, int16_t x, int16_t y, std::vector<int16_t> links = {}, int16_t script = -1)
-{
-    ResWaypoint w;
-    w.type = type;
-    w.x = x;
-    w.y = y;
-    w.links = std::move(links);
-    w.script = script;
-    return w;
-}
+enum { WP_CHEST = 24, CHEST_X = 500, CHEST_Y = 900, PILES = 4 };
 
 // The hero's start, the chest with route script `routeScript`, and the route:
 // waypoint 2 where the walk starts, linked to 3 beside the chest.
 MissionResource ChestMission(int16_t routeScript)
 {
     MissionResource r;
-    r.waypoints = {Wp(WP_START, 500, 300), Wp(WP_CHEST, CHEST_X, CHEST_Y, {}, routeScript), Wp(0, 500, 600, {3}),
+    r.waypoints = {Wp(WP_HERO_START, 500, 300), Wp(WP_CHEST, CHEST_X, CHEST_Y, {}, routeScript), Wp(0, 500, 600, {3}),
                    Wp(0, 500, 800)};
-    for (size_t i = 0; i < r.waypoints.size(); i++)
-        r.waypoints[i].id = (int16_t)i;
     ResScript route;
     route.actions.push_back({1, {2}});
     r.scripts.push_back(route);
@@ -54,36 +41,27 @@ class Chest : public ::testing::Test {
 protected:
     void Start(int16_t routeScript = 0)
     {
-        LevelWorldData data;
-        data.level = 2;
-        data.missions[0].resource = ChestMission(routeScript);
-        data.extraObjects.push_back({HERO_OBJECT_ID, WriteHeroModel()});
-        for (uint16_t id : {42, 17, 148, 147, 146})
-            data.extraObjects.push_back(Carried(id));
-        data.extraObjects.push_back({TC::TYPE_CHEST, LevelWorld::QuadObjectEntry(3)});
-        data.extraObjects.push_back({TC::TYPE_PILES, LevelWorld::QuadObjectEntry(1, PILES)});
-        data.extraObjects.push_back({TC::TYPE_BLOW, LevelWorld::QuadObjectEntry(3)});
-        data.extraObjects.push_back({TC::TYPE_MOUND, LevelWorld::QuadObjectEntry(1)});
-        world = std::make_unique<LevelWorld>(data);
-        ASSERT_TRUE(world->ok());
-        ASSERT_EQ(world->LoadMission(0), 0);
+        world = StartMission(ChestMission(routeScript),
+                             {{TC::TYPE_CHEST, LevelWorld::QuadObjectEntry(3)},
+                              {TC::TYPE_PILES, LevelWorld::QuadObjectEntry(1, PILES)},
+                              {TC::TYPE_BLOW, LevelWorld::QuadObjectEntry(3)},
+                              {TC::TYPE_MOUND, LevelWorld::QuadObjectEntry(1)}});
+        ASSERT_NE(world, nullptr);
         level = world->level;
         game = world->game;
-        for (int step : {0, 1, 2, 4})
-            ASSERT_EQ(level->InitMission(step), 0) << step;
         ASSERT_EQ(level->m_numChests, 1);
         chest = level->m_chests[0];
         hero = level->HeroActor();
         ASSERT_NE(hero, nullptr);
     }
-    // The hero at a point relative to the chest (cm), then one chest frame with
-    // the action key pressed or not.
+    // One chest frame, the action key pressed or not.
     void Step(bool press = false)
     {
         game->_keysPressed = press ? (int)Key_DS_A : 0;
         chest->Update();
         game->_keysPressed = 0;
     }
+    // The hero at a point relative to the chest (cm).
     void HeroAt(int dx, int dy, int dz) { hero->position = Vector3d(CHEST_X + dx, CHEST_Y + dy, dz); }
     void Uncover()
     {

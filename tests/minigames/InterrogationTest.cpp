@@ -258,6 +258,30 @@ TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
     EXPECT_EQ(s->m_nbPointsOnScreen, 1) << "the practice circle left the ring";
 }
 
+TEST_F(Interrogation, ThePauseButtonAsksForThePauseMenuAndTheNextFrameWaitsForIt)
+{
+    // The button: a 40x30 frame drawn at (0, 18), its last column and row included.
+    ASSERT_NO_FATAL_FAILURE(minigametest::LoadSlot(*world, 26, minigametest::OneFrameSheet(82, 40, 30)));
+    const struct {
+        int x, y;
+        bool pauses;
+    } cases[] = {{40, 48, true}, {0, 18, true}, {41, 30, false}, {20, 49, false}};
+    for (const auto& c : cases) {
+        game->PushState(new CMinigameInterrogation(1));
+        CMinigameInterrogation* s = Top();
+        game->m_bPushIngameMenu = false;
+        Frame(c.x, c.y);
+        EXPECT_EQ(game->m_bPushIngameMenu, c.pauses) << c.x << "," << c.y;
+        EXPECT_EQ(s->m_minigameState, c.pauses ? CMinigameInterrogation::ST_INTRO : CMinigameInterrogation::ST_COUNTDOWN);
+        if (c.pauses) {
+            Frame(240, 160);
+            EXPECT_FALSE(game->m_bPushIngameMenu) << "taken by the shell's pause check";
+            EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_INTRO) << "nothing else runs in that frame";
+        }
+        game->ClearStateStack();
+    }
+}
+
 TEST_F(Interrogation, PendingCirclesTurnFromRedToYellowAndAreGreenOnceSmallEnough)
 {
     CMinigameInterrogation* s = StartPlay(2);

@@ -33,6 +33,20 @@ inline void LoadSlot(qvtest::LevelWorld& world, int slot, const datakit::SpriteS
     game->pSprites[slot] = sprite;
 }
 
+// A sheet without texture whose frame `frame` is one w x h module at its origin
+// (the frames before it are empty): the pause button of slot 26 is frame 82.
+inline datakit::SpriteSheet OneFrameSheet(int frame, int w, int h)
+{
+    datakit::SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_NO_TEXTURE;
+    sheet.image.width = sheet.image.height = 64;
+    sheet.modules.push_back({0, 0, w, h});
+    sheet.fmodules.push_back({0, 0, 0, 0});
+    for (int f = 0; f <= frame; f++)
+        sheet.frames.push_back({0, f == frame ? 1 : 0});
+    return sheet;
+}
+
 // Pointer p pressed this frame at (x, y).
 inline void Press(int p, int x, int y)
 {

@@ -96,6 +96,22 @@ TEST_F(PickpocketState, TheHelpCornerOpensWithin50PixelsOfTheBottomRight)
     }
 }
 
+TEST_F(PickpocketState, ThePauseButtonIsGrownBy2Pixels)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSlot(*world, 26, OneFrameSheet(82, 40, 30)));
+    const struct {
+        int x, y;
+        bool pauses;
+    } cases[] = {{42, 30, true}, {20, 50, true}, {43, 30, false}, {20, 51, false}};
+    for (const auto& c : cases) {
+        StartPlay({Field()});
+        Tap(c.x, c.y);
+        EXPECT_EQ(game->m_bPushIngameMenu, c.pauses) << c.x << "," << c.y;
+        game->m_bPushIngameMenu = false;
+        game->ClearStateStack();
+    }
+}
+
 TEST_F(PickpocketState, TheKeyOnTheExitStealsAndTheStateLeavesWithoutAlarm)
 {
     PM* s = StartPlay({Field()});

@@ -39,7 +39,7 @@ enum {
 
 CMinigameInterrogation::CMinigameInterrogation(int config)
     : m_nCrtConfig((s8)config), m_currentBackgroundFrame(BACKGROUND_FRAME), m_isMinigameActive(0), m_minigameTimer(0),
-      m_isMinigamePalleteSet(0), m_minigameStatus(STATUS_RUNNING), m_minigameState(ST_INTRO), m_gameType(0),
+      m_minigameStatus(STATUS_RUNNING), m_minigameState(ST_INTRO),
       m_minigameTime(DEFAULT_TIME), m_currentSettingsIndex(0), m_numCircles(0), m_circleSettings(),
       m_nbPointsOnScreen(0), m_pointsOnScreenStartIndex(0), m_pointsOnScreenIDX(), m_pointsIcons(), m_pointsStatus(),
       m_isTutorial(0), m_errorOnTutorial(0), m_bConfigFailed(false)
@@ -131,7 +131,6 @@ int CMinigameInterrogation::Create()
     m_isTutorial = m_nCrtConfig == 0;
     m_minigameTimer = 0;
     m_isMinigameActive = 1;
-    m_isMinigamePalleteSet = 0;
     m_minigameState = ST_INTRO;
     m_currentBackgroundFrame = NO_BACKGROUND;
     m_currentSettingsIndex = 0;
@@ -203,8 +202,8 @@ void CMinigameInterrogation::Finish()
     Level* level = pGame->pLevel;
     CActorHero* hero = level ? level->HeroActor() : nullptr;
     CActor* victimActor = hero ? hero->m_victim : nullptr;
-    CActorHuman* victim =
-        victimActor && victimActor->GetActorType() == ACTOR_TYPE_HUMAN ? static_cast<CActorHuman*>(victimActor) : nullptr;
+    const bool human = victimActor && victimActor->GetActorType() == ACTOR_TYPE_HUMAN;
+    CActorHuman* victim = human ? static_cast<CActorHuman*>(victimActor) : nullptr;
     if (victim) {
         victim->SetState(HumanState::IDLE);
         victim->SetAnim(ZabrinAnim::IDLE_WAIT, 17);

@@ -45,7 +45,9 @@ public:
         ST_TUT_GUIDED_END = 11, ST_TUT_TEXT = 17, ST_TUT_TIMEBAR = 18, ST_TUT_LAST = 19, ST_HELP = 21,
     };
     // Results of ReadConfiguration and LoadConfiguration.
-    enum { CFG_OK = 0, CFG_ERR_OPEN = -1, CFG_ERR_TABLE = -2, CFG_ERR_SHORT = -3, CFG_ERR_TIME = -4, CFG_ERR_SPRITE = -5 };
+    enum {
+        CFG_OK = 0, CFG_ERR_OPEN = -1, CFG_ERR_TABLE = -2, CFG_ERR_SHORT = -3, CFG_ERR_TIME = -4, CFG_ERR_SPRITE = -5,
+    };
 
     explicit CMinigameInterrogation(int config);
     ~CMinigameInterrogation() override;
@@ -75,10 +77,8 @@ public:
     u8 m_currentBackgroundFrame;
     u8 m_isMinigameActive;
     int m_minigameTimer;
-    u8 m_isMinigamePalleteSet;
     u8 m_minigameStatus;
     u8 m_minigameState;
-    u8 m_gameType;
     u32 m_minigameTime;
     u8 m_currentSettingsIndex;
     u8 m_numCircles;

@@ -48,9 +48,9 @@ void CMinigameInterrogation::Minigame_PaintPointsOnScreen()
             if (green < 0)
                 green = 0;
         }
+        const u32 color = 0xFF000000u | (u32)red << 16 | (u32)green << 8;
         if (g_lib3DGL)
-            g_lib3DGL->DrawCircle(c.positionX, c.positionY, c.currentRadius, (int)(0xFF000000u | (u32)red << 16 | (u32)green << 8),
-                                  1.5f);
+            g_lib3DGL->DrawCircle(c.positionX, c.positionY, c.currentRadius, (int)color, 1.5f);
         Minigame::PaintFrame(MINIGAME_SLOT_INTERROGATION_UI, FRAME_LABEL0 + c.number, c.positionX, c.positionY);
     }
 }
@@ -71,7 +71,6 @@ void CMinigameInterrogation::Render()
 {
     if (!pGame)
         return;
-    m_isMinigamePalleteSet = 1;
     if (m_currentBackgroundFrame != NO_BACKGROUND)
         Minigame::PaintFrame(MINIGAME_SLOT_INTERROGATION, m_currentBackgroundFrame, 0, 0);
     switch (m_minigameState) {
@@ -128,8 +127,8 @@ void CMinigameInterrogation::Render()
     case ST_TUT_TIMEBAR:
         Minigame_PaintTimeBar(m_minigameTimer, 150);
         Minigame::PaintText(pGame, STR_TIMEBAR, 240, 160);
-        Minigame::PaintFrame(MINIGAME_SLOT_INTERROGATION, ((pGame->_nFrameCounter >> 1) % HINT_FRAMES) + FRAME_HINT0, 240,
-                             10);
+        Minigame::PaintFrame(MINIGAME_SLOT_INTERROGATION, ((pGame->_nFrameCounter >> 1) % HINT_FRAMES) + FRAME_HINT0,
+                             240, 10);
         break;
     case ST_HELP:
         Minigame_PaintTimeBar(m_minigameTimer, (int)m_minigameTime);

@@ -35,8 +35,8 @@ enum {
 
 CPickpocketMiniGame::CPickpocketMiniGame(int, int, CActorHuman* victim, CActorHero* hero, int time, signed char)
     : m_savedAIState(0), m_collisionWithBag(0), m_arrowAnimationFrame(0), m_bVictory(0), m_victim(victim),
-      m_hero(hero), m_nTimerValue(time), m_timer(CLOCK_DIVIDER), m_pickpocketingInProgress(0), m_timerForCollision(0),
-      m_drawState(ST_INTRO), m_stateTimer(0), m_flags(0), m_timeBarStep(TIMEBAR_STEPS), m_firstPickpocket(0),
+      m_hero(hero), m_nTimerValue(time), m_timer(CLOCK_DIVIDER), m_pickpocketingInProgress(0),
+      m_drawState(ST_INTRO), m_stateTimer(0), m_timeBarStep(TIMEBAR_STEPS), m_firstPickpocket(0),
       m_configurationSaved(-1), m_backgroundAnim(new CSpriteAnimator()), m_keyTutAnim(new CSpriteAnimator()),
       m_nbEntities(0), m_pockEntities(nullptr), m_keyEntityIdx(-1), m_bagEntityIdx(-1), m_exitEntityIdx(-1),
       m_fingerAssignments{NO_ENTITY, NO_ENTITY, NO_ENTITY, NO_ENTITY}, m_revealMask(nullptr), m_revealMaskW(0),
@@ -136,7 +136,6 @@ void CPickpocketMiniGame::Reinit()
 {
     m_bVictory = 0;
     m_pickpocketingInProgress = 0;
-    m_timerForCollision = 0;
     m_timeBarStep = TIMEBAR_STEPS;
     m_nTimerValue = START_TIME;
     m_arrowAnimationFrame = 0;

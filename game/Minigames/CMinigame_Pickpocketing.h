@@ -125,10 +125,8 @@ public:
     int m_nTimerValue;
     int m_timer;
     BOOL m_pickpocketingInProgress;
-    int m_timerForCollision;
     int m_drawState;
     int m_stateTimer;
-    u32 m_flags;
     int m_timeBarStep;
     BOOL m_firstPickpocket;
     int m_configurationSaved;

@@ -97,8 +97,8 @@ void CPickpocketMiniGame::UpdateOverlayMask(int x0, int y0, int x1, int y1)
     for (int q = 0; q < quads; q++) {
         const int x = n == 0 ? tx0 : (int)(tx0 + (float)(q + 1) * dtx / n);
         const int y = n == 0 ? ty0 : (int)(ty0 + (float)(q + 1) * dty / n);
-        const s16 corners[8] = {(s16)x, (s16)y, (s16)(x + BRUSH_SIZE), (s16)y, (s16)(x + BRUSH_SIZE), (s16)(y + BRUSH_SIZE),
-                                (s16)x, (s16)(y + BRUSH_SIZE)};
+        const s16 x1 = (s16)(x + BRUSH_SIZE), y1 = (s16)(y + BRUSH_SIZE);
+        const s16 corners[8] = {(s16)x, (s16)y, x1, (s16)y, x1, y1, (s16)x, y1};
         for (int i = 0; i < 8; i++)
             m_vtxMasks[q * 8 + i] = corners[i];
     }

@@ -9,7 +9,13 @@
 #include <cstdlib>
 
 namespace {
-enum { DECORATION_FLAGS = 255, REVEAL_PERCENT = 20, BRUSH_MODULE = 0, HIGHLIGHT_KEY_MODULE = 9, COLLIDE_MODULE_STEP = 10 };
+enum {
+    DECORATION_FLAGS = 255,
+    REVEAL_PERCENT = 20,
+    BRUSH_MODULE = 0,
+    HIGHLIGHT_KEY_MODULE = 9,
+    COLLIDE_MODULE_STEP = 10,
+};
 
 int Max(int a, int b) { return a > b ? a : b; }
 int Min(int a, int b) { return a < b ? a : b; }

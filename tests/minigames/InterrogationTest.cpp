@@ -272,7 +272,8 @@ TEST_F(Interrogation, ThePauseButtonAsksForThePauseMenuAndTheNextFrameWaitsForIt
         game->m_bPushIngameMenu = false;
         Frame(c.x, c.y);
         EXPECT_EQ(game->m_bPushIngameMenu, c.pauses) << c.x << "," << c.y;
-        EXPECT_EQ(s->m_minigameState, c.pauses ? CMinigameInterrogation::ST_INTRO : CMinigameInterrogation::ST_COUNTDOWN);
+        const int next = c.pauses ? CMinigameInterrogation::ST_INTRO : CMinigameInterrogation::ST_COUNTDOWN;
+        EXPECT_EQ(s->m_minigameState, next);
         if (c.pauses) {
             Frame(240, 160);
             EXPECT_FALSE(game->m_bPushIngameMenu) << "taken by the shell's pause check";

@@ -63,8 +63,8 @@ protected:
     // The sheet with `fields` as configurations 0, 1, ... in slot 35.
     void LoadFields(const std::vector<std::vector<PickpocketRecord>>& fields)
     {
-        ASSERT_NO_FATAL_FAILURE(LoadSlot(*world, SPRITE_SLOT_PICKPOCKET, datakit::PickpocketSheet(FieldShapes(), fields),
-                                         SPRITE_PICKPOCKET_MASK_MODULES));
+        const datakit::SpriteSheet sheet = datakit::PickpocketSheet(FieldShapes(), fields);
+        ASSERT_NO_FATAL_FAILURE(LoadSlot(*world, SPRITE_SLOT_PICKPOCKET, sheet, SPRITE_PICKPOCKET_MASK_MODULES));
     }
     // A state (not on the stack) with configuration 0 built.
     CPickpocketMiniGame* Build(const std::vector<PickpocketRecord>& field)

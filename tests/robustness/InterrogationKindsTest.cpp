@@ -22,8 +22,8 @@ struct Env {
 
     Env()
     {
-        dirs.Put("/Res/layout.bin",
-                 datakit::BuildSpriteStream(datakit::InterrogationLayoutSheet({{100, 100}, {300, 100}, {200, 250}}, 8)));
+        const auto sheet = datakit::InterrogationLayoutSheet({{100, 100}, {300, 100}, {200, 250}}, 8);
+        dirs.Put("/Res/layout.bin", datakit::BuildSpriteStream(sheet));
         LZMAFile* f = LZMAFile::Open("/Res/layout.bin", 0, 0, false);
         EXPECT_NE(f, nullptr);
         if (f) {

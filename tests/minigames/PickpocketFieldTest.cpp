@@ -30,6 +30,9 @@ TEST_F(PickpocketField, RecordsBecomeEntitiesWithTheirShapesAndDecorationIsLeftO
     EXPECT_TRUE(mover.m_speedY == 1 || mover.m_speedY == -1);
     EXPECT_EQ(E(0).m_usedMask, nullptr) << "only keys and objects have a cover to scrub";
     EXPECT_EQ(state->m_revealMaskW, 30);
+    const Sprite* sheet = game->pSprites[SPRITE_SLOT_PICKPOCKET];
+    EXPECT_NE(sheet->GetModuleMask(SPRITE_PICKPOCKET_MASK_MODULES - 1), nullptr);
+    EXPECT_EQ(sheet->GetModuleMask(SPRITE_PICKPOCKET_MASK_MODULES), nullptr) << "modules past the masked ones have none";
 }
 
 TEST_F(PickpocketField, AFieldWithoutKeyOrBagIsRefused)

@@ -9,11 +9,11 @@
 namespace {
 enum {
     SLOT_LOADING_BACKGROUND = 17,
-    STRING_SAVING = 74,
-    STRING_SAVE_FAILED = 77,
+    SLOT_TITLE_BACKGROUND = 19,
     STRING_CORRUPT_TEXT = 78,
     STRING_CORRUPT_TITLE = 79,
-    SLOT_TITLE_BACKGROUND = 19,
+    STRING_SAVING = 74,
+    STRING_SAVE_FAILED = 77,
     FONT_TEXT = 3,
     FONT_TITLE = 32,
 };
@@ -96,10 +96,10 @@ void GS_BackupMemoryCorrupt::DoAction(int, int)
 
 void GS_BackupMemoryCorrupt::Render()
 {
-    if (pGame->pSprites && pGame->pSprites[SLOT_TITLE_BACKGROUND])
-        pGame->pSprites[SLOT_TITLE_BACKGROUND]->PaintFrame(0, 0, 0, 0);
+    if (Sprite* background = pGame->HudSprite(SLOT_TITLE_BACKGROUND))
+        background->PaintFrame(0, 0, 0, 0);
     if (Sprite* title = pGame->getFont(FONT_TITLE))
         title->DrawString(STRING_CORRUPT_TITLE, 240, 40, ANCHOR_HCENTER | ANCHOR_VCENTER);
-    if (Sprite* text = pGame->getFont(FONT_TEXT))
-        text->DrawPage(STRING_CORRUPT_TEXT, 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    if (Sprite* font = pGame->getFont(FONT_TEXT))
+        font->DrawString(STRING_CORRUPT_TEXT, 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
 }

@@ -530,6 +530,8 @@ public:
     // only the default behaviours run.
     void UpdateBehaviours(bool cutscene);
     void ClearBehaviours();
+    // Perception: UpdateAlarmLevel of every active NPC, after their state machines.
+    void UpdateNPCAlarmLevels();
 
     // The script actions on NPCs and the spawning of waiting NPCs (Level_ScriptNPC.cpp).
     enum { SPAWN_REFUSED = -1 };

@@ -389,11 +389,11 @@ TEST(NpcScript, AScriptThatSwitchesToItselfRunsABoundedShareEachFrame)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(n->m_ai_state, 3);
     EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
-    EXPECT_EQ(b->m_bActionPending, 1);
-    // Every frame goes on where the last one stopped, and returns.
+    EXPECT_EQ(b->m_ActionsPending, 1);
+    // Every frame's update goes on where the last one stopped, and returns.
     for (int frame = 0; frame < 3; ++frame) {
         n->m_ai_state = 0;
-        EXPECT_EQ(b->RunAction(n->crtAction), 0);
+        b->Update();
         EXPECT_EQ(n->m_ai_state, 3);
         EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
     }

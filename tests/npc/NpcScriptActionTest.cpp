@@ -204,6 +204,26 @@ TEST(NpcScriptAction, AllActionsChangeEveryNpcAtTheWaypointAndFirstActionsOnlyOn
     }
 }
 
+TEST(NpcScriptAction, RemovalFadesOrTakesOutEveryNpcAtTheWaypoint)
+{
+    {
+        World f(MissionScript().Op(OP_NPC_REMOVE, {WP_POST_A, 1}), {WP_POST_A, WP_POST_A, WP_POST_B});
+        ASSERT_EQ(f.npcs.size(), 3u);
+        f.Run();
+        EXPECT_EQ(f.npcs[0]->GetState(), H::FADE_DIE_BY_SCRIPT);
+        EXPECT_EQ(f.npcs[1]->GetState(), H::FADE_DIE_BY_SCRIPT);
+        EXPECT_EQ(f.npcs[2]->GetState(), H::IDLE);
+    }
+    {
+        World f(MissionScript().Op(OP_NPC_REMOVE, {WP_POST_A, 0}), {WP_POST_A, WP_POST_A, WP_POST_B});
+        ASSERT_EQ(f.npcs.size(), 3u);
+        f.Run();
+        EXPECT_FALSE(f.npcs[0]->IsActive());
+        EXPECT_FALSE(f.npcs[1]->IsActive());
+        EXPECT_TRUE(f.npcs[2]->IsActive());
+    }
+}
+
 TEST(NpcScriptAction, AreaBoundTakesAWaypointOrNoneAndIgnoresOneOutsideTheTable)
 {
     World f(MissionScript().Op(OP_NPC_AREA_BOUND, {WP_POST_A, WP_TARGET}), {WP_POST_A});

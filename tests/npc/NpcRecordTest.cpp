@@ -274,13 +274,21 @@ TEST(NpcRecord, AScriptRunningAtTheCheckpointStartsAgainFromItsFirstAction)
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->m_state, D::PLAY_SCRIPT);
     EXPECT_EQ(f.b->crtAction, 0);
-    // The next update starts action 0 (the wait) afresh.
-    f.b->SetState(H::IDLE);
-    f.b->maxTime = -1;
-    db->Update();
-    EXPECT_EQ(f.b->GetState(), H::WAIT);
-    EXPECT_EQ(f.b->maxTime, 50);
-    EXPECT_EQ(f.b->m_IgnoreAlarm, 0);
+    // The wait's own count is not in the record: the first frame ends the loaded
+    // wait, and action 0 (the wait) starts afresh rather than being skipped.
+    f.b->m_IsVisible = 1;
+    int frame = 0;
+    for (; frame < 100 && !f.b->m_IgnoreAlarm; ++frame) {
+        f.b->Update();
+        if (f.b->m_CurrentBehaviour == db)
+            db->Update();
+        if (frame == 0) {
+            EXPECT_EQ(f.b->GetState(), H::WAIT);
+            EXPECT_EQ(f.b->maxTime, 50);
+        }
+    }
+    EXPECT_EQ(frame, 52);
+    EXPECT_NE(db->m_state, D::PLAY_SCRIPT);
 }
 
 TEST(NpcRecord, BehavioursComeBackByTypeAndGroupMembersWaitForTheirGroup)

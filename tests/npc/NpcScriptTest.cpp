@@ -348,6 +348,31 @@ TEST(NpcScript, AWaitKeepsPlayScriptUntilTheWaitEnds)
     EXPECT_EQ(n->crtAction, 2);
 }
 
+TEST(NpcScript, FrameByFrameTheScriptWaitsOutItsWaitAndGoesOnInTheFrameItEnds)
+{
+    World f;
+    ASSERT_NE(f.npc, nullptr);
+    CActorHuman* n = f.npc;
+    n->m_IsVisible = 1;
+    n->SetState(H::IDLE);
+    n->ExecuteScript(S_WAIT_THEN);
+    D* b = f.behaviour();
+    ASSERT_NE(b, nullptr);
+    int frame = 1;
+    for (; frame <= 20; ++frame) {
+        n->Update();
+        b->Update();
+        if (n->m_IgnoreAlarm)
+            break;
+        EXPECT_EQ(b->m_state, D::PLAY_SCRIPT) << frame;
+        EXPECT_EQ(n->GetState(), H::WAIT) << frame;
+    }
+    // Five frames of waiting; the sixth ends the wait and runs the next action.
+    EXPECT_EQ(frame, 6);
+    // The script is over: the behaviour went back to its patrol.
+    EXPECT_NE(b->m_state, D::PLAY_SCRIPT);
+}
+
 TEST(NpcScript, InstantActionsBeforeAWaitRunAndTheRestFollowsIt)
 {
     World f;

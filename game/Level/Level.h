@@ -530,6 +530,8 @@ public:
     // only the default behaviours run.
     void UpdateBehaviours(bool cutscene);
     void ClearBehaviours();
+    // Perception: UpdateAlarmLevel of every active NPC, after their state machines.
+    void UpdateNPCAlarmLevels();
 
     // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
     // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and

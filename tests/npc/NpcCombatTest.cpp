@@ -680,14 +680,19 @@ TEST(NpcCombat, BrokenShieldCallsTheShieldGuardsWhoSeeIt)
 {
     Duel d(0, CActorHuman::WP_SHIELD);
     ASSERT_TRUE(d.ok());
-    CActorHuman* other = d.w.AddNpc(CActorHuman::WP_SHIELD, 0);
+    // Two shield guards 200 cm east of the point, one facing it, one away; a
+    // guard facing it.
+    CActorHuman* facing = d.w.AddNpc(CActorHuman::WP_SHIELD, 0);
+    CActorHuman* away = d.w.AddNpc(CActorHuman::WP_SHIELD, 0);
     CActorHuman* guard = d.w.AddNpc(CActorHuman::WP_GUARD, 0);
-    // Nobody perceives anything without perception.
+    for (CActorHuman* n : {facing, away, guard}) {
+        n->position.Init(HERO_X + 200, HERO_Y, 0);
+        n->dir = 3072;
+    }
+    away->dir = 1024;
     d.npc->ShieldGuyTriggerAlarm(HERO_X, HERO_Y, 0);
-    EXPECT_FALSE(other->IsInCombat());
-    qvtest::ScriptedPerception sight;
-    d.npc->ShieldGuyTriggerAlarm(HERO_X, HERO_Y, 0);
-    EXPECT_TRUE(other->IsInCombat());
+    EXPECT_TRUE(facing->IsInCombat());
+    EXPECT_FALSE(away->IsInCombat());
     EXPECT_FALSE(d.npc->IsInCombat());
     EXPECT_FALSE(guard->IsInCombat());
 }

@@ -15,6 +15,7 @@
 
 #include "Actors/CActorDummy.h"
 #include "Actors/Human/HumanState.h"
+#include "Level/CAlarmManager.h"
 #include "RigidWorld/RigidObject.h"
 #include "RigidWorld/g3dxmath.h"
 
@@ -283,6 +284,35 @@ public:
     // the facing of an NPC the level places (toward the hero, or a facing waypoint).
     void LockOnHeroTarget(int speed);
     void RotateToTarget(int toHero);
+
+    // ---- perception and alarm (CActorHuman_Perception.cpp) ----
+    // Sight and hearing (cm, headings of 4096 a turn, frames).
+    enum {
+        VISIBILITY_RADIUS = 600, VISIBILITY_ANGLE = 2048, VISIBILITY_HEIGHT = 374, AUDIBILITY_RADIUS = 300,
+        AUDIBILITY_RADIUS_SLEEPY = 600, ALARM_TM_SLEEPY_SUSP_FRONT = 50, ALARM_TM_SLEEPY_ATTACK_FRONT = 43,
+        ALARM_TM_SLEEPY_ATTACK_BACK = 18, ALARM_COOL_DOWN_CURIOUS_SLEEPY = 18
+    };
+    // Results of CheckVisibility.
+    enum { PERCEIVED_NONE = 0, PERCEIVED_SEEN = 1, PERCEIVED_HEARD = 2 };
+    // Horizontal distance to (m_targetX, m_targetY), and with the height.
+    int GetDistToTarget() const;
+    int GetDistToTarget3D() const;
+    // PERCEIVED_*: whether the point is seen, or heard when `sound` says it is loud.
+    int CheckVisibility(int X, int Y, int Z, int sound) const;
+    // Whether `actor` (the hero) can shoot this NPC with the crossbow; sets
+    // m_bCanBeShot and, past the distance test, m_AngleToHero.
+    bool CheckInRange(CActor* actor);
+    // Once per frame after the state machines: the stance from sight, hearing and
+    // this frame's incidents.
+    void UpdateAlarmLevel();
+    void CheckForComotions();
+    void CheckForComotionsSleepy();
+    void ResetAlarmLevel() { m_stance = E_Stance::STANCE_NORMAL; }
+    // To the level's alarm manager, when this NPC may raise the alarm.
+    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z);
+    // The hero may lock on (and the minimap mark) this NPC.
+    bool CanBeTarget() const;
+    bool IsInPickpocketableState() const;
 
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;

@@ -13,7 +13,6 @@
 #include "Lib3D/GX_Math.h"
 #include "Sound/SoundManager.h"
 
-IHumanPerception* g_pHumanPerception = nullptr;
 IHumanDeath* g_pHumanDeath = nullptr;
 
 const s16 CActorHuman::g_nBlockChance[3][GUARD_CATEGORIES] = {
@@ -549,14 +548,14 @@ void CActorHuman::ActionShieldAttackHero()
 void CActorHuman::ShieldGuyTriggerAlarm(int x, int y, int z)
 {
     Level* level = TheLevel();
-    if (!level || !level->actors[ACTOR_TYPE_HUMAN] || !g_pHumanPerception)
+    if (!level || !level->actors[ACTOR_TYPE_HUMAN])
         return;
     for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
         CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
         if (!npc || npc == this || !npc->IsActive() || npc->getActorFlag(ACTOR_FLAG_DESTROYED) ||
             npc->m_actorType != NPC_KIND_SHIELD)
             continue;
-        if (g_pHumanPerception->CheckVisibility(npc, x, y, z, 0) != 0)
+        if (npc->CheckVisibility(x, y, z, 0) != PERCEIVED_NONE)
             npc->SetBehaviour(BEHAVIOUR_COMBAT);
     }
 }

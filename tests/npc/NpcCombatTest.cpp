@@ -8,7 +8,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -61,16 +60,6 @@ struct Duel {
     }
 };
 
-struct DeathRecorder : IHumanDeath {
-    int calls = 0, anim = -1;
-    DeathRecorder() { g_pHumanDeath = this; }
-    ~DeathRecorder() override { g_pHumanDeath = nullptr; }
-    void ActionBeginDeathSeq(CActorHuman*, int a, int) override
-    {
-        ++calls;
-        anim = a;
-    }
-};
 } // namespace
 
 TEST(NpcCombat, CombosPerCategory)
@@ -524,17 +513,17 @@ TEST(NpcCombat, KnockDownEndings)
             EXPECT_EQ(d.npc->GetCurrentAnim(), 272);
         }
     }
-    // Without health the death sequence begins on the ground.
-    DeathRecorder death;
+    // Without health the death sequence begins on the ground, and it leaves the ring.
     Duel d(0);
     ASSERT_TRUE(d.ok());
+    d.npc->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
     d.npc->SetHealthPoints(0);
     d.npc->m_subState = ATTACK_8;
     d.npc->SetState(H::COMBAT_HIT_TO_GROUND);
-    for (int i = 0; i < 400 && !death.calls; ++i)
-        d.npc->UpdateCombat();
-    EXPECT_EQ(death.calls, 1);
-    EXPECT_EQ(death.anim, 227);
+    d.RunWhile(H::COMBAT_HIT_TO_GROUND);
+    EXPECT_EQ(d.npc->m_state, H::DIE);
+    EXPECT_EQ(d.npc->GetCurrentAnim(), 227);
+    EXPECT_FALSE(d.npc->IsInCombat());
 }
 
 TEST(NpcCombat, UnbalancedAndHitEndings)

@@ -6,14 +6,11 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "Sound/SoundManager.h"
-
-IHumanDeath* g_pHumanDeath = nullptr;
 
 const s16 CActorHuman::g_nBlockChance[3][GUARD_CATEGORIES] = {
     {100, 300, 400, 500, 1000},

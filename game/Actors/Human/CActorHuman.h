@@ -280,6 +280,9 @@ public:
     void ActionShieldAttackHero();
     // A shield broke at (x, y, z): the shield guards who see it join the ring.
     void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // An archer the hero reaches puts its crossbow away and fights as a guard in
+    // the ring; true when it did.
+    bool CheckArcherMustGoToSwordCombat();
     // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
     // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
     // the facing of an NPC the level places (toward the hero, or a facing waypoint).

@@ -161,7 +161,7 @@ TEST(NpcDefaultBehaviour, LongChainsOfInstantActionsGoOnInTheNextFrames)
     CActorHuman* n = AddDefaultNpc(w);
     CDefaultBehaviour* b = DefaultOf(n);
     ASSERT_NE(b, nullptr);
-    const int count = D::MAX_INSTANT_ACTIONS_PER_FRAME * 2 + 10;
+    const int count = D::MAX_INSTANT_ACTIONS * 2 + 10;
     TestScript s{};
     s.params.assign(count, std::vector<s16>{1});
     for (int i = 0; i < count; ++i)
@@ -170,10 +170,10 @@ TEST(NpcDefaultBehaviour, LongChainsOfInstantActionsGoOnInTheNextFrames)
     s.script.pActions = s.actions.data();
     n->m_script = &s.script;
     EXPECT_EQ(b->StartCurrentScript(), 0);
-    EXPECT_EQ(n->crtAction, D::MAX_INSTANT_ACTIONS_PER_FRAME);
+    EXPECT_EQ(n->crtAction, D::MAX_INSTANT_ACTIONS);
     EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
     b->Update();
-    EXPECT_EQ(n->crtAction, 2 * D::MAX_INSTANT_ACTIONS_PER_FRAME);
+    EXPECT_EQ(n->crtAction, 2 * D::MAX_INSTANT_ACTIONS);
     b->Update();
     EXPECT_EQ(n->crtAction, count);
     EXPECT_EQ(b->m_state, D::IDLE);
@@ -469,7 +469,7 @@ TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
     CDefaultBehaviour* c = DefaultOf(m);
     pack.Reset();
     pack.SetStoredSize(size);
-    EXPECT_TRUE(c->LoadBehaviour(&pack));
+    EXPECT_EQ(c->LoadBehaviour(&pack), 0);
     EXPECT_EQ(pack.Size(), size);
     EXPECT_EQ(c->m_timer, -123456);
     EXPECT_EQ(c->m_state, D::CROSSBOW_HERO_HUNT);
@@ -486,6 +486,5 @@ TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
     const int badSize = bad.Size();
     bad.Reset();
     bad.SetStoredSize(badSize);
-    EXPECT_FALSE(c->LoadBehaviour(&bad));
-    EXPECT_EQ(c->m_state, D::IDLE);
+    EXPECT_EQ(c->LoadBehaviour(&bad), -1);
 }

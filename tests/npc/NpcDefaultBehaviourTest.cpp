@@ -488,3 +488,25 @@ TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
     bad.SetStoredSize(badSize);
     EXPECT_EQ(c->LoadBehaviour(&bad), -1);
 }
+
+TEST(NpcDefaultBehaviour, ShieldGuardsTurnToANearbyHeroEveryFrame)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w, CActorHuman::WP_SHIELD);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->m_actorType, NPC_KIND_SHIELD);
+    CActorHuman* guard = AddDefaultNpc(w);
+    ASSERT_NE(guard, nullptr);
+    for (CActorHuman* m : {n, guard}) {
+        m->position.Init(2000, 2000, 0);
+        m->dir = 0;
+        m->ActionSetIdle(true);
+    }
+    // The hero 500 cm off on +X (heading 1024 faces +X).
+    w.hero->m_vPos = G3DXVECTOR3(2500 * 65536 / 100 + 1, 2000 * 65536 / 100 + 1, 0);
+    DefaultOf(n)->Update();
+    DefaultOf(guard)->Update();
+    EXPECT_EQ(n->dir, 1024);
+    EXPECT_EQ(guard->dir, 0);
+}

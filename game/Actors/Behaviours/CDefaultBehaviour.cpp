@@ -112,8 +112,11 @@ void CDefaultBehaviour::Update()
     if (ReactToStance(n))
         return;
     CBaseBehaviour::Update();
-    // The archers' watch, their crossbow hunt and the shield guards' attack come
-    // with the archers' crossbow commands and the sword combat.
+    // The archers' watch and their crossbow hunt come with the archers' crossbow
+    // commands (take out, shoot, put back) and their switch to the sword.
+    Level* level = TheLevel();
+    if (n->IsOneOfTypes(NPC_KIND_SHIELD) && level && level->HeroActor())
+        n->ShieldGuyTryToAttack();
     switch (m_state) {
     case IDLE: UpdateIdle(n); break;
     case PLAY_SCRIPT: RunAction(n->crtAction); break;

@@ -9,7 +9,8 @@
 // CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp,
 // CActorHuman_Movement.cpp (steps through the collision world), CActorHuman_Push.cpp
 // (shoves and knock-downs), CActorHuman_Ledges.cpp (ledge grabbing) and
-// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
+// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound), CActorHuman_Script.cpp
+// (the NPC's script actions) and CActorHuman_Save.cpp (the checkpoint record).
 #pragma once
 #include <climits>
 
@@ -21,6 +22,7 @@
 
 class CBaseBehaviour;
 class LevelObject;
+class StoragePack;
 struct SCRIPT;
 struct WAYPOINT;
 
@@ -363,6 +365,37 @@ public:
     typedef void (*SoundObserver)(int soundId, void* arg);
     static void SetSoundObserver(SoundObserver observer, void* arg);
     friend struct HumanStateSteps;
+
+    // ---- scripts (CActorHuman_Script.cpp) ----
+    // Script opcodes the NPC runs itself.
+    enum {
+        OP_SWITCH_SCRIPT = 4, OP_MOVE_TYPE = 5, OP_STOP_SAFETY_RUN = 6, OP_CORRECT_HEIGHT = 7, OP_SCRIPT_SPEED = 8,
+        OP_SET_POSITION = 9, OP_MOVE_BY = 10, OP_SELECT_WP = 11, OP_TELEPORT_TO_WP = 12, OP_HINT_JUMP = 13,
+        OP_HINT_FALL = 14, OP_AI_STATE = 201, OP_RESTART_IDLE = 202, OP_DIE = 205, OP_LEVEL_SCRIPT = 206,
+        OP_NOT_PUSHABLE = 219, OP_NOT_PUSHABLE_BLOCKS_HERO = 220, OP_COMBAT_ON_SIGHT = 670, OP_CAN_TRIGGER_ALARM = 671,
+        OP_AREA_BOUND = 672, OP_SCRIPT_ON_SIGHT = 673
+    };
+    // Scripts started from inside scripts (through the level's scripts) nest at
+    // most this deep; a deeper start is refused, so a cycle in the data ends.
+    enum { MAX_SCRIPT_NESTING = 8 };
+    // Starts script `ScriptId` (> 0) of the mission: one of category 2 runs action
+    // by action through the default behaviour, any other all at once. Returns 0.
+    int ExecuteScript(int ScriptId) override;
+    // Runs action `iAction` of `script` at once: false (nothing done) for an
+    // opcode that is not the NPC's own. Waypoints out of the mission's table and
+    // scripts it does not have are ignored.
+    virtual bool RunOneTimeAction(SCRIPT* script, int iAction);
+    // Script `index` of the mission, or null.
+    SCRIPT* ScriptByIndex(int index) const;
+
+    // ---- checkpoint record (CActorHuman_Save.cpp) ----
+    enum { ERR_RECORD = -1 };
+    // Writes the NPC's record; true.
+    bool SaveHuman(StoragePack* p);
+    // Reads the record into this NPC of the freshly initialised mission: 0, or
+    // ERR_RECORD when it names what this mission does not have (a set-up type, a
+    // state, a waypoint, an actor, a script, a behaviour) or overflows a table.
+    int LoadHuman(StoragePack* p);
 
 private:
     // Registers the NPC side of the hero's crowd questions and of the commands'

@@ -92,8 +92,7 @@ int Level::SpawnNPC(CActorHuman* npc, int type, int appearance, int iwID, int ic
     const bool onChild = icID >= 0 && icID < wp.nChildren && wp.pChildren;
     npc->position.Init(onChild ? wp.pChildren[icID].x : wp.x, onChild ? wp.pChildren[icID].y : wp.y, wp.z);
     npc->CorrectHeight();
-    // Turning toward the post the NPC guards (RotateToTarget) comes with the NPC's
-    // aiming; until then it keeps its heading.
+    npc->RotateToTarget(0);
 
     if (npc->m_actorType == NPC_KIND_GRENADIER) {
         npc->ActionSetIdle(true);

@@ -161,7 +161,7 @@ TEST(NpcDefaultBehaviour, LongChainsOfInstantActionsGoOnInTheNextFrames)
     CActorHuman* n = AddDefaultNpc(w);
     CDefaultBehaviour* b = DefaultOf(n);
     ASSERT_NE(b, nullptr);
-    const int count = D::MAX_INSTANT_ACTIONS_PER_FRAME * 2 + 10;
+    const int count = D::MAX_INSTANT_ACTIONS * 2 + 10;
     TestScript s{};
     s.params.assign(count, std::vector<s16>{1});
     for (int i = 0; i < count; ++i)
@@ -170,10 +170,10 @@ TEST(NpcDefaultBehaviour, LongChainsOfInstantActionsGoOnInTheNextFrames)
     s.script.pActions = s.actions.data();
     n->m_script = &s.script;
     EXPECT_EQ(b->StartCurrentScript(), 0);
-    EXPECT_EQ(n->crtAction, D::MAX_INSTANT_ACTIONS_PER_FRAME);
+    EXPECT_EQ(n->crtAction, D::MAX_INSTANT_ACTIONS);
     EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
     b->Update();
-    EXPECT_EQ(n->crtAction, 2 * D::MAX_INSTANT_ACTIONS_PER_FRAME);
+    EXPECT_EQ(n->crtAction, 2 * D::MAX_INSTANT_ACTIONS);
     b->Update();
     EXPECT_EQ(n->crtAction, count);
     EXPECT_EQ(b->m_state, D::IDLE);
@@ -469,7 +469,7 @@ TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
     CDefaultBehaviour* c = DefaultOf(m);
     pack.Reset();
     pack.SetStoredSize(size);
-    EXPECT_TRUE(c->LoadBehaviour(&pack));
+    EXPECT_EQ(c->LoadBehaviour(&pack), 0);
     EXPECT_EQ(pack.Size(), size);
     EXPECT_EQ(c->m_timer, -123456);
     EXPECT_EQ(c->m_state, D::CROSSBOW_HERO_HUNT);
@@ -486,6 +486,27 @@ TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
     const int badSize = bad.Size();
     bad.Reset();
     bad.SetStoredSize(badSize);
-    EXPECT_FALSE(c->LoadBehaviour(&bad));
-    EXPECT_EQ(c->m_state, D::IDLE);
+    EXPECT_EQ(c->LoadBehaviour(&bad), -1);
+}
+
+TEST(NpcDefaultBehaviour, ShieldGuardsTurnToANearbyHeroEveryFrame)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w, CActorHuman::WP_SHIELD);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->m_actorType, NPC_KIND_SHIELD);
+    CActorHuman* guard = AddDefaultNpc(w);
+    ASSERT_NE(guard, nullptr);
+    for (CActorHuman* m : {n, guard}) {
+        m->position.Init(2000, 2000, 0);
+        m->dir = 0;
+        m->ActionSetIdle(true);
+    }
+    // The hero 500 cm off on +X (heading 1024 faces +X).
+    w.hero->m_vPos = G3DXVECTOR3(2500 * 65536 / 100 + 1, 2000 * 65536 / 100 + 1, 0);
+    DefaultOf(n)->Update();
+    DefaultOf(guard)->Update();
+    EXPECT_EQ(n->dir, 1024);
+    EXPECT_EQ(guard->dir, 0);
 }

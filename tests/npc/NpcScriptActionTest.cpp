@@ -44,6 +44,8 @@ MissionResource ActionMission()
     spawn.z = 0;
     spawn.script = S_SPAWN_POINT;
     spawn.children = {{0, 30, 0, 0}, {0, 0, 40, 0}};
+    // A waypoint of type 1 linked from the post is the one an NPC placed there faces.
+    spawn.links = {WP_TARGET};
     target.id = 13;
     target.type = 1;
     target.x = 700;
@@ -385,6 +387,12 @@ TEST(NpcScriptAction, SpawnBringsTheFirstWaitingNpcInAtTheWaypoint)
     EXPECT_EQ(n->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
     // The waypoint's own script ran for it.
     EXPECT_EQ(n->m_isCombatOnSight, 1);
+    // It faces the waypoint linked from its post.
+    CActor probe;
+    probe.position = n->position;
+    probe.RotateTowards(700, 800);
+    EXPECT_EQ(n->dir, probe.dir);
+    EXPECT_EQ(n->targetWP, &f.level()->m_gameResource.m_waypoints[WP_TARGET]);
 }
 
 TEST(NpcScriptAction, SpawnPlacementFadeAndBehaviourFollowTheWaypoint)

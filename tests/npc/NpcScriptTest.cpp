@@ -447,7 +447,7 @@ TEST(NpcScript, AScriptThatSwitchesToItselfRunsABoundedShareEachFrame)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(n->m_ai_state, 3);
     EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
-    EXPECT_EQ(b->m_ActionsPending, 1);
+    EXPECT_EQ(b->m_bActionPending, 1);
     // Every frame's update goes on where the last one stopped, and returns.
     for (int frame = 0; frame < 3; ++frame) {
         n->m_ai_state = 0;

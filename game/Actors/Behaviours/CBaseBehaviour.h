@@ -52,9 +52,9 @@ public:
     virtual void Draw() {}
     // The behaviour's block of the NPC's checkpoint record: only the default
     // behaviour writes one (the NPC writes the type byte first). LoadBehaviour
-    // is false for a block that holds what the behaviour cannot take.
+    // returns 0, or -1 for a block that holds what the behaviour cannot take.
     virtual bool SaveBehaviour(StoragePack*) { return true; }
-    virtual bool LoadBehaviour(StoragePack*) { return true; }
+    virtual int LoadBehaviour(StoragePack*) { return 0; }
     virtual bool AddActor(CActorHuman* Act);
     virtual void RemoveActor(int Idx);
     virtual void DieActorCallback() {}

@@ -1,5 +1,5 @@
-// CDefaultBehaviour: the pool, the frame update (alarm stance, patrol, script),
-// the script runner and the movement handlers.
+// CDefaultBehaviour: the pool, the frame update (alarm stance, patrol, the script
+// in progress) and the movement handlers.
 #include "Actors/Behaviours/CDefaultBehaviour.h"
 
 #include "Actors/Clothes.h"
@@ -10,14 +10,8 @@
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
-#include "Storage/StoragePack.h"
 
 namespace {
-// Script action types the behaviour runs itself.
-enum {
-    ACT_WAIT = 1, ACT_PLAY_ANIM = 2, ACT_COMBAT_SWITCH = 15, ACT_SILENT_KILL_TARGET = 347, ACT_IGNORE_ALARM = 511,
-    ACT_PLAY_ANIM_STACK = 687
-};
 // An NPC within this of its waypoint (cm, squared) stands on it.
 enum { ARRIVED_SQ = 30 * 30 };
 // Heights (cm) of a destination that asks for a wall run, a jump or a drop.
@@ -30,8 +24,6 @@ enum { WP_FLAG_SNIPE = 4 };
 
 Level* TheLevel() { return g_pGame ? g_pGame->pLevel : nullptr; }
 
-int Param(const SCRIPT_ACTION& a, int i) { return a.pParams && i < a.nParams ? a.pParams[i] : 0; }
-
 long long SquaredDistXY(const CActorHuman* n, int x, int y)
 {
     const long long dx = x - n->position.x, dy = y - n->position.y;
@@ -41,12 +33,6 @@ long long SquaredDistXY(const CActorHuman* n, int x, int y)
 
 CBaseBehaviour* CDefaultBehaviour::m_Root = nullptr;
 CBaseBehaviour* CDefaultBehaviour::m_FreeRoot = nullptr;
-
-CDefaultBehaviour::CDefaultBehaviour()
-    : m_bHeroInsideWPArea(0), m_timer(0), m_state(IDLE), m_HintFall(0), m_HintJump(0), m_UnreachableWP(-1),
-      m_ActionsPending(0)
-{
-}
 
 CDefaultBehaviour* CDefaultBehaviour::AllocBehaviour()
 {
@@ -73,18 +59,6 @@ void CDefaultBehaviour::ClearAll()
 {
     ClearList(&m_Root);
     ClearList(&m_FreeRoot);
-}
-
-void CDefaultBehaviour::Init()
-{
-    CBaseBehaviour::Init();
-    m_state = IDLE;
-    m_HintFall = 0;
-    m_HintJump = 0;
-    m_timer = 0;
-    m_bHeroInsideWPArea = 0;
-    m_UnreachableWP = -1;
-    m_ActionsPending = 0;
 }
 
 // ---- the frame ----
@@ -138,18 +112,14 @@ void CDefaultBehaviour::Update()
     if (ReactToStance(n))
         return;
     CBaseBehaviour::Update();
-    // The archers' watch, their crossbow hunt and the shield guards' attack come
-    // with the archers' crossbow commands and the sword combat.
+    // The archers' watch and their crossbow hunt come with the archers' crossbow
+    // commands (take out, shoot, put back) and their switch to the sword.
+    Level* level = TheLevel();
+    if (n->IsOneOfTypes(NPC_KIND_SHIELD) && level && level->HeroActor())
+        n->ShieldGuyTryToAttack();
     switch (m_state) {
     case IDLE: UpdateIdle(n); break;
-    case PLAY_SCRIPT:
-        if (m_ActionsPending) {
-            m_ActionsPending = 0;
-            if (StartAction())
-                break;
-        }
-        RunAction(n->crtAction);
-        break;
+    case PLAY_SCRIPT: RunAction(n->crtAction); break;
     case GOTO_WP: UpdateGotoWP(n); break;
     case WAIT_NEXT_WP: UpdateWaitNextWP(n); break;
     case YSEL_SNIPE:
@@ -256,103 +226,6 @@ void CDefaultBehaviour::HandleStuckEvent(int EvSrcIdx)
     CancelColAvoid(EvSrcIdx);
 }
 
-// ---- the script ----
-
-int CDefaultBehaviour::StartCurrentScript()
-{
-    CActorHuman* n = GetActor(0);
-    if (!n) {
-        m_state = IDLE;
-        return 1;
-    }
-    n->crtAction = 0;
-    n->crtTime = 0;
-    m_state = PLAY_SCRIPT;
-    m_ActionsPending = 0;
-    return StartAction();
-}
-
-int CDefaultBehaviour::StartAction()
-{
-    CActorHuman* n = GetActor(0);
-    for (int run = 0;; ++run) {
-        SCRIPT* s = n ? n->m_script : nullptr;
-        if (!s || !s->pActions || n->crtAction < 0 || n->crtAction >= s->nActions) {
-            m_state = IDLE;
-            return 1;
-        }
-        if (run >= MAX_INSTANT_ACTIONS_PER_FRAME) {
-            m_ActionsPending = 1;
-            return 0;
-        }
-        const int idx = n->crtAction;
-        const SCRIPT_ACTION& a = s->pActions[idx];
-        const int p0 = Param(a, 0), p1 = Param(a, 1);
-        switch (a.type) {
-        case ACT_WAIT: n->ActionWait(p1, p0); return 0;
-        case ACT_PLAY_ANIM:
-            n->ActionPlayAnim(p0, a.nParams > 1 && p1 == 1 ? CActorHuman::ANIM_LOOP : CActorHuman::ANIM_ONCE);
-            return 0;
-        case ACT_PLAY_ANIM_STACK: n->ActionPlayAnimWithStack(p0); return 0;
-        case ACT_SILENT_KILL_TARGET:
-            if (p1 != 0)
-                n->addActorFlag(ACTOR_FLAG_SILENT_KILL_TARGET);
-            else
-                n->clearActorFlag(ACTOR_FLAG_SILENT_KILL_TARGET);
-            // Stays the current action until the next state-finished notice.
-            return 0;
-        case ACT_COMBAT_SWITCH:
-            if (a.nParams > 0 && p0 == 0) {
-                n->m_ScriptSelBehaviour = 0;
-                n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
-            } else {
-                n->m_ScriptSelBehaviour = CActorHuman::BEHAVIOUR_COMBAT;
-            }
-            break;
-        case ACT_IGNORE_ALARM:
-            if (a.nParams > 0)
-                n->m_IgnoreAlarm = (u8)p0;
-            break;
-        default:
-            n->RunOneTimeAction(s, idx);
-            // An action may have handed the NPC to another behaviour (through
-            // the level's scripts): the script is no longer this one's to run.
-            if (GetActor(0) != n || n->m_CurrentBehaviour != this)
-                return 1;
-            break;
-        }
-        // An action that switched the script or moved its position starts there.
-        if (n->m_script != s || n->crtAction != idx)
-            continue;
-        n->crtAction = idx + 1;
-        n->crtTime = 0;
-    }
-}
-
-int CDefaultBehaviour::StateFinishedCallback()
-{
-    CActorHuman* n = GetActor(0);
-    if (m_state != PLAY_SCRIPT || !n)
-        return 0;
-    // A pending action has not been started: it is the one to start now.
-    if (!m_ActionsPending) {
-        n->crtAction += 1;
-        n->crtTime = 0;
-    }
-    m_ActionsPending = 0;
-    return StartAction();
-}
-
-int CDefaultBehaviour::RunAction(int nAction)
-{
-    const CActorHuman* n = GetActor(0);
-    const SCRIPT* s = n ? n->m_script : nullptr;
-    if (s && nAction < s->nActions)
-        return 0;
-    m_state = IDLE;
-    return 1;
-}
-
 // ---- movement handlers ----
 
 bool CDefaultBehaviour::ShouldWallRun(int EvSrcIdx)
@@ -427,31 +300,4 @@ void CDefaultBehaviour::HandleNearFallEvent(int EvSrcIdx, int DeltaZ)
         n->ActionJump();
     else if (ShouldFall(EvSrcIdx) && DeltaZ <= NEAR_FALL_LIMIT)
         n->ActionFall();
-}
-
-// ---- checkpoint record ----
-
-bool CDefaultBehaviour::SaveBehaviour(StoragePack* p)
-{
-    p->WriteS32(m_timer);
-    p->WriteU8((u8)m_state);
-    p->WriteU8(m_HintFall);
-    p->WriteU8(m_HintJump);
-    return true;
-}
-
-bool CDefaultBehaviour::LoadBehaviour(StoragePack* p)
-{
-    m_timer = p->ReadS32();
-    const int state = p->ReadU8();
-    m_HintFall = p->ReadU8();
-    m_HintJump = p->ReadU8();
-    m_ActionsPending = 0;
-    if (state > YSEL_SNIPE) {
-        m_state = IDLE;
-        return false;
-    }
-    m_state = state;
-    m_ActionsPending = state == PLAY_SCRIPT ? 1 : 0;
-    return true;
 }

@@ -224,7 +224,7 @@ int CActorHuman::LoadHuman(StoragePack* p)
     IsInGroupBehavior = m_CurrentBehaviour && IsGroupBehaviour(behaviour) ? 1 : 0;
     if (behaviour == BEHAVIOUR_DEFAULT) {
         if (m_CurrentBehaviour && m_CurrentBehaviour->GetBehaviourType() == BEHAVIOUR_DEFAULT) {
-            if (!m_CurrentBehaviour->LoadBehaviour(p))
+            if (m_CurrentBehaviour->LoadBehaviour(p) != 0)
                 return ERR_RECORD;
         } else {
             // No behaviour could be made: its block is passed over so that the

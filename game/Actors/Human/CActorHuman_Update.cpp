@@ -7,7 +7,6 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
-#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -15,8 +14,6 @@
 
 using HumanUnits::CmFromFx;
 using HumanUnits::FxFromCm;
-
-IHumanCombat* g_pHumanCombat = nullptr;
 
 namespace {
 typedef HumanState S;
@@ -194,8 +191,7 @@ int CActorHuman::Update()
             ActionFall();
     }
 
-    if (g_pHumanCombat)
-        g_pHumanCombat->UpdateCombat(this);
+    UpdateCombat();
     UpdateIcon();
     if (IsDying())
         ResetIcon();

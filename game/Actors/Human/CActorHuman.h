@@ -22,6 +22,7 @@
 
 class CBaseBehaviour;
 class StoragePack;
+class LevelObject;
 struct SCRIPT;
 struct WAYPOINT;
 
@@ -311,7 +312,7 @@ public:
     void CheckForComotionsSleepy();
     void ResetAlarmLevel() { m_stance = E_Stance::STANCE_NORMAL; }
     // To the level's alarm manager, when this NPC may raise the alarm.
-    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z);
+    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z) const;
     // The hero may lock on (and the minimap mark) this NPC.
     bool CanBeTarget() const;
     bool IsInPickpocketableState() const;
@@ -356,7 +357,48 @@ public:
     // state, a waypoint, an actor, a script, a behaviour) or overflows a table.
     int LoadHuman(StoragePack* p);
 
+    // ---- state machine (CActorHuman_Update.cpp with its steps, CActorHuman_StateSteps.h),
+    // damage and death (CActorHuman_Damage.cpp, CActorHuman_Death.cpp), ranged attacks
+    // (CActorHuman_Ranged.cpp) and root motion (CActorHuman_RootMotion.cpp) ----
+    // One frame: the preamble, one step of the state, the stance report. Returns 0.
+    int Update() override;
+    // Root motion of the heavy enemies at drawing time: (cx, cy) is the offset the
+    // NPC is drawn at (the caller moves it there and back); true in an axe or
+    // charger state.
+    bool SetNextPosition(int& cx, int& cy);
+    // A positive loss of health of a kind: the cry and the death path that suit it.
+    void ActionTakeDamage(int ammount, DamageTypes type);
+    // Starts dying with `anim`; `forceDeath` is not used.
+    void ActionBeginDeathSeq(int anim, signed char forceDeath);
+    // Starts the fade-out (by script, with orbs, or without); the state machine ends it in Die.
+    void ActionFadeAndDie(signed char byScript, signed char bSpawnOrb);
+    // Takes the NPC out of play; `killedByScript` is not used.
+    void Die(signed char killedByScript, signed char bSpawnOrb);
+    // Runs the scripts of the death-trigger waypoints the NPC stands in.
+    void DieUpdateTriggersAndScript();
+    void ActionTakeOutCrossbow();
+    void ActionPutBackCrossbow();
+    void ActionShootCrossbow(CActor* target_actor, Vector3d target_pos);
+    bool Archer_CanShootFireArrows();
+    void ActionThrowStoneAt(CActor* target_actor, Vector3d target_pos);
+    // The launched stone, or null when the pool is dry.
+    LevelObject* ThrowStoneAt(Vector3d& targetPosition);
+    // False when no dagger was free.
+    bool NPCThrowDagger();
+    // False while the grenadier's bomb or its explosion is in play.
+    bool ThrowBomb();
+    void Ysel_StartSniping();
+    void Ysel_ThrowDagger();
+    // Observer of the NPCs' cries and sounds (the tests); null by default.
+    typedef void (*SoundObserver)(int soundId, void* arg);
+    static void SetSoundObserver(SoundObserver observer, void* arg);
+    friend struct HumanStateSteps;
+
 private:
+    // Registers the NPC side of the hero's crowd questions and of the commands'
+    // damage where nothing is registered (every NPC made does, so they hold
+    // whenever an NPC exists).
+    static void RegisterSeams();
     // The animation currently playing is `anim`.
     bool Plays(int anim) const { return GetCurrentAnim() == anim; }
     void StartUnlessPlaying(int anim, int mode);

@@ -28,6 +28,8 @@ bool AddNpcs(CheckpointWorld& world)
         if (!n)
             return false;
         n->SetState(HumanState::IDLE);
+        // Holding no waypoint, as the level's NPCs not placed on one.
+        n->wID = n->wtID = n->cID = -1;
         n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
     }
     CActor** npcs = world.level->actors[ACTOR_TYPE_HUMAN];

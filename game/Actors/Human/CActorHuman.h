@@ -315,7 +315,7 @@ public:
     void CheckForComotionsSleepy();
     void ResetAlarmLevel() { m_stance = E_Stance::STANCE_NORMAL; }
     // To the level's alarm manager, when this NPC may raise the alarm.
-    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z);
+    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z) const;
     // The hero may lock on (and the minimap mark) this NPC.
     bool CanBeTarget() const;
     bool IsInPickpocketableState() const;

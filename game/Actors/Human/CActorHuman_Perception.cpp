@@ -146,7 +146,7 @@ bool CActorHuman::IsInPickpocketableState() const
     return m_state != HumanState::ANGRY && m_state != HumanState::SUSPICIOUS && !IsInCombat();
 }
 
-void CActorHuman::AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z)
+void CActorHuman::AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z) const
 {
     Level* level = TheLevel();
     if (m_CanTriggerAllarm && level && level->m_pAlarmManager)

@@ -77,11 +77,9 @@ void HumanStateSteps::StateFinished(H& h)
         h.m_CurrentBehaviour->StateFinishedCallback();
 }
 
-void HumanStateSteps::Incident(const H&, EAlarmIncidentTypes::_enum type, const Vector3d& at)
+void HumanStateSteps::Incident(const H& h, EAlarmIncidentTypes::_enum type, const Vector3d& at)
 {
-    Level* level = TheLevel();
-    if (level && level->m_pAlarmManager)
-        level->m_pAlarmManager->AddIncident(type, at.x, at.y, at.z);
+    h.AddIncident(type, at.x, at.y, at.z);
 }
 
 void HumanStateSteps::Airborne(H& h)

@@ -244,6 +244,47 @@ public:
     // From a wall run: hangs the NPC under the ledge ahead.
     bool TryToGrabEdge();
 
+    // ---- sword combat (CActorHuman_Combat.cpp, CActorHuman_CombatUpdate.cpp, CActorHuman_Aim.cpp) ----
+    // Per mille chance of blocking the hero's blow, by difficulty (rows) and category.
+    static const s16 g_nBlockChance[3][GUARD_CATEGORIES];
+    // The animation time of the last swing sound, shared by every NPC.
+    static int m_last_frame3;
+    // Guards and shield guards by difficulty and category (negative: m_category),
+    // the sword master column 4, others 0; an index out of the table is 0.
+    int GetBlockChance(int _categ);
+    // The requested type (1 or 2) of the next combo step, 0 ends the combo.
+    int GetNextAttackType();
+    bool CanBeAttacked() const;
+    bool CanAttackHero();
+    // Whether the NPC answers the hero's blow with a counter.
+    bool CanCounterAttack();
+    // Near enough, level enough and in clear sight for the exchange to go on.
+    bool IsOpponentInRange(CActorDummy* opponent);
+    bool IsKnight() const;
+    // The reach test of an NPC's blow against the hero; the hero takes `damage`
+    // (negative: a loss) when it is not 0. True on a hit.
+    bool TryToHurtZabrin(int damage, int damage_type, int range);
+    void ActionAttackHero();
+    bool AttackStart(int attackType, bool newAttackStarted);
+    void AttackHurt();
+    bool CheckComboAttack();
+    // The sword-combat states' frame, from the state machine.
+    void UpdateCombat();
+    void UpdateCombatPosition();
+    void ActionUnbalanced();
+    void ActionBlock(int anim);
+    void ActionSheathSword();
+    void ActionUnsheathSword();
+    void ShieldGuyTryToAttack();
+    void ActionShieldAttackHero();
+    // A shield broke at (x, y, z): the shield guards who see it join the ring.
+    void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
+    // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
+    // the facing of an NPC the level places (toward the hero, or a facing waypoint).
+    void LockOnHeroTarget(int speed);
+    void RotateToTarget(int toHero);
+
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;
     void DrawDizzy(CLib3D* pLib3D) override;

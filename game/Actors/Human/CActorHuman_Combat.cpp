@@ -6,6 +6,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
@@ -162,8 +163,8 @@ bool HeroHandlesObject(int s)
 
 Vector3d HeroCm(const CActorHero* hero)
 {
-    return Vector3d((int)(((long long)hero->m_vPos.x * 100) >> 16), (int)(((long long)hero->m_vPos.y * 100) >> 16),
-                    (int)(((long long)hero->m_vPos.z * 100) >> 16));
+    using HumanUnits::CmFromFx;
+    return Vector3d(CmFromFx(hero->m_vPos.x), CmFromFx(hero->m_vPos.y), CmFromFx(hero->m_vPos.z));
 }
 
 int HorizontalDistance(const Vector3d& a, const Vector3d& b)

@@ -208,6 +208,7 @@ void Level::render()
             a->Render(pLib3D);
         }
     }
+    RenderChests();
     const bool heroDown = hero && IsHeroDown(hero->getState());
     if (hero && !heroDown)
         hero->Render(pLib3D);

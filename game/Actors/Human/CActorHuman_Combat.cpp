@@ -7,6 +7,7 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/CActorHuman_Units.h"
+#include "Actors/Human/HumanCombat.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
@@ -585,4 +586,28 @@ bool CActorHuman::CheckArcherMustGoToSwordCombat()
     addActorFlag(ACTOR_FLAG_EX_ARCHER);
     m_actorType = NPC_KIND_GUARD;
     return true;
+}
+
+// ---- what the state machine asks of the sword combat ----
+
+namespace {
+class SwordCombat : public IHumanCombat {
+public:
+    void UpdateCombat(CActorHuman* npc) override { npc->UpdateCombat(); }
+    void UpdateCombatPosition(CActorHuman* npc) override { npc->UpdateCombatPosition(); }
+    void ActionAttackHero(CActorHuman* npc) override { npc->ActionAttackHero(); }
+    void LockOnHeroTarget(CActorHuman* npc, int speed) override { npc->LockOnHeroTarget(speed); }
+    bool TryToHurtZabrin(CActorHuman* npc, int damage, int damageType, int range) override
+    {
+        return npc->TryToHurtZabrin(damage, damageType, range);
+    }
+    void ShieldGuyTriggerAlarm(CActorHuman* npc, int x, int y, int z) override { npc->ShieldGuyTriggerAlarm(x, y, z); }
+    void ActionUnsheathSword(CActorHuman* npc) override { npc->ActionUnsheathSword(); }
+};
+SwordCombat s_swordCombat;
+} // namespace
+
+IHumanCombat* HumanSwordCombat()
+{
+    return &s_swordCombat;
 }

@@ -17,6 +17,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "NpcWorld.h"
+#include "SceneObject.h"
 
 using qvtest::HeroInput;
 using qvtest::HeroWorld;
@@ -114,6 +115,48 @@ TEST(HeroCombatFrame, ComboWithTheKeysAgainstAGuard)
     EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
     EXPECT_EQ(h->GetCurrentAnim(), A::SW_IDLE);
     EXPECT_EQ(h->m_opponent, nullptr);
+}
+
+TEST(HeroCombatFrame, AComboKillsAGuard)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    const int first = h->GetSwordDamage(ATTACK_1), second = h->GetSwordDamage(ATTACK_2);
+    ASSERT_GT(first, 0);
+    // The third blow kills, whichever of its two kinds it is.
+    CActorHuman* guard = Guard(w, 150, first + second + 1);
+    ASSERT_NE(guard, nullptr);
+
+    Frame(w, Key_DS_Y);
+    ASSERT_EQ(h->m_opponent, guard);
+    std::vector<int> health;
+    int killedBy = ATTACK_TYPE_NONE;
+    for (int f = 1; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        const int before = guard->GetHealthPoints(), type = h->m_subState;
+        Frame(w, f % 3 == 0 ? (int)Key_DS_Y : 0);
+        if (guard->GetHealthPoints() != before)
+            health.push_back(guard->GetHealthPoints());
+        if (before > 0 && guard->GetHealthPoints() <= 0)
+            killedBy = type;
+    }
+    ASSERT_EQ(health.size(), 3u);
+    EXPECT_EQ(health[0], second + 1);
+    EXPECT_EQ(health[1], 1);
+    EXPECT_LE(health[2], 0);
+    EXPECT_TRUE(killedBy == ATTACK_3 || killedBy == ATTACK_10) << killedBy;
+    // A killing strong blow: the long hit-stop, and the guard falls to its death.
+    EXPECT_EQ((int)h->m_SlowDeltaSTime, 800);
+    EXPECT_EQ(guard->m_state, H::FALL_TO_DEATH);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->m_opponent, nullptr);
+    EXPECT_EQ(h->FindOpponent(nullptr, 300, 4096), nullptr) << "the dying are no opponents";
+
+    // The guard's own frames play its death through to the end.
+    for (int f = 0; f < 2000 && guard->IsActive(); f++)
+        guard->Update();
+    EXPECT_FALSE(guard->IsActive());
 }
 
 TEST(HeroCombatFrame, OnlyAKeyWithinSixFramesOfTheBlowContinuesTheCombo)
@@ -514,4 +557,32 @@ TEST(HeroCombatPlacement, StandingOnAnOpponentsPlaceholder)
     EXPECT_EQ(h->MoveToPlaceholder(npc, 40), 1234);
     EXPECT_EQ(h->m_vPos.x, before.x);
     EXPECT_EQ(h->m_vPos.y, before.y);
+}
+
+TEST(HeroCombatPlacement, DizzyStarsOverTheReelingHero)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    SceneObject* stars = w.level()->m_dizzy_stars;
+    ASSERT_NE(stars, nullptr);
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->position.Init(HERO_X, HERO_Y, 40);
+    h->dir = 1024;
+    h->SetState(Z::COMBAT_UNBALANCED);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 40 + h->m_nScale * 180 / 32 - 10);
+    // On the ground: beside the hero, turned with it.
+    h->SetState(Z::COMBAT_ONGROUND);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X - 70);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 90);
+    // Standing: no stars drawn.
+    h->SetState(Z::COMBAT_IDLE);
+    stars->setTranslation(0, 0, 0);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), 0);
 }

@@ -6,6 +6,8 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
+#include "Actors/Human/HumanCombat.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
@@ -162,8 +164,8 @@ bool HeroHandlesObject(int s)
 
 Vector3d HeroCm(const CActorHero* hero)
 {
-    return Vector3d((int)(((long long)hero->m_vPos.x * 100) >> 16), (int)(((long long)hero->m_vPos.y * 100) >> 16),
-                    (int)(((long long)hero->m_vPos.z * 100) >> 16));
+    using HumanUnits::CmFromFx;
+    return Vector3d(CmFromFx(hero->m_vPos.x), CmFromFx(hero->m_vPos.y), CmFromFx(hero->m_vPos.z));
 }
 
 int HorizontalDistance(const Vector3d& a, const Vector3d& b)
@@ -584,4 +586,28 @@ bool CActorHuman::CheckArcherMustGoToSwordCombat()
     addActorFlag(ACTOR_FLAG_EX_ARCHER);
     m_actorType = NPC_KIND_GUARD;
     return true;
+}
+
+// ---- what the state machine asks of the sword combat ----
+
+namespace {
+class SwordCombat : public IHumanCombat {
+public:
+    void UpdateCombat(CActorHuman* npc) override { npc->UpdateCombat(); }
+    void UpdateCombatPosition(CActorHuman* npc) override { npc->UpdateCombatPosition(); }
+    void ActionAttackHero(CActorHuman* npc) override { npc->ActionAttackHero(); }
+    void LockOnHeroTarget(CActorHuman* npc, int speed) override { npc->LockOnHeroTarget(speed); }
+    bool TryToHurtZabrin(CActorHuman* npc, int damage, int damageType, int range) override
+    {
+        return npc->TryToHurtZabrin(damage, damageType, range);
+    }
+    void ShieldGuyTriggerAlarm(CActorHuman* npc, int x, int y, int z) override { npc->ShieldGuyTriggerAlarm(x, y, z); }
+    void ActionUnsheathSword(CActorHuman* npc) override { npc->ActionUnsheathSword(); }
+};
+SwordCombat s_swordCombat;
+} // namespace
+
+IHumanCombat* HumanSwordCombat()
+{
+    return &s_swordCombat;
 }

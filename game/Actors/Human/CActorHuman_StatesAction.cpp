@@ -6,6 +6,7 @@
 #include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
+#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "GameStates/GS_ChangeClothes.h"
 #include "Level/Level.h"
@@ -53,18 +54,30 @@ LevelObject* AsLevelObject(CActor* a)
     return a && a->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT ? static_cast<LevelObject*>(a) : nullptr;
 }
 
+// The reach test of the sword combat; without it no blow lands.
+bool TryToHurtZabrin(CActorHuman& h, int damage, int type, int range)
+{
+    return g_pHumanCombat && g_pHumanCombat->TryToHurtZabrin(&h, damage, type, range);
+}
+
+void UpdateCombatPosition(CActorHuman& h)
+{
+    if (g_pHumanCombat)
+        g_pHumanCombat->UpdateCombatPosition(&h);
+}
+
 // The blow of both axe swings: a blocking hero blocks, any other is knocked down.
 void AxeBlow(CActorHuman& h)
 {
     CActorHero* hero = St::TheHero();
-    if (!hero || !h.TryToHurtZabrin(0, DAMAGE_FROM_AXEGUY, AXE_RANGE))
+    if (!hero || !TryToHurtZabrin(h, 0, DAMAGE_FROM_AXEGUY, AXE_RANGE))
         return;
     if (hero->m_state == Z::COMBAT_BLOCK_WAIT || hero->m_state == Z::COMBAT_BLOCK) {
         hero->SetState(Z::COMBAT_BLOCK);
         hero->StartAnimSequence(A_HERO_BLOCK_AXE_A, A_HERO_BLOCK_AXE_B, -1, -1);
         return;
     }
-    h.TryToHurtZabrin(AXE_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
+    TryToHurtZabrin(h, AXE_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
     St::KnockHeroDown(*hero);
 }
 
@@ -146,7 +159,8 @@ void HumanStateSteps::CrossbowShoot(H& h)
     h.m_target_pos = target->position + Vector3d(0, 0, AIM_HEIGHT);
     h.RotateTowards(h.m_target_pos.x, h.m_target_pos.y);
     if (Frame(h) >= ARROW_FRAME) {
-        h.LockOnHeroTarget(CActorDummy::ARROW_IMPULSE_H);
+        if (g_pHumanCombat)
+            g_pHumanCombat->LockOnHeroTarget(&h, CActorDummy::ARROW_IMPULSE_H);
         const CActorHero* hero = target->GetActorType() == ACTOR_TYPE_HERO ? static_cast<CActorHero*>(target) : nullptr;
         const Tar* tar = hero ? hero->m_tarpitAttached : nullptr;
         const bool fire = tar && h.Archer_CanShootFireArrows();
@@ -241,7 +255,7 @@ void HumanStateSteps::AxeCounter(H& h)
     h.SetState(S::AXEGUY_ATTACK3_IDLE);
     const int heading = h.dir;
     h.dir = (heading + 2048) & 4095;
-    const bool hit = h.TryToHurtZabrin(AXE_COUNTER_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
+    const bool hit = TryToHurtZabrin(h, AXE_COUNTER_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
     h.dir = heading;
     CActorHero* hero = TheHero();
     if (hit && hero)
@@ -273,7 +287,7 @@ void HumanStateSteps::FallToDeath(H& h)
     if (h.SetNextFrame(1, 0))
         h.ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
     else
-        h.UpdateCombatPosition();
+        UpdateCombatPosition(h);
 }
 
 void HumanStateSteps::Dying(H& h)
@@ -336,7 +350,7 @@ void HumanStateSteps::Fade(H& h)
 void HumanStateSteps::SilentKillHit(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        h.UpdateCombatPosition();
+        UpdateCombatPosition(h);
         return;
     }
     h.SetState(S::SILENT_KILL_IDLE);
@@ -355,7 +369,7 @@ void HumanStateSteps::SilentKillIdle(H& h)
 void HumanStateSteps::SilentKillCounter(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        h.UpdateCombatPosition();
+        UpdateCombatPosition(h);
         return;
     }
     FaceHero(h);
@@ -407,7 +421,7 @@ void HumanStateSteps::ShieldAttack(H& h)
 void HumanStateSteps::ShieldHit(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        h.UpdateCombatPosition();
+        UpdateCombatPosition(h);
         return;
     }
     h.ObjectHide(OBJ_SHIELD);
@@ -415,7 +429,8 @@ void HumanStateSteps::ShieldHit(H& h)
     Vector3d behind(0, SHIELD_ALARM_BEHIND, 0);
     behind.RotateZ(h.dir);
     Incident(h, EAlarmIncidentTypes::IT_MAJOR, h.position + behind);
-    h.ShieldGuyTriggerAlarm(h.position.x, h.position.y, h.position.z);
+    if (g_pHumanCombat)
+        g_pHumanCombat->ShieldGuyTriggerAlarm(&h, h.position.x, h.position.y, h.position.z);
     h.SetAnim(A_GET_UP, LOOP);
     h.SetState(S::IDLE);
 }
@@ -480,5 +495,6 @@ void HumanStateSteps::GetOutSword(H& h)
     h.SetAnim(A_IDLE, LOOP);
     h.SetState(S::IDLE);
     h.SetBehaviour(H::BEHAVIOUR_COMBAT);
-    h.ActionUnsheathSword();
+    if (g_pHumanCombat)
+        g_pHumanCombat->ActionUnsheathSword(&h);
 }

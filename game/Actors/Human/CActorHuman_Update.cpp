@@ -7,6 +7,7 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
+#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -14,6 +15,8 @@
 
 using HumanUnits::CmFromFx;
 using HumanUnits::FxFromCm;
+
+IHumanCombat* g_pHumanCombat = nullptr;
 
 namespace {
 typedef HumanState S;
@@ -189,7 +192,8 @@ int CActorHuman::Update()
             ActionFall();
     }
 
-    UpdateCombat();
+    if (g_pHumanCombat)
+        g_pHumanCombat->UpdateCombat(this);
     UpdateIcon();
     if (IsDying())
         ResetIcon();

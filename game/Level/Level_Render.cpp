@@ -4,9 +4,9 @@
 #include "Level/Level.h"
 
 #include "Actors/CActor.h"
+#include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
-#include "Actors/Entities/PotionMgr.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"

@@ -510,3 +510,194 @@ TEST(NpcDefaultBehaviour, ShieldGuardsTurnToANearbyHeroEveryFrame)
     EXPECT_EQ(n->dir, 1024);
     EXPECT_EQ(guard->dir, 0);
 }
+
+namespace {
+// An archer's post: waypoint 0, a circle of 500 cm around (1000, 1000); and a
+// sniper's post, waypoint 1, flagged for sniping.
+datakit::MissionResource PostResource()
+{
+    datakit::MissionResource res;
+    datakit::ResWaypoint post;
+    post.id = 0;
+    post.type = CActorHuman::WP_ARCHER;
+    post.x = 1000;
+    post.y = 1000;
+    post.areaMode = 1;
+    post.radius1 = 500;
+    post.children = {{0, 0, 0, 0}};
+    datakit::ResWaypoint snipe;
+    snipe.id = 1;
+    snipe.type = CActorHuman::WP_SNIPER;
+    snipe.x = 3000;
+    snipe.y = 3000;
+    snipe.flags = 4;
+    snipe.children = {{0, 0, 0, 0}};
+    res.waypoints = {post, snipe};
+    return res;
+}
+
+// An awake archer at its post facing -Y, on screen, with no patrol.
+CActorHuman* AddArcher(NpcWorld& w)
+{
+    CActorHuman* n = AddDefaultNpc(w, CActorHuman::WP_ARCHER);
+    if (!n)
+        return nullptr;
+    n->position.Init(1000, 1000, 0);
+    n->dir = 0;
+    n->m_initialWaypointID = 0;
+    n->wID = n->wtID = n->cID = -1;
+    n->m_isFrustrumVisible = 1;
+    return n;
+}
+
+void PutHeroCm(CActorHero* hero, int x, int y, int z)
+{
+    hero->m_vPos = G3DXVECTOR3((x * 65536 + 99) / 100, (y * 65536 + 99) / 100, (z * 65536 + 99) / 100);
+}
+} // namespace
+
+TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsArea)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    ASSERT_NE(alarm, nullptr);
+
+    struct Case {
+        int heroX, heroY;
+        bool alarm, hunts;
+    };
+    const Case cases[] = {
+        {1000, 700, false, true},   // ahead, inside
+        {1000, 1300, false, false}, // behind, inside
+        {1000, 1300, true, true},   // behind, during the alarm
+        {1000, 1750, true, true},   // within the 300 cm margin
+        {1000, 1850, true, false},  // beyond it
+        {1500, 1000, false, false}, // 1024 off the facing
+    };
+    for (const Case& c : cases) {
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        alarm->SetGlobalAlarmLevel(c.alarm ? 100 : 0);
+        PutHeroCm(w.hero, c.heroX, c.heroY, 0);
+        CDefaultBehaviour* b = DefaultOf(n);
+        b->Update();
+        EXPECT_EQ(b->m_state == D::CROSSBOW_HERO_HUNT, c.hunts) << c.heroX << "," << c.heroY << " alarm " << c.alarm;
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_TAKE_OUT, c.hunts);
+    }
+    // A hero within sword reach makes the archer a swordsman of the ring.
+    CActorHuman* close = AddArcher(w);
+    close->SetState(H::IDLE);
+    w.hero->position.Init(1000, 900, 0);
+    PutHeroCm(w.hero, 1000, 900, 0);
+    DefaultOf(close)->Update();
+    EXPECT_TRUE(close->IsInCombat());
+    EXPECT_EQ(close->m_actorType, NPC_KIND_GUARD);
+    EXPECT_TRUE(close->getActorFlag(ACTOR_FLAG_EX_ARCHER));
+    w.hero->position.Init(5000, 5000, 0);
+
+    // An archer that ignores the alarm does not watch.
+    CActorHuman* n = AddArcher(w);
+    n->m_IgnoreAlarm = 1;
+    PutHeroCm(w.hero, 1000, 700, 0);
+    DefaultOf(n)->Update();
+    EXPECT_EQ(DefaultOf(n)->m_state, D::IDLE);
+    EXPECT_EQ(DefaultOf(n)->m_bHeroInsideWPArea, 0);
+}
+
+TEST(NpcDefaultBehaviour, ArcherShootsOnScreenOnlyExceptInOneMission)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    cGame* g = w.game();
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    PutHeroCm(w.hero, 1000, 800, 30);
+
+    struct Case {
+        bool onScreen;
+        int level, mission;
+        bool shoots;
+    };
+    const Case cases[] = {{true, 1, 0, true}, {false, 1, 0, false}, {false, 12, 1, true}, {false, 12, 0, false}};
+    for (const Case& c : cases) {
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        CDefaultBehaviour* b = DefaultOf(n);
+        n->m_isFrustrumVisible = c.onScreen ? 1 : 0;
+        n->SetState(H::CROSSBOW_IDLE);
+        b->SetState(D::CROSSBOW_HERO_HUNT);
+        b->m_timer = 1;
+        g->nCurrentLevel = c.level;
+        g->nCurrentMission = c.mission;
+        alarm->SetGlobalAlarmLevel(0);
+        b->Update();
+        // In range: the alarm goes up; the timer runs out in this frame.
+        EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 100);
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_SHOOT, c.shoots) << c.onScreen << " " << c.level << "/" << c.mission;
+        EXPECT_GE(b->m_timer, 16);
+        EXPECT_LE(b->m_timer, 60);
+        if (c.shoots) {
+            EXPECT_EQ(n->m_target_actor, w.hero);
+            EXPECT_EQ(n->m_target_pos.z, 150);
+        }
+    }
+    g->nCurrentLevel = g->nCurrentMission = 0;
+}
+
+TEST(NpcDefaultBehaviour, ArcherPutsTheCrossbowAwayAfterTheHeroLeaves)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddArcher(w);
+    ASSERT_NE(n, nullptr);
+    CDefaultBehaviour* b = DefaultOf(n);
+    n->SetState(H::CROSSBOW_IDLE);
+    b->SetState(D::CROSSBOW_HERO_HUNT);
+    b->m_bHeroInsideWPArea = 1;
+    PutHeroCm(w.hero, 5000, 5000, 0);
+    b->Update();
+    const int linger = b->m_timer;
+    EXPECT_GE(linger, 20);
+    EXPECT_LE(linger, 40);
+    for (int f = 1; f < linger; ++f) {
+        b->Update();
+        ASSERT_EQ(b->m_state, D::CROSSBOW_HERO_HUNT) << f;
+    }
+    EXPECT_EQ(n->m_state, H::CROSSBOW_IDLE);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::IDLE);
+    EXPECT_EQ(n->m_state, H::CROSSBOW_IDLE_PUT_BACK);
+
+    // Out of the crossbow states the hunt ends at once.
+    b->SetState(D::CROSSBOW_HERO_HUNT);
+    n->SetState(H::IDLE);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::IDLE);
+}
+
+TEST(NpcDefaultBehaviour, SniperStartsSnipingOnArrivalAtItsPost)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w, CActorHuman::WP_SNIPER);
+    ASSERT_NE(n, nullptr);
+    ASSERT_TRUE(n->IsOneOfTypes(NPC_KIND_SNIPER));
+    CDefaultBehaviour* b = DefaultOf(n);
+    n->position.Init(3000, 3000, 0);
+    n->wID = n->wtID = 1;
+    n->cID = 0;
+    b->SetState(D::GOTO_WP);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::YSEL_SNIPE);
+    EXPECT_EQ(n->m_state, H::YSEL_SNIPE_IDLE);
+    EXPECT_EQ(w.level()->m_canTargetMinimapNPC, 1);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::YSEL_SNIPE);
+    n->SetState(H::IDLE);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::IDLE);
+}

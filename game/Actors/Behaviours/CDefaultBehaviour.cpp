@@ -112,8 +112,9 @@ void CDefaultBehaviour::Update()
     if (ReactToStance(n))
         return;
     CBaseBehaviour::Update();
-    // The archers' watch and their crossbow hunt come with the archers' crossbow
-    // commands (take out, shoot, put back) and their switch to the sword.
+    const bool wasInside = m_bHeroInsideWPArea;
+    if (n->IsOneOfTypes(NPC_KIND_ARCHER) && WatchAsArcher(n))
+        return;
     Level* level = TheLevel();
     if (n->IsOneOfTypes(NPC_KIND_SHIELD) && level && level->HeroActor())
         n->ShieldGuyTryToAttack();
@@ -122,6 +123,7 @@ void CDefaultBehaviour::Update()
     case PLAY_SCRIPT: RunAction(n->crtAction); break;
     case GOTO_WP: UpdateGotoWP(n); break;
     case WAIT_NEXT_WP: UpdateWaitNextWP(n); break;
+    case CROSSBOW_HERO_HUNT: UpdateCrossbowHunt(n, wasInside); break;
     case YSEL_SNIPE:
         if (n->m_state != HumanState::YSEL_SNIPE_IDLE && n->m_state != HumanState::YSEL_SNIPE_SHOOT)
             m_state = IDLE;
@@ -199,8 +201,8 @@ void CDefaultBehaviour::ArriveAtWP(CActorHuman* n)
     if (n->m_CurrentBehaviour != this)
         return;
     if (n->IsOneOfTypes(NPC_KIND_SNIPER) && wp && (wp->flags & WP_FLAG_SNIPE)) {
-        // Sniping starts with the sniper's commands (Ysel_StartSniping); until
-        // then the sniper only keeps its post.
+        m_state = YSEL_SNIPE;
+        n->Ysel_StartSniping();
         return;
     }
     if (m_state == WAIT_NEXT_WP)

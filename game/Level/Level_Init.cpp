@@ -344,7 +344,9 @@ int Level::initSceneActorsNPC()
         if (b->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1)) < 0)
             return ERR_INIT_SUPPLY_BOX;
     }
-    // Buried chests are set up here when the chest minigame lands.
+    r = InitChests();
+    if (r < 0)
+        return r;
 
     r = InitLevelObjects(nObjects);
     if (r < 0)

@@ -418,6 +418,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     if (pSoundManager)
         pSoundManager->stopAllSoundsNoFades();
     m_signalScript = -1;
+    FreeChests(); // their boxes leave the collision world before it goes
     delete pRigidWorld;
     pRigidWorld = nullptr;
 

@@ -221,6 +221,7 @@ void Level::RenderProps()
     for (int i = 0; m_tars && i < m_numTarpits; ++i)
         if (m_tars[i])
             m_tars[i]->Render(pLib3D);
+    RenderChests();
     RenderActorList(ACTOR_TYPE_SUPPLY_BOX, true, false);
 }
 

@@ -562,10 +562,11 @@ public:
     // hero, the actors, the depth-sorted transparent meshes and the death veil.
     void render();
     // Parts of the frame's drawing, in its order: the placed instances, the
-    // props, the characters (NPCs near the hero sorted by animation, then the
+    // props (the fairy-dust objects are handed back to be drawn later: their
+    // count), the characters (NPCs near the hero sorted by animation, then the
     // hero), a list's actors, the preset emitters with their advance, the fog.
     void RenderInstances(bool cutscene, int heroX);
-    void RenderProps();
+    int RenderProps(CActor** fairies, int maxFairies);
     void RenderCharacters(bool cutscene, int heroX);
     void RenderActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
     void RenderPresetEmitters();

@@ -5,6 +5,7 @@
 
 #include "Actors/CActor.h"
 #include "Actors/Entities/CFireball.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/Tar.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CTrailMesh.h"
@@ -34,6 +35,7 @@ enum {
     NPC_RANGE = 1600,
     DEATH_VEIL_FRAMES = 30,
     MAX_DRAWN_NPCS = 256,
+    MAX_FAIRIES = 50,
     SLOT_MENU_SHEET = 18,
     FRAME_SAVED_BANNER = 84,
 };
@@ -209,9 +211,21 @@ void Level::RenderInstances(bool cutscene, int heroX)
     }
 }
 
-void Level::RenderProps()
+int Level::RenderProps(CActor** fairies, int maxFairies)
 {
-    RenderActorList(ACTOR_TYPE_LEVEL_OBJECT, true, false);
+    // Trigger objects have no mesh: they show as fairy dust once the list is flushed.
+    int nbFairies = 0;
+    for (int i = 0; actors[ACTOR_TYPE_LEVEL_OBJECT] && i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i) {
+        CActor* a = actors[ACTOR_TYPE_LEVEL_OBJECT][i];
+        if (!a || !a->IsActive())
+            continue;
+        if (a->m_actorType == LevelObject::KIND_TRIGGER) {
+            if (nbFairies < maxFairies)
+                fairies[nbFairies++] = a;
+            continue;
+        }
+        a->Render(pLib3D);
+    }
     for (CTrailMesh* trail : m_Trails)
         if (trail)
             trail->render(pLib3D, RF_CULL_FACES, 1);
@@ -223,6 +237,7 @@ void Level::RenderProps()
             m_tars[i]->Render(pLib3D);
     RenderChests();
     RenderActorList(ACTOR_TYPE_SUPPLY_BOX, true, false);
+    return nbFairies;
 }
 
 void Level::RenderCharacters(bool cutscene, int heroX)
@@ -331,7 +346,8 @@ void Level::render()
     const bool cutscene = IsCutscenePlaying();
     const bool heroDown = hero && IsHeroDown(hero->getState());
     RenderInstances(cutscene, heroX);
-    RenderProps();
+    CActor* fairies[MAX_FAIRIES];
+    const int nbFairies = RenderProps(fairies, MAX_FAIRIES);
     RenderCharacters(cutscene, heroX);
     RenderActorList(ACTOR_TYPE_GRAPPLING_POINT, false, true);
     RenderActorList(ACTOR_TYPE_ROPE, false, true);
@@ -363,6 +379,8 @@ void Level::render()
     }
     if (m_pPotionsMgr)
         m_pPotionsMgr->Render();
+    for (int i = 0; i < nbFairies; ++i)
+        FairyDust_Render(fairies[i]->position, fairies[i]->m_transparencyValue / 256);
     FlushAlphaMeshesList();
     if (hero && !heroDown) {
         DrawObjectives3D();

@@ -257,10 +257,9 @@ void cGame::Minimap_PaintButtons()
             top->AdjustRectangle(RECT_ID_UPGRADES, UPGRADES_X, 0, BUTTON_SIZE, BUTTON_SIZE);
         bool lit = FingerInside(UPGRADES_X, 0, BUTTON_SIZE, BUTTON_SIZE);
         const int orbs = profile ? profile->m_nTotalOrbs : 0;
-        // The next life slot's cost joins this test once the upgrade page provides it.
-        const int swordCost = GetNextSwordUpgradeCost();
+        const int swordCost = GetNextSwordUpgradeCost(), lifeCost = GetNextLifeUpgradeCost();
         bool glow = tutorial == TUTORIAL_UPGRADE;
-        if (swordCost > 0 && orbs >= swordCost) {
+        if ((swordCost > 0 && orbs >= swordCost) || (lifeCost > 0 && orbs >= lifeCost)) {
             glow = true;
             pLevel->StartTutorial(TUTORIAL_UPGRADE_READY);
         }

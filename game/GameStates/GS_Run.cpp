@@ -8,6 +8,7 @@
 #include "GameStates/GS_LevelStates.h"
 #include "Level/Level.h"
 #include "Sound/SoundManager.h"
+#include "menu/skills/SkillScreens.h"
 
 int GS_Run::m_nKeyToTrigger = 0;
 
@@ -116,6 +117,12 @@ void GS_Run::OnMouseAction(int id)
         return;
     CActorHero* hero = level->HeroActor();
     switch (id) {
+    case RECT_ID_SKILL_TREE:
+        OpenSkillTree(pGame);
+        break;
+    case RECT_ID_UPGRADES:
+        OpenUpgrades(pGame);
+        break;
     case RECT_ID_WEAPON_BUTTON:
         if (hero && !hero->IsDying() && m_nWeaponState == 0 && HasAnyWeapon(hero)) {
             m_nWeaponState = 1;
@@ -147,8 +154,6 @@ void GS_Run::OnMouseAction(int id)
             level->m_checkForYselsTargetNPC = 1;
         break;
     default:
-        // The skill-tree and upgrades buttons open the skill screens, which connect
-        // here when they exist.
         break;
     }
 }

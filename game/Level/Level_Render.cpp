@@ -12,6 +12,7 @@
 #include "Effects/CParticleEngine.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Actors/Entities/PotionMgr.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"

@@ -5,8 +5,9 @@
 #include "CPlayerProfile.h"
 #include "CTouchPad.h"
 #include "Game.h"
-#include "GameStates/GS_LevelStates.h"
 #include "GameSprites.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_WorldMap.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -196,8 +197,14 @@ void CombatTutorial::OnBack()
 
 void CombatTutorial::StartNextMission()
 {
-    if (Level* level = pGame->pLevel)
-        GameLevelStates::s_instance.LoadNextLevel(level->m_nextLevel, level->m_nextMission);
+    Level* level = pGame->pLevel;
+    if (!level)
+        return;
+    // No fade and no resource cache; a level with a travel animation shows it first.
+    if (pGame->StartLevelLoad(level->m_nextLevel, level->m_nextMission))
+        pGame->ChangeState(new GS_LoadLevel(false, 0, false, true));
+    else
+        pGame->ChangeState(new GS_WorldMap());
 }
 
 void CombatTutorial::Update()

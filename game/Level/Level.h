@@ -552,6 +552,22 @@ public:
     // only the default behaviours run.
     void UpdateBehaviours(bool cutscene);
     void ClearBehaviours();
+    // Perception: UpdateAlarmLevel of every active NPC, after their state machines.
+    void UpdateNPCAlarmLevels();
+
+    // The script actions on NPCs and the spawning of waiting NPCs (Level_ScriptNPC.cpp).
+    enum { SPAWN_REFUSED = -1 };
+    // The first human NPC in list order whose initial waypoint is `wp`; null for
+    // none and for a negative `wp`.
+    CActorHuman* GetActorNPCByInitialWaypontID(int wp);
+    // Brings `npc` in at waypoint iwID (its child icID) with set-up type and
+    // appearance: 0, SPAWN_REFUSED (nothing changed) for a type that spawns no NPC
+    // or a waypoint outside the table, or the set-up's negative code (the NPC is
+    // left inactive).
+    int SpawnNPC(CActorHuman* npc, int type, int appearance, int iwID, int icID, int fade);
+    // True when the action is one on NPCs; `result` receives a failed spawn's code,
+    // which ends the script.
+    bool RunNPCAction(SCRIPT_ACTION& action, int& result);
 
     // The mission frame: waypoint triggers (Level_Triggers.cpp), the script
     // interpreter (Level_Script.cpp), the per-frame update (Level_Update.cpp) and

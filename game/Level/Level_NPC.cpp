@@ -1,6 +1,7 @@
 // The level's NPCs: list 1 built from the children of the NPC waypoints (with the
 // spawn pools of type-7 waypoints, inactive), the behaviour classes' frame walk
-// in its fixed order, and their clear with the mission.
+// in its fixed order after the NPCs' perception pass, and their clear with the
+// mission.
 #include "Actors/Behaviours/CAxeGuyBehavior.h"
 #include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Behaviours/CCombatBehaviour.h"
@@ -113,6 +114,15 @@ int Level::InitNPCs()
         }
     }
     return 0;
+}
+
+void Level::UpdateNPCAlarmLevels()
+{
+    for (int i = 0; actors[ACTOR_TYPE_HUMAN] && i < nb_of_actors[ACTOR_TYPE_HUMAN]; i++) {
+        CActor* a = actors[ACTOR_TYPE_HUMAN][i];
+        if (a && a->IsActive())
+            static_cast<CActorHuman*>(a)->UpdateAlarmLevel();
+    }
 }
 
 void Level::UpdateBehaviours(bool cutscene)

@@ -10,6 +10,7 @@
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "CPlayerProfile.h"
 #include "Effects/CWeatherManager.h"
 #include "Game.h"
@@ -120,8 +121,9 @@ void Level::WriteCheckpoint(StoragePack* p)
         hero->SaveHero(p);
     if (m_pPotionsMgr)
         m_pPotionsMgr->SaveManager(p);
-    // NPCs (list 1) write their own records with their class (CActorHuman::SaveHuman);
-    // until NPCs are placed the list is empty and writes nothing.
+    for (int i = 0; i < nb_of_actors[ACTOR_TYPE_HUMAN]; i++)
+        if (actors[ACTOR_TYPE_HUMAN][i])
+            static_cast<CActorHuman*>(actors[ACTOR_TYPE_HUMAN][i])->SaveHuman(p);
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; i++)
         static_cast<LevelObject*>(actors[ACTOR_TYPE_LEVEL_OBJECT][i])->SaveObject(p);
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_MOBILE_PLATFORM]; i++)
@@ -391,7 +393,9 @@ const char* Level::ReadCheckpoint(StoragePack* p)
         return "hero";
     if (m_pPotionsMgr && m_pPotionsMgr->LoadManager(p) < 0)
         return "orbs";
-    // NPC records (list 1) are read by CActorHuman::LoadHuman once NPCs are placed.
+    for (int i = 0; i < nb_of_actors[ACTOR_TYPE_HUMAN]; i++)
+        if (actors[ACTOR_TYPE_HUMAN][i] && static_cast<CActorHuman*>(actors[ACTOR_TYPE_HUMAN][i])->LoadHuman(p) < 0)
+            return "NPC";
     for (int i = 0; i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; i++)
         if (static_cast<LevelObject*>(actors[ACTOR_TYPE_LEVEL_OBJECT][i])->LoadObject(p) < 0)
             return "level object";

@@ -2,8 +2,9 @@
 // actions (a type number and s16 parameters) that RunScript executes one after
 // another in the calling frame. This file holds the loop, the cutscene suspension
 // and the actions on flow, waypoints, messages, objectives, tutorials,
-// checkpoints, level switching, the alarm and the hero. Types without a handler
-// (among them those the NPCs run themselves) are skipped.
+// checkpoints, level switching, the alarm and the hero; the NPC actions are in
+// Level_ScriptNPC.cpp and the world's in Level_ScriptWorld.cpp. Types without a
+// handler (among them those the NPCs run themselves) are skipped.
 #include "Actors/Clothes.h"
 #include "Actors/Hero/CActorHero.h"
 #include "CPlayerProfile.h"
@@ -228,12 +229,19 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
                 hero->m_nAmbientB = P(2);
             }
             break;
-        default:
+        default: {
+            int spawn = 0;
+            if (RunNPCAction(action, spawn)) {
+                if (spawn < 0)
+                    return spawn;
+                break;
+            }
             if (RunWorldAction(action))
                 break;
             if (hero)
                 RunHeroAction(*hero, action);
             break;
+        }
         }
     }
     return SCRIPT_DONE;

@@ -535,7 +535,7 @@ int Level::update()
         m_pPotionsMgr->Update();
     UpdateSharedEffects();
     UpdateActorList(ACTOR_TYPE_HUMAN, true, false);
-    // The NPCs' alarm levels (perception) come with the NPC's perception.
+    UpdateNPCAlarmLevels();
     UpdateBehaviours(false);
     if (IsCutscenePlaying()) {
         m_bRepositionCamera = 1;

@@ -3,6 +3,7 @@
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
 #include "Level/Level.h"
@@ -48,13 +49,18 @@ datakit::MissionResource CheckpointWorld::DefaultMission()
     return r;
 }
 
-CheckpointWorld::CheckpointWorld(const datakit::MissionResource& resource, int orbs)
+CheckpointWorld::CheckpointWorld(const datakit::MissionResource& resource, int orbs, int npcs)
 {
     LevelWorldData data;
     data.missions[0].resource = resource;
     data.missions[0].world = WorldWithBox();
     data.missions[0].instances = {{LW_BAKED, 100, 100, 0}, {LW_BAKED, 200, 100, 0}};
-    data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
+    if (npcs > 0) {
+        data.extraObjects = datakit::NpcCarriedObjects();
+        data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteCharacterModel()});
+    } else {
+        data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
+    }
     world = std::make_unique<LevelWorld>(data);
     if (!world->ok() || world->LoadMission(0) != 0)
         return;
@@ -86,10 +92,34 @@ CheckpointWorld::CheckpointWorld(const datakit::MissionResource& resource, int o
     }
     if (level->InitLevelObjectPools(orbs) != 0)
         return;
+    if (npcs > 0) {
+        delete[] level->actors[ACTOR_TYPE_HUMAN];
+        level->actors[ACTOR_TYPE_HUMAN] = new CActor*[npcs]();
+        level->nb_of_actors[ACTOR_TYPE_HUMAN] = 0;
+        m_npcCapacity = npcs;
+    }
     m_ok = storage && storage->m_pData;
 }
 
-CheckpointWorld::~CheckpointWorld() = default;
+CheckpointWorld::~CheckpointWorld()
+{
+    if (level && m_npcCapacity > 0)
+        level->ClearBehaviours();
+}
+
+CActorHuman* CheckpointWorld::AddNpc(int wpType, int appearance)
+{
+    if (!level || level->nb_of_actors[ACTOR_TYPE_HUMAN] >= m_npcCapacity)
+        return nullptr;
+    const int k = level->nb_of_actors[ACTOR_TYPE_HUMAN]++;
+    CActorHuman* npc = new CActorHuman();
+    level->actors[ACTOR_TYPE_HUMAN][k] = npc;
+    npc->SetActorType(ACTOR_TYPE_HUMAN);
+    npc->SetActorId(k);
+    npc->addActorFlag(ACTOR_FLAG_ACTIVE);
+    npc->position.Init(400 + 60 * k, 300, 0);
+    return npc->SetTypeAndAppearence(wpType, appearance) < 0 ? nullptr : npc;
+}
 
 std::vector<uint8_t> CheckpointWorld::StoredPack0() const
 {

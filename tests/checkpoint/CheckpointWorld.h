@@ -13,6 +13,7 @@
 #include "MissionScriptBuilder.h"
 
 class CActorHero;
+class CActorHuman;
 class StorageMgr;
 
 namespace qvtest {
@@ -22,8 +23,16 @@ enum { BOX_X = 550, BOX_Y = 550, BOX_Z = 50 };
 
 class CheckpointWorld {
 public:
-    explicit CheckpointWorld(const datakit::MissionResource& resource = DefaultMission(), int orbs = 2);
+    // With `npcs` above 0 the objects library holds the NPCs' model (which the hero
+    // shares) and their carried objects, and list 1 has room for that many NPCs.
+    explicit CheckpointWorld(const datakit::MissionResource& resource = DefaultMission(), int orbs = 2,
+                             int npcs = 0);
+    // The behaviour pools are class-wide: they go with this world's NPCs.
     ~CheckpointWorld();
+
+    // A new active NPC at the end of list 1, set up from a waypoint type and
+    // appearance; null when the list is full or the set-up fails.
+    CActorHuman* AddNpc(int wpType, int appearance);
 
     bool ok() const { return m_ok; }
     // Waypoints 0 (100, 100) and 1 (300, 400), no scripts.
@@ -44,6 +53,7 @@ public:
 
 private:
     bool m_ok = false;
+    int m_npcCapacity = 0;
 };
 
 // Offset of the first occurrence of a little-endian s32 in bytes, or -1.

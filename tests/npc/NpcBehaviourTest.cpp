@@ -288,6 +288,8 @@ TEST(NpcBehaviour, CollisionInCombatCancelsTheWalkAndNearFallLimit)
     EXPECT_EQ(b->m_IsResolvingCollision[0], 0);
     EXPECT_EQ(n->m_WalkLocked, 0);
 
+    // The default behaviour drops only toward a lower destination.
+    n->m_targetZ = n->position.z - 100;
     n->m_state = H::WALK;
     b->HandleNearFallEvent(0, 0x50000);
     EXPECT_EQ(n->m_state, H::WALK);

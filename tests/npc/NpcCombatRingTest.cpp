@@ -14,12 +14,12 @@
 #include "NpcWorld.h"
 
 using qvtest::NpcWorld;
-using qvtest::ScriptedPerception;
 typedef HumanState H;
 typedef ZabrinState Z;
 
 namespace {
 const int HERO_X = 1000, HERO_Y = 1000;
+const u32 HERO_IN_CROWD = 4;
 
 struct Ring {
     NpcWorld w;
@@ -129,8 +129,8 @@ TEST(CombatRing, WithoutSightTheGuardWalksHomeAfter121Frames)
 {
     Ring r;
     ASSERT_TRUE(r.w.ok());
-    ScriptedPerception sight;
-    sight.sees = false;
+    // In a crowd the hero is not seen.
+    r.w.hero->m_movement_flags |= HERO_IN_CROWD;
     CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
     n->m_stance = E_Stance::STANCE_AGGRESSIVE;
     n->SwordShow();
@@ -172,8 +172,8 @@ TEST(CombatRing, SightKeepsTheAlarmUpAndCoolDownSendsHome)
 {
     Ring r;
     ASSERT_TRUE(r.w.ok());
-    ScriptedPerception sight;
     CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
+    n->dir = 3072; // facing the hero
     n->SwordShow();
     n->m_isSwordOut = 1;
     CAlarmManager* alarm = r.w.level()->m_pAlarmManager;
@@ -183,11 +183,15 @@ TEST(CombatRing, SightKeepsTheAlarmUpAndCoolDownSendsHome)
     r.ring()->Update();
     EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 100);
     EXPECT_EQ(r.rec(n).m_CoolDownTimer, 0);
-    // In the crowd the hero is not seen.
-    r.w.hero->m_movement_flags |= 4;
+    // In the crowd the hero is not seen, nor when the guard looks away.
+    r.w.hero->m_movement_flags |= HERO_IN_CROWD;
     r.ring()->Update();
     EXPECT_EQ(r.rec(n).m_CoolDownTimer, 1);
-    r.w.hero->m_movement_flags &= ~4u;
+    r.w.hero->m_movement_flags &= ~HERO_IN_CROWD;
+    n->dir = 1024;
+    n->SetState(H::IDLE);
+    r.ring()->Update();
+    EXPECT_EQ(r.rec(n).m_CoolDownTimer, 2);
 
     // Called off: it gives up although it sees the hero.
     n->position.Init(HERO_X, HERO_Y + 150, 0);
@@ -207,7 +211,6 @@ TEST(CombatRing, OneAttacksAtATime)
 {
     Ring r;
     ASSERT_TRUE(r.w.ok());
-    ScriptedPerception sight;
     CActorHuman* a = r.Join(HERO_X, HERO_Y + 150);
     CActorHuman* b = r.Join(HERO_X + 150, HERO_Y);
     for (CActorHuman* n : {a, b}) {
@@ -254,8 +257,7 @@ TEST(CombatRing, ShieldGuardOnALeash)
         SCOPED_TRACE(away);
         Ring r;
         ASSERT_TRUE(r.w.ok());
-        ScriptedPerception sight;
-        CActorHuman* s = r.Join(HERO_X + 600, HERO_Y + 100, CActorHuman::WP_SHIELD);
+            CActorHuman* s = r.Join(HERO_X + 600, HERO_Y + 100, CActorHuman::WP_SHIELD);
         ASSERT_TRUE(s->IsInCombat());
         // Led toward the hero, and past him.
         s->position.Init(HERO_X + 600 - away, HERO_Y + 100, 0);
@@ -283,8 +285,7 @@ TEST(CombatRing, UnengagedGuardRunsAtAHeroWhoGetsAway)
         SCOPED_TRACE(c.name);
         Ring r;
         ASSERT_TRUE(r.w.ok());
-        ScriptedPerception sight;
-        CActorHuman* n = r.Join(HERO_X + c.dx, HERO_Y);
+            CActorHuman* n = r.Join(HERO_X + c.dx, HERO_Y);
         n->SwordShow();
         n->m_isSwordOut = 1;
         if (c.heroZ) {
@@ -309,7 +310,6 @@ TEST(CombatRing, FreeGuardTakesItsSpotAndEngagesNearby)
 {
     Ring r;
     ASSERT_TRUE(r.w.ok());
-    ScriptedPerception sight;
     CActorHuman* n = r.Join(HERO_X + 300, HERO_Y);
     n->SwordShow();
     n->m_isSwordOut = 1;
@@ -340,7 +340,6 @@ TEST(CombatRing, StuckGuardRetreatsThenLeaves)
 {
     Ring r;
     ASSERT_TRUE(r.w.ok());
-    ScriptedPerception sight;
     CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
     n->position.Init(HERO_X + 100, HERO_Y + 100, 0);
     r.ring()->HandleStuckEvent(0);
@@ -501,8 +500,7 @@ TEST(CombatRing, ArcherLeavesBeyond300AndTheMovedGuardWaitsAFrame)
     {
         Ring r;
         ASSERT_TRUE(r.w.ok());
-        ScriptedPerception sight;
-        sight.sees = false;
+        r.w.hero->m_movement_flags |= HERO_IN_CROWD;
         CActorHuman* archer = r.Join(HERO_X + 310, HERO_Y, CActorHuman::WP_ARCHER);
         CActorHuman* guard = r.Join(HERO_X - 150, HERO_Y);
         ASSERT_EQ(r.ring()->GetActorIdx(archer), 0);

@@ -16,14 +16,4 @@ void SeedNextDraw(cGame* game, int lo, int hi, int wanted)
     }
 }
 
-ScriptedPerception::ScriptedPerception()
-{
-    g_pHumanPerception = this;
-}
-
-ScriptedPerception::~ScriptedPerception()
-{
-    g_pHumanPerception = nullptr;
-}
-
 } // namespace qvtest

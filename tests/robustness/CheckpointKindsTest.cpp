@@ -1,8 +1,9 @@
 // The mission checkpoint (pack 0 of the storage block) against cut and damaged
-// copies of a full checkpoint: each copy is stored as pack 0 and restored into the
-// running mission, which must refuse it or take it without reading or writing past
-// its tables.
+// copies of a full checkpoint with NPC records: each copy is stored as pack 0 and
+// restored into the running mission, which must refuse it or take it without
+// reading or writing past its tables.
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "CheckpointWorld.h"
 #include "Level/Level.h"
 #include "FuzzTargets.h"
@@ -16,11 +17,36 @@ namespace {
 // The checkpoint of the running mission, saved once the environment stands.
 Bytes s_checkpoint;
 
+// NPCs in the records the checkpoint writes differently: idle on the default
+// behaviour, inactive, knocked down, shooting at the hero, with queued animations.
+enum { NPCS = 5 };
+
+bool AddNpcs(CheckpointWorld& world)
+{
+    for (int k = 0; k < NPCS; k++) {
+        CActorHuman* n = world.AddNpc(k == 3 ? CActorHuman::WP_ARCHER : CActorHuman::WP_GUARD, 0);
+        if (!n)
+            return false;
+        n->SetState(HumanState::IDLE);
+        // Holding no waypoint, as the level's NPCs not placed on one.
+        n->wID = n->wtID = n->cID = -1;
+        n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+    }
+    CActor** npcs = world.level->actors[ACTOR_TYPE_HUMAN];
+    static_cast<CActorHuman*>(npcs[1])->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    static_cast<CActorHuman*>(npcs[2])->SetState(HumanState::PUSHED_FALL);
+    CActorHuman* archer = static_cast<CActorHuman*>(npcs[3]);
+    archer->SetState(HumanState::CROSSBOW_IDLE_SHOOT);
+    archer->m_target_actor = world.hero;
+    static_cast<CActorHuman*>(npcs[4])->ActionPlayAnimWithStack(3);
+    return true;
+}
+
 struct Env {
-    CheckpointWorld world;
+    CheckpointWorld world{CheckpointWorld::DefaultMission(), 2, NPCS};
     Env()
     {
-        if (!world.ok())
+        if (!world.ok() || !AddNpcs(world))
             return;
         world.level->ToggleCollisionBox(qvtest::BOX_X, qvtest::BOX_Y, qvtest::BOX_Z, false);
         world.level->nObjectives = 1;
@@ -65,6 +91,7 @@ TEST_P(CheckpointKinds, DamagedFilesAreRefusedOrReadSafely)
 {
     Env env;
     ASSERT_TRUE(env.world.ok());
+    ASSERT_EQ(env.world.level->nb_of_actors[ACTOR_TYPE_HUMAN], (int)NPCS);
     RunKind(env, GetParam());
 }
 

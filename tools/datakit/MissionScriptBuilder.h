@@ -57,6 +57,28 @@ enum ScriptOp : int16_t {
     OP_ALARM_TIMEOUT = 689,
 };
 
+// Opcodes of the scripts NPCs run themselves (a script of category 2 runs action
+// by action through the NPC's default behaviour, any other all at once), and the
+// level's actions on NPCs (addressed by the waypoint an NPC was placed at).
+enum NpcScriptOp : int16_t {
+    NOP_WAIT = 1, NOP_PLAY_ANIM = 2, NOP_SWITCH_SCRIPT = 4, NOP_MOVE_TYPE = 5, NOP_STOP_SAFETY_RUN = 6,
+    NOP_CORRECT_HEIGHT = 7, NOP_SCRIPT_SPEED = 8, NOP_SET_POSITION = 9, NOP_MOVE_BY = 10, NOP_SELECT_WP = 11,
+    NOP_TELEPORT_TO_WP = 12, NOP_HINT_JUMP = 13, NOP_HINT_FALL = 14, NOP_COMBAT_SWITCH = 15, NOP_AI_STATE = 201,
+    NOP_RESTART_IDLE = 202, NOP_DIE = 205, NOP_LEVEL_SCRIPT = 206, NOP_NOT_PUSHABLE = 219,
+    NOP_NOT_PUSHABLE_BLOCKS_HERO = 220, NOP_SILENT_KILL_TARGET = 347, NOP_IGNORE_ALARM = 511,
+    NOP_COMBAT_ON_SIGHT = 670, NOP_CAN_TRIGGER_ALARM = 671, NOP_AREA_BOUND = 672, NOP_SCRIPT_ON_SIGHT = 673,
+    NOP_PLAY_ANIM_STACKED = 687,
+    OP_NPC_DEATH_SCRIPT = 99, OP_SPAWN_NPC = 107, OP_NPC_COMBAT_SWITCH = 218, OP_NPC_QUORVANABLE = 306,
+    OP_NPC_PICKPOCKETABLE = 309, OP_NPC_REMOVE = 318, OP_NPC_SCALE = 320, OP_NPC_BEHAVIOUR = 321, OP_NPC_UNDRESSABLE = 324,
+    OP_NPC_LOW_HEALTH_SCRIPT = 331, OP_NPC_NO_DAMAGE = 332, OP_NPC_SLEEPY = 333, OP_NPC_NO_GRAB = 334,
+    OP_NPC_MAX_HEALTH = 335, OP_YSEL_IDLE = 336, OP_NPC_THROW_DAGGER = 339, OP_NPC_SILENT_KILL = 342,
+    OP_NPC_HEALTH = 344, OP_NPC_IGNORES_MISSILES = 347, OP_NPC_RUN_SCRIPT_AT = 501, OP_NPC_MOVE_TO_WP = 507,
+    OP_NPC_ANIM = 508, OP_NPC_DIR = 509, OP_NPC_SWORD = 510, OP_NPC_COMBAT_ON_SIGHT = 674,
+    OP_NPC_CAN_TRIGGER_ALARM = 675, OP_NPC_SCRIPT_ON_SIGHT = 676, OP_NPC_AREA_BOUND = 677,
+    OP_NPC_IGNORE_ALARM = 678, OP_NPC_AGGRESSION = 679,
+};
+enum : int16_t { SCRIPT_CATEG_NPC_STEPPED = 2 };
+
 // Waypoint types and trigger flag bits.
 enum : int16_t { WPT_NPC = 0, WPT_TRIGGER = 4, WPT_HERO_START = 6, WPT_AUTO_CROUCH = 26, WPT_AUTO_WALK = 27 };
 enum : int16_t {
@@ -147,8 +169,23 @@ public:
     MissionScript& HeroAmbient(int16_t r, int16_t g, int16_t b) { return Op(OP_HERO_AMBIENT, {r, g, b}); }
     MissionScript& LevelAmbient(int16_t r, int16_t g, int16_t b) { return Op(OP_LEVEL_AMBIENT, {r, g, b}); }
 
-    // The script as the resource writer takes it.
+    // NPC scripts.
+    MissionScript& NpcWait(int16_t frames, int16_t anim) { return Op(NOP_WAIT, {frames, anim}); }
+    MissionScript& NpcSwitchScript(int16_t script) { return Op(NOP_SWITCH_SCRIPT, {script}); }
+    MissionScript& NpcIgnoreAlarm(int16_t on) { return Op(NOP_IGNORE_ALARM, {on}); }
+    MissionScript& SpawnNpc(int16_t type, int16_t appearance, int16_t wp, int16_t child, int16_t fade)
+    {
+        return Op(OP_SPAWN_NPC, {type, appearance, wp, child, fade});
+    }
+
+    // The script as the resource writer takes it, of category 0 unless given.
     ResScript Build() const;
+    ResScript Build(int16_t categ) const
+    {
+        ResScript s = Build();
+        s.categ = categ;
+        return s;
+    }
     const std::vector<ResScriptAction>& Actions() const { return m_actions; }
 
 private:

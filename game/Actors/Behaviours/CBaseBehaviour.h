@@ -7,6 +7,7 @@
 
 class CActor;
 class CActorHuman;
+class StoragePack;
 struct CollisionPoint;
 
 class CBaseBehaviour {
@@ -49,8 +50,11 @@ public:
     virtual void CleanUp();
     virtual void Update();
     virtual void Draw() {}
-    // The behaviour's checkpoint record (SaveBehaviour / LoadBehaviour) comes
-    // with the NPC's save and load.
+    // The behaviour's block of the NPC's checkpoint record: only the default
+    // behaviour writes one (the NPC writes the type byte first). LoadBehaviour
+    // returns 0, or -1 for a block that holds what the behaviour cannot take.
+    virtual bool SaveBehaviour(StoragePack*) { return true; }
+    virtual int LoadBehaviour(StoragePack*) { return 0; }
     virtual bool AddActor(CActorHuman* Act);
     virtual void RemoveActor(int Idx);
     virtual void DieActorCallback() {}

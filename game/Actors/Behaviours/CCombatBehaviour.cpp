@@ -4,7 +4,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -175,7 +174,7 @@ bool CCombatBehaviour::UpdateCombatant(int i, const Vector3d& H)
 
     // Sight: every frame a ring NPC sees the hero the alarm is at its top.
     const bool inCrowd = hero && (hero->m_movement_flags & HERO_IN_CROWD);
-    if (inCrowd || !g_pHumanPerception || g_pHumanPerception->CheckVisibility(n, H.x, H.y, H.z, 0) == 0) {
+    if (inCrowd || n->CheckVisibility(H.x, H.y, H.z, 0) == CActorHuman::PERCEIVED_NONE) {
         ++c.m_CoolDownTimer;
     } else {
         if (level)

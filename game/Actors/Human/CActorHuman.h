@@ -9,17 +9,20 @@
 // CActorHuman_Behaviour.cpp (attaching behaviours), CActorHuman_Commands.cpp,
 // CActorHuman_Movement.cpp (steps through the collision world), CActorHuman_Push.cpp
 // (shoves and knock-downs), CActorHuman_Ledges.cpp (ledge grabbing) and
-// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound).
+// CActorHuman_Render.cpp (drawing, dizzy stars, the area bound), CActorHuman_Script.cpp
+// (the NPC's script actions) and CActorHuman_Save.cpp (the checkpoint record).
 #pragma once
 #include <climits>
 
 #include "Actors/CActorDummy.h"
 #include "Actors/Human/HumanState.h"
+#include "Level/CAlarmManager.h"
 #include "RigidWorld/RigidObject.h"
 #include "RigidWorld/g3dxmath.h"
 
 class CBaseBehaviour;
 class LevelObject;
+class StoragePack;
 struct SCRIPT;
 struct WAYPOINT;
 
@@ -279,11 +282,43 @@ public:
     void ActionShieldAttackHero();
     // A shield broke at (x, y, z): the shield guards who see it join the ring.
     void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // An archer the hero reaches puts its crossbow away and fights as a guard in
+    // the ring; true when it did.
+    bool CheckArcherMustGoToSwordCombat();
     // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
     // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
     // the facing of an NPC the level places (toward the hero, or a facing waypoint).
     void LockOnHeroTarget(int speed);
     void RotateToTarget(int toHero);
+
+    // ---- perception and alarm (CActorHuman_Perception.cpp) ----
+    // Sight and hearing (cm, headings of 4096 a turn, frames).
+    enum {
+        VISIBILITY_RADIUS = 600, VISIBILITY_ANGLE = 2048, VISIBILITY_HEIGHT = 374, AUDIBILITY_RADIUS = 300,
+        AUDIBILITY_RADIUS_SLEEPY = 600, ALARM_TM_SLEEPY_SUSP_FRONT = 50, ALARM_TM_SLEEPY_ATTACK_FRONT = 43,
+        ALARM_TM_SLEEPY_ATTACK_BACK = 18, ALARM_COOL_DOWN_CURIOUS_SLEEPY = 18
+    };
+    // Results of CheckVisibility.
+    enum { PERCEIVED_NONE = 0, PERCEIVED_SEEN = 1, PERCEIVED_HEARD = 2 };
+    // Horizontal distance to (m_targetX, m_targetY), and with the height.
+    int GetDistToTarget() const;
+    int GetDistToTarget3D() const;
+    // PERCEIVED_*: whether the point is seen, or heard when `sound` says it is loud.
+    int CheckVisibility(int X, int Y, int Z, int sound) const;
+    // Whether `actor` (the hero) can shoot this NPC with the crossbow; sets
+    // m_bCanBeShot and, past the distance test, m_AngleToHero.
+    bool CheckInRange(CActor* actor);
+    // Once per frame after the state machines: the stance from sight, hearing and
+    // this frame's incidents.
+    void UpdateAlarmLevel();
+    void CheckForComotions();
+    void CheckForComotionsSleepy();
+    void ResetAlarmLevel() { m_stance = E_Stance::STANCE_NORMAL; }
+    // To the level's alarm manager, when this NPC may raise the alarm.
+    void AddIncident(EAlarmIncidentTypes::_enum IType, int X, int Y, int Z) const;
+    // The hero may lock on (and the minimap mark) this NPC.
+    bool CanBeTarget() const;
+    bool IsInPickpocketableState() const;
 
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;
@@ -330,6 +365,37 @@ public:
     typedef void (*SoundObserver)(int soundId, void* arg);
     static void SetSoundObserver(SoundObserver observer, void* arg);
     friend struct HumanStateSteps;
+
+    // ---- scripts (CActorHuman_Script.cpp) ----
+    // Script opcodes the NPC runs itself.
+    enum {
+        OP_SWITCH_SCRIPT = 4, OP_MOVE_TYPE = 5, OP_STOP_SAFETY_RUN = 6, OP_CORRECT_HEIGHT = 7, OP_SCRIPT_SPEED = 8,
+        OP_SET_POSITION = 9, OP_MOVE_BY = 10, OP_SELECT_WP = 11, OP_TELEPORT_TO_WP = 12, OP_HINT_JUMP = 13,
+        OP_HINT_FALL = 14, OP_AI_STATE = 201, OP_RESTART_IDLE = 202, OP_DIE = 205, OP_LEVEL_SCRIPT = 206,
+        OP_NOT_PUSHABLE = 219, OP_NOT_PUSHABLE_BLOCKS_HERO = 220, OP_COMBAT_ON_SIGHT = 670, OP_CAN_TRIGGER_ALARM = 671,
+        OP_AREA_BOUND = 672, OP_SCRIPT_ON_SIGHT = 673
+    };
+    // Scripts started from inside scripts (through the level's scripts) nest at
+    // most this deep; a deeper start is refused, so a cycle in the data ends.
+    enum { MAX_SCRIPT_NESTING = 8 };
+    // Starts script `ScriptId` (> 0) of the mission: one of category 2 runs action
+    // by action through the default behaviour, any other all at once. Returns 0.
+    int ExecuteScript(int ScriptId) override;
+    // Runs action `iAction` of `script` at once: false (nothing done) for an
+    // opcode that is not the NPC's own. Waypoints out of the mission's table and
+    // scripts it does not have are ignored.
+    virtual bool RunOneTimeAction(SCRIPT* script, int iAction);
+    // Script `index` of the mission, or null.
+    SCRIPT* ScriptByIndex(int index) const;
+
+    // ---- checkpoint record (CActorHuman_Save.cpp) ----
+    enum { ERR_RECORD = -1 };
+    // Writes the NPC's record; true.
+    bool SaveHuman(StoragePack* p);
+    // Reads the record into this NPC of the freshly initialised mission: 0, or
+    // ERR_RECORD when it names what this mission does not have (a set-up type, a
+    // state, a waypoint, an actor, a script, a behaviour) or overflows a table.
+    int LoadHuman(StoragePack* p);
 
 private:
     // Registers the NPC side of the hero's crowd questions and of the commands'

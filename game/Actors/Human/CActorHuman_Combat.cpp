@@ -6,15 +6,12 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "Level/CAlarmManager.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "Sound/SoundManager.h"
-
-IHumanPerception* g_pHumanPerception = nullptr;
-IHumanDeath* g_pHumanDeath = nullptr;
 
 const s16 CActorHuman::g_nBlockChance[3][GUARD_CATEGORIES] = {
     {100, 300, 400, 500, 1000},
@@ -38,6 +35,8 @@ enum { RANGE_XY = 250, RANGE_Z = 180, PROBE_HIGH = 150, PROBE_LOW = 50, HURT_RAN
 // Shield guard's bash: reach (cm), square reach, turn range; the hero's bash run.
 enum { SHIELD_REACH = 120, SHIELD_REACH_Z = 50, SHIELD_REACH2 = 14399, SHIELD_TURN = 800, A_SHIELD_BASH = 347 };
 enum { A_DRAW = 99, A_SHEATHE = 100 };
+// An archer the hero comes this near (cm) draws its sword.
+enum { ARCHER_SWORD_REACH = 200, ARCHER_SWORD_REACH_Z = 149 };
 enum { SND_HIT_LIGHT = 172, SND_HIT_MEDIUM = 173, SND_HIT_STRONG = 174, SND_BLOCK = 175, SND_DRAW_FIRST = 149,
        SND_DRAW_LAST = 152, SND_SHEATHE_FIRST = 157, SND_SHEATHE_LAST = 160, SOUND_SILENT_BEYOND = 2000 };
 
@@ -549,14 +548,40 @@ void CActorHuman::ActionShieldAttackHero()
 void CActorHuman::ShieldGuyTriggerAlarm(int x, int y, int z)
 {
     Level* level = TheLevel();
-    if (!level || !level->actors[ACTOR_TYPE_HUMAN] || !g_pHumanPerception)
+    if (!level || !level->actors[ACTOR_TYPE_HUMAN])
         return;
     for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
         CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
         if (!npc || npc == this || !npc->IsActive() || npc->getActorFlag(ACTOR_FLAG_DESTROYED) ||
             npc->m_actorType != NPC_KIND_SHIELD)
             continue;
-        if (g_pHumanPerception->CheckVisibility(npc, x, y, z, 0) != 0)
+        if (npc->CheckVisibility(x, y, z, 0) != PERCEIVED_NONE)
             npc->SetBehaviour(BEHAVIOUR_COMBAT);
     }
+}
+
+// ---- the archer turned swordsman ----
+
+bool CActorHuman::CheckArcherMustGoToSwordCombat()
+{
+    if (m_state != H::CROSSBOW_IDLE && m_state != H::IDLE && m_state != H::LOOK_AT)
+        return false;
+    Level* level = TheLevel();
+    const CActorHero* hero = TheHero();
+    if (!level || !hero)
+        return false;
+    const int alarm = level->m_pAlarmManager ? level->m_pAlarmManager->GetGlobalAlarmLevel() : 0;
+    if (alarm <= 0 && getActorFlag(ACTOR_FLAG_SLEEPY))
+        return false;
+    const long long dx = hero->position.x - position.x, dy = hero->position.y - position.y;
+    const int dz = hero->position.z - position.z;
+    if (dx * dx + dy * dy >= (long long)ARCHER_SWORD_REACH * ARCHER_SWORD_REACH || dz < -ARCHER_SWORD_REACH_Z ||
+        dz > ARCHER_SWORD_REACH_Z)
+        return false;
+    SetBehaviour(BEHAVIOUR_COMBAT);
+    if (HasCrossbowOut())
+        ActionPutBackCrossbow();
+    addActorFlag(ACTOR_FLAG_EX_ARCHER);
+    m_actorType = NPC_KIND_GUARD;
+    return true;
 }

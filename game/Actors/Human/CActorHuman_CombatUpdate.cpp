@@ -5,7 +5,6 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -192,8 +191,7 @@ void CActorHuman::UpdateCombat()
             return;
         }
         if (m_nHealthPoints <= 0) {
-            if (g_pHumanDeath)
-                g_pHumanDeath->ActionBeginDeathSeq(this, A_DYING_ON_GROUND, 0);
+            ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
             return;
         }
         SetAnim(A_LIE, ANIM_LOOP);
@@ -220,8 +218,7 @@ void CActorHuman::UpdateCombat()
     case H::COMBAT_ONGROUND:
         if (--m_timer < 0) {
             if (m_nHealthPoints <= 0) {
-                if (g_pHumanDeath)
-                    g_pHumanDeath->ActionBeginDeathSeq(this, A_DYING_ON_GROUND, 0);
+                ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
             } else {
                 SetAnim(A_GET_UP, ANIM_ONCE);
                 SetState(H::IDLE);

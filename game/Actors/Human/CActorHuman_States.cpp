@@ -6,7 +6,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
-#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -288,8 +287,7 @@ void HumanStateSteps::PrepareToHit(H& h)
         ++h.m_PrepareToHitTimer;
         break;
     case 7:
-        if (g_pHumanCombat)
-            g_pHumanCombat->ActionAttackHero(&h);
+        h.ActionAttackHero();
         ++h.m_PrepareToHitTimer;
         break;
     case 8:

@@ -6,7 +6,6 @@
 #include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
-#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "GameStates/GS_ChangeClothes.h"
 #include "Level/Level.h"
@@ -54,30 +53,18 @@ LevelObject* AsLevelObject(CActor* a)
     return a && a->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT ? static_cast<LevelObject*>(a) : nullptr;
 }
 
-// The reach test of the sword combat; without it no blow lands.
-bool TryToHurtZabrin(CActorHuman& h, int damage, int type, int range)
-{
-    return g_pHumanCombat && g_pHumanCombat->TryToHurtZabrin(&h, damage, type, range);
-}
-
-void UpdateCombatPosition(CActorHuman& h)
-{
-    if (g_pHumanCombat)
-        g_pHumanCombat->UpdateCombatPosition(&h);
-}
-
 // The blow of both axe swings: a blocking hero blocks, any other is knocked down.
 void AxeBlow(CActorHuman& h)
 {
     CActorHero* hero = St::TheHero();
-    if (!hero || !TryToHurtZabrin(h, 0, DAMAGE_FROM_AXEGUY, AXE_RANGE))
+    if (!hero || !h.TryToHurtZabrin(0, DAMAGE_FROM_AXEGUY, AXE_RANGE))
         return;
     if (hero->m_state == Z::COMBAT_BLOCK_WAIT || hero->m_state == Z::COMBAT_BLOCK) {
         hero->SetState(Z::COMBAT_BLOCK);
         hero->StartAnimSequence(A_HERO_BLOCK_AXE_A, A_HERO_BLOCK_AXE_B, -1, -1);
         return;
     }
-    TryToHurtZabrin(h, AXE_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
+    h.TryToHurtZabrin(AXE_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
     St::KnockHeroDown(*hero);
 }
 
@@ -159,8 +146,7 @@ void HumanStateSteps::CrossbowShoot(H& h)
     h.m_target_pos = target->position + Vector3d(0, 0, AIM_HEIGHT);
     h.RotateTowards(h.m_target_pos.x, h.m_target_pos.y);
     if (Frame(h) >= ARROW_FRAME) {
-        if (g_pHumanCombat)
-            g_pHumanCombat->LockOnHeroTarget(&h, CActorDummy::ARROW_IMPULSE_H);
+        h.LockOnHeroTarget(CActorDummy::ARROW_IMPULSE_H);
         const CActorHero* hero = target->GetActorType() == ACTOR_TYPE_HERO ? static_cast<CActorHero*>(target) : nullptr;
         const Tar* tar = hero ? hero->m_tarpitAttached : nullptr;
         const bool fire = tar && h.Archer_CanShootFireArrows();
@@ -168,8 +154,11 @@ void HumanStateSteps::CrossbowShoot(H& h)
             h.m_target_pos = tar->position + Vector3d(0, 0, TAR_AIM_HEIGHT);
         Level* level = TheLevel();
         if (LevelObject* arrow = AsLevelObject(h.ThrowObjectAt(h.m_target_pos, CActorDummy::KIND_ARROW, PH_ARROW))) {
+            // A pooled arrow that burned before flies plain unless lit again.
             if (fire)
                 arrow->SetBurningArrow();
+            else
+                arrow->m_parameter = 0;
             if (level)
                 arrow->m_trail = level->AddTrail(h.dir, arrow->position, fire ? TRAIL_FIRE : TRAIL_PLAIN);
         }
@@ -252,7 +241,7 @@ void HumanStateSteps::AxeCounter(H& h)
     h.SetState(S::AXEGUY_ATTACK3_IDLE);
     const int heading = h.dir;
     h.dir = (heading + 2048) & 4095;
-    const bool hit = TryToHurtZabrin(h, AXE_COUNTER_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
+    const bool hit = h.TryToHurtZabrin(AXE_COUNTER_DAMAGE, DAMAGE_FROM_AXEGUY, AXE_RANGE);
     h.dir = heading;
     CActorHero* hero = TheHero();
     if (hit && hero)
@@ -284,7 +273,7 @@ void HumanStateSteps::FallToDeath(H& h)
     if (h.SetNextFrame(1, 0))
         h.ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
     else
-        UpdateCombatPosition(h);
+        h.UpdateCombatPosition();
 }
 
 void HumanStateSteps::Dying(H& h)
@@ -347,7 +336,7 @@ void HumanStateSteps::Fade(H& h)
 void HumanStateSteps::SilentKillHit(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        UpdateCombatPosition(h);
+        h.UpdateCombatPosition();
         return;
     }
     h.SetState(S::SILENT_KILL_IDLE);
@@ -366,7 +355,7 @@ void HumanStateSteps::SilentKillIdle(H& h)
 void HumanStateSteps::SilentKillCounter(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        UpdateCombatPosition(h);
+        h.UpdateCombatPosition();
         return;
     }
     FaceHero(h);
@@ -418,7 +407,7 @@ void HumanStateSteps::ShieldAttack(H& h)
 void HumanStateSteps::ShieldHit(H& h)
 {
     if (!h.SetNextFrame(0, 0)) {
-        UpdateCombatPosition(h);
+        h.UpdateCombatPosition();
         return;
     }
     h.ObjectHide(OBJ_SHIELD);
@@ -426,8 +415,7 @@ void HumanStateSteps::ShieldHit(H& h)
     Vector3d behind(0, SHIELD_ALARM_BEHIND, 0);
     behind.RotateZ(h.dir);
     Incident(h, EAlarmIncidentTypes::IT_MAJOR, h.position + behind);
-    if (g_pHumanCombat)
-        g_pHumanCombat->ShieldGuyTriggerAlarm(&h, h.position.x, h.position.y, h.position.z);
+    h.ShieldGuyTriggerAlarm(h.position.x, h.position.y, h.position.z);
     h.SetAnim(A_GET_UP, LOOP);
     h.SetState(S::IDLE);
 }
@@ -467,8 +455,8 @@ void HumanStateSteps::ThrowBomb(H& h)
         Vector3d hand(0, 0, 0);
         h.PlaceholderPosition(h.m_attachedObjectPH, hand);
         hand.RotateZ(h.dir);
-        G3DXVECTOR3 v(0, BOMB_SPEED_Y, BOMB_SPEED_Z), speed;
-        G3DXVec3RotateZ(&speed, &v, h.dir);
+        G3DXVECTOR3 speed(0, BOMB_SPEED_Y, BOMB_SPEED_Z);
+        G3DXVec3RotateZ(&speed, &speed, h.dir);
         bomb->m_parameter = 0;
         bomb->addActorFlag(ACTOR_FLAG_ACTIVE);
         bomb->m_vSpd = speed;
@@ -492,6 +480,5 @@ void HumanStateSteps::GetOutSword(H& h)
     h.SetAnim(A_IDLE, LOOP);
     h.SetState(S::IDLE);
     h.SetBehaviour(H::BEHAVIOUR_COMBAT);
-    if (g_pHumanCombat)
-        g_pHumanCombat->ActionUnsheathSword(&h);
+    h.ActionUnsheathSword();
 }

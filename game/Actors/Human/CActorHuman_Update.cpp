@@ -7,7 +7,6 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
-#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -15,8 +14,6 @@
 
 using HumanUnits::CmFromFx;
 using HumanUnits::FxFromCm;
-
-IHumanCombat* g_pHumanCombat = nullptr;
 
 namespace {
 typedef HumanState S;
@@ -80,11 +77,9 @@ void HumanStateSteps::StateFinished(H& h)
         h.m_CurrentBehaviour->StateFinishedCallback();
 }
 
-void HumanStateSteps::Incident(const H&, EAlarmIncidentTypes::_enum type, const Vector3d& at)
+void HumanStateSteps::Incident(const H& h, EAlarmIncidentTypes::_enum type, const Vector3d& at)
 {
-    Level* level = TheLevel();
-    if (level && level->m_pAlarmManager)
-        level->m_pAlarmManager->AddIncident(type, at.x, at.y, at.z);
+    h.AddIncident(type, at.x, at.y, at.z);
 }
 
 void HumanStateSteps::Airborne(H& h)
@@ -194,8 +189,7 @@ int CActorHuman::Update()
             ActionFall();
     }
 
-    if (g_pHumanCombat)
-        g_pHumanCombat->UpdateCombat(this);
+    UpdateCombat();
     UpdateIcon();
     if (IsDying())
         ResetIcon();

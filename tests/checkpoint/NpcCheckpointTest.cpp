@@ -1,0 +1,205 @@
+// NPCs in the checkpoint: a mission whose NPCs stand in every state the record
+// writes differently (inactive, running a script, knocked down, throwing with and
+// without a target, on a ladder, with queued animations, in a group, with no
+// behaviour, bound to an area, on a spawn pool) is saved, restored into a fresh
+// run of the same mission and saves again byte for byte; a record that names
+// what the mission lacks refuses the whole checkpoint.
+#include <gtest/gtest.h>
+
+#include "Actors/Behaviours/CDefaultBehaviour.h"
+#include "Actors/Behaviours/CGroupBehavior.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "CheckpointWorld.h"
+#include "Level/Level.h"
+#include "MissionScriptBuilder.h"
+#include "RigidWorld/RigidWorld.h"
+
+using namespace qvtest;
+using namespace datakit;
+typedef HumanState H;
+typedef CDefaultBehaviour D;
+
+namespace {
+
+enum { WP_AREA = 0, WP_POOL = 2, WP_AFTER_POOL = 3 };
+enum { S_STEPPED = 1 };
+// The NPCs of list 1, in order.
+enum {
+    N_INACTIVE, N_SCRIPTED, N_PUSHED_FALL, N_THROW_NO_TARGET, N_SHOOT_AT_HERO, N_LADDER, N_STACKED, N_GROUP,
+    N_NO_BEHAVIOUR, N_AREA, N_POOL, N_COUNT
+};
+
+MissionResource NpcMission()
+{
+    MissionResource r = CheckpointWorld::DefaultMission();
+    ResWaypoint pool, after;
+    pool.id = 2;
+    pool.type = 7;
+    pool.x = 600;
+    pool.y = 100;
+    pool.links = {WP_AFTER_POOL};
+    after.id = 3;
+    after.type = 0;
+    after.x = 700;
+    after.y = 100;
+    after.children = {{0, 0, 0, 0}};
+    r.waypoints.push_back(pool);
+    r.waypoints.push_back(after);
+    r.scripts.resize(2);
+    r.scripts[S_STEPPED] = MissionScript().NpcWait(40, 1).NpcIgnoreAlarm(1).Build(SCRIPT_CATEG_NPC_STEPPED);
+    return r;
+}
+
+// The NPCs as the mission start would make them: set up and on the default
+// behaviour; the group member already taken by its group.
+bool MakeNpcs(CheckpointWorld& w)
+{
+    for (int k = 0; k < N_COUNT; ++k) {
+        const int type = k == N_SHOOT_AT_HERO ? CActorHuman::WP_ARCHER
+                         : k == N_THROW_NO_TARGET ? CActorHuman::WP_CIVILIAN
+                                                  : CActorHuman::WP_GUARD;
+        CActorHuman* n = w.AddNpc(type, 1);
+        if (!n)
+            return false;
+        n->SetState(H::IDLE);
+        n->wID = n->wtID = n->m_initialWaypointID = 1;
+        n->cID = -1;
+        if (k == N_GROUP) {
+            CGroupBehavior* group = CGroupBehavior::AllocBehaviour();
+            if (!group)
+                return false;
+            n->SetBehaviour(group);
+        } else {
+            n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+        }
+    }
+    return true;
+}
+
+CActorHuman* Npc(CheckpointWorld& w, int k)
+{
+    return static_cast<CActorHuman*>(w.level->actors[ACTOR_TYPE_HUMAN][k]);
+}
+
+RigidAABOX* WorldBox(CheckpointWorld& w)
+{
+    const G3DXVECTOR3 p(BOX_X * 65536 / 100, BOX_Y * 65536 / 100, BOX_Z * 65536 / 100);
+    return w.level->pRigidWorld->GetAABox(p);
+}
+
+void PlayAWhile(CheckpointWorld& w)
+{
+    Npc(w, N_INACTIVE)->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    Npc(w, N_SCRIPTED)->ExecuteScript(S_STEPPED);
+    CActorHuman* fall = Npc(w, N_PUSHED_FALL);
+    fall->SetState(H::PUSHED_FALL);
+    fall->FallSpeed = 12;
+    fall->IsGHookFall = 1;
+    fall->position.Init(420, 330, 5);
+    CActorHuman* thrower = Npc(w, N_THROW_NO_TARGET);
+    thrower->SetState(H::THROW_STONE_AT);
+    thrower->m_target_pos.Init(10, 20, 30);
+    thrower->m_throw_executed = 1;
+    CActorHuman* archer = Npc(w, N_SHOOT_AT_HERO);
+    archer->SetState(H::CROSSBOW_IDLE_SHOOT);
+    archer->m_target_actor = w.hero;
+    archer->m_target_pos = w.hero->position;
+    CActorHuman* climber = Npc(w, N_LADDER);
+    climber->SetState(H::LADDER_CLIMB);
+    climber->m_ladder_box = WorldBox(w);
+    CActorHuman* stacked = Npc(w, N_STACKED);
+    stacked->ActionPlayAnimWithStack(3);
+    stacked->ActionPlayAnimWithStack(5);
+    Npc(w, N_NO_BEHAVIOUR)->SetBehaviour((CBaseBehaviour*)nullptr);
+    CActorHuman* bound = Npc(w, N_AREA);
+    bound->m_AreaBound = &w.level->m_gameResource.m_waypoints[WP_AREA];
+    bound->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    bound->SetHealthPoints(33);
+    CActorHuman* pooled = Npc(w, N_POOL);
+    pooled->wID = pooled->wtID = WP_POOL;
+}
+
+} // namespace
+
+TEST(NpcCheckpoint, NpcsInEveryRecordedStateComeBackAndSaveAgainByteForByte)
+{
+    std::vector<uint8_t> first;
+    {
+        CheckpointWorld w(NpcMission(), 2, N_COUNT);
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakeNpcs(w));
+        PlayAWhile(w);
+        ASSERT_EQ(w.level->SaveGame(0, 0), 1);
+        ASSERT_FALSE(w.level->m_bCheckpointOverflowed);
+        first = w.StoredPack0();
+    }
+    CheckpointWorld w(NpcMission(), 2, N_COUNT);
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakeNpcs(w));
+    w.PutStoredPack0(first);
+    ASSERT_EQ(w.level->LoadGame(), 1);
+
+    EXPECT_FALSE(Npc(w, N_INACTIVE)->IsActive());
+    CActorHuman* scripted = Npc(w, N_SCRIPTED);
+    EXPECT_EQ(scripted->GetState(), H::WAIT);
+    EXPECT_EQ(scripted->m_script, &w.level->m_gameResource.m_pScripts[S_STEPPED]);
+    EXPECT_EQ(scripted->crtAction, 0);
+    ASSERT_NE(scripted->m_CurrentBehaviour, nullptr);
+    EXPECT_EQ(static_cast<D*>(scripted->m_CurrentBehaviour)->m_state, D::PLAY_SCRIPT);
+    EXPECT_EQ(Npc(w, N_PUSHED_FALL)->FallSpeed, 12);
+    EXPECT_EQ(Npc(w, N_PUSHED_FALL)->position.x, 420);
+    EXPECT_EQ(Npc(w, N_THROW_NO_TARGET)->m_target_actor, nullptr);
+    EXPECT_EQ(Npc(w, N_THROW_NO_TARGET)->m_target_pos.z, 30);
+    EXPECT_EQ(Npc(w, N_SHOOT_AT_HERO)->m_target_actor, w.hero);
+    EXPECT_EQ(Npc(w, N_SHOOT_AT_HERO)->m_actorType, NPC_KIND_ARCHER);
+    ASSERT_NE(WorldBox(w), nullptr);
+    EXPECT_EQ(Npc(w, N_LADDER)->m_ladder_box, WorldBox(w));
+    EXPECT_EQ(Npc(w, N_STACKED)->m_AnimStackSize, 2);
+    EXPECT_EQ(Npc(w, N_STACKED)->m_AnimStack[1], 5);
+    ASSERT_NE(Npc(w, N_GROUP)->m_CurrentBehaviour, nullptr);
+    EXPECT_EQ(Npc(w, N_GROUP)->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_GROUP);
+    EXPECT_EQ(Npc(w, N_NO_BEHAVIOUR)->m_CurrentBehaviour, nullptr);
+    EXPECT_EQ(Npc(w, N_AREA)->m_AreaBound, &w.level->m_gameResource.m_waypoints[WP_AREA]);
+    EXPECT_EQ(Npc(w, N_AREA)->m_stance, E_Stance::STANCE_AGGRESSIVE);
+    EXPECT_EQ(Npc(w, N_AREA)->GetHealthPoints(), 33);
+    EXPECT_EQ(Npc(w, N_POOL)->wID, WP_AFTER_POOL);
+
+    // The spawn-pool NPC moved on to its next waypoint when read, so its waypoint
+    // fields differ in the next save; everything else is as it was.
+    CActorHuman* pooled = Npc(w, N_POOL);
+    pooled->wID = pooled->wtID = WP_POOL;
+    pooled->cID = -1;
+    w.level->SaveGame(0, 0);
+    EXPECT_EQ(w.StoredPack0(), first);
+}
+
+TEST(NpcCheckpoint, AnNpcRecordThatDoesNotFitRefusesTheCheckpoint)
+{
+    std::vector<uint8_t> saved;
+    {
+        CheckpointWorld w(NpcMission(), 2, 2);
+        ASSERT_TRUE(w.ok());
+        CActorHuman* a = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(w.AddNpc(CActorHuman::WP_GUARD, 0), nullptr);
+        a->m_nScale = 0x5A5A5A5A;
+        a->SetHealthPoints(20);
+        // A queue longer than the table: never made by the game, refused on reading.
+        a->m_AnimStackSize = 11;
+        ASSERT_EQ(w.level->SaveGame(0, 0), 1);
+        saved = w.StoredPack0();
+    }
+    CheckpointWorld w(NpcMission(), 2, 2);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* a = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(w.AddNpc(CActorHuman::WP_GUARD, 0), nullptr);
+    w.PutStoredPack0(saved);
+    EXPECT_EQ(w.level->LoadGame(), Level::LOAD_REJECTED);
+    // The mission is as it started, and the continue point is gone.
+    EXPECT_EQ(a->GetHealthPoints(), a->GetMaxHealthPoints());
+    EXPECT_EQ(a->m_AnimStackSize, 0);
+    EXPECT_NE(a->m_nScale, 0x5A5A5A5A);
+    EXPECT_EQ(w.level->LoadGame(), 1);
+}

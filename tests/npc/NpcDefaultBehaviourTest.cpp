@@ -1,0 +1,512 @@
+// The default behaviour: its script runner, its patrol over the waypoints (with a
+// walk that cannot reach its waypoint), its reactions to the alarm stance and its
+// movement handlers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Actors/Behaviours/CDefaultBehaviour.h"
+#include "Actors/Clothes.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "CGameResource.h"
+#include "Game.h"
+#include "Level/CAlarmManager.h"
+#include "Level/Level.h"
+#include "MissionResourceWriter.h"
+#include "NpcWorld.h"
+#include "Storage/StoragePack.h"
+
+using qvtest::NpcWorld;
+typedef HumanState H;
+typedef CDefaultBehaviour D;
+
+namespace {
+
+// A script held by the test: actions of (type, parameters).
+struct TestScript {
+    std::vector<std::vector<s16>> params;
+    std::vector<SCRIPT_ACTION> actions;
+    SCRIPT script{};
+
+    TestScript(std::initializer_list<std::pair<s16, std::vector<s16>>> list)
+    {
+        for (const auto& a : list)
+            params.push_back(a.second);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const auto& a = *(list.begin() + i);
+            actions.push_back(SCRIPT_ACTION{a.first, (s16)params[i].size(), params[i].empty() ? nullptr : params[i].data()});
+        }
+        script.categ = 2;
+        script.nActions = (s16)actions.size();
+        script.pActions = actions.data();
+    }
+};
+
+CDefaultBehaviour* DefaultOf(CActorHuman* n)
+{
+    return n && n->m_CurrentBehaviour && n->m_CurrentBehaviour->GetBehaviourType() == D::BEHAVIOUR_TYPE
+               ? static_cast<CDefaultBehaviour*>(n->m_CurrentBehaviour)
+               : nullptr;
+}
+
+// An idle NPC of the default behaviour.
+CActorHuman* AddDefaultNpc(NpcWorld& w, int wpType = CActorHuman::WP_GUARD, int appearance = 0)
+{
+    CActorHuman* n = w.AddNpc(wpType, appearance);
+    if (!n)
+        return nullptr;
+    n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+    n->ActionSetIdle(true);
+    return n;
+}
+
+} // namespace
+
+TEST(NpcDefaultBehaviour, InstantActionsRunInOneCallAndEndTheScript)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    TestScript s{{511, {1}}, {15, {1}}, {511, {0}}, {15, {0}}, {511, {1}}};
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 1);
+    EXPECT_EQ(b->m_state, D::IDLE);
+    EXPECT_EQ(n->crtAction, 5);
+    EXPECT_EQ(n->m_IgnoreAlarm, 1);
+    // The second combat switch (0) chose the default behaviour again, which it keeps.
+    EXPECT_EQ(n->m_ScriptSelBehaviour, 0);
+    EXPECT_EQ(DefaultOf(n), b);
+
+    TestScript ring{{15, {}}};
+    n->m_script = &ring.script;
+    EXPECT_EQ(b->StartCurrentScript(), 1);
+    EXPECT_EQ(n->m_ScriptSelBehaviour, 2);
+
+    // No script, or an empty one, ends at once.
+    n->m_script = nullptr;
+    EXPECT_EQ(b->StartCurrentScript(), 1);
+    EXPECT_EQ(b->m_state, D::IDLE);
+    TestScript empty{};
+    n->m_script = &empty.script;
+    EXPECT_EQ(b->StartCurrentScript(), 1);
+}
+
+TEST(NpcDefaultBehaviour, WaitKeepsThePlayingStateUntilTheNpcFinishes)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    TestScript s{{1, {5, 1}}, {511, {1}}, {2, {1, 1}}, {1, {}}};
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 0);
+    EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+    EXPECT_EQ(n->m_state, H::WAIT);
+    EXPECT_EQ(n->maxTime, 5);
+    for (int f = 0; f < 3; ++f) {
+        b->Update();
+        EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+        EXPECT_EQ(n->crtAction, 0);
+    }
+    // The state machine's notice, given with the NPC idle again: the next actions
+    // start at once, up to the looping animation.
+    n->SetState(H::IDLE);
+    EXPECT_EQ(b->StateFinishedCallback(), 0);
+    EXPECT_EQ(n->m_IgnoreAlarm, 1);
+    EXPECT_EQ(n->crtAction, 2);
+    EXPECT_EQ(n->m_state, H::PLAY_ANIM);
+    // A wait without parameters reads zeros and ends with the script.
+    n->SetState(H::IDLE);
+    EXPECT_EQ(b->StateFinishedCallback(), 0);
+    EXPECT_EQ(n->crtAction, 3);
+    EXPECT_EQ(n->m_state, H::WAIT);
+    n->SetState(H::IDLE);
+    EXPECT_EQ(b->StateFinishedCallback(), 1);
+    EXPECT_EQ(b->m_state, D::IDLE);
+    // Outside a script the notice does nothing.
+    EXPECT_EQ(b->StateFinishedCallback(), 0);
+    EXPECT_EQ(n->crtAction, 4);
+}
+
+TEST(NpcDefaultBehaviour, SilentKillMarkWaitsOnItsAction)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    TestScript s{{347, {0, 1}}, {347, {0, 0}}};
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 0);
+    EXPECT_TRUE(n->getActorFlag(ACTOR_FLAG_SILENT_KILL_TARGET));
+    b->Update();
+    b->Update();
+    EXPECT_EQ(n->crtAction, 0);
+    EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+    EXPECT_EQ(b->StateFinishedCallback(), 0);
+    EXPECT_EQ(n->crtAction, 1);
+    EXPECT_FALSE(n->getActorFlag(ACTOR_FLAG_SILENT_KILL_TARGET));
+    EXPECT_EQ(b->StateFinishedCallback(), 1);
+    EXPECT_EQ(b->m_state, D::IDLE);
+}
+
+TEST(NpcDefaultBehaviour, LongChainsOfInstantActionsGoOnInTheNextFrames)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    const int count = D::MAX_INSTANT_ACTIONS * 2 + 10;
+    TestScript s{};
+    s.params.assign(count, std::vector<s16>{1});
+    for (int i = 0; i < count; ++i)
+        s.actions.push_back(SCRIPT_ACTION{511, 1, s.params[i].data()});
+    s.script.nActions = (s16)count;
+    s.script.pActions = s.actions.data();
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 0);
+    EXPECT_EQ(n->crtAction, D::MAX_INSTANT_ACTIONS);
+    EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+    b->Update();
+    EXPECT_EQ(n->crtAction, 2 * D::MAX_INSTANT_ACTIONS);
+    b->Update();
+    EXPECT_EQ(n->crtAction, count);
+    EXPECT_EQ(b->m_state, D::IDLE);
+}
+
+namespace {
+// Three waypoints in a row, 1000 cm apart, each with one child on it: 0 - 1 - 2,
+// and a fourth one that no link reaches.
+datakit::MissionResource PatrolResource()
+{
+    datakit::MissionResource res;
+    for (int i = 0; i < 4; ++i) {
+        datakit::ResWaypoint wp;
+        wp.id = (int16_t)i;
+        wp.type = 2;
+        wp.x = (int16_t)(1000 + 1000 * i);
+        wp.y = 1000;
+        wp.props = {4, 0};
+        wp.children = {{0, 0, 0, 0}};
+        if (i < 3) {
+            if (i > 0)
+                wp.links.push_back((int16_t)(i - 1));
+            if (i < 2)
+                wp.links.push_back((int16_t)(i + 1));
+        }
+        res.waypoints.push_back(wp);
+    }
+    return res;
+}
+
+CActorHuman* AddPatroller(NpcWorld& w, int x)
+{
+    CActorHuman* n = AddDefaultNpc(w);
+    if (!n)
+        return nullptr;
+    n->position.Init(x, 1000, 0);
+    n->wID = n->wtID = n->m_initialWaypointID = 0;
+    n->cID = -1;
+    n->SelectWP(0);
+    n->wtID = 0;
+    return n;
+}
+} // namespace
+
+TEST(NpcDefaultBehaviour, PatrolTreatsThirtyCentimetresAsArrived)
+{
+    const datakit::MissionResource res = PatrolResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+
+    // 30 cm away (squared 900): on the waypoint, so on to the next one.
+    CActorHuman* n = AddPatroller(w, 1030);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(n->wID, 0);
+    ASSERT_EQ(n->cID, 0);
+    b->Update();
+    EXPECT_EQ(n->wID, 1);
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->m_state, H::WALK);
+    EXPECT_EQ(n->m_targetX, 2000);
+
+    // 31 cm away: walks back onto its own waypoint.
+    CActorHuman* m = AddPatroller(w, 1031);
+    CDefaultBehaviour* c = DefaultOf(m);
+    ASSERT_NE(c, nullptr);
+    m->SelectWP(0);
+    c->Update();
+    EXPECT_EQ(m->wID, 0);
+    EXPECT_EQ(c->m_state, D::GOTO_WP);
+    EXPECT_EQ(m->m_state, H::WALK);
+    EXPECT_EQ(m->m_targetX, 1000);
+}
+
+TEST(NpcDefaultBehaviour, ArrivalRestartsTheWaypointTimerAndStepsTheRouteOneHopAFrame)
+{
+    const datakit::MissionResource res = PatrolResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddPatroller(w, 1000);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    CGameResource* gr = w.level()->GetGameResource();
+    ASSERT_NE(gr, nullptr);
+
+    // The waypoint is two hops away: the first hop, then the waypoint.
+    n->SelectWP(2);
+    ASSERT_EQ(n->wID, 2);
+    ASSERT_EQ(n->wtID, 1);
+    b->GotoWP();
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->m_targetX, 2000);
+    b->Update(); // still walking
+    EXPECT_EQ(n->wtID, 1);
+    n->position.Init(2000, 1000, 0);
+    n->ActionSetIdle(true);
+    b->Update(); // the next hop, no command
+    EXPECT_EQ(n->wtID, 2);
+    EXPECT_EQ(n->m_state, H::IDLE);
+    gr->m_waypoints[2].pChildren[0].timer = 0;
+    b->Update(); // arrived (as far as the route goes): idle, timer restarted
+    EXPECT_EQ(b->m_state, D::IDLE);
+    EXPECT_EQ(gr->m_waypoints[2].pChildren[0].timer, 4 * 40 / 16);
+    b->Update(); // the idle state walks it straight onto the waypoint
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->m_targetX, 3000);
+}
+
+TEST(NpcDefaultBehaviour, WaypointWithoutPathIsWalkedStraightAndGivenUpWhenStuck)
+{
+    const datakit::MissionResource res = PatrolResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddPatroller(w, 1000);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+
+    // Heading for waypoint 3 with a hop from which no path leads there.
+    n->SelectWP(3);
+    n->wtID = 1;
+    b->SetState(D::GOTO_WP);
+    b->Update();
+    EXPECT_EQ(n->wtID, 3);
+    EXPECT_EQ(b->m_state, D::IDLE);
+    b->Update();
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->m_state, H::WALK);
+    EXPECT_EQ(n->m_targetX, 4000);
+
+    // The walk makes no progress: the stuck test gives up the waypoint.
+    b->HandleStuckEvent(0);
+    EXPECT_EQ(b->m_state, D::IDLE);
+    EXPECT_EQ(n->m_state, H::IDLE);
+    EXPECT_EQ(b->m_UnreachableWP, 3);
+    for (int f = 0; f < 5; ++f) {
+        b->Update();
+        EXPECT_EQ(b->m_state, D::IDLE);
+        EXPECT_EQ(n->m_state, H::IDLE);
+    }
+    // A new waypoint starts the patrol again: the NPC stands on waypoint 0 and
+    // goes on to waypoint 1.
+    n->SelectWP(0);
+    n->wtID = 0;
+    b->Update();
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->wID, 1);
+    EXPECT_EQ(n->m_targetX, 2000);
+    // Stuck outside a walk to a waypoint: nothing given up.
+    b->SetState(D::IDLE);
+    b->HandleStuckEvent(0);
+    EXPECT_EQ(b->m_UnreachableWP, 3);
+}
+
+TEST(NpcDefaultBehaviour, StanceSendsGuardsToTheRingAndCiviliansToFlee)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    Level* level = w.level();
+    ASSERT_NE(level->m_pAlarmManager, nullptr);
+    // The hero 200 cm in front of NPCs at (x, 500) facing -Y.
+    w.hero->m_vPos = G3DXVECTOR3(0, 0, 0);
+
+    CActorHuman* aggressive = AddDefaultNpc(w);
+    aggressive->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    DefaultOf(aggressive)->Update();
+    EXPECT_TRUE(aggressive->IsInCombat());
+
+    // Ignoring the alarm, awake: the stance is not looked at.
+    CActorHuman* ignoring = AddDefaultNpc(w);
+    ignoring->m_IgnoreAlarm = 1;
+    ignoring->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    DefaultOf(ignoring)->Update();
+    EXPECT_NE(DefaultOf(ignoring), nullptr);
+    // Ignoring but asleep: suspicion still shows.
+    ignoring->addActorFlag(ACTOR_FLAG_SLEEPY);
+    ignoring->m_stance = E_Stance::STANCE_SUSPICIOUS;
+    DefaultOf(ignoring)->Update();
+    EXPECT_EQ(ignoring->m_state, H::SUSPICIOUS);
+    EXPECT_NE(DefaultOf(ignoring), nullptr);
+
+    // Civilians: a scared one that sees the hero flees; a monk never does; hearing
+    // alone is not enough.
+    struct Case {
+        int appearance, dir, scared;
+        bool alarm, flees;
+    };
+    const Case cases[] = {
+        {CLOTHES_PEASANT1, 0, 300, false, true},  {CLOTHES_PEASANT1, 0, 0, true, true},
+        {CLOTHES_PEASANT1, 0, 0, false, false},   {CLOTHES_PEASANT1, 2048, 300, true, false},
+        {CLOTHES_MONK, 0, 300, true, false},      {CLOTHES_LEAD_MONK, 0, 300, true, false},
+    };
+    for (const Case& c : cases) {
+        CActorHuman* civ = AddDefaultNpc(w, CActorHuman::WP_CIVILIAN, 0);
+        ASSERT_NE(civ, nullptr);
+        civ->m_appearence = c.appearance;
+        civ->position.Init(0, 200, 0);
+        civ->dir = c.dir;
+        civ->m_IsSCared = c.scared;
+        level->m_pAlarmManager->SetGlobalAlarmLevel(c.alarm ? 100 : 0);
+        DefaultOf(civ)->Update();
+        const bool fled = civ->m_CurrentBehaviour && civ->m_CurrentBehaviour->GetBehaviourType() == 9;
+        EXPECT_EQ(fled, c.flees) << c.appearance << " dir " << c.dir << " scared " << c.scared;
+    }
+}
+
+TEST(NpcDefaultBehaviour, NearFallHandlersTripJumpAndDrop)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    cGame* g = w.game();
+    ASSERT_NE(g, nullptr);
+
+    // Being hurt over a drop: a guard of category 3 trips on draws 0..9 only, of
+    // category 2 on 0..14, of another category always.
+    for (int category : {3, 2, 0}) {
+        int trips = 0, draws = 0;
+        for (u32 seed = 1; seed < 400; seed += 7) {
+            CActorHuman* n = AddDefaultNpc(w);
+            ASSERT_NE(n, nullptr);
+            n->m_category = category;
+            n->SetState(H::COMBAT_HIT);
+            g->g_RandomSeed = seed;
+            const int draw = g->getRand(0, 100);
+            g->g_RandomSeed = seed;
+            DefaultOf(n)->HandleNearFallEvent(0, 501);
+            const bool tripped = n->m_state == H::COMBAT_TRIP_BACK;
+            const int limit = category == 3 ? 9 : category == 2 ? 14 : 100;
+            EXPECT_EQ(tripped, draw <= limit) << category << " draw " << draw;
+            trips += tripped;
+            ++draws;
+            w.level()->nb_of_actors[ACTOR_TYPE_HUMAN]--;
+            n->SetBehaviour(CActorHuman::BEHAVIOUR_NONE);
+            delete n;
+        }
+        if (category == 0)
+            EXPECT_EQ(trips, draws);
+        else
+            EXPECT_LT(trips, draws);
+    }
+
+    // Not hurt: the jump hint comes first and is used up; the drop hint stays.
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    n->m_targetZ = n->position.z;
+    b->ScriptHintJump();
+    b->ScriptHintFall();
+    b->HandleNearFallEvent(0, 100);
+    EXPECT_EQ(n->m_state, H::JUMP);
+    EXPECT_EQ(b->m_HintJump, 0);
+    EXPECT_EQ(b->m_HintFall, 1);
+    n->ActionSetIdle(true);
+    b->HandleNearFallEvent(0, CBaseBehaviour::NEAR_FALL_LIMIT + 1);
+    EXPECT_EQ(b->m_HintFall, 0);
+    EXPECT_NE(n->m_state, H::FALL);
+    b->ScriptHintFall();
+    n->ActionSetIdle(true);
+    b->HandleNearFallEvent(0, CBaseBehaviour::NEAR_FALL_LIMIT);
+    EXPECT_EQ(n->m_state, H::FALL);
+
+    // Without hints the destination's height decides.
+    CActorHuman* m = AddDefaultNpc(w);
+    CDefaultBehaviour* c = DefaultOf(m);
+    m->m_targetZ = m->position.z + 25;
+    EXPECT_FALSE(c->ShouldJump(0));
+    m->m_targetZ = m->position.z + 26;
+    EXPECT_TRUE(c->ShouldJump(0));
+    EXPECT_FALSE(c->ShouldWallRun(0));
+    m->m_targetZ = m->position.z + 101;
+    EXPECT_TRUE(c->ShouldWallRun(0));
+    m->m_targetZ = m->position.z - 26;
+    EXPECT_TRUE(c->ShouldFall(0));
+    m->m_targetZ = m->position.z - 25;
+    EXPECT_FALSE(c->ShouldFall(0));
+}
+
+TEST(NpcDefaultBehaviour, RecordRoundTripsAndRefusesAnUnknownState)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    b->m_timer = -123456;
+    b->m_state = D::CROSSBOW_HERO_HUNT;
+    b->m_HintFall = 1;
+    b->m_HintJump = 0;
+    u8 bytes[64] = {};
+    StoragePack pack(bytes, (int)sizeof(bytes));
+    EXPECT_TRUE(b->SaveBehaviour(&pack));
+    const int size = pack.Size();
+
+    CActorHuman* m = AddDefaultNpc(w);
+    CDefaultBehaviour* c = DefaultOf(m);
+    pack.Reset();
+    pack.SetStoredSize(size);
+    EXPECT_EQ(c->LoadBehaviour(&pack), 0);
+    EXPECT_EQ(pack.Size(), size);
+    EXPECT_EQ(c->m_timer, -123456);
+    EXPECT_EQ(c->m_state, D::CROSSBOW_HERO_HUNT);
+    EXPECT_EQ(c->m_HintFall, 1);
+    EXPECT_EQ(c->m_HintJump, 0);
+
+    // A state byte beyond the known ones: refused, the behaviour idle.
+    u8 badBytes[64] = {};
+    StoragePack bad(badBytes, (int)sizeof(badBytes));
+    bad.WriteS32(0);
+    bad.WriteU8(D::YSEL_SNIPE + 1);
+    bad.WriteU8(0);
+    bad.WriteU8(0);
+    const int badSize = bad.Size();
+    bad.Reset();
+    bad.SetStoredSize(badSize);
+    EXPECT_EQ(c->LoadBehaviour(&bad), -1);
+}
+
+TEST(NpcDefaultBehaviour, ShieldGuardsTurnToANearbyHeroEveryFrame)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w, CActorHuman::WP_SHIELD);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->m_actorType, NPC_KIND_SHIELD);
+    CActorHuman* guard = AddDefaultNpc(w);
+    ASSERT_NE(guard, nullptr);
+    for (CActorHuman* m : {n, guard}) {
+        m->position.Init(2000, 2000, 0);
+        m->dir = 0;
+        m->ActionSetIdle(true);
+    }
+    // The hero 500 cm off on +X (heading 1024 faces +X).
+    w.hero->m_vPos = G3DXVECTOR3(2500 * 65536 / 100 + 1, 2000 * 65536 / 100 + 1, 0);
+    DefaultOf(n)->Update();
+    DefaultOf(guard)->Update();
+    EXPECT_EQ(n->dir, 1024);
+    EXPECT_EQ(guard->dir, 0);
+}

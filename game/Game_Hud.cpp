@@ -94,17 +94,8 @@ Sprite* cGame::HudSprite(int slot)
 
 void cGame::Lifebar_Paint()
 {
-    CActorHero* hero = pLevel ? pLevel->HeroActor() : nullptr;
-    if (!hero)
-        return;
-    m_nCurrentBarHP = hero->GetHealthPoints();
+    // The glow and health bookkeeping of the bar changes nothing drawn: only the bar.
     Minimap_PaintHealthBar();
-}
-
-void cGame::Minimap_ResetCurrentHP()
-{
-    CActorHero* hero = pLevel ? pLevel->HeroActor() : nullptr;
-    m_nPrevHP = m_nCurrentBarHP = hero ? hero->GetHealthPoints() : 0;
 }
 
 void cGame::Minimap_PaintHealthBar()
@@ -291,10 +282,4 @@ void cGame::Minimap_PaintButtons()
             lit = true;
         hud->PaintFrame(FRAME_SKILL_TREE + (lit ? 1 : 0), 373, 10, 0);
     }
-}
-
-int cGame::getWeaponName(int idWeapon)
-{
-    static const int NAMES[5] = { 21, 24, 16, 22, 23 };
-    return idWeapon >= 0 && idWeapon < 5 ? NAMES[idWeapon] : 15;
 }

@@ -580,6 +580,16 @@ public:
     // The frame's drawing after the update (Level_Render.cpp): the world near the
     // hero, the actors, the depth-sorted transparent meshes and the death veil.
     void render();
+    // Parts of the frame's drawing, in its order: the placed instances, the
+    // props (the fairy-dust objects are handed back to be drawn later: their
+    // count), the characters (NPCs near the hero sorted by animation, then the
+    // hero), a list's actors, the preset emitters with their advance, the fog.
+    void RenderInstances(bool cutscene, int heroX);
+    int RenderProps(CActor** fairies, int maxFairies);
+    void RenderCharacters(bool cutscene, int heroX);
+    void RenderActorList(int type, bool onlyActive, bool onlyInitialWPEnabled);
+    void RenderPresetEmitters();
+    void SetUpFog();
     void QuickSortAlphaMesshes(int l, int r);
     void FlushAlphaMeshesList();
     void DrawCityName();

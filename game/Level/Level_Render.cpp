@@ -4,10 +4,15 @@
 #include "Level/Level.h"
 
 #include "Actors/CActor.h"
+#include "Actors/Entities/CFireball.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/PotionMgr.h"
+#include "Actors/Entities/Tar.h"
+#include "Actors/Human/CActorHuman.h"
+#include "CTrailMesh.h"
+#include "Effects/CParticleEngine.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
-#include "Actors/Human/CActorHuman.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"
@@ -29,6 +34,8 @@ enum {
     INSTANCE_RANGE = 2000,
     NPC_RANGE = 1600,
     DEATH_VEIL_FRAMES = 30,
+    MAX_DRAWN_NPCS = 256,
+    MAX_FAIRIES = 50,
     SLOT_MENU_SHEET = 18,
     FRAME_SAVED_BANNER = 84,
 };
@@ -149,6 +156,157 @@ void Level::DrawCityName()
     sheet->PaintFrame(FRAME_SAVED_BANNER + lang, 240, 320, 0);
 }
 
+// NPCs by their current animation id, smallest first.
+static void QuickSortNPC(CActorHuman** npcs, int l, int r)
+{
+    if (l >= r)
+        return;
+    int i = l, j = r;
+    const s16 pivot = (s16)npcs[(l + r) / 2]->GetCurrentAnim();
+    while (i <= j) {
+        while (i < r && (s16)npcs[i]->GetCurrentAnim() < pivot)
+            ++i;
+        while (j > l && (s16)npcs[j]->GetCurrentAnim() > pivot)
+            --j;
+        if (i <= j) {
+            CActorHuman* t = npcs[i];
+            npcs[i] = npcs[j];
+            npcs[j] = t;
+            ++i;
+            --j;
+        }
+    }
+    if (l < j)
+        QuickSortNPC(npcs, l, j);
+    if (i < r)
+        QuickSortNPC(npcs, i, r);
+}
+
+void Level::RenderActorList(int type, bool onlyActive, bool onlyInitialWPEnabled)
+{
+    for (int i = 0; actors[type] && i < nb_of_actors[type]; ++i) {
+        CActor* a = actors[type][i];
+        if (!a || (onlyActive && !a->IsActive()) || (onlyInitialWPEnabled && !a->IsInitialWPEnabled()))
+            continue;
+        a->Render(pLib3D);
+    }
+}
+
+void Level::RenderInstances(bool cutscene, int heroX)
+{
+    // Near the hero only, except during the cutscenes that show the whole level.
+    const bool wholeLevel = cutscene && !(pGame->nCurrentLevel == 9 && pGame->nCurrentMission == 0 &&
+                                          (m_cutscene_sceneId == 2 || m_cutscene_sceneId == 11));
+    for (int i = 0; i < nInstances && pInstances; ++i) {
+        SceneObject* inst = pInstances[i];
+        if (!inst)
+            continue;
+        if (wholeLevel) {
+            inst->Render(pLib3D, RF_CULL_FACES);
+            continue;
+        }
+        const int x = inst->posX();
+        inst->RenderEx(pLib3D, RF_CULL_FACES, heroX - x - INSTANCE_RANGE, heroX + INSTANCE_RANGE - x, i,
+                       inst->getObjectType());
+    }
+}
+
+int Level::RenderProps(CActor** fairies, int maxFairies)
+{
+    // Trigger objects have no mesh: they show as fairy dust once the list is flushed.
+    int nbFairies = 0;
+    for (int i = 0; actors[ACTOR_TYPE_LEVEL_OBJECT] && i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i) {
+        CActor* a = actors[ACTOR_TYPE_LEVEL_OBJECT][i];
+        if (!a || !a->IsActive())
+            continue;
+        if (a->m_actorType == LevelObject::KIND_TRIGGER) {
+            if (nbFairies < maxFairies)
+                fairies[nbFairies++] = a;
+            continue;
+        }
+        a->Render(pLib3D);
+    }
+    for (CTrailMesh* trail : m_Trails)
+        if (trail)
+            trail->render(pLib3D, RF_CULL_FACES, 1);
+    for (CFireball* fireball : m_fireballs)
+        if (fireball && fireball->m_isUsed)
+            fireball->Render(pLib3D);
+    for (int i = 0; m_tars && i < m_numTarpits; ++i)
+        if (m_tars[i])
+            m_tars[i]->Render(pLib3D);
+    RenderChests();
+    RenderActorList(ACTOR_TYPE_SUPPLY_BOX, true, false);
+    return nbFairies;
+}
+
+void Level::RenderCharacters(bool cutscene, int heroX)
+{
+    if (cutscene) {
+        for (int n = 0; n < m_cutsceneMgr.m_nCharacters && n < CCutsceneManager::MAX_CHARACTERS; ++n) {
+            CActor* a = m_cutsceneMgr.m_pCharacters[n];
+            if (!a || !a->IsActive())
+                continue;
+            if (a->GetActorType() == ACTOR_TYPE_HUMAN)
+                static_cast<CActorHuman*>(a)->m_IsVisible = 1;
+            a->Render(pLib3D);
+        }
+        return;
+    }
+    // NPCs near the hero in x, drawn by animation so that alike ones follow each other.
+    CActorHuman* shown[MAX_DRAWN_NPCS];
+    int count = 0;
+    for (int i = 0; actors[ACTOR_TYPE_HUMAN] && i < nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
+        CActorHuman* npc = static_cast<CActorHuman*>(actors[ACTOR_TYPE_HUMAN][i]);
+        if (!npc)
+            continue;
+        const int dx = npc->position.x - heroX;
+        const bool near = npc->IsActive() && dx <= NPC_RANGE && dx >= -NPC_RANGE;
+        npc->m_IsVisible = near && count < MAX_DRAWN_NPCS ? 1 : 0;
+        if (npc->m_IsVisible)
+            shown[count++] = npc;
+    }
+    QuickSortNPC(shown, 0, count - 1);
+    for (int i = 0; i < count; ++i)
+        shown[i]->Render(pLib3D);
+    CActorHero* hero = HeroActor();
+    if (hero && !IsHeroDown(hero->getState()))
+        hero->Render(pLib3D);
+}
+
+void Level::RenderPresetEmitters()
+{
+    for (CParticleEngine*& emitter : pParticles) {
+        if (!emitter)
+            continue;
+        emitter->draw(pLib3D);
+        if (emitter->updateParticles()) {
+            emitter->setActive(false);
+            emitter = nullptr;
+        }
+    }
+}
+
+void Level::SetUpFog()
+{
+    CLib3D& lib = *pLib3D;
+    lib.b_use_fog = 1;
+    if (lib.m_val_fog_near_cm_ds == lib.m_val_fog_far_cm_ds) {
+        glDisable(GL_FOG);
+    } else {
+        lib.TransformFogForWindows();
+        const GLfloat colour[4] = { lib.getFogColorR(), lib.getFogColorG(), lib.getFogColorB(), lib.getFogColorA() };
+        glFogfv(GL_FOG_COLOR, colour);
+        glFogf(GL_FOG_DENSITY, lib.m_current_first_intensity / 512.0f);
+        glFogx(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, (GLfloat)lib.m_val_fog_near_cm_ds);
+        glFogf(GL_FOG_END, (GLfloat)lib.m_val_fog_far_cm_ds);
+        glHint(GL_FOG_HINT, GL_FASTEST);
+        glEnable(GL_FOG);
+    }
+    lib.b_use_fog = 0;
+}
+
 void Level::render()
 {
     if (!pLib3D)
@@ -185,38 +343,17 @@ void Level::render()
 
     CActorHero* hero = HeroActor();
     const int heroX = hero ? hero->position.x : 0;
-    for (int i = 0; i < nInstances && pInstances; ++i) {
-        SceneObject* inst = pInstances[i];
-        if (!inst)
-            continue;
-        const int x = inst->posX();
-        inst->RenderEx(pLib3D, RF_CULL_FACES, heroX - x - INSTANCE_RANGE, heroX + INSTANCE_RANGE - x, i,
-                       inst->getObjectType());
-    }
-
-    // Characters and props: every active actor near the hero, the hero last.
-    for (int c = 1; c < NUM_ACTOR_CLASSES; ++c) {
-        for (int i = 0; i < nb_of_actors[c] && actors[c]; ++i) {
-            CActor* a = actors[c][i];
-            if (!a || !a->IsActive())
-                continue;
-            const int dx = a->position.x - heroX;
-            if (c == ACTOR_TYPE_HUMAN) {
-                // NPCs near the hero are the ones that live this frame (the cutscene
-                // player marks the ones it drives).
-                const bool near = dx <= NPC_RANGE && dx >= -NPC_RANGE;
-                if (!IsCutscenePlaying())
-                    static_cast<CActorHuman*>(a)->m_IsVisible = near ? 1 : 0;
-                if (!near)
-                    continue;
-            }
-            a->Render(pLib3D);
-        }
-    }
-    RenderChests();
+    const bool cutscene = IsCutscenePlaying();
     const bool heroDown = hero && IsHeroDown(hero->getState());
-    if (hero && !heroDown)
-        hero->Render(pLib3D);
+    RenderInstances(cutscene, heroX);
+    CActor* fairies[MAX_FAIRIES];
+    const int nbFairies = RenderProps(fairies, MAX_FAIRIES);
+    RenderCharacters(cutscene, heroX);
+    RenderActorList(ACTOR_TYPE_GRAPPLING_POINT, false, true);
+    RenderActorList(ACTOR_TYPE_ROPE, false, true);
+    RenderActorList(ACTOR_TYPE_PENDUL, true, false);
+    RenderPresetEmitters();
+    SetUpFog();
 
     DrawEffectObjects();
     if (m_pFootPrints)
@@ -242,6 +379,8 @@ void Level::render()
     }
     if (m_pPotionsMgr)
         m_pPotionsMgr->Render();
+    for (int i = 0; i < nbFairies; ++i)
+        FairyDust_Render(fairies[i]->position, fairies[i]->m_transparencyValue / 256);
     FlushAlphaMeshesList();
     if (hero && !heroDown) {
         DrawObjectives3D();

@@ -322,7 +322,7 @@ void GS_MainMenu::ContinueCampaign()
     pGame->nCurrentLevel = profile->GetContinueLevel();
     pGame->nCurrentMission = profile->GetContinueMission();
     pGame->StartLevelLoad_RestoreFromCheckpoint(0);
-    pGame->ChangeState(new GS_LoadLevel(true, 0, false, true));
+    pGame->PushState(new GS_LoadLevel(true, 0, false, true));
 }
 
 void GS_MainMenu::DoAction(int id, int flags)

@@ -70,7 +70,7 @@ protected:
         game = hw->game();
         level = hw->level();
         hero = hw->hero;
-        game->m_pPlayerProfile = new CPlayerProfile();
+        ASSERT_NE(game->m_pPlayerProfile, nullptr);
         game->m_pPlayerProfile->m_nDifficulty = DIFFICULTY_NORMAL; // 40 health points a slot
         if (!game->pSprites)
             game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
@@ -97,8 +97,6 @@ protected:
     void TearDown() override
     {
         game->ClearStateStack();
-        delete game->m_pPlayerProfile;
-        game->m_pPlayerProfile = nullptr;
         delete hw;
     }
     void Flush() { g_lib3DGL->Flush2D(); }

@@ -150,9 +150,11 @@ public:
     // 141 below 300, 143 below 600, else none (-1).
     static int TextureVariant(int randomId);
 
-private:
+protected:
     // Translation of the current frame's oriented placeholder matrix, in cm.
     bool PlaceholderPosition(int placeHolder, Vector3d& p);
+
+private:
     // Midpoint of placeholders 1 and 6 in world cm, for the sparkles.
     Vector3d SparklesPosition();
     void RenderShadow(CLib3D* pLib3D);

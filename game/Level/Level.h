@@ -292,8 +292,8 @@ public:
     RigidWorld* GetRigidWorld() override { return pRigidWorld; }
     // The calls on NPCs of list 1 (Level_NPC.cpp); another actor is not dying.
     bool IsDying(CActor* npc) override;
-    // The NPC's damage comes with its damage and death code: until then nothing.
-    void ActionTakeDamage(CActor*, int, DamageTypes) override {}
+    // CActorHuman::ActionTakeDamage of an NPC of list 1; other actors take none.
+    void ActionTakeDamage(CActor* npc, int amount, DamageTypes damageType) override;
     void SmokeBombCough(CActor* npc) override;
 
     // CLevelQueries (registered for the level's whole life).
@@ -533,6 +533,11 @@ public:
     // behaviour classes' frame walk and their clear, and the sniper NPC.
     enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
     CActorHuman* m_Ysel = nullptr;
+    // The sniper's chosen target (the player picks it on the minimap while
+    // m_canTargetMinimapNPC is set), and the combat ring's feint cool-down.
+    CActor* m_YselsTarget = nullptr;
+    u8 m_canTargetMinimapNPC = 0;
+    int m_nNPCPrepareToHitCD = 0;
     // List 1: one NPC per placed child of an NPC waypoint, then the spawn pools of
     // type-7 waypoints (inactive). 0, -1 when memory runs out, or the first
     // negative set-up result.

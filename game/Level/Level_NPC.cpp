@@ -147,11 +147,20 @@ void Level::ClearBehaviours()
     CShieldGuyBehavior::ClearAll();
     CGroupBehavior::ClearAll();
     m_Ysel = nullptr;
+    m_YselsTarget = nullptr;
+    m_canTargetMinimapNPC = 0;
+    m_nNPCPrepareToHitCD = 0;
 }
 
 bool Level::IsDying(CActor* npc)
 {
     return npc && npc->GetActorType() == ACTOR_TYPE_HUMAN && static_cast<CActorHuman*>(npc)->IsDying();
+}
+
+void Level::ActionTakeDamage(CActor* npc, int amount, DamageTypes damageType)
+{
+    if (npc && npc->GetActorType() == ACTOR_TYPE_HUMAN)
+        static_cast<CActorHuman*>(npc)->ActionTakeDamage(amount, damageType);
 }
 
 void Level::SmokeBombCough(CActor* npc)

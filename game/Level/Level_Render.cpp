@@ -6,6 +6,7 @@
 #include "Actors/CActor.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "KeyPadWrapper/CInputJoystick.h"
@@ -195,8 +196,15 @@ void Level::render()
             if (!a || !a->IsActive())
                 continue;
             const int dx = a->position.x - heroX;
-            if (c == ACTOR_TYPE_HUMAN && (dx > NPC_RANGE || dx < -NPC_RANGE))
-                continue;
+            if (c == ACTOR_TYPE_HUMAN) {
+                // NPCs near the hero are the ones that live this frame (the cutscene
+                // player marks the ones it drives).
+                const bool near = dx <= NPC_RANGE && dx >= -NPC_RANGE;
+                if (!IsCutscenePlaying())
+                    static_cast<CActorHuman*>(a)->m_IsVisible = near ? 1 : 0;
+                if (!near)
+                    continue;
+            }
             a->Render(pLib3D);
         }
     }

@@ -6,6 +6,7 @@
 #include "Actors/CActorDummy.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -222,9 +223,9 @@ int Level::UpdateTrigger(int firstWP, int startAction)
             CActorDummy* npc = static_cast<CActorDummy*>(a);
             if (npc->HasSwordOut())
                 npc->SwordHide();
-            // The fade-out death (0x2000) comes with the NPC class: until then such
-            // a zone leaves the NPC standing rather than killing it the other way.
-            if (!(wp.flags & WPF_FADE_OUT))
+            if (wp.flags & WPF_FADE_OUT)
+                static_cast<CActorHuman*>(a)->ActionFadeAndDie(1, 0);
+            else
                 ActionTakeDamage(a, npc->GetHealthPoints(), DAMAGE_UNKNOWN);
         }
     }

@@ -3,7 +3,9 @@
 // the short and long jump by running speed, and wall jumps the level forbids.
 #include <gtest/gtest.h>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Game.h"
 #include "HeroWorld.h"
 #include "KeyPadWrapper/DeviceKey.h"
@@ -105,7 +107,9 @@ TEST(HeroInput, CrouchingTakesTheStickInFourWays)
     EXPECT_EQ(w.hero->m_state, Z::CROUCH_ROLL);
 }
 
-TEST(HeroInput, QuickDrawKeepsTheStride)
+// The press that draws the sword is seen by the combat keys too: standing or
+// running, X draws and swings the fourth attack at once.
+TEST(HeroInput, QuickDrawDrawsAndStrikesInOnePress)
 {
     struct Case {
         Z::_enum state;
@@ -113,7 +117,8 @@ TEST(HeroInput, QuickDrawKeepsTheStride)
         Z::_enum after;
         int anim;
     };
-    const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_IDLE, 105}, {Z::RUN, Key_RIGHT, Z::COMBAT_RUN, 224}};
+    const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_ATTACK, ZabrinAnim::SW_IDLE_TO_SW_AT4},
+                          {Z::RUN, Key_RIGHT, Z::COMBAT_ATTACK, ZabrinAnim::SW_IDLE_TO_SW_AT4}};
     for (const Case& c : cases) {
         HeroWorld w;
         ASSERT_TRUE(w.ok());
@@ -125,6 +130,7 @@ TEST(HeroInput, QuickDrawKeepsTheStride)
         Keys(w, cur, pressed);
         EXPECT_EQ(h->m_state, c.after);
         EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_subState, ATTACK_4);
         EXPECT_TRUE(h->m_isSwordOut);
         EXPECT_TRUE(h->HasSwordOut());
     }

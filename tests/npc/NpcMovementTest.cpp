@@ -11,6 +11,7 @@
 #include "RigidWorld/RigidWorld.h"
 
 using qvtest::NpcWorld;
+using qvtest::TempBox;
 typedef HumanState H;
 
 namespace {
@@ -40,21 +41,6 @@ struct EventRecorder : CBaseBehaviour {
         nearFallDrop = dz;
     }
     bool IsActorPushable(int) override { return pushable; }
-};
-
-// A box of the collision world that leaves it again with the test.
-struct TempBox {
-    RigidWorld* world;
-    RigidAABOX box;
-    TempBox(RigidWorld* w, int minXcm, int maxXcm, int minYcm, int maxYcm, int minZfx, int maxZfx, int code)
-        : world(w)
-    {
-        box.bb = {Fx(minXcm), Fx(maxXcm), Fx(minYcm), Fx(maxYcm), minZfx, maxZfx};
-        for (int& c : box.mat_id_face)
-            c = code;
-        world->AddDynamicAABOX(&box);
-    }
-    ~TempBox() { world->RemoveDynamicAABOX(&box); }
 };
 
 // An NPC at (10 m, 10 m) facing +X with the recorder attached, the hero far away.

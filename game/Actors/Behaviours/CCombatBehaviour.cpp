@@ -1,6 +1,58 @@
 #include "Actors/Behaviours/CCombatBehaviour.h"
 
+#include "Actors/Behaviours/CombatRing.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/HumanCombatHooks.h"
+#include "Game.h"
+#include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
+
+using namespace CombatRing;
+
 CBaseBehaviour* CCombatBehaviour::m_Root = nullptr;
+
+namespace {
+// Squared distances (cm): an engaged guard stops following beyond 350 cm, an
+// archer beyond 300 cm; a free guard runs beyond 450 cm, stops within 160 cm,
+// runs rather than walks beyond 200 cm and engages within 500 cm.
+const long long D2_DISENGAGE = 122500, D2_ARCHER_DISENGAGE = 90000, D2_RUN_AT_HERO = 202500, D2_STOP = 25599,
+                D2_RUN = 40000, D2_ENGAGE = 250000;
+// Height differences (cm): engaged guards follow within 150, free guards run
+// beyond 100, attacks start within 149.
+const int DZ_DISENGAGE = 150, DZ_RUN_AT_HERO = 100, DZ_ATTACK = 149;
+// The hero blends into a crowd.
+const u32 HERO_IN_CROWD = 4;
+const int ATTACK_WAIT = 10, RUN_JITTER = 512, RAY_HEIGHT = 100, LOS_AXIS = 199;
+const long long LOS_D2 = 39999;
+
+Level* TheLevel()
+{
+    return g_pGame ? g_pGame->pLevel : nullptr;
+}
+
+int LevelRand(int lo, int hi)
+{
+    Level* level = TheLevel();
+    return level ? level->getRand(lo, hi) : lo;
+}
+
+int GameRand(int lo, int hi)
+{
+    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
+}
+
+bool IsShieldGuard(const CActorHuman* n)
+{
+    return n->m_actorType == NPC_KIND_SHIELD;
+}
+
+bool IsWalkingOrRunning(const CActorHuman* n)
+{
+    return n->m_state == HumanState::WALK || n->m_state == HumanState::RUN;
+}
+} // namespace
 
 CCombatBehaviour* CCombatBehaviour::AllocBehaviour()
 {
@@ -26,4 +78,294 @@ void CCombatBehaviour::DrawAll()
 void CCombatBehaviour::ClearAll()
 {
     ClearList(&m_Root);
+}
+
+void CCombatBehaviour::CoolDownAll()
+{
+    if (m_Root)
+        static_cast<CCombatBehaviour*>(m_Root)->CoolDown();
+}
+
+void CCombatBehaviour::Init()
+{
+    CBaseBehaviour::Init();
+    m_RandomDistLimit = SIDE_STEP;
+}
+
+bool CCombatBehaviour::AddActor(CActorHuman* Act)
+{
+    if (!CBaseBehaviour::AddActor(Act))
+        return false;
+    Combatant& c = m_Combatants[m_NumActors - 1];
+    Vector3d h;
+    HeroCm(h);
+    c.m_CombatantsDir = BearingOf(Act->position.x - h.x, Act->position.y - h.y, GameRand(-JOIN_JITTER, JOIN_JITTER));
+    c.m_CombatantsDist = LevelRand(RING_DIST_MIN, RING_DIST_MAX);
+    c.m_CombatantsTime = LevelRand(SPOT_TIME_MIN, SPOT_TIME_MAX);
+    c.m_CoolDownTimer = 0;
+    c.m_StuckRecTimer = 0;
+    c.m_bForcedCoolDown = 0;
+    c.m_ResumePos = Act->position;
+    // A joining guard starts engaged.
+    c.m_bCloseCombatEngaged = 1;
+    return true;
+}
+
+void CCombatBehaviour::RemoveActor(int Idx)
+{
+    if (Idx < 0 || Idx >= m_NumActors)
+        return;
+    m_Combatants[Idx] = m_Combatants[m_NumActors - 1];
+    CActorHuman* n = m_Actors[Idx];
+    if (n->HasSwordOut())
+        n->ActionSheathSword();
+    CBaseBehaviour::RemoveActor(Idx);
+}
+
+void CCombatBehaviour::CoolDown()
+{
+    for (int i = 0; i < m_NumActors; ++i)
+        m_Combatants[i].m_bForcedCoolDown = 1;
+}
+
+void CCombatBehaviour::SpreadAngles()
+{
+    CombatRing::SpreadAngles(m_Combatants, m_NumActors);
+}
+
+void CCombatBehaviour::GetTargetXYZ(int& X, int& Y, int& Z)
+{
+    CombatRing::GetTargetXYZ(X, Y, Z);
+}
+
+bool CCombatBehaviour::ShouldFall(int EvSrcIdx)
+{
+    return CombatRing::ShouldFall(*this, EvSrcIdx);
+}
+
+bool CCombatBehaviour::ShouldJump(int EvSrcIdx)
+{
+    return CombatRing::ShouldClimb(*this, EvSrcIdx);
+}
+
+bool CCombatBehaviour::ShouldClimb(int EvSrcIdx)
+{
+    return CombatRing::ShouldClimb(*this, EvSrcIdx);
+}
+
+// ---- the frame ----
+
+void CCombatBehaviour::Update()
+{
+    CBaseBehaviour::Update();
+    Vector3d H;
+    HeroCm(H);
+    for (int i = 0; i < m_NumActors; ++i)
+        if (!UpdateCombatant(i, H))
+            return;
+}
+
+bool CCombatBehaviour::UpdateCombatant(int i, const Vector3d& H)
+{
+    CActorHuman* n = m_Actors[i];
+    Combatant& c = m_Combatants[i];
+    Level* level = TheLevel();
+    CActorHero* hero = level ? level->HeroActor() : nullptr;
+    const long long d2 = HorizontalD2(n->position, H.x, H.y);
+
+    // Sight: every frame a ring NPC sees the hero the alarm is at its top.
+    const bool inCrowd = hero && (hero->m_movement_flags & HERO_IN_CROWD);
+    if (inCrowd || !g_pHumanPerception || g_pHumanPerception->CheckVisibility(n, H.x, H.y, H.z, 0) == 0) {
+        ++c.m_CoolDownTimer;
+    } else {
+        if (level)
+            level->TriggerAllarm();
+        c.m_CoolDownTimer = 0;
+    }
+
+    if (c.m_StuckRecTimer > 0 && --c.m_StuckRecTimer == 0) {
+        Leave(n);
+        return false;
+    }
+
+    const bool leashed = IsShieldGuard(n) && HorizontalD2(c.m_ResumePos, n->position.x, n->position.y) >
+                                                 (long long)SHIELD_LEASH * SHIELD_LEASH;
+    if (c.m_bForcedCoolDown || c.m_StuckRecTimer != 0 || c.m_CoolDownTimer > GIVE_UP_FRAMES || leashed) {
+        c.m_bCloseCombatEngaged = 0;
+        if (n->HasSwordOut())
+            n->ActionSheathSword();
+        if (n->IsIdleOnGround())
+            n->ActionWalkTo(c.m_ResumePos.x, c.m_ResumePos.y, c.m_ResumePos.z);
+        if (HorizontalD2(c.m_ResumePos, n->position.x, n->position.y) <= HOME_REACHED_D2) {
+            Leave(n);
+            return false;
+        }
+        return true;
+    }
+
+    if (!ActorReadyForActions(i))
+        return true;
+    if (!ShouldTestForJumpFall())
+        c.m_bCloseCombatEngaged = 0;
+    if (c.m_bCloseCombatEngaged)
+        UpdateEngaged(i, H, d2);
+    else
+        UpdateClosingIn(i);
+    return true;
+}
+
+void CCombatBehaviour::UpdateEngaged(int i, const Vector3d& H, long long d2)
+{
+    CActorHuman* n = m_Actors[i];
+    Combatant& c = m_Combatants[i];
+    CActorHero* hero = TheLevel() ? TheLevel()->HeroActor() : nullptr;
+    const bool shield = IsShieldGuard(n);
+    const long long r = shield ? (int)SHIELD_ATTACK_RADIUS : (int)MAX_ATTACK_RADIUS;
+
+    if (d2 > r * r) {
+        const bool archer = n->m_actorType == NPC_KIND_ARCHER;
+        if (d2 > D2_DISENGAGE || (archer && d2 > D2_ARCHER_DISENGAGE) || Abs(H.z - n->position.z) > DZ_DISENGAGE) {
+            if (archer) {
+                n->ActionSheathSword();
+                n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+            }
+            // After an archer has left, record i belongs to the NPC moved into its
+            // slot; that NPC waits for the next frame.
+            m_Combatants[i].m_bCloseCombatEngaged = 0;
+            return;
+        }
+        if (++c.m_CombatantsTime > SPOT_EVERY)
+            n->ActionWalkTo(H.x, H.y, H.z);
+        return;
+    }
+
+    if (n->IsIdleOnGround()) {
+        c.m_CombatantsTime = LevelRand(0, 10);
+        if (hero)
+            n->ActionLookAt(hero->position.x, hero->position.y);
+        if (!shield && !n->HasSwordOut()) {
+            n->ActionUnsheathSword();
+        } else if (hero && hero->m_opponent && hero->m_opponent != n) {
+            // The hero fights another: wait your turn.
+            n->m_EnGardeTimer = 0;
+        } else if (n->m_EnGardeTimer > ATTACK_WAIT && hero && Abs(n->position.z - hero->position.z) <= DZ_ATTACK) {
+            if (shield)
+                n->ShieldGuyTryToAttack();
+            else
+                n->ActionAttackHero();
+            n->m_EnGardeTimer = m_NumActors > 1 ? LevelRand(-25, -10) : 0;
+            c.m_CombatantsTime = LevelRand(10, 50);
+        }
+    } else if (IsWalkingOrRunning(n)) {
+        if (shield)
+            n->ShieldGuyTryToAttack();
+        c.m_CombatantsTime = LevelRand(0, 10);
+        n->ActionLookAt(H.x, H.y);
+    }
+}
+
+void CCombatBehaviour::UpdateClosingIn(int i)
+{
+    CActorHuman* n = m_Actors[i];
+    Combatant& c = m_Combatants[i];
+    CActorHero* hero = TheLevel() ? TheLevel()->HeroActor() : nullptr;
+    int tx, ty, tz;
+    GetTargetXYZ(tx, ty, tz);
+    const int dx = n->position.x - tx, dy = n->position.y - ty;
+    const long long dt2 = (long long)dx * dx + (long long)dy * dy;
+
+    if (Abs(n->position.z - tz) > DZ_RUN_AT_HERO || dt2 > D2_RUN_AT_HERO) {
+        c.m_CombatantsDir = BearingOf(dx, dy, GameRand(0, RUN_JITTER));
+        n->ActionRunTo(tx, ty, tz);
+    } else if (c.m_CombatantsTime > SPOT_EVERY) {
+        int sx, sy;
+        RingSpot(tx, ty, c.m_CombatantsDir, c.m_CombatantsDist, sx, sy);
+        n->ActionWalkTo(sx, sy, n->position.z);
+        c.m_CombatantsDir += LevelRand(-SPOT_JITTER, SPOT_JITTER);
+        c.m_CombatantsDist = IsShieldGuard(n) ? LevelRand(SHIELD_DIST_MIN, SHIELD_DIST_MAX)
+                                              : LevelRand(RING_DIST_MIN, RING_DIST_MAX);
+        c.m_CombatantsTime = LevelRand(SPOT_TIME_MIN, SPOT_TIME_MAX);
+        SpreadAngles();
+    }
+    if (dt2 <= D2_STOP)
+        n->ActionSetIdle(false);
+    if (n->IsIdleOnGround()) {
+        if (hero)
+            n->ActionLookAt(hero->position.x, hero->position.y);
+        if (!n->HasSwordOut())
+            n->ActionUnsheathSword();
+        if (dt2 <= D2_ENGAGE && ShouldTestForJumpFall())
+            c.m_bCloseCombatEngaged = 1;
+    } else if (IsWalkingOrRunning(n)) {
+        if (dt2 <= D2_STOP)
+            n->ActionSetIdle(false);
+        else if (dt2 > D2_RUN)
+            n->ActionRun();
+        else
+            n->ActionWalk();
+    }
+    if (ShouldTestForJumpFall())
+        ++c.m_CombatantsTime;
+}
+
+// ---- event handlers ----
+
+void CCombatBehaviour::HandleLevelCollision(int EvSrcIdx, int X, int Y)
+{
+    CActorHuman* n = GetActor(EvSrcIdx);
+    if (!n)
+        return;
+    if (CActorHuman::IsCombatState(n->m_state)) {
+        n->UnLockWalkCommands();
+        return;
+    }
+    CBaseBehaviour::HandleLevelCollision(EvSrcIdx, X, Y);
+    CActorHero* hero = TheLevel() ? TheLevel()->HeroActor() : nullptr;
+    if (!m_IsResolvingCollision[EvSrcIdx] || !hero)
+        return;
+    const int dx = hero->position.x - n->position.x, dy = hero->position.y - n->position.y;
+    if (Abs(dx) > LOS_AXIS || Abs(dy) > LOS_AXIS || (long long)dx * dx + (long long)dy * dy > LOS_D2)
+        return;
+    // The hero in plain sight and reach: no need to walk round anything.
+    Vector3d from(n->position.x, n->position.y, n->position.z + RAY_HEIGHT);
+    Vector3d to(hero->position.x, hero->position.y, hero->position.z + RAY_HEIGHT);
+    CActor* hit = nullptr;
+    if (n->CheckRayCollisions(from, to, &hit, 0) == 0 || hit == hero || hit == n) {
+        n->UnLockWalkCommands();
+        n->ActionLookAt(hero->position.x, hero->position.y);
+        m_IsResolvingCollision[EvSrcIdx] = 0;
+    }
+}
+
+void CCombatBehaviour::HandleActorCollision(int EvSrcIdx, CActor* ColAct)
+{
+    CombatRing::HandleActorCollision(*this, EvSrcIdx, ColAct);
+}
+
+void CCombatBehaviour::HandleWallCollision(int EvSrcIdx, CollisionPoint* Point, int Dir)
+{
+    CombatRing::HandleWallCollision(*this, EvSrcIdx, Point, Dir);
+}
+
+void CCombatBehaviour::HandleLadderTouch(int EvSrcIdx, CollisionPoint* Point, int Dir)
+{
+    CombatRing::HandleLadderTouch(*this, EvSrcIdx, Point, Dir);
+}
+
+void CCombatBehaviour::HandleWallHang(int EvSrcIdx)
+{
+    CombatRing::HandleWallHang(*this, EvSrcIdx);
+}
+
+void CCombatBehaviour::HandleNearFallEvent(int EvSrcIdx, int DeltaZ)
+{
+    CombatRing::HandleNearFallEvent(*this, EvSrcIdx, DeltaZ);
+}
+
+void CCombatBehaviour::HandleStuckEvent(int EvSrcIdx)
+{
+    if (EvSrcIdx < 0 || EvSrcIdx >= m_NumActors)
+        return;
+    m_Combatants[EvSrcIdx].m_StuckRecTimer = STUCK_RETREAT_FRAMES;
+    CancelColAvoid(EvSrcIdx);
 }

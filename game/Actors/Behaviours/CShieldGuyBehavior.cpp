@@ -1,6 +1,38 @@
 #include "Actors/Behaviours/CShieldGuyBehavior.h"
 
+#include "Actors/Behaviours/CombatRing.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Game.h"
+#include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
+
+using namespace CombatRing;
+
 CBaseBehaviour* CShieldGuyBehavior::m_Root = nullptr;
+
+namespace {
+// Squared distances (cm): the hero counts as near within 1000 cm, an engaged
+// guard lets go beyond 800 cm, a free guard walks at the hero beyond 450 cm and
+// engages within 500 cm.
+const long long D2_NEAR = 1000000, D2_DISENGAGE = 640000, D2_WALK_AT_HERO = 202500, D2_ENGAGE = 250000;
+const int DZ_WALK_AT_HERO = 100, WALK_JITTER = 512;
+
+Level* TheLevel()
+{
+    return g_pGame ? g_pGame->pLevel : nullptr;
+}
+
+int LevelRand(int lo, int hi)
+{
+    Level* level = TheLevel();
+    return level ? level->getRand(lo, hi) : lo;
+}
+
+int GameRand(int lo, int hi)
+{
+    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
+}
+} // namespace
 
 CShieldGuyBehavior* CShieldGuyBehavior::AllocBehaviour()
 {
@@ -26,4 +58,188 @@ void CShieldGuyBehavior::DrawAll()
 void CShieldGuyBehavior::ClearAll()
 {
     ClearList(&m_Root);
+}
+
+void CShieldGuyBehavior::Init()
+{
+    CBaseBehaviour::Init();
+    m_RandomDistLimit = SIDE_STEP;
+}
+
+bool CShieldGuyBehavior::AddActor(CActorHuman* Act)
+{
+    if (!CBaseBehaviour::AddActor(Act))
+        return false;
+    Combatant& c = m_Combatants[m_NumActors - 1];
+    Vector3d h;
+    HeroCm(h);
+    c.m_CombatantsDir = BearingOf(Act->position.x - h.x, Act->position.y - h.y, GameRand(-JOIN_JITTER, JOIN_JITTER));
+    c.m_CombatantsDist = LevelRand(RING_DIST_MIN, RING_DIST_MAX);
+    c.m_CombatantsTime = LevelRand(SPOT_TIME_MIN, SPOT_TIME_MAX);
+    c.m_CoolDownTimer = 0;
+    c.m_StuckRecTimer = 0;
+    c.m_ResumePos = Act->position;
+    c.m_bCloseCombatEngaged = 0;
+    return true;
+}
+
+void CShieldGuyBehavior::RemoveActor(int Idx)
+{
+    if (Idx < 0 || Idx >= m_NumActors)
+        return;
+    m_Combatants[Idx] = m_Combatants[m_NumActors - 1];
+    CActorHuman* n = m_Actors[Idx];
+    if (n->HasSwordOut())
+        n->ActionSheathSword();
+    CBaseBehaviour::RemoveActor(Idx);
+}
+
+void CShieldGuyBehavior::SpreadAngles()
+{
+    CombatRing::SpreadAngles(m_Combatants, m_NumActors);
+}
+
+void CShieldGuyBehavior::GetTargetXYZ(int& X, int& Y, int& Z)
+{
+    CombatRing::GetTargetXYZ(X, Y, Z);
+}
+
+bool CShieldGuyBehavior::ShouldFall(int EvSrcIdx)
+{
+    return CombatRing::ShouldFall(*this, EvSrcIdx);
+}
+
+bool CShieldGuyBehavior::ShouldJump(int EvSrcIdx)
+{
+    return CombatRing::ShouldClimb(*this, EvSrcIdx);
+}
+
+bool CShieldGuyBehavior::ShouldClimb(int EvSrcIdx)
+{
+    return CombatRing::ShouldClimb(*this, EvSrcIdx);
+}
+
+void CShieldGuyBehavior::Update()
+{
+    CBaseBehaviour::Update();
+    Vector3d H;
+    HeroCm(H);
+    for (int i = 0; i < m_NumActors; ++i)
+        if (!UpdateCombatant(i, H))
+            return;
+}
+
+bool CShieldGuyBehavior::UpdateCombatant(int i, const Vector3d& H)
+{
+    CActorHuman* n = m_Actors[i];
+    Combatant& c = m_Combatants[i];
+    Level* level = TheLevel();
+    const long long d2 = HorizontalD2(n->position, H.x, H.y);
+
+    // Proximity in place of sight.
+    if (d2 > D2_NEAR) {
+        ++c.m_CoolDownTimer;
+    } else {
+        if (level)
+            level->TriggerAllarm();
+        c.m_CoolDownTimer = 0;
+    }
+    if (c.m_StuckRecTimer > 0)
+        --c.m_StuckRecTimer;
+    if (c.m_StuckRecTimer != 0 || c.m_CoolDownTimer > GIVE_UP_FRAMES) {
+        if (n->IsIdleOnGround())
+            n->ActionWalkTo(c.m_ResumePos.x, c.m_ResumePos.y, c.m_ResumePos.z);
+        if (HorizontalD2(c.m_ResumePos, n->position.x, n->position.y) <= HOME_REACHED_D2) {
+            Leave(n);
+            return false;
+        }
+        return true;
+    }
+    if (!ActorReadyForActions(i))
+        return true;
+
+    if (c.m_bCloseCombatEngaged) {
+        // Engaged shield guards of this ring only face the hero; they never attack.
+        if (d2 > D2_DISENGAGE) {
+            c.m_bCloseCombatEngaged = 0;
+        } else if (n->IsIdleOnGround() || n->m_state == HumanState::WALK || n->m_state == HumanState::RUN) {
+            c.m_CombatantsTime = LevelRand(0, 10);
+            n->ActionLookAt(H.x, H.y);
+        }
+        return true;
+    }
+
+    int tx, ty, tz;
+    GetTargetXYZ(tx, ty, tz);
+    const int dx = n->position.x - tx, dy = n->position.y - ty;
+    const long long dt2 = (long long)dx * dx + (long long)dy * dy;
+    if (Abs(n->position.z - tz) > DZ_WALK_AT_HERO || dt2 > D2_WALK_AT_HERO) {
+        c.m_CombatantsDir = BearingOf(dx, dy, GameRand(-WALK_JITTER, WALK_JITTER));
+        n->ActionWalkTo(tx, ty, tz);
+    } else if (c.m_CombatantsTime > SPOT_EVERY) {
+        int sx, sy;
+        RingSpot(tx, ty, c.m_CombatantsDir, c.m_CombatantsDist, sx, sy);
+        n->ActionWalkTo(sx, sy, n->position.z);
+        c.m_CombatantsDir += LevelRand(-SPOT_JITTER, SPOT_JITTER);
+        c.m_CombatantsDist = LevelRand(RING_DIST_MIN, RING_DIST_MAX);
+        c.m_CombatantsTime = LevelRand(SPOT_TIME_MIN, SPOT_TIME_MAX);
+        SpreadAngles();
+    }
+    if (n->IsIdleOnGround()) {
+        if (dt2 <= D2_ENGAGE) {
+            n->ActionLookAt(H.x, H.y);
+            c.m_bCloseCombatEngaged = 1;
+        }
+    } else if (n->m_state == HumanState::WALK || n->m_state == HumanState::RUN) {
+        n->ActionWalk();
+    }
+    ++c.m_CombatantsTime;
+    return true;
+}
+
+// ---- event handlers ----
+
+void CShieldGuyBehavior::HandleLevelCollision(int EvSrcIdx, int X, int Y)
+{
+    CActorHuman* n = GetActor(EvSrcIdx);
+    if (!n)
+        return;
+    if (CActorHuman::IsCombatState(n->m_state)) {
+        n->UnLockWalkCommands();
+        return;
+    }
+    CBaseBehaviour::HandleLevelCollision(EvSrcIdx, X, Y);
+}
+
+void CShieldGuyBehavior::HandleActorCollision(int EvSrcIdx, CActor* ColAct)
+{
+    CombatRing::HandleActorCollision(*this, EvSrcIdx, ColAct);
+}
+
+void CShieldGuyBehavior::HandleWallCollision(int EvSrcIdx, CollisionPoint* Point, int Dir)
+{
+    CombatRing::HandleWallCollision(*this, EvSrcIdx, Point, Dir);
+}
+
+void CShieldGuyBehavior::HandleLadderTouch(int EvSrcIdx, CollisionPoint* Point, int Dir)
+{
+    CombatRing::HandleLadderTouch(*this, EvSrcIdx, Point, Dir);
+}
+
+void CShieldGuyBehavior::HandleWallHang(int EvSrcIdx)
+{
+    CombatRing::HandleWallHang(*this, EvSrcIdx);
+}
+
+void CShieldGuyBehavior::HandleNearFallEvent(int EvSrcIdx, int DeltaZ)
+{
+    CombatRing::HandleNearFallEvent(*this, EvSrcIdx, DeltaZ);
+}
+
+void CShieldGuyBehavior::HandleStuckEvent(int EvSrcIdx)
+{
+    if (EvSrcIdx < 0 || EvSrcIdx >= m_NumActors)
+        return;
+    m_Combatants[EvSrcIdx].m_StuckRecTimer = STUCK_RETREAT_FRAMES;
+    CancelColAvoid(EvSrcIdx);
 }

@@ -402,6 +402,44 @@ public:
     // Wanted distance (cm) between the fighters for an attack type, or -1 when
     // the type keeps them where they are.
     static int RightDistance(int attackType);
+    // Stands the hero on placeholder `pch` of the first frame of the opponent's
+    // current animation, at the opponent's height; the heading the placeholder
+    // gives, or the hero's own when the model has no such placeholder.
+    int MoveToPlaceholder(CActorDummy* pOpponent, int pch);
+    // In COMBAT_BLOCK_WAIT the block turns toward the nearest enemy in view.
+    void RotateBlockToClosestEnnemy();
+    // The level's dizzy stars over the reeling hero, or beside it on the ground.
+    void DrawDizzy(CLib3D* pLib3D) override;
+
+    // ---- sword combat: the frame and the keys (CActorHero_CombatUpdate.cpp,
+    // CActorHero_CombatKeys.cpp) ----
+    // The combat states' step, once per frame; outside them a drawn sword is put away.
+    void UpdateCombat();
+    // Block, evade, combo buffering and cancelling, sheathing and weapon changes;
+    // moving_dir is the stick's heading.
+    void HandleKeysCombat(int& keyCurrent, int& keyPressed, int moving_dir);
+    // Whether the sword's trail follows the blade in this frame of a blow.
+    bool UseSwordTrail();
+    // The attack chain: whooshes, the moment the blow lands, the return to idle.
+    void UpdateCombatAttack();
+    // The per-state step of the combat states other than the attacks.
+    void UpdateCombatState(bool enemiesAround);
+    // The quick-time duel with the sword master; false for another state.
+    bool UpdateSwordMasterDuel();
+    // The sword goes back into its sheath and is no longer the weapon in hand.
+    void PutSwordAway();
+    // Off the ground with the sword: grab the edge, else fall with the sword away.
+    void EdgeOrFall();
+    // Back on the feet: COMBAT_IDLE with `anim` when the sword is the weapon in
+    // hand, else IDLE.
+    void StandUpFromCombat(int anim);
+    // SW_BLOCK in COMBAT_BLOCK_WAIT, turned toward the nearest enemy.
+    void BackToBlock();
+    // The trail's next segment between the sword's hilt and tip placeholders.
+    void AddSwordTrailPoints();
+    enum { PH_SWORD_HILT = 1, PH_SWORD_TIP = 6 };
+    // The anim-time of the last whoosh, shared by all attacks.
+    int m_lastWhooshTime = 0;
 
     // ---- the frame (CActorHero_Update.cpp) ----
     int Update() override;

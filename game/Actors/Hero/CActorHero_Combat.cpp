@@ -5,7 +5,6 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
-#include "Actors/Hero/CActorHero_CombatNpc.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CPlayerProfile.h"
@@ -18,7 +17,6 @@
 
 typedef ZabrinState Z;
 typedef HumanState H;
-using HeroCombatNpc::CanBeAttacked;
 
 namespace {
 // The sword master's duel keeps the hero's keys from starting attacks within
@@ -26,6 +24,8 @@ namespace {
 const long long SWORDMASTER_KEEP_OFF_D2 = 168099, BOSS_REACH_D2 = 39999;
 const int BOSS_FRONT = 200, BOSS_FACING = 681, ESCAPE_TIMER = 815, SND_DUEL_WON = 96;
 const int KINDS_NO_COUNTER = NPC_KIND_AXE | NPC_KIND_SHIELD;
+// The opponents' placeholders the hero stands on for the paired moves.
+const int PH_SWORDMASTER_DUEL = 8, PH_CHARGER_KILL = 12;
 
 bool IsAlive(const CActorHuman* npc)
 {
@@ -73,7 +73,7 @@ int CActorHero::GetSwordDamage(int attack)
 
 bool CActorHero::HeroCanAttackNPC(int)
 {
-    return !m_opponent || CanBeAttacked(static_cast<CActorHuman*>(m_opponent));
+    return !m_opponent || static_cast<CActorHuman*>(m_opponent)->CanBeAttacked();
 }
 
 bool CActorHero::HandleAttackKeys(int&, int& keyPressed)
@@ -152,8 +152,7 @@ bool CActorHero::AttackStart(int attackType, bool newAttackStarted)
                 const int a = (Atan2i((int)dx, (int)dy) + 1024) & 0xFFF;
                 dir = m_dir = m_desired_dir = a;
                 found->dir = a;
-                // The hero's stand on the master's placeholder 8 (MoveToPlaceholder)
-                // comes with the paired-animation placement.
+                dir = m_dir = m_desired_dir = MoveToPlaceholder(found, PH_SWORDMASTER_DUEL);
                 return false;
             }
             break;
@@ -256,8 +255,7 @@ bool CActorHero::TargetReacts(CActorHuman* target, int t, int attackType)
         target->m_vSpd = target->m_vAcc = G3DXVECTOR3(0, 0, 0);
         target->SetAnim(ZabrinAnim::CG_IDLE_TO_CG_DM4, CActorHuman::ANIM_ONCE);
         target->SetState(H::CHARGERGUY_HURT);
-        // The hero's stand on the charger's placeholder 12 (MoveToPlaceholder)
-        // comes with the paired-animation placement.
+        MoveToPlaceholder(target, PH_CHARGER_KILL);
         StartAnimSequence(ZabrinAnim::SW_IDLE_TO_SWAT10, ZabrinAnim::SWAT10_TO_SW_IDLE, -1, -1);
         SetState(Z::CG_KILL_SUCCESS);
         ConvertAnimOffsetsToSpeed();
@@ -294,9 +292,8 @@ bool CActorHero::TargetReacts(CActorHuman* target, int t, int attackType)
     }
 
     target->m_subState = t;
-    // Guards and archers block as often as their block chance allows; the
-    // chance comes with the NPCs' combat tuning (GetBlockChance), none until then.
-    const int blockChance = 0;
+    // Guards and archers block as often as their block chance allows.
+    const int blockChance = target->GetBlockChance(-1);
     const bool blocks = target->IsOneOfTypes(NPC_KIND_GUARD | NPC_KIND_ARCHER) && !Unblockable(t) && target->m_isSwordOut &&
                         level && level->getRand(0, 1000) < blockChance + (t == ATTACK_3 ? 200 : 0);
     if (blocks) {

@@ -106,11 +106,31 @@ void CActorHero::AttackHurt()
         return;
     }
 
-    // The counters of a blocking NPC (its CanCounterAttack) come with the NPCs'
-    // combat; until then a block never answers.
     const int t = m_subState;
+    // The opponent kicks back at the hero's counter.
+    if ((t == COUNTER_ATTACK_1 || t == COUNTER_ATTACK_4) && npc->CanCounterAttack()) {
+        m_subState = npc->m_subState = COUNTER_KICK;
+        SetState(Z::COMBAT_HIT);
+        StartAnimSequence(s_damage_to_idle[COUNTER_KICK]);
+        npc->SetState(H::COMBAT_COUNTER_ATTACK);
+        npc->StartAnimSequence(s_attacks[COUNTER_KICK]);
+        return;
+    }
     if (npc->m_state == H::COMBAT_BLOCK) {
-        if (m_state == Z::COMBAT_ATTACK)
+        const bool counters = npc->CanCounterAttack();
+        if (counters && (t == ATTACK_1 || t == ATTACK_4)) {
+            const int counter = t == ATTACK_1 ? COUNTER_ATTACK_1 : COUNTER_ATTACK_4;
+            m_subState = npc->m_subState = counter;
+            SetState(t == ATTACK_1 ? Z::COMBAT_HIT_TO_UNBALANCED : Z::COMBAT_HIT);
+            StartAnimSequence(s_damage_to_idle[counter]);
+            npc->SetState(H::COMBAT_COUNTER_ATTACK);
+            if (!npc->IsOneOfTypes(NPC_KIND_AXE | NPC_KIND_SWORDMASTER))
+                npc->StartAnimSequence(s_attacks[counter]);
+            if (counter == COUNTER_ATTACK_4)
+                npc->m_frameEvent = 1;
+            return;
+        }
+        if (!counters && m_state == Z::COMBAT_ATTACK)
             CheckComboAttack();
         PlayHeroSound(SND_BLOCKED);
         npc->StartBlockSparkles();
@@ -125,6 +145,8 @@ void CActorHero::AttackHurt()
         const bool captainFinal = npc->m_category == CAPTAIN && (t == FINAL_ATTACK_1 || t == FINAL_ATTACK_3);
         level->ActionTakeDamage(npc, captainFinal ? CAPTAIN_FINAL_DAMAGE : GetSwordDamage(t), DAMAGE_SWORD);
     }
+    // A civilian of a trap group springs the trap (the group's SetNewState(0)):
+    // that comes with the trap groups' behaviours.
     if (m_state == Z::HAWK_QUORVANATE)
         return;
     if (!m_opponent) {

@@ -1,11 +1,11 @@
 // Sword combat: whom the hero fights and where the two fighters stand.
 #include "Actors/Hero/CActorHero.h"
 
-#include "Actors/Hero/CActorHero_CombatNpc.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Level/Level.h"
+#include "SceneObject.h"
 #include "Lib3D/GX_Math.h"
 
 typedef ZabrinState Z;
@@ -18,6 +18,12 @@ const int KINDS_NEVER_FOUGHT = NPC_KIND_SNIPER | NPC_KIND_SHIELD;
 const int KINDS_FIGHTERS_NEAR = NPC_KIND_GUARD | NPC_KIND_CIVILIAN2 | NPC_KIND_ARCHER | NPC_KIND_AXE | NPC_KIND_CHARGER | NPC_KIND_SWORDMASTER;
 const int KINDS_FIGHTERS = NPC_KIND_GUARD | NPC_KIND_CIVILIAN2 | NPC_KIND_AXE | NPC_KIND_CHARGER | NPC_KIND_SWORDMASTER;
 const int COMBAT_AROUND_Z = 150, COMBAT_AROUND_XY = 1500;
+// The block turns toward these kinds (guard, archer, axe heavy, shield guard,
+// sword master) within 600 cm.
+const int KINDS_BLOCKED_AGAINST = NPC_KIND_GUARD | NPC_KIND_ARCHER | NPC_KIND_AXE | NPC_KIND_SHIELD | NPC_KIND_SWORDMASTER;
+const long long BLOCK_TURN_XY = 600;
+// The stars over the head (cm at scale 32) and their render flag.
+const int DIZZY_HEAD = 180, DIZZY_SCALE_ONE = 32, DIZZY_RENDER_FLAGS = 0x2000000;
 
 bool IsSwordMasterDuelState(int s)
 {
@@ -32,33 +38,10 @@ bool LiesOnGround(const CActorHuman* npc)
 }
 } // namespace
 
-namespace HeroCombatNpc {
-
-bool CanBeAttacked(const CActorHuman* npc)
-{
-    const int s = npc->m_state;
-    if ((s >= H::FALL_TO_DEATH && s <= H::FALL_TO_DEATH + 5) || s == H::COMBAT_ATTACK || s == H::COMBAT_HIT_TO_GROUND)
-        return false;
-    return !(s == H::COMBAT_HIT && npc->IsOneOfTypes(NPC_KIND_CIVILIAN));
-}
-
-bool IsOpponentInRange(CActorHuman* npc, const CActorDummy* other)
-{
-    const int dx = other->position.x - npc->position.x, dy = other->position.y - npc->position.y;
-    const int dz = other->position.z - npc->position.z;
-    const long long d2 = (long long)dx * dx + (long long)dy * dy;
-    if (d2 >= 250LL * 250 || Abs(dz) >= 180)
-        return false;
-    return npc->GetCollisionBetween(other, 150) != 1 && npc->GetCollisionBetween(other, 50) != 1;
-}
-
-} // namespace HeroCombatNpc
-
 CActorHuman* CActorHero::FindOpponent(CActorHuman* opponent, int maxDistance, int maxAngle)
 {
-    using namespace HeroCombatNpc;
     if (opponent) {
-        if (CanBeAttacked(opponent) && IsOpponentInRange(opponent, this))
+        if (opponent->CanBeAttacked() && opponent->IsOpponentInRange(this))
             return opponent;
     }
     Level* level = GetLevel();
@@ -94,7 +77,7 @@ CActorHuman* CActorHero::FindOpponent(CActorHuman* opponent, int maxDistance, in
         } else if (Abs(vx) > maxDistance || Abs(vy) > maxDistance || d2 > (long long)maxDistance * maxDistance) {
             continue;
         }
-        if (!CanBeAttacked(npc))
+        if (!npc->CanBeAttacked())
             continue;
         const bool boss = IsSwordMasterDuelState(npc->m_state);
         if (!boss && maxAngle <= 2047 && Abs(AngleDiff(vx, vy, m_dir)) > maxAngle)
@@ -302,4 +285,79 @@ bool CActorHero::CheckEnemiesInCombatAround()
     }
     m_sheatSwordTimer++;
     return false;
+}
+
+int CActorHero::MoveToPlaceholder(CActorDummy* pOpponent, int pch)
+{
+    if (!pOpponent || !pOpponent->m_pAnimation)
+        return m_dir;
+    // The first frame of the opponent's current animation; its own frame stays.
+    CAniMgr* player = pOpponent->m_pAnimation;
+    player->BuildFrame(player->GetCurrentAnim(), 0);
+    MAT ph;
+    if (player->GetOrientedPlaceholder(ph, 0, pch, 8) < 0)
+        return m_dir;
+    const CMatrix44 world = pOpponent->GetMatrix();
+    // The placeholder's place in 1/16 cm, turned with the opponent.
+    const Vector3d local(ph.m30 >> 4, ph.m31 >> 4, ph.m32 >> 4);
+    Vector3d p;
+    world.RotateVector(&local, &p);
+    p += pOpponent->position * 16;
+    m_vPos.x = (GFIXED)((long long)p.x * 4096 / 100);
+    m_vPos.y = (GFIXED)((long long)p.y * 4096 / 100);
+    m_vPos.z = (GFIXED)((long long)pOpponent->position.z * 65536 / 100);
+    position = ToCm(m_vPos);
+    // The heading: the placeholder's x axis (rotation 4096 = 1) turned with the opponent.
+    const Vector3d axis(1000 * (ph.m00 >> 2) >> 12, 1000 * (ph.m01 >> 2) >> 12, 1000 * (ph.m02 >> 2) >> 12);
+    Vector3d facing;
+    world.RotateVector(&axis, &facing);
+    return (Atan2i(facing.x, facing.y) + 1024) & 0xFFF;
+}
+
+void CActorHero::RotateBlockToClosestEnnemy()
+{
+    if (m_state != Z::COMBAT_BLOCK_WAIT)
+        return;
+    Level* level = GetLevel();
+    if (!level || !level->actors[ACTOR_TYPE_HUMAN])
+        return;
+    const Vector3d hero = ToCm(m_vPos);
+    const CActorHuman* nearest = nullptr;
+    long long nearestD2 = BLOCK_TURN_XY * BLOCK_TURN_XY;
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
+        const CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+        if (!npc || !npc->IsActive() || npc->getActorFlag(ACTOR_FLAG_DESTROYED) || npc->IsDying() ||
+            !npc->m_IsVisible || !npc->m_isFrustrumVisible || !npc->IsOneOfTypes(KINDS_BLOCKED_AGAINST))
+            continue;
+        const int vx = npc->position.x - hero.x, vy = npc->position.y - hero.y, vz = npc->position.z - hero.z;
+        if (Abs(vz) > COMBAT_AROUND_Z || Abs(vx) > BLOCK_TURN_XY || Abs(vy) > BLOCK_TURN_XY)
+            continue;
+        const long long d2 = (long long)vx * vx + (long long)vy * vy;
+        if (d2 <= nearestD2) {
+            nearest = npc;
+            nearestD2 = d2;
+        }
+    }
+    if (nearest)
+        m_desired_dir = (Atan2i(nearest->position.x - hero.x, nearest->position.y - hero.y) + 1024) & 0xFFF;
+}
+
+void CActorHero::DrawDizzy(CLib3D* pLib3D)
+{
+    Level* level = GetLevel();
+    SceneObject* stars = level ? level->m_dizzy_stars : nullptr;
+    if (!stars)
+        return;
+    Vector3d p;
+    if (m_state == Z::COMBAT_UNBALANCED) {
+        p.Init(position.x, position.y, position.z + m_nScale * DIZZY_HEAD / DIZZY_SCALE_ONE - 10);
+    } else if (m_state == Z::COMBAT_ONGROUND) {
+        p.Init(0, 70, 50);
+        p.RotateZ(dir);
+        p += position;
+    } else {
+        return;
+    }
+    stars->setTranslation(p);
+    stars->Render(pLib3D, DIZZY_RENDER_FLAGS);
 }

@@ -307,7 +307,8 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     else
         m_BlockTimer = 0;
 
-    // The sword-combat input (HandleKeysCombat) comes with the combat code.
+    if (IsInCombat())
+        HandleKeysCombat(in.cur, in.pressed, in.dir);
 
     switch (m_state) {
     case Z::IDLE:

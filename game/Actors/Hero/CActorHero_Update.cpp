@@ -13,6 +13,7 @@
 #include "Actors/Entities/CPendul.h"
 #include "Actors/Entities/CRope.h"
 #include "Actors/Entities/Tar.h"
+#include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "DebugCheats.h"
 #include "Effects/FootPrints.h"
@@ -215,7 +216,7 @@ void CActorHero::UpdateFrameStart()
     if (IsCombatState(m_prevState) && m_state == Z::IDLE && !IsSteepGround())
         m_vSpd = G3DXVECTOR3();
 
-    // The sword-combat frame (UpdateCombat) comes with the combat code.
+    UpdateCombat();
 
     if (UsesRootMotion(m_state, GetCurrentAnim())) {
         int cx = 0, cy = 0;
@@ -824,13 +825,36 @@ void CActorHero::WriteBack()
     m_shadow_pos = Vector3d(position.x, position.y, MetresToCm(ground));
     dir = m_dir;
 
-    // The trail follows the sword only while the combat code asks for it
-    // (UseSwordTrail, with the combat code); until then it stays cleared.
+    // The trail follows the blade while a blow swings.
     if (m_swordTrail) {
         if (m_swordTrail->m_bIsUsed)
             m_swordTrail->Update();
-        m_swordTrail->ClearPoints();
-        m_swordTrail->m_bIsUsed = 0;
-        m_swordTrail->m_isPlaneTrail = 1;
+        if (UseSwordTrail()) {
+            AddSwordTrailPoints();
+        } else {
+            m_swordTrail->ClearPoints();
+            m_swordTrail->m_bIsUsed = 0;
+            m_swordTrail->m_isPlaneTrail = 1;
+        }
     }
+}
+
+void CActorHero::AddSwordTrailPoints()
+{
+    m_swordTrail->m_bIsUsed = 1;
+    if (!m_pAnimation)
+        return;
+    m_pAnimation->BuildFrame();
+    MAT hilt, tip;
+    if (m_pAnimation->GetOrientedPlaceholder(hilt, 0, PH_SWORD_HILT, 8) < 0 ||
+        m_pAnimation->GetOrientedPlaceholder(tip, 0, PH_SWORD_TIP, 8) < 0)
+        return;
+    Vector3d a(hilt.m30 >> 8, hilt.m31 >> 8, hilt.m32 >> 8), b(tip.m30 >> 8, tip.m31 >> 8, tip.m32 >> 8);
+    a.RotateZ(m_dir);
+    b.RotateZ(m_dir);
+    a += position;
+    b += position;
+    const CPlayerProfile* profile = g_pGame ? g_pGame->m_pPlayerProfile : nullptr;
+    m_swordTrail->m_trailColor = profile ? profile->m_nSwordUpgrade : 0;
+    m_swordTrail->AddSwordPoints(a.x, a.y, a.z, b.x, b.y, b.z);
 }

@@ -19,6 +19,7 @@
 #include "RigidWorld/g3dxmath.h"
 
 class CBaseBehaviour;
+class LevelObject;
 struct SCRIPT;
 struct WAYPOINT;
 
@@ -243,6 +244,47 @@ public:
     // From a wall run: hangs the NPC under the ledge ahead.
     bool TryToGrabEdge();
 
+    // ---- sword combat (CActorHuman_Combat.cpp, CActorHuman_CombatUpdate.cpp, CActorHuman_Aim.cpp) ----
+    // Per mille chance of blocking the hero's blow, by difficulty (rows) and category.
+    static const s16 g_nBlockChance[3][GUARD_CATEGORIES];
+    // The animation time of the last swing sound, shared by every NPC.
+    static int m_last_frame3;
+    // Guards and shield guards by difficulty and category (negative: m_category),
+    // the sword master column 4, others 0; an index out of the table is 0.
+    int GetBlockChance(int _categ);
+    // The requested type (1 or 2) of the next combo step, 0 ends the combo.
+    int GetNextAttackType();
+    bool CanBeAttacked() const;
+    bool CanAttackHero();
+    // Whether the NPC answers the hero's blow with a counter.
+    bool CanCounterAttack();
+    // Near enough, level enough and in clear sight for the exchange to go on.
+    bool IsOpponentInRange(CActorDummy* opponent);
+    bool IsKnight() const;
+    // The reach test of an NPC's blow against the hero; the hero takes `damage`
+    // (negative: a loss) when it is not 0. True on a hit.
+    bool TryToHurtZabrin(int damage, int damage_type, int range);
+    void ActionAttackHero();
+    bool AttackStart(int attackType, bool newAttackStarted);
+    void AttackHurt();
+    bool CheckComboAttack();
+    // The sword-combat states' frame, from the state machine.
+    void UpdateCombat();
+    void UpdateCombatPosition();
+    void ActionUnbalanced();
+    void ActionBlock(int anim);
+    void ActionSheathSword();
+    void ActionUnsheathSword();
+    void ShieldGuyTryToAttack();
+    void ActionShieldAttackHero();
+    // A shield broke at (x, y, z): the shield guards who see it join the ring.
+    void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
+    // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
+    // the facing of an NPC the level places (toward the hero, or a facing waypoint).
+    void LockOnHeroTarget(int speed);
+    void RotateToTarget(int toHero);
+
     // ---- drawing (CActorHuman_Render.cpp) ----
     int Render(CLib3D* pLib3D) override;
     void DrawDizzy(CLib3D* pLib3D) override;
@@ -252,7 +294,48 @@ public:
     // Whether the health bar is drawn above the NPC.
     bool ShowsHealthBar() const;
 
+    // ---- state machine (CActorHuman_Update.cpp with its steps, CActorHuman_StateSteps.h),
+    // damage and death (CActorHuman_Damage.cpp, CActorHuman_Death.cpp), ranged attacks
+    // (CActorHuman_Ranged.cpp) and root motion (CActorHuman_RootMotion.cpp) ----
+    // One frame: the preamble, one step of the state, the stance report. Returns 0.
+    int Update() override;
+    // Root motion of the heavy enemies at drawing time: (cx, cy) is the offset the
+    // NPC is drawn at (the caller moves it there and back); true in an axe or
+    // charger state.
+    bool SetNextPosition(int& cx, int& cy);
+    // A positive loss of health of a kind: the cry and the death path that suit it.
+    void ActionTakeDamage(int ammount, DamageTypes type);
+    // Starts dying with `anim`; `forceDeath` is not used.
+    void ActionBeginDeathSeq(int anim, signed char forceDeath);
+    // Starts the fade-out (by script, with orbs, or without); the state machine ends it in Die.
+    void ActionFadeAndDie(signed char byScript, signed char bSpawnOrb);
+    // Takes the NPC out of play; `killedByScript` is not used.
+    void Die(signed char killedByScript, signed char bSpawnOrb);
+    // Runs the scripts of the death-trigger waypoints the NPC stands in.
+    void DieUpdateTriggersAndScript();
+    void ActionTakeOutCrossbow();
+    void ActionPutBackCrossbow();
+    void ActionShootCrossbow(CActor* target_actor, Vector3d target_pos);
+    bool Archer_CanShootFireArrows();
+    void ActionThrowStoneAt(CActor* target_actor, Vector3d target_pos);
+    // The launched stone, or null when the pool is dry.
+    LevelObject* ThrowStoneAt(Vector3d& targetPosition);
+    // False when no dagger was free.
+    bool NPCThrowDagger();
+    // False while the grenadier's bomb or its explosion is in play.
+    bool ThrowBomb();
+    void Ysel_StartSniping();
+    void Ysel_ThrowDagger();
+    // Observer of the NPCs' cries and sounds (the tests); null by default.
+    typedef void (*SoundObserver)(int soundId, void* arg);
+    static void SetSoundObserver(SoundObserver observer, void* arg);
+    friend struct HumanStateSteps;
+
 private:
+    // Registers the NPC side of the hero's crowd questions and of the commands'
+    // damage where nothing is registered (every NPC made does, so they hold
+    // whenever an NPC exists).
+    static void RegisterSeams();
     // The animation currently playing is `anim`.
     bool Plays(int anim) const { return GetCurrentAnim() == anim; }
     void StartUnlessPlaying(int anim, int mode);

@@ -3,6 +3,7 @@
 #include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -153,12 +154,8 @@ void CActorHuman::ActionGPHookPool(int Dir)
     IsGHookFall = 1;
     if (m_state != H::PUSHED)
         PlayFallSound();
-    if (m_actorType == NPC_KIND_ARCHER) {
-        addActorFlag(ACTOR_FLAG_EX_ARCHER);
-        m_actorType = NPC_KIND_GUARD;
-        ObjectHide(SLOT_CROSSBOW);
-        SetBehaviour(BEHAVIOUR_COMBAT);
-    }
+    if (m_actorType == NPC_KIND_ARCHER)
+        HumanStateSteps::BecomeSwordGuard(*this);
     SetState(H::PUSHED_FALL);
 }
 

@@ -39,9 +39,12 @@ int CActorHuman::Render(CLib3D* pLib3D)
     if (!IsActorVisible(pLib3D))
         return 0;
     m_isFrustrumVisible = 1;
-    // The heavy enemies' root motion at drawing time (SetNextPosition) comes with
-    // the NPC's movement; until then the NPC is drawn where it stands.
+    // Drawn where the heavy enemies' root motion puts them this frame.
+    int cx = 0, cy = 0;
+    SetNextPosition(cx, cy);
     CActorDummy::Render(pLib3D);
+    position.x -= cx;
+    position.y -= cy;
     if (ShowsHealthBar())
         DrawHealthBar(pLib3D);
     // The thrown axe left in the ground (m_nDetachedAxe) is drawn by the axe

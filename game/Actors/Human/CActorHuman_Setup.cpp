@@ -67,6 +67,7 @@ CActorHuman::CActorHuman()
     type = 1;
     m_actorType = 1;
     m_actorScript = -1;
+    RegisterSeams();
 }
 
 CActorHuman::~CActorHuman()

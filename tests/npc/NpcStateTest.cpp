@@ -1,0 +1,362 @@
+// The NPC's state machine frame by frame: the frozen far NPC, timed orders and
+// their callback, arrival and the stuck test, the ground under a walker, the
+// script's behaviour switch, lying after a knock-down, the fade-out, and the
+// states a restored checkpoint can leave without what they need.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Game.h"
+#include "Level/CAlarmManager.h"
+#include "Level/Level.h"
+#include "NpcWorld.h"
+
+using qvtest::NpcWorld;
+using qvtest::TempBox;
+typedef HumanState H;
+
+namespace {
+
+int Fx(int cm)
+{
+    return (int)((long long)cm * 65536 / 100);
+}
+
+struct Recorder : CBaseBehaviour {
+    int type = CActorHuman::BEHAVIOUR_DEFAULT;
+    int finished = 0, stuck = 0, hang = 0;
+    void FreeBehaviour() override {}
+    int GetBehaviourType() override { return type; }
+    int StateFinishedCallback() override
+    {
+        ++finished;
+        return 0;
+    }
+    void HandleStuckEvent(int) override { ++stuck; }
+    void HandleWallHang(int) override { ++hang; }
+    void HandleLevelCollision(int, int, int) override {}
+    void HandleActorCollision(int, CActor*) override {}
+    void HandleNearFallEvent(int, int) override {}
+};
+
+// A visible guard at (10 m, 10 m) on the floor with the recorder attached; the
+// hero 9 m away.
+class NpcStates : public ::testing::Test {
+protected:
+    NpcWorld world;
+    Recorder rec;
+    CActorHuman* npc = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.ok());
+        world.Place(Fx(100), Fx(100), 0, 0);
+        npc = world.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 1000, 0);
+        npc->m_IsVisible = 1;
+        npc->SetBehaviour(&rec);
+        npc->ActionSetIdle(true);
+        ASSERT_NE(world.level()->m_pAlarmManager, nullptr);
+        world.level()->m_pAlarmManager->Update();
+    }
+    void TearDown() override
+    {
+        if (npc && npc->m_CurrentBehaviour == &rec)
+            npc->SetBehaviour((CBaseBehaviour*)nullptr);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            npc->Update();
+    }
+    int Incidents() { return world.level()->m_pAlarmManager->GetNumIncidents(); }
+    int Frame() { return npc->m_pAnimation ? npc->m_pAnimation->GetCurrentFrame() : -1; }
+};
+
+TEST_F(NpcStates, InvisibleNpcIsFrozenUnlessDying)
+{
+    npc->ActionWait(1, 10);
+    npc->m_scriptSpeed.Init(5, 0, 0);
+    npc->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    npc->m_IsVisible = 0;
+    const int frame = Frame();
+    Frames(5);
+    EXPECT_EQ(npc->crtTime, 0);
+    EXPECT_EQ(npc->position.x, 1000);
+    EXPECT_EQ(Frame(), frame);
+    EXPECT_EQ(Incidents(), 0);
+
+    npc->m_IsVisible = 1;
+    Frames(1);
+    EXPECT_EQ(npc->crtTime, 1);
+    EXPECT_EQ(npc->position.x, 1005);
+    EXPECT_EQ(Incidents(), 1) << "an aggressive guard reports itself every frame";
+
+    // A dying NPC goes on dying out of sight.
+    npc->m_IsVisible = 0;
+    npc->m_stance = E_Stance::STANCE_NORMAL;
+    npc->crtTime = npc->maxTime;
+    npc->SetHealthPoints(0);
+    Frames(1);
+    EXPECT_TRUE(npc->IsDeathState(0));
+}
+
+TEST_F(NpcStates, TimedOrdersEndWithOneCallback)
+{
+    // A wait of 0 frames ends in its first frame.
+    npc->ActionWait(-1, 0);
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(rec.finished, 1);
+
+    // Three frames of waiting and moving, the fourth ends it.
+    npc->ActionWait(1, 3);
+    npc->m_scriptSpeed.Init(0, 10, 0);
+    Frames(3);
+    EXPECT_EQ(npc->GetState(), H::WAIT);
+    EXPECT_EQ(npc->position.y, 1030);
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(rec.finished, 2);
+
+    // Coughing in smoke does not move.
+    world.level()->SmokeBombCough(npc);
+    npc->maxTime = 2;
+    Frames(3);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(npc->position.y, 1030);
+    EXPECT_EQ(rec.finished, 3);
+    npc->m_scriptSpeed.Init(0, 0, 0);
+
+    // A looping animation never ends its order.
+    npc->ActionPlayAnim(300, CActorHuman::ANIM_LOOP);
+    Frames(200);
+    EXPECT_EQ(npc->GetState(), H::PLAY_ANIM);
+    EXPECT_EQ(rec.finished, 3);
+    // A play-once animation does.
+    npc->crtTime = npc->maxTime = 0;
+    npc->ActionPlayAnim(300, CActorHuman::ANIM_ONCE);
+    Frames(200);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(rec.finished, 4);
+}
+
+TEST_F(NpcStates, AnimationStackPlaysInOrderAndCallsBackOnce)
+{
+    npc->ActionPlayAnimWithStack(300);
+    npc->ActionPlayAnimWithStack(310);
+    npc->ActionPlayAnimWithStack(320);
+    std::vector<int> seen;
+    for (int i = 0; i < 300 && npc->GetState() == H::PLAY_ANIM_W_STACK; ++i) {
+        if (seen.empty() || seen.back() != npc->GetCurrentAnim())
+            seen.push_back(npc->GetCurrentAnim());
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{300, 310, 320}));
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(rec.finished, 1);
+
+    // A stack emptied by a restored checkpoint ends the order instead of running off.
+    npc->SetState(H::PLAY_ANIM_W_STACK);
+    npc->SetAnim(300, CActorHuman::ANIM_ONCE);
+    npc->m_AnimStackSize = 0;
+    Frames(100);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(npc->m_AnimStackSize, 0);
+    EXPECT_EQ(rec.finished, 2);
+}
+
+struct ArrivalCase {
+    int dx, dy, dz;
+    bool arrives;
+};
+
+TEST_F(NpcStates, ArrivalWithin29CmAcrossAnd199CmInHeight)
+{
+    const ArrivalCase cases[] = {
+        {29, 0, 0, true},   {30, 0, 0, false},   {20, 20, 0, true},   {21, 21, 0, false},
+        {0, 0, 199, true},  {0, 0, -199, true},  {0, 0, 200, false},  {10, 0, -200, false},
+    };
+    for (const ArrivalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << ", " << c.dz);
+        npc->position.Init(1000, 1000, 0);
+        npc->m_targetX = 1000 + c.dx;
+        npc->m_targetY = 1000 + c.dy;
+        npc->m_targetZ = c.dz;
+        // Walking on the spot: the idle animation carries no root motion.
+        npc->SetState(H::WALK);
+        npc->SetAnim(0, CActorHuman::ANIM_LOOP);
+        npc->SetAnim(1, CActorHuman::ANIM_LOOP);
+        Frames(1);
+        EXPECT_EQ(npc->position.x, 1000);
+        EXPECT_EQ(npc->GetState(), c.arrives ? H::IDLE : H::WALK);
+        EXPECT_EQ(rec.finished, 0) << "arrival is not a finished order";
+    }
+}
+
+TEST_F(NpcStates, WalkerAgainstAWallRaisesTheStuckEventEverySixteenFrames)
+{
+    TempBox wall(world.level()->GetRigidWorld(), 1030, 1400, 600, 1400, 0, Fx(500), 1);
+    npc->ActionWalkTo(2000, 1000, 0);
+    ASSERT_EQ(npc->GetState(), H::WALK);
+    Frames(16);
+    EXPECT_EQ(rec.stuck, 0);
+    Frames(1);
+    EXPECT_EQ(rec.stuck, 1);
+    Frames(16);
+    EXPECT_EQ(rec.stuck, 2);
+    EXPECT_EQ(npc->position.x, 1000);
+
+    // Near the target, or locked, there is no stuck test.
+    npc->m_StuckTestCnt = 0;
+    npc->m_WalkLocked = 1;
+    Frames(40);
+    EXPECT_EQ(rec.stuck, 2);
+    npc->m_WalkLocked = 0;
+    npc->m_targetX = 1400;
+    Frames(40);
+    EXPECT_EQ(rec.stuck, 2);
+}
+
+TEST_F(NpcStates, WalkerIsSetDownOntoLowerGroundAndAStandingOneFalls)
+{
+    npc->position.z = 200;
+    npc->ActionWalkTo(2000, 1000, 0);
+    Frames(1);
+    EXPECT_EQ(npc->position.z, 0);
+    EXPECT_EQ(npc->GetState(), H::WALK);
+
+    npc->ActionSetIdle(true);
+    npc->position.z = 200;
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::FALL);
+    Frames(40);
+    EXPECT_EQ(npc->position.z, 0);
+    EXPECT_NE(npc->GetState(), H::FALL);
+}
+
+TEST_F(NpcStates, ScriptedBehaviourSwitchSkipsTheRestOfTheFrame)
+{
+    npc->ActionWait(1, 10);
+    npc->m_ScriptSelBehaviour = CActorHuman::BEHAVIOUR_DEFAULT;
+    Frames(1);
+    EXPECT_EQ(npc->m_CurrentBehaviour, &rec) << "the same type stays";
+    EXPECT_EQ(npc->crtTime, 1);
+
+    npc->m_ScriptSelBehaviour = CActorHuman::BEHAVIOUR_COMBAT;
+    Frames(1);
+    ASSERT_NE(npc->m_CurrentBehaviour, nullptr);
+    EXPECT_EQ(npc->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_COMBAT);
+    EXPECT_EQ(npc->crtTime, 1);
+    Frames(1);
+    EXPECT_EQ(npc->crtTime, 2);
+    npc->SetBehaviour((CBaseBehaviour*)nullptr);
+}
+
+TEST_F(NpcStates, LyingNpcWaitsWhileTheHeroStandsOverIt)
+{
+    npc->ActionPushFall(0);
+    ASSERT_EQ(npc->GetState(), H::PUSHED_FALL);
+    int frames = 0;
+    while (npc->FallWaitTimer == 0 && frames < 100) {
+        Frames(1);
+        ++frames;
+        EXPECT_EQ(npc->m_WalkLocked, 1);
+    }
+    ASSERT_EQ(npc->FallWaitTimer, 15) << "the body reached the ground";
+    EXPECT_GT(Incidents(), 0) << "a knocked-down NPC is a major incident";
+
+    world.Place(Fx(npc->position.x), Fx(npc->position.y), 0, 0);
+    Frames(30);
+    EXPECT_EQ(npc->FallWaitTimer, 15);
+    EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
+
+    world.Place(Fx(100), Fx(100), 0, 0);
+    Frames(15);
+    EXPECT_EQ(npc->FallWaitTimer, -1) << "getting up";
+    Frames(100);
+    EXPECT_EQ(npc->GetState(), H::IDLE) << "up, angry, then idle";
+    EXPECT_EQ(npc->m_WalkLocked, 0);
+}
+
+TEST_F(NpcStates, FadeLowersTheTransparencyBy512AFrameThenRemovesTheNpc)
+{
+    npc->SetHealthPoints(0);
+    npc->ActionFadeAndDie(0, 0);
+    ASSERT_EQ(npc->GetState(), H::FADE_DIE_NO_ORB);
+    npc->m_transparencyValue = CActor::FADE_OPAQUE;
+    Frames(1);
+    EXPECT_EQ(npc->m_transparencyValue, 7936 - 512);
+    Frames(14);
+    EXPECT_EQ(npc->m_transparencyValue, 7936 - 15 * 512);
+    EXPECT_TRUE(npc->IsActive());
+    Frames(1);
+    EXPECT_FALSE(npc->IsActive());
+    EXPECT_EQ(npc->m_transparencyValue, 7936);
+    EXPECT_EQ(npc->m_transparencyValueStep, 0);
+    EXPECT_EQ(npc->m_pAnimation, nullptr);
+    EXPECT_EQ(npc->nMeshes, 0);
+    EXPECT_EQ(npc->m_CurrentBehaviour, nullptr);
+
+    // In slow motion the step shrinks with the frame.
+    CActorHuman* slow = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(slow, nullptr);
+    slow->ActionFadeAndDie(1, 0);
+    slow->m_transparencyValue = CActor::FADE_OPAQUE;
+    const int normal = g_frameIncrement;
+    g_frameIncrement = 393;
+    slow->Update();
+    g_frameIncrement = normal;
+    EXPECT_EQ(slow->m_transparencyValue, 7936 - 393 * 512 / 787);
+}
+
+TEST_F(NpcStates, LadderWithoutItsBoxAndCrossbowWithoutItsTargetLetGo)
+{
+    npc->position.z = 100;
+    npc->SetState(H::LADDER_CLIMB);
+    npc->m_ladder_box = nullptr;
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::FALL);
+    Frames(40);
+    EXPECT_EQ(npc->position.z, 0);
+
+    npc->ActionSetIdle(true);
+    npc->ActionShootCrossbow(nullptr, Vector3d(2000, 1000, 0));
+    ASSERT_EQ(npc->GetState(), H::CROSSBOW_IDLE_SHOOT);
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::CROSSBOW_IDLE);
+    EXPECT_EQ(npc->GetCurrentAnim(), 161);
+}
+
+TEST_F(NpcStates, LadderClimbsToItsTopAndPullsUp)
+{
+    // A ladder side from the floor to 3 m.
+    TempBox ladder(world.level()->GetRigidWorld(), 1030, 1060, 980, 1020, 0, Fx(300), 5);
+    npc->SetState(H::LADDER_CLIMB);
+    npc->m_ladder_box = &ladder.box;
+    npc->dir = 1024;
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::LADDER_CLIMB);
+    EXPECT_EQ(npc->GetCurrentAnim(), 81);
+    EXPECT_EQ(npc->position.z, 14);
+    int frames = 1;
+    while (npc->GetState() == H::LADDER_CLIMB && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(npc->GetState(), H::LADDER_PULL_UP);
+    EXPECT_EQ(npc->GetCurrentAnim(), 83);
+    while (npc->GetState() == H::LADDER_PULL_UP && frames < 400) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_EQ(npc->position.x, 1051) << "one step onto the ledge";
+}
+
+} // namespace

@@ -152,6 +152,12 @@ public:
     }
     bool IsDeathState(int) const;
     bool IsDying() const;
+    // ---- the hero's crossbow aim (CActorHuman_CrossbowAim.cpp) ----
+    // Refreshes m_bCanBeShot and, in view within 25 m, m_AngleToHero against
+    // `hero`'s heading; true when the NPC is within a quarter turn of it.
+    bool CheckInRange(CActor* hero);
+    // In view, within 25 m of the hero and not dying.
+    bool CanBeTarget();
     bool IsInert() const;
     bool IsIdleOnGround() const;
     bool IsReadyForActions() const;

@@ -379,6 +379,12 @@ public:
     Vector3d m_targetScreenPos;
     Vector3d m_heroScreenPos;
 
+    // Targets picked on the map: the chosen target, whether the mission lets the
+    // player pick one, and the check a tap outside the HUD's buttons asks for.
+    CActor* m_YselsTarget = nullptr;
+    u8 m_canTargetMinimapNPC = 0;
+    u8 m_checkForYselsTargetNPC = 0;
+
     // Objectives, 3D icons and effect objects.
     int nObjectives;
     OBJECTIVE objectives[MAX_OBJECTIVES];
@@ -533,10 +539,8 @@ public:
     // behaviour classes' frame walk and their clear, and the sniper NPC.
     enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
     CActorHuman* m_Ysel = nullptr;
-    // The sniper's chosen target (the player picks it on the minimap while
-    // m_canTargetMinimapNPC is set), and the combat ring's feint cool-down.
-    CActor* m_YselsTarget = nullptr;
-    u8 m_canTargetMinimapNPC = 0;
+    // The combat ring's feint cool-down (the sniper's chosen target is
+    // m_YselsTarget, with the targets picked on the map).
     int m_nNPCPrepareToHitCD = 0;
     // List 1: one NPC per placed child of an NPC waypoint, then the spawn pools of
     // type-7 waypoints (inactive). 0, -1 when memory runs out, or the first

@@ -457,7 +457,10 @@ int Level::initSceneActors5()
         if (wp.type != WP_TRIGGER || !(wp.flags & WPF_START) || (wp.flags & WPF_DISABLED))
             continue;
         const int d = (Atan2i(wp.x - hero->position.x, wp.y - hero->position.y) + 1024) & 4095;
+        // The hero faces and heads that way: its movement heading turns with it,
+        // as when a script sets the hero's direction.
         hero->dir = d;
+        hero->m_dir = hero->m_desired_dir = d;
         if (pCamera)
             pCamera->setRZ(d - 2048, 4, 0);
     }

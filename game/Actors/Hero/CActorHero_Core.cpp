@@ -242,7 +242,7 @@ void CActorHero::SetIdleState()
 {
     if (HasSwordOut()) {
         SwordShow();
-        // The weapon selection (the sword active, none remembered) comes with the weapon code.
+        ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         SetState(ZabrinState::COMBAT_IDLE);
     } else {
         SetState(ZabrinState::IDLE);

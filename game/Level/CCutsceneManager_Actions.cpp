@@ -450,10 +450,9 @@ int CCutsceneManager::StartActorAction(int n)
         Cutscene_SetHeroIdle();
         return a.time <= 0;
     case ACT_SHEATHE:
-        // Putting the sword's weapon slot away (ActivateWeapon(2, false, 5)) comes
-        // with the hero's weapons.
         if (hero && hero->HasSwordOut()) {
             hero->SwordHide();
+            hero->ActivateWeapon(CActorDummy::WEAPON_SWORD, false, CActorDummy::WEAPON_NONE);
             hero->m_isSwordOut = 0;
         }
         return a.time <= 0;

@@ -344,8 +344,10 @@ void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
         int& uses = hero.m_weaponNumUses[slot];
         if (action.type == ACT_GIVE_WEAPON)
             uses = P(1) != 0 ? s_weaponDefaults[slot] : 0;
+        else if (P(2) != 0)
+            hero.AddWeaponUses(slot, P(1));
         else
-            uses = P(2) != 0 ? uses + P(1) : P(1);
+            uses = P(1);
         if (swordBefore == 0 && hero.m_weaponNumUses[CActorDummy::WEAPON_SWORD] != 0)
             StartTutorial(TUTORIAL_SWORD);
         break;

@@ -284,6 +284,43 @@ public:
 
     // ---- weapons ----
     void ThrowDagger();
+    // ---- weapon bookkeeping and held objects (CActorHero_Weapons.cpp) ----
+    // Selects `weapon` (enabled), or puts the current one away and selects
+    // switchToWeapon; m_lastSelectedWeapon never takes WEAPON_NONE.
+    void ActivateWeapon(int weapon, bool enabled, int switchToWeapon);
+    void InitWeaponUses();
+    // Adds a signed count; a count never goes below 0 and the sword's -1 stays.
+    void AddWeaponUses(int weapon, int uses);
+    bool CanUseCrossbow();
+    // Picks Level::m_pickedActor: the hostile NPC nearest the heading, or the
+    // next one to the left or right of it.
+    void SetCrossbowTarget(bool pickCenter, bool pickLeft, bool pickRight);
+    // A bomb (bombType 0) or smoke bomb from its pool into the hand; false with
+    // no use left or while an earlier one is still out. The third argument is unused.
+    BOOL ArmBomb(int anim, ZabrinState::_enum state, BOOL, int bombType);
+    // The nearest NPC a bomb is thrown at, in the ring ahead; angleDiff its angle.
+    CActorHuman* FindActorInPerimeter(int minDistance, int maxDistance, int& angleDiff, int maxZDist);
+    // Lets go of m_targetActor with a speed in the hero's own frame.
+    void ThrowObject(int impulseX, int impulseY, int impulseZ, bool dropped);
+    // The toggle keys of daggers, bombs and smoke bombs: selects the weapon, or
+    // puts it away when it is the selected one; true when one was pressed.
+    bool ToggleWeaponKeys(int keyPressed);
+    // Aiming (CActorHero_Crossbow.cpp): the stick's angle (-1 released) cycles the
+    // target once per push; a direction or toggle key puts the crossbow away,
+    // Key_DS_Y shoots at a target that can be hit.
+    void HandleKeysCrossbowIdle(int keyPressed, int stickAngle);
+    // The take-out, put-back, shot and reload steps.
+    void UpdateCrossbow();
+    // Bombs (CActorHero_Bombs.cpp): releasing Key_DS_Y throws the held bomb;
+    // the throw and set-down steps; the forward throw speed (16.16 m per frame),
+    // slower for an NPC aimed at nearer than 5 m.
+    void HandleKeysBombArmed(int keyCurrent);
+    // ArmBomb with the selected bomb or smoke bomb; false with neither selected.
+    bool ArmSelectedBomb(int anim, ZabrinState::_enum state);
+    void UpdateBombs();
+    int BombThrowSpeed() const;
+    // The stick was released since the last target change.
+    u8 m_crossbowStickStill = 1;
 
     // ---- CHeroQueries ----
     int getState() override { return m_state; }

@@ -50,8 +50,7 @@ int Rand(int lo, int hi) { return g_pGame ? g_pGame->getRand(lo, hi) : lo; }
 void CActorHero::PutSwordAway()
 {
     SwordHide();
-    // Putting the sword away as the weapon in hand (ActivateWeapon(2, false, 5))
-    // comes with the weapon code.
+    ActivateWeapon(WEAPON_SWORD, false, WEAPON_NONE);
     m_isSwordOut = 0;
 }
 
@@ -191,15 +190,18 @@ void CActorHero::UpdateCombatState(bool enemiesAround)
         }
         switch (m_nextState) {
         case Z::SWITCH_TO_DAGGERS:
+            ActivateWeapon(WEAPON_DAGGERS, true, WEAPON_NONE);
+            break;
         case Z::SWITCH_TO_BOMB:
+            ActivateWeapon(WEAPON_BOMB, true, WEAPON_NONE);
+            break;
         case Z::SWITCH_TO_SMOKE_BOMB:
-            // Selecting the daggers, bomb or smoke bomb (ActivateWeapon(w, true, 5))
-            // comes with the weapon code.
+            ActivateWeapon(WEAPON_SMOKE_BOMB, true, WEAPON_NONE);
             break;
         case Z::CROSSBOW_IDLE_TAKE_OUT:
             SetState(Z::CROSSBOW_IDLE_TAKE_OUT);
             SetAnim(A::CROSSBOW_IDLE_TAKE_OUT, ANIM_MODE);
-            // Selecting the crossbow (ActivateWeapon(1, true, 5)) comes with the weapon code.
+            ActivateWeapon(WEAPON_CROSSBOW, true, WEAPON_NONE);
             if (m_actorObjectsPH && m_nbActorObjects > 0)
                 m_actorObjectsPH[0] = CROSSBOW_IN_HAND;
             break;
@@ -247,7 +249,7 @@ void CActorHero::UpdateCombatState(bool enemiesAround)
         }
         if (!m_bIsAnimEnded)
             break;
-        // Selecting the sword (ActivateWeapon(2, true, 5)) comes with the weapon code.
+        ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         if (m_state == Z::COMBAT_RUN_UNSHEATH) {
             SetState(Z::COMBAT_RUN);
             SetAnim(A::SWORD_RUN, ANIM_MODE);

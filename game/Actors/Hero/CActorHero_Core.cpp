@@ -13,6 +13,8 @@
 #include "Sound/SoundManager.h"
 
 const int g_nZabrinStates = ZabrinState::NUM_STATES;
+// The tutorial prompt of aiming the crossbow.
+static const int TUTORIAL_CROSSBOW_AIM = 64;
 
 const int _WALK_MAX_SPEED = 8388, k_WALK_MAX_SPEED = 8388;
 const int _RUN_MIN_SPEED = 4194, k_RUN_MIN_SPEED = 4194;
@@ -135,8 +137,7 @@ int CActorHero::Init()
     m_attackType = 1;
     m_nextHitAnim = -1;
     m_attackCounter = 0;
-    for (int& uses : m_weaponNumUses)
-        uses = 0;
+    InitWeaponUses();
     dir_offset = 0;
     return 0;
 }
@@ -215,8 +216,11 @@ void CActorHero::SetState(ZabrinState::_enum state)
         g_SheatedWeaponTimer = SHEATHE_FRAMES;
     if (state == ZabrinState::ROPE_IDLE)
         m_ropeTimerNext = -1;
-    // CROSSBOW_IDLE's tutorial prompt and crossbow target come with the message
-    // and weapon code.
+    if (state == ZabrinState::CROSSBOW_IDLE) {
+        if (level)
+            level->StartTutorial(TUTORIAL_CROSSBOW_AIM);
+        SetCrossbowTarget(true, false, false);
+    }
 
     if (state == ZabrinState::JUMP)
         PlayHeroSound(SND_JUMP);
@@ -238,7 +242,7 @@ void CActorHero::SetIdleState()
 {
     if (HasSwordOut()) {
         SwordShow();
-        // The weapon selection (the sword active, none remembered) comes with the weapon code.
+        ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         SetState(ZabrinState::COMBAT_IDLE);
     } else {
         SetState(ZabrinState::IDLE);

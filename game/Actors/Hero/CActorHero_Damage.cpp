@@ -77,7 +77,7 @@ void CActorHero::HurtZabrin(int damage, int damageType)
             if (IsSwordBlow(damageType)) {
                 if ((m_lastSelectedWeapon == WEAPON_SWORD || m_lastSelectedWeapon == WEAPON_CROSSBOW) &&
                     m_selectedWeapon != WEAPON_SWORD) {
-                    // Making the sword the selected weapon comes with the weapons code.
+                    ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
                     m_isSwordOut = 1;
                     SetAnim(ZabrinAnim::SW_UNSHEATH, ANIM_MODE);
                     SetState(Z::COMBAT_UNSHEATH);

@@ -237,7 +237,7 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     if (nearMonks && (in.Held(Key_DS_A) || in.Held(Key_DS_KICK)) && blendState) {
         SetMovementFlagOn(MOVE_WALK | MOVE_MONK_BLEND);
         if (m_selectedWeapon != WEAPON_NONE) {
-            // Putting the weapon away (ActivateWeapon(2, false, 5)) comes with the weapon code.
+            ActivateWeapon(WEAPON_SWORD, false, WEAPON_NONE);
             SwordHide();
             m_isSwordOut = 0;
         }
@@ -298,7 +298,7 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
             SetAnimSameFrame(ZabrinAnim::SWORD_RUN, ANIM_MODE);
             SetState(Z::COMBAT_RUN);
         }
-        // Selecting the sword (ActivateWeapon(2, true, 5)) comes with the weapon code.
+        ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         SwordShow();
     }
 
@@ -346,6 +346,8 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::WALLCLIMB_EVADE_L:
     case Z::WALLCLIMB_EVADE_R: HandleKeysWallClimbEvade(in); break;
     case Z::ROPE_IDLE: HandleKeysRope(in); break;
+    case Z::BOMB_ARMED: HandleKeysBombArmed(in.cur); break;
+    case Z::CROSSBOW_IDLE: HandleKeysCrossbowIdle(in.pressed, joystick ? joystick->GetCrtAngle() : -1); break;
     default:
         // Crates, torch, crossbow, bombs and silent kills have their handlers
         // with those states.
@@ -463,7 +465,7 @@ void CActorHero::TakeOutCrossbow()
     m_isSwordOut = 0;
     SetState(Z::CROSSBOW_IDLE_TAKE_OUT);
     SetAnim(CROSSBOW_TAKE_OUT_ANIM, ANIM_MODE);
-    // Selecting the crossbow (ActivateWeapon(1, true, 5)) comes with the weapon code.
+    ActivateWeapon(WEAPON_CROSSBOW, true, WEAPON_NONE);
     if (m_actorObjectsPH && SLOT_CROSSBOW < m_nbActorObjects)
         m_actorObjectsPH[SLOT_CROSSBOW] = CROSSBOW_HAND_PLACEHOLDER;
 }

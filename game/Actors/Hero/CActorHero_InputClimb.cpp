@@ -126,8 +126,9 @@ void CActorHero::HandleKeysBeamTop(KeyFrame& in)
     if (m_pRigidPlatform && FindBeamsWidth(m_pRigidPlatform->bb) <= THIN_BEAM)
         m_timer = 0;
 
-    // The dagger toggle (ActivateWeapon) comes with the weapon code; the
-    // grappling-hook prompt and throw (FindGrapplingPoint, TryToUseGrapplingHook)
+    if (in.Pressed(KEY_TOGGLE_DAGGERS))
+        ActivateWeapon(WEAPON_DAGGERS, m_selectedWeapon != WEAPON_DAGGERS, WEAPON_NONE);
+    // The grappling-hook prompt and throw (FindGrapplingPoint, TryToUseGrapplingHook)
     // come with the interactions.
 
     if (in.jump) {

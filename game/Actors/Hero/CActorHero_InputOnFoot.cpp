@@ -43,11 +43,11 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
         return;
     }
     const bool blending = IsMovementFlagOn(MOVE_MONK_BLEND);
-    if (in.Pressed(Key_DS_Y) && !blending)
-        StartDaggerThrow(false);
-    // Putting a bomb down (ArmBomb with IDLE_TO_PUTDOWN) and the look for things to
-    // use around the hero (SearchForInteractionableActors) come with the weapons
-    // and the interactions.
+    if (in.Pressed(Key_DS_Y) && !blending && !StartDaggerThrow(false) &&
+        ArmSelectedBomb(ZabrinAnim::IDLE_TO_PUTDOWN, Z::BOMB_DROPPED))
+        return;
+    // The look for things to use around the hero (SearchForInteractionableActors)
+    // comes with the interactions.
     if (in.Held(Key_DS_L) && !blending && !m_tarpitAttached) {
         if (IsSteepGround())
             return;
@@ -69,7 +69,7 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
             m_isSwordOut = 1;
             SetAnim(ZabrinAnim::SW_UNSHEATH, ANIM_MODE);
             SetState(Z::COMBAT_UNSHEATH);
-            // Selecting the sword (ActivateWeapon(2, true, 5)) comes with the weapon code.
+            ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         }
         return;
     }
@@ -77,10 +77,8 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
         TakeOutCrossbow();
         return;
     }
-    if (in.Pressed(KEY_TOGGLE_DAGGERS) || in.Pressed(KEY_TOGGLE_BOMB) || in.Pressed(KEY_TOGGLE_SMOKE_BOMB)) {
-        // The toggles (ActivateWeapon) come with the weapon code.
+    if (ToggleWeaponKeys(in.pressed))
         return;
-    }
 
     if (!in.moving) {
         if (!in.jump)
@@ -177,8 +175,10 @@ void CActorHero::HandleKeysWalk(KeyFrame& in)
         else if (in.Pressed(KEY_TOGGLE_SWORD) && m_selectedWeapon == WEAPON_SWORD)
             m_sheatUnsheatSword = 1;
     }
-    // Arming a bomb while walking (ArmBomb) and the look for things to use
-    // (SearchForInteractionableActors) come with the weapons and the interactions.
+    if (in.Pressed(Key_DS_Y) && ArmSelectedBomb(ZabrinAnim::WALK, Z::BOMB_ARMED))
+        return;
+    // The look for things to use (SearchForInteractionableActors) comes with the
+    // interactions.
     if (in.Held(Key_DS_L) && !m_tarpitAttached) {
         m_vSpd = G3DXVECTOR3();
         SetAnim(ZabrinAnim::CROUCH_IDLE, ANIM_MODE);
@@ -222,12 +222,13 @@ void CActorHero::HandleKeysRun(KeyFrame& in)
             m_sheatUnsheatSword = 1;
         else if (in.Pressed(KEY_TOGGLE_CROSSBOW))
             TakeOutCrossbow();
-        // The other weapon toggles (ActivateWeapon) come with the weapon code.
+        else
+            ToggleWeaponKeys(in.pressed);
     }
-    if (in.Pressed(Key_DS_Y))
-        StartDaggerThrow(true);
-    // Arming a bomb on the run (ArmBomb) and the look for things to use
-    // (SearchForInteractionableActors) come with the weapons and the interactions.
+    if (in.Pressed(Key_DS_Y) && !StartDaggerThrow(true) && ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED))
+        return;
+    // The look for things to use (SearchForInteractionableActors) comes with the
+    // interactions.
     if (in.Held(Key_DS_L) && !m_tarpitAttached) {
         m_vSpd = Along(m_dir, CROUCH_SPEED);
         SetAnim(ZabrinAnim::RUN_ROLL_CROUCH, ANIM_MODE);

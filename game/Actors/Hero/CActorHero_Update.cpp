@@ -402,7 +402,7 @@ void CActorHero::UpdateTarPits()
         if (HasSwordOut() || m_isSwordOut) {
             SetState(Z::IDLE);
             SwordHide();
-            // Putting the sword away (ActivateWeapon(2, false, 5)) comes with the weapon code.
+            ActivateWeapon(WEAPON_SWORD, false, WEAPON_NONE);
             m_isSwordOut = 0;
         }
         HurtZabrin(TAR_BURN_DAMAGE, DAMAGE_FIRE);
@@ -737,7 +737,7 @@ bool CActorHero::UpdateState(int& result)
 {
     if (HasSwordOut() && (m_state == Z::IDLE || m_state == Z::WALK || m_state == Z::RUN)) {
         SwordShow();
-        // Selecting the sword (ActivateWeapon(2, true, 5)) comes with the weapon code.
+        ActivateWeapon(WEAPON_SWORD, true, WEAPON_NONE);
         if (m_state == Z::IDLE) {
             SetAnim(ZabrinAnim::SW_IDLE, ANIM_MODE);
             SetState(Z::COMBAT_IDLE);
@@ -796,6 +796,13 @@ bool CActorHero::UpdateState(int& result)
     case Z::OPEN_CHEST: UpdateCheerOrChest(); break;
     case Z::START_OPEN_CHEST: UpdateStartOpenChest(); break;
     case Z::GHOST: UpdateGhost(); break;
+    case Z::CROSSBOW_IDLE_TAKE_OUT:
+    case Z::CROSSBOW_IDLE_PUT_BACK:
+    case Z::CROSSBOW_IDLE_SHOOT:
+    case Z::CROSSBOW_IDLE_SHOOT_FLY: UpdateCrossbow(); break;
+    case Z::BOMB_ARMED:
+    case Z::BOMB_THROW:
+    case Z::BOMB_DROPPED: UpdateBombs(); break;
     default:
         // Stealth kills, crates, torches, crossbow and bombs have their steps
         // with those states; the sword-combat states run in the combat frame.

@@ -1,0 +1,518 @@
+// The hero's weapon bookkeeping against real NPCs and the level's pools: the
+// selected weapon, use counts that never go negative, the crossbow's target and
+// its cycling, arming a bomb from the pools, the NPC a bomb is thrown at, and
+// letting go of what the hand holds.
+#include <gtest/gtest.h>
+
+#include "Actors/Entities/LevelObject.h"
+#include "Actors/Entities/LevelObjectPools.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Lib3D/GX_Math.h"
+#include "Level/Level.h"
+#include "NpcWorld.h"
+
+using qvtest::NpcWorld;
+typedef ZabrinState Z;
+
+namespace {
+
+const int HERO_X = 1000, HERO_Y = 1000; // cm
+
+int Fx(int cm) { return (int)((long long)cm * 65536 / 100); }
+
+void PlaceHero(NpcWorld& w, int dir = 0) { w.Place(Fx(HERO_X), Fx(HERO_Y), 0, dir); }
+
+// An NPC in view, `dist` cm from the hero at `angle` from its heading 0.
+CActorHuman* NpcAt(NpcWorld& w, int wpType, int angle, int dist)
+{
+    CActorHuman* n = w.AddNpc(wpType, 0);
+    if (!n)
+        return nullptr;
+    Vector3d v(0, -dist, 0);
+    v.RotateZ(angle);
+    n->position.Init(HERO_X + v.x, HERO_Y + v.y, 0);
+    n->m_IsVisible = 1;
+    n->m_isFrustrumVisible = 1;
+    return n;
+}
+
+// The level's object list becomes the pools alone, as a mission without
+// objects of its own has it.
+bool MakePools(Level* level)
+{
+    CActor** old = level->actors[ACTOR_TYPE_LEVEL_OBJECT];
+    for (int i = 0; old && i < level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i)
+        delete old[i];
+    delete[] old;
+    level->actors[ACTOR_TYPE_LEVEL_OBJECT] = new CActor*[NUM_POOL_OBJECTS]();
+    level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT] = NUM_POOL_OBJECTS;
+    if (level->InitLevelObjectPools(0) != 0)
+        return false;
+    for (int i = 0; i < NUM_POOL_OBJECTS; ++i)
+        level->actors[ACTOR_TYPE_LEVEL_OBJECT][i]->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+    return true;
+}
+
+LevelObject* Pool(Level* level, int index)
+{
+    return static_cast<LevelObject*>(level->GetActor(ACTOR_TYPE_LEVEL_OBJECT, index));
+}
+
+} // namespace
+
+TEST(HeroWeapons, ActivateWeaponRemembersTheLastRealWeapon)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero& h = *w.hero;
+    h.ActivateWeapon(CActorHero::WEAPON_SWORD, true, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_SWORD);
+    h.ActivateWeapon(CActorHero::WEAPON_SWORD, false, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
+    h.ActivateWeapon(CActorHero::WEAPON_SWORD, false, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
+    // Selecting "none" keeps the last real weapon; a switch takes both.
+    h.ActivateWeapon(CActorHero::WEAPON_NONE, true, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
+    h.ActivateWeapon(CActorHero::WEAPON_SWORD, false, CActorHero::WEAPON_BOMB);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_BOMB);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_BOMB);
+
+    // The crossbow re-centres the aim; every call clears the shot and redraws the HUD.
+    Level* level = w.level();
+    level->m_targetDX = 10;
+    level->m_targetDY = 20;
+    level->m_targetShoot = 1;
+    w.game()->m_refreshInterface = 0;
+    h.ActivateWeapon(CActorHero::WEAPON_CROSSBOW, true, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(level->m_targetDX, 240);
+    EXPECT_EQ(level->m_targetDY, 160);
+    EXPECT_EQ(level->m_targetShoot, 0);
+    EXPECT_EQ(w.game()->m_refreshInterface, 1);
+    EXPECT_EQ(h.GetSelectedWeapon(), CActorHero::WEAPON_CROSSBOW);
+}
+
+TEST(HeroWeapons, UseCountsNeverGoNegative)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero& h = *w.hero;
+    h.InitWeaponUses();
+    for (int k = 0; k < CActorHero::NUM_WEAPONS; ++k)
+        EXPECT_EQ(h.GetWeaponNumUses(k), 0);
+    h.AddWeaponUses(CActorHero::WEAPON_BOMB, 3);
+    h.AddWeaponUses(CActorHero::WEAPON_BOMB, -5);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_BOMB), 0);
+    h.AddWeaponUses(CActorHero::WEAPON_DAGGERS, 0x7FFFFFFF);
+    h.AddWeaponUses(CActorHero::WEAPON_DAGGERS, 10);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_DAGGERS), 0x7FFFFFFF);
+    // The sword's -1 never runs out; an index past the table changes nothing.
+    h.m_weaponNumUses[CActorHero::WEAPON_SWORD] = -1;
+    h.AddWeaponUses(CActorHero::WEAPON_SWORD, -3);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_SWORD), -1);
+    h.AddWeaponUses(5, 4);
+    h.AddWeaponUses(-1, 4);
+    EXPECT_EQ(h.GetWeaponNumUses(5), 0);
+}
+
+TEST(HeroWeapons, DaggerAndBombTogglesSelectAndPutAway)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero& h = *w.hero;
+    h.ActivateWeapon(CActorHero::WEAPON_SWORD, false, CActorHero::WEAPON_NONE);
+    EXPECT_TRUE(h.ToggleWeaponKeys(KEY_TOGGLE_BOMB));
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_BOMB);
+    EXPECT_TRUE(h.ToggleWeaponKeys(KEY_TOGGLE_BOMB));
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_BOMB);
+    EXPECT_TRUE(h.ToggleWeaponKeys(KEY_TOGGLE_DAGGERS));
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_DAGGERS);
+    EXPECT_FALSE(h.ToggleWeaponKeys(KEY_TOGGLE_CROSSBOW | Key_DS_Y));
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_DAGGERS);
+}
+
+TEST(HeroCrossbow, CheckInRangeLimits)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* g = NpcAt(w, CActorHuman::WP_GUARD, 0, 2500);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->CheckInRange(w.hero));
+    EXPECT_TRUE(g->CanBeTarget());
+    g->position.y -= 1;
+    EXPECT_FALSE(g->CheckInRange(w.hero));
+    EXPECT_FALSE(g->m_bCanBeShot);
+    EXPECT_FALSE(g->CanBeTarget());
+    // Beside the hero (a quarter turn) it is out of the aim; not drawn, out of view.
+    g->position.Init(HERO_X + 500, HERO_Y, 0);
+    EXPECT_FALSE(g->CheckInRange(w.hero));
+    g->position.Init(HERO_X, HERO_Y - 500, 0);
+    g->m_isFrustrumVisible = 0;
+    EXPECT_FALSE(g->CheckInRange(w.hero));
+    EXPECT_FALSE(g->CanBeTarget());
+}
+
+TEST(HeroCrossbow, CentreAndCycling)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    Level* level = w.level();
+    CActorHuman* m300 = NpcAt(w, CActorHuman::WP_GUARD, -300, 1000);
+    CActorHuman* z = NpcAt(w, CActorHuman::WP_ARCHER, 0, 1000);
+    CActorHuman* p200 = NpcAt(w, CActorHuman::WP_GUARD, 200, 1000);
+    CActorHuman* p500 = NpcAt(w, CActorHuman::WP_GRENADIER, 500, 1000);
+    ASSERT_TRUE(m300 && z && p200 && p500);
+    CActorHero& h = *w.hero;
+
+    h.SetCrossbowTarget(true, false, false);
+    ASSERT_EQ(level->m_pickedActor, z);
+    // The sign of the angles as the aim sees them.
+    EXPECT_LT(m300->m_AngleToHero, 0);
+    EXPECT_GT(p200->m_AngleToHero, 0);
+    EXPECT_GT(p500->m_AngleToHero, p200->m_AngleToHero);
+
+    h.SetCrossbowTarget(false, true, false);
+    EXPECT_EQ(level->m_pickedActor, p200);
+    h.SetCrossbowTarget(false, true, false);
+    EXPECT_EQ(level->m_pickedActor, z);
+    h.SetCrossbowTarget(false, false, true);
+    EXPECT_EQ(level->m_pickedActor, m300);
+    // Nothing else below the centre: wraps to the largest angle.
+    h.SetCrossbowTarget(false, false, true);
+    EXPECT_EQ(level->m_pickedActor, p500);
+    // Neither flag keeps the target.
+    h.SetCrossbowTarget(false, false, false);
+    EXPECT_EQ(level->m_pickedActor, p500);
+
+    // Nothing in view clears it.
+    for (CActorHuman* n : {m300, z, p200, p500})
+        n->m_IsVisible = 0;
+    h.SetCrossbowTarget(false, true, false);
+    EXPECT_EQ(level->m_pickedActor, nullptr);
+}
+
+TEST(HeroCrossbow, CiviliansOnlyByCyclingAndTiesGoToTheLater)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    Level* level = w.level();
+    CActorHuman* civ = NpcAt(w, CActorHuman::WP_CIVILIAN, 0, 800);
+    CActorHuman* a = NpcAt(w, CActorHuman::WP_GUARD, -250, 1000);
+    CActorHuman* b = NpcAt(w, CActorHuman::WP_GUARD, 250, 1000);
+    ASSERT_TRUE(civ && a && b);
+    CActorHero& h = *w.hero;
+    // With the old target null any request takes the centre.
+    level->m_pickedActor = nullptr;
+    h.SetCrossbowTarget(false, true, false);
+    ASSERT_EQ(-a->m_AngleToHero, b->m_AngleToHero) << "placing at mirrored angles";
+    EXPECT_EQ(level->m_pickedActor, b);
+    // From the centre b, right reaches the civilian between them.
+    h.SetCrossbowTarget(false, false, true);
+    EXPECT_EQ(level->m_pickedActor, civ);
+}
+
+TEST(HeroCrossbow, EnteringTheAimPicksTheCentre)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHuman* g = NpcAt(w, CActorHuman::WP_SHIELD, 100, 900);
+    ASSERT_NE(g, nullptr);
+    w.level()->m_pickedActor = nullptr;
+    w.hero->SetState(Z::CROSSBOW_IDLE);
+    EXPECT_EQ(w.level()->m_pickedActor, g);
+    EXPECT_TRUE(w.hero->CanUseCrossbow() == false);
+    w.hero->SetState(Z::IDLE);
+    EXPECT_TRUE(w.hero->CanUseCrossbow());
+}
+
+TEST(HeroBombs, ArmBombFromThePools)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    Level* level = w.level();
+    ASSERT_GT(level->m_bombs_num, 0);
+    ASSERT_GT(level->m_smoke_num, 0);
+    CActorHero& h = *w.hero;
+    LevelObject* bomb = Pool(level, level->m_bomb_index_0);
+    LevelObject* smoke = Pool(level, level->m_smoke_index_0);
+    ASSERT_TRUE(bomb && smoke);
+
+    // No use left.
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 0));
+    EXPECT_EQ(h.m_attachedObject, nullptr);
+
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 2;
+    h.m_weaponNumUses[CActorHero::WEAPON_SMOKE_BOMB] = 1;
+    // The smoke of an earlier smoke bomb still hangs: refused, nothing changed.
+    smoke->addActorFlag(ACTOR_FLAG_ACTIVE);
+    h.SetState(Z::IDLE);
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 0));
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_BOMB), 2);
+    smoke->clearActorFlag(ACTOR_FLAG_ACTIVE);
+
+    h.m_vSpd = G3DXVECTOR3(100, 200, 300);
+    ASSERT_TRUE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 0));
+    EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
+    EXPECT_EQ(h.m_attachedObject, bomb);
+    EXPECT_EQ(h.m_targetActor, bomb);
+    EXPECT_EQ(h.m_attachedObjectPH, 1);
+    EXPECT_TRUE(bomb->IsActive());
+    EXPECT_EQ(bomb->m_parent, &h);
+    EXPECT_EQ(h.m_vSpd.x, 0);
+    EXPECT_EQ(h.m_vSpd.y, 0);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_BOMB), 1);
+    // The bomb is out: neither kind can be armed until it is spent.
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 1));
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_SMOKE_BOMB), 1);
+}
+
+TEST(HeroBombs, LettingGoByKind)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w, 1024);
+    Level* level = w.level();
+    CActorHero& h = *w.hero;
+    LevelObject* bomb = Pool(level, level->m_bomb_index_0);
+    LevelObject* torch = Pool(level, level->m_torches_index_0);
+    ASSERT_TRUE(bomb && torch);
+
+    // Nothing in the hand: nothing happens.
+    h.m_targetActor = nullptr;
+    h.ThrowObject(0, -100, 0, false);
+
+    const struct {
+        LevelObject* o;
+        bool dropped;
+        LevelObjectState want;
+    } cases[] = {{bomb, true, LevelObjectState::PUT_DOWN},
+                 {torch, true, LevelObjectState::DROPPED},
+                 {torch, false, LevelObjectState::THROWN}};
+    for (const auto& c : cases) {
+        h.m_targetActor = h.m_attachedObject = c.o;
+        h.m_attachedObjectPhX = 0;
+        h.m_attachedObjectPhY = -50;
+        h.m_attachedObjectPhZ = 100;
+        h.ThrowObject(0, -6553, 3000, c.dropped);
+        EXPECT_EQ(c.o->m_state, c.want);
+        EXPECT_TRUE(c.o->IsActive());
+        EXPECT_EQ(c.o->dir, 1024);
+        EXPECT_EQ(h.m_targetActor, nullptr);
+        EXPECT_EQ(h.m_attachedObject, nullptr);
+        // The hero's frame turned by its heading: forward is +x at heading 1024.
+        EXPECT_GT(c.o->m_vSpd.x, 6000);
+        EXPECT_LT(Abs(c.o->m_vSpd.y), 100);
+        EXPECT_EQ(c.o->m_vSpd.z, 3000);
+        EXPECT_NEAR(c.o->position.x, HERO_X + 50, 1);
+        EXPECT_NEAR(c.o->position.y, HERO_Y, 1);
+        EXPECT_EQ(c.o->position.z, 100);
+    }
+}
+
+TEST(HeroBombs, FindActorInPerimeter)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    CActorHuman* tooNear = NpcAt(w, CActorHuman::WP_GUARD, 0, 299);
+    CActorHuman* civ = NpcAt(w, CActorHuman::WP_CIVILIAN, 0, 350);
+    CActorHuman* sniper = NpcAt(w, CActorHuman::WP_SNIPER, 0, 360);
+    CActorHuman* high = NpcAt(w, CActorHuman::WP_GUARD, 0, 380);
+    CActorHuman* behind = NpcAt(w, CActorHuman::WP_GUARD, 2048, 400);
+    CActorHuman* axe = NpcAt(w, CActorHuman::WP_AXE, 400, 500);
+    CActorHuman* far = NpcAt(w, CActorHuman::WP_GUARD, 0, 450);
+    ASSERT_TRUE(tooNear && civ && sniper && high && behind && axe && far);
+    high->position.z = 151;
+
+    int angle = 12345;
+    EXPECT_EQ(h.FindActorInPerimeter(300, 700, angle, 150), far);
+    EXPECT_LT(Abs(angle), 8);
+    // The nearest wins; without a winner the angle stays.
+    far->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    EXPECT_EQ(h.FindActorInPerimeter(300, 700, angle, 150), axe);
+    EXPECT_NEAR(angle, 400, 8);
+    axe->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    angle = 777;
+    EXPECT_EQ(h.FindActorInPerimeter(300, 700, angle, 150), nullptr);
+    EXPECT_EQ(angle, 777);
+    high->position.z = 150;
+    EXPECT_EQ(h.FindActorInPerimeter(300, 700, angle, 150), high);
+}
+
+TEST(HeroBombs, ThrowSpeedByTargetDistance)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    CActorHuman* g = NpcAt(w, CActorHuman::WP_GUARD, 0, 100);
+    ASSERT_NE(g, nullptr);
+    h.m_pActorInPerimeter = nullptr;
+    EXPECT_EQ(h.BombThrowSpeed(), 18873);
+    h.m_pActorInPerimeter = g;
+    const struct {
+        int cm, speed;
+    } cases[] = {{0, 8388}, {40, 8388}, {50, 8388}, {300, 8388}, {400, 11888}, {500, 18683}, {900, 18683}};
+    for (const auto& c : cases) {
+        g->position.Init(HERO_X, HERO_Y - c.cm, 0);
+        EXPECT_EQ(h.BombThrowSpeed(), c.speed) << c.cm << " cm";
+    }
+}
+
+TEST(HeroBombs, HeldUntilReleasedThenThrownAtTheNpc)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    Level* level = w.level();
+    CActorHero& h = *w.hero;
+    CActorHuman* g = NpcAt(w, CActorHuman::WP_GUARD, 512, 500);
+    ASSERT_NE(g, nullptr);
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 1;
+    h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+    ASSERT_TRUE(h.ArmSelectedBomb(297, Z::BOMB_ARMED));
+    LevelObject* bomb = Pool(level, level->m_bomb_index_0);
+
+    h.HandleKeysBombArmed(Key_DS_Y);
+    EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
+    h.HandleKeysBombArmed(0);
+    EXPECT_EQ(h.m_state, Z::BOMB_THROW);
+    EXPECT_EQ(h.m_pActorInPerimeter, g);
+    EXPECT_NEAR(h.m_desired_dir, 512, 8);
+
+    // Not before the animation ends.
+    h.m_bIsAnimEnded = 0;
+    h.UpdateBombs();
+    EXPECT_EQ(h.m_targetActor, bomb);
+    h.m_bIsAnimEnded = 1;
+    h.b_moving = 0;
+    h.UpdateBombs();
+    EXPECT_EQ(bomb->m_state, LevelObjectState::THROWN);
+    EXPECT_EQ(bomb->m_parameter, 0);
+    EXPECT_EQ(h.m_targetActor, nullptr);
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    // The last bomb is gone: no weapon, the sword remembered.
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
+}
+
+TEST(HeroBombs, SetDownWithTheirFuse)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    Level* level = w.level();
+    CActorHero& h = *w.hero;
+    const struct {
+        int weapon, fuse;
+    } cases[] = {{CActorHero::WEAPON_BOMB, 105}, {CActorHero::WEAPON_SMOKE_BOMB, 1}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i)
+            if (CActor* o = level->actors[ACTOR_TYPE_LEVEL_OBJECT][i])
+                o->clearActorFlag(ACTOR_FLAG_ACTIVE);
+        h.m_weaponNumUses[c.weapon] = 2;
+        h.ActivateWeapon(c.weapon, true, CActorHero::WEAPON_NONE);
+        ASSERT_TRUE(h.ArmSelectedBomb(345, Z::BOMB_DROPPED));
+        LevelObject* o = static_cast<LevelObject*>(h.m_targetActor);
+        h.m_bIsAnimEnded = 1;
+        h.b_moving = 0;
+        h.UpdateBombs();
+        EXPECT_EQ(o->m_state, LevelObjectState::PUT_DOWN);
+        EXPECT_EQ(o->m_parameter, c.fuse);
+        EXPECT_EQ(h.m_selectedWeapon, c.weapon) << "one left";
+        EXPECT_EQ(h.GetCurrentAnim(), 346);
+    }
+}
+
+TEST(HeroCrossbow, AimInput)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    Level* level = w.level();
+    CActorHero& h = *w.hero;
+    CActorHuman* left = NpcAt(w, CActorHuman::WP_GUARD, 300, 1000);
+    CActorHuman* centre = NpcAt(w, CActorHuman::WP_GUARD, 0, 1000);
+    CActorHuman* right = NpcAt(w, CActorHuman::WP_GUARD, -300, 1000);
+    ASSERT_TRUE(left && centre && right);
+    h.SetState(Z::CROSSBOW_IDLE);
+    ASSERT_EQ(level->m_pickedActor, centre);
+
+    // One change per push of the stick.
+    h.HandleKeysCrossbowIdle(0, 1024);
+    EXPECT_EQ(level->m_pickedActor, right);
+    h.HandleKeysCrossbowIdle(0, 1024);
+    EXPECT_EQ(level->m_pickedActor, right);
+    // Left from there: the candidate nearest the centre's angle, then the next.
+    h.HandleKeysCrossbowIdle(0, -1);
+    h.HandleKeysCrossbowIdle(0, 3072);
+    EXPECT_EQ(level->m_pickedActor, centre);
+    h.HandleKeysCrossbowIdle(0, -1);
+    h.HandleKeysCrossbowIdle(0, 3072);
+    EXPECT_EQ(level->m_pickedActor, left);
+    // Straight up or down changes nothing.
+    h.HandleKeysCrossbowIdle(0, -1);
+    h.HandleKeysCrossbowIdle(0, 2048);
+    EXPECT_EQ(level->m_pickedActor, left);
+
+    // No bolt: the press only clears the shot.
+    h.m_weaponNumUses[CActorHero::WEAPON_CROSSBOW] = 0;
+    level->m_targetShoot = 1;
+    h.HandleKeysCrossbowIdle(Key_DS_Y, -1);
+    EXPECT_EQ(level->m_targetShoot, 0);
+    EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE);
+    // A target out of view cannot be shot either.
+    h.m_weaponNumUses[CActorHero::WEAPON_CROSSBOW] = 2;
+    left->m_IsVisible = 0;
+    h.HandleKeysCrossbowIdle(Key_DS_Y, -1);
+    EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE);
+    left->m_IsVisible = 1;
+    h.HandleKeysCrossbowIdle(Key_DS_Y, -1);
+    EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE_SHOOT);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_CROSSBOW), 1);
+}
+
+TEST(HeroCrossbow, PutAwayQueuesTheNextWeapon)
+{
+    const struct {
+        int key;
+        int next;
+    } cases[] = {{KEY_TOGGLE_SWORD, Z::COMBAT_UNSHEATH},
+                 {KEY_TOGGLE_DAGGERS, Z::SWITCH_TO_DAGGERS},
+                 {KEY_TOGGLE_BOMB, Z::SWITCH_TO_BOMB},
+                 {KEY_TOGGLE_SMOKE_BOMB, Z::SWITCH_TO_SMOKE_BOMB},
+                 {Key_LEFT, Z::IDLE}};
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    for (const auto& c : cases) {
+        h.SetState(Z::CROSSBOW_IDLE);
+        h.HandleKeysCrossbowIdle(c.key, -1);
+        EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE_PUT_BACK);
+        EXPECT_EQ(h.m_nextState, c.next);
+    }
+    // The put-back ends into the queued weapon.
+    h.m_nextState = Z::SWITCH_TO_BOMB;
+    h.m_bIsAnimEnded = 1;
+    h.UpdateCrossbow();
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_BOMB);
+    EXPECT_EQ(h.m_nextState, -1);
+}

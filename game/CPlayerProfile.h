@@ -10,7 +10,8 @@ enum {
     PROFILE_DATA_SIZE = 1409,
     PROFILE_BUFFER_SIZE = 4096,
     HARD_MODE_UNLOCKED = 0x10000000,
-    NUM_COMBAT_MOVIE_UNLOCKS = 12
+    NUM_COMBAT_MOVIE_UNLOCKS = 12,
+    SKILL_COUNT = 17   // skill bits 0..16 of m_nUnlockedSkills
 };
 
 // {level, mission} at which each combat-tutorial movie unlocks; the last is never reached.
@@ -49,6 +50,9 @@ public:
     int GetNextLevel();
     int GetNextMission();
     void RefreshLastUnlockedCombatMovie();
+    // Adds the skill bits (and the hero's sword combo skill) that the current level
+    // and mission have passed; bits are never cleared.
+    void UpdateSkillsStatus();
     // Health: the slots times the life-slot health of the difficulty (60, 40, 20).
     int GetMaxHP();
     void SetMaxHP(int hp);
@@ -114,4 +118,7 @@ private:
     int m_nDataLength = 0;
 };
 
+// Orbs for the next sword level / health slot; -1 when nothing is left to buy
+// (or, for health, without a hero).
 int GetNextSwordUpgradeCost();
+int GetNextLifeUpgradeCost();

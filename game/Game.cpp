@@ -1,9 +1,13 @@
 // The game object's frame and its shared helpers.
 #include "Game.h"
 
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/ZabrinState.h"
 #include "CTouchPad.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Level/Level.h"
+#include "menu/GS_InGameMenu.h"
 #include "Sound/SoundManager.h"
 #include "osp/Base.h"
 #include "osp/System.h"
@@ -56,7 +60,10 @@ bool cGame::CheckIGM_Interrupt()
     if (!m_bPushIngameMenu)
         return false;
     m_bPushIngameMenu = false;
-    // The pause menu opens once the front end and the hero exist to host it.
+    // The request is dropped while the screen fades or the hero is out.
+    CActorHero* hero = pLevel ? pLevel->HeroActor() : nullptr;
+    if (m_fadeScreen == 0 && hero && hero->GetHealthPoints() != 0 && hero->getState() != ZabrinState::FAILURE)
+        PushState(new GS_InGameMenu());
     return true;
 }
 

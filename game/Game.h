@@ -112,6 +112,21 @@ public:
     void PaintBottomScreen();
     void PaintLevelBackgroundEffect(bool doUpdate);
 
+    // The HUD over the running mission and the mission's map (Game_Hud.cpp,
+    // Game_Minimap.cpp). Map positions are level cm through the descriptor's area.
+    void Lifebar_Paint();
+    void Minimap_PaintHealthBar();
+    void Minimap_ResetCurrentHP();
+    void Minimap_Paint();
+    void Minimap_PaintButtons();
+    void Minimap_PaintReal();
+    void Minimap_PaintActorIcons(int heroMinimapX, int heroMinimapY, int mapDrawX);
+    int Minimap_GetObjectX(int levelX);
+    int Minimap_GetObjectY(int levelY);
+    static int getWeaponName(int idWeapon);
+    // The sprite of a slot, null when the slot is out of range or not loaded.
+    Sprite* HudSprite(int slot);
+
     // Pause menu request and the mission clock.
     bool CheckIGM_Interrupt();
     int checkTimeMissionPaused();
@@ -171,6 +186,7 @@ private:
     // Fills the logical screen with white of the given alpha.
     void FillScreenWhite(int alpha);
     gxGameState* PopTopState();
+    void PaintTutorialPanel();
 
 public:
     bool IsInGameMenu;

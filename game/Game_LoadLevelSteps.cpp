@@ -151,6 +151,8 @@ int cGame::doLoadLevel(bool bKeepCache, bool bResetTextures)
         pLevel->m_jumpDisabledTimer = -1;
         pLevel->m_disableActorsCollisions = 0;
         pLevel->m_damageEffectTimer = -1;
+        if (m_pPlayerProfile)
+            m_pPlayerProfile->UpdateSkillsStatus();
         initKeyZones();
         delete m_pInputJoystick;
         m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, false);

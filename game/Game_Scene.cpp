@@ -51,6 +51,7 @@ void cGame::PaintBottomScreen()
         return;
     }
     if (pLevel->m_isMessageActive) {
+        Minimap_Paint();
         m_NeedsMinimapUpdate = 1;
         if (pLevel->m_isMessageActive < 0)
             pLevel->m_isMessageActive = 0;
@@ -59,6 +60,7 @@ void cGame::PaintBottomScreen()
     }
     if (pLevel->m_lastMessageIdx >= 0)
         pLevel->m_lastMessageIdx = -1;
+    Minimap_Paint();
 }
 
 void cGame::PaintLevelBackgroundEffect(bool doUpdate)

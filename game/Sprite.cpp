@@ -258,7 +258,7 @@ int Sprite::CheckNesting() const
     if (nFrames == 0)
         return 0;
     // Depth-first walk over the nesting links: 0 unvisited, 1 on the path, 2 done.
-    u8* state = new u8[nFrames];
+    u8* state = new u8[nFrames]();
     int* pathFrame = new int[nFrames];
     int* pathNext = new int[nFrames];
     int rc = state && pathFrame && pathNext ? 0 : SPRITE_ERR_FRAMES_NFM;
@@ -420,7 +420,7 @@ void Sprite::BuildMasks(int maskStart, int maskCount)
     }
     if (maskStart < 0)
         return;
-    m_modulesMasks = new LINEBOUNDS*[nModules];
+    m_modulesMasks = new LINEBOUNDS*[nModules]();
     if (!m_modulesMasks)
         return;
     int texW = (int)m_glTextureWidth, texH = (int)m_glTextureHeight;
@@ -505,6 +505,16 @@ int Sprite::GetFrameModuleY(int frame, int fm) const
 {
     const u8* r = FModuleRecord(frame, fm);
     return r ? RecordS16(r + 4) : 0;
+}
+
+bool Sprite::GetFrameModuleRecord(int frame, int fm, int& index, int& flags) const
+{
+    const u8* r = FModuleRecord(frame, fm);
+    if (!r)
+        return false;
+    index = RecordU16(r);
+    flags = r[6];
+    return true;
 }
 
 int Sprite::GetFrameModuleWidth(int frame, int fm) const

@@ -90,6 +90,9 @@ public:
     int getModuleH(int m) const;
     int GetFrameModuleX(int frame, int fm) const;
     int GetFrameModuleY(int frame, int fm) const;
+    // The raw u16 index and flag byte of frame-module fm of a frame, for sheets
+    // whose frames are data records (the pickpocketing fields): false when out of range.
+    bool GetFrameModuleRecord(int frame, int fm, int& index, int& flags) const;
     int GetFrameModuleWidth(int frame, int fm) const;
     int GetFrameModuleHeight(int frame, int fm) const;
     int FModuleOX(int fm) const;

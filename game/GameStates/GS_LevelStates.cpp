@@ -2,8 +2,10 @@
 
 #include "Game.h"
 #include "GameStates/GS_LoadLevel.h"
-#include "menu/GS_MainMenu.h"
-#include "osp/Log.h"
+#include "GameStates/GS_WorldMap.h"
+#include "menu/CombatTutorial.h"
+#include "menu/GS_EndGame.h"
+#include "menu/GS_VideoCutscene.h"
 
 GameLevelStates GameLevelStates::s_instance;
 
@@ -16,34 +18,24 @@ void GameLevelStates::RestartFromCheckpoint()
 
 void GameLevelStates::EndGame()
 {
-    // The end-of-campaign screens come before the menu once they exist.
-    cGame* game = g_pGame;
-    game->quitGameToMenu();
-    game->ClearStateStack();
-    game->PushState(new GS_MainMenu());
+    g_pGame->ChangeState(new GS_EndGame());
 }
 
 void GameLevelStates::CombatTutorial()
 {
-    // Without the combat movie viewer the campaign goes on with the next mission.
-    cGame* game = g_pGame;
-    Level* level = game->pLevel;
-    if (level)
-        LoadNextLevel(level->m_nextLevel, level->m_nextMission);
+    g_pGame->ChangeState(new ::CombatTutorial(1, -17));
 }
 
 void GameLevelStates::LoadNextLevel(int level, int mission)
 {
     cGame* game = g_pGame;
-    // The world-map travel (GS_WorldMap) is not shown yet: the load starts at once.
-    game->StartLevelLoad(level, mission);
-    game->ChangeState(new GS_LoadLevel(true, -16, false, true));
+    if (game->StartLevelLoad(level, mission))
+        game->ChangeState(new GS_LoadLevel(true, -16, false, true));
+    else
+        game->ChangeState(new GS_WorldMap());
 }
 
-void GameLevelStates::PlayVideoCutscene(const char* name, int, int)
+void GameLevelStates::PlayVideoCutscene(const char* name, int introMusic, int loopMusic)
 {
-    // Without the movie state the story movie is skipped and the next mission loads.
-    AppLog("The story movie \"%s\" is not played", name ? name : "");
-    if (Level* level = g_pGame->pLevel)
-        LoadNextLevel(level->m_nextLevel, level->m_nextMission);
+    g_pGame->ChangeState(new GS_VideoCutscene(name, introMusic, loopMusic));
 }

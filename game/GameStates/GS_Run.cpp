@@ -1,14 +1,27 @@
 #include "GameStates/GS_Run.h"
 
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/ZabrinState.h"
 #include "Game.h"
+#include "menu/GS_InGameMenu.h"
+#include "GameStates/GS_WeaponSelect.h"
 #include "GameStates/GS_LevelStates.h"
 #include "Level/Level.h"
 #include "Sound/SoundManager.h"
+#include "menu/skills/SkillScreens.h"
 
 int GS_Run::m_nKeyToTrigger = 0;
 
 namespace {
 enum { SOUND_MESSAGE_SKIP = 105, MESSAGE_SKIP_DELAY = 25 };
+
+bool HasAnyWeapon(const CActorHero* hero)
+{
+    for (int w = 0; w < CActorHero::NUM_WEAPONS; ++w)
+        if (hero->m_weaponNumUses[w] != 0)
+            return true;
+    return false;
+}
 } // namespace
 
 GS_Run::GS_Run(bool bInit) : m_nWeaponState(0), m_bInit(bInit)
@@ -102,15 +115,43 @@ void GS_Run::OnMouseAction(int id)
     Level* level = pGame->pLevel;
     if (!level)
         return;
+    CActorHero* hero = level->HeroActor();
     switch (id) {
+    case RECT_ID_SKILL_TREE:
+        OpenSkillTree(pGame);
+        break;
+    case RECT_ID_UPGRADES:
+        OpenUpgrades(pGame);
+        break;
+    case RECT_ID_WEAPON_BUTTON:
+        if (hero && !hero->IsDying() && m_nWeaponState == 0 && HasAnyWeapon(hero)) {
+            m_nWeaponState = 1;
+            g_bDrawInTexture = true;
+            g_bUpdate = false;
+            pGame->PushState(new GS_WeaponSelect());
+        }
+        break;
+    case RECT_ID_PAUSE:
+        if (!level->m_switchingLevels && hero && hero->getState() != ZabrinState::DEAD &&
+            hero->getState() != ZabrinState::FAILURE)
+            pGame->PushState(new GS_InGameMenu());
+        break;
     case RECT_ID_MESSAGE_SKIP:
         if (level->m_isMessageActive) {
-            if (level->m_skipMessageTimer > MESSAGE_SKIP_DELAY) {
+            if (level->IsCutscenePlaying()) {
+                level->m_cutsceneMgr.m_skippingMessage = 1;
+            } else if (level->m_skipMessageTimer > MESSAGE_SKIP_DELAY) {
                 level->m_skipMessage = 1;
                 if (level->pSoundManager)
                     level->pSoundManager->playSound(SOUND_MESSAGE_SKIP, 0);
             }
+        } else if (level->m_canTargetMinimapNPC) {
+            level->m_checkForYselsTargetNPC = 1;
         }
+        break;
+    case RECT_ID_NONE:
+        if (level->m_canTargetMinimapNPC)
+            level->m_checkForYselsTargetNPC = 1;
         break;
     default:
         break;

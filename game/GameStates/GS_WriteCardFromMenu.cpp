@@ -2,12 +2,16 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Sprite.h"
 #include "Storage/StorageMgr.h"
 
 namespace {
 enum {
     SLOT_LOADING_BACKGROUND = 17,
+    SLOT_TITLE_BACKGROUND = 19,
+    STRING_CORRUPT_TEXT = 78,
+    STRING_CORRUPT_TITLE = 79,
     STRING_SAVING = 74,
     STRING_SAVE_FAILED = 77,
     FONT_TEXT = 3,
@@ -75,4 +79,27 @@ void GS_BackupMemoryError::OnMouseAction(int id)
     // A tap dismisses the message; the next save the game makes tries again.
     if (id == RECT_ID_BACK)
         pGame->PopState();
+}
+
+void GS_BackupMemoryCorrupt::Update()
+{
+    if (pGame->_keysPressed & Key_DS_A)
+        DoAction(0, 0);
+}
+
+void GS_BackupMemoryCorrupt::DoAction(int, int)
+{
+    if (pGame->pStoreManager)
+        pGame->pStoreManager->ClearAllPacks();
+    pGame->ChangeState(new GS_WriteCardFromMenu(0));
+}
+
+void GS_BackupMemoryCorrupt::Render()
+{
+    if (Sprite* background = pGame->HudSprite(SLOT_TITLE_BACKGROUND))
+        background->PaintFrame(0, 0, 0, 0);
+    if (Sprite* title = pGame->getFont(FONT_TITLE))
+        title->DrawString(STRING_CORRUPT_TITLE, 240, 40, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    if (Sprite* font = pGame->getFont(FONT_TEXT))
+        font->DrawString(STRING_CORRUPT_TEXT, 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
 }

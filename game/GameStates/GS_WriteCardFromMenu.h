@@ -1,6 +1,7 @@
 // Saving the storage block from the menus: the save runs in the first update and
 // the state pops; a failed save shows GS_BackupMemoryError, which a tap dismisses.
-// The profile's m_NeedsCardSave stays set until a save has succeeded.
+// The profile's m_NeedsCardSave stays set until a save has succeeded. A damaged
+// save is answered by GS_BackupMemoryCorrupt.
 #pragma once
 #include "GameStates/gxGameState.h"
 
@@ -27,4 +28,13 @@ public:
     void OnMouseAction(int id) override;
 
     const u16* m_szText;
+};
+
+// A damaged save: a tap or the select key clears every pack and saves afresh.
+class GS_BackupMemoryCorrupt : public gxGameState {
+public:
+    void Update() override;
+    void Render() override;
+    void OnMouseAction(int) override { DoAction(0, 0); }
+    void DoAction(int, int);
 };

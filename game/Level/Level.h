@@ -34,6 +34,7 @@ class LevelObject;
 class MissionEntityLevel;
 class PotionMgr;
 class Tar;
+class TreasureChest;
 class CGameCamera;
 class CCamera;
 class CHintManager;
@@ -378,6 +379,12 @@ public:
     Vector3d m_targetScreenPos;
     Vector3d m_heroScreenPos;
 
+    // Targets picked on the map: the chosen target, whether the mission lets the
+    // player pick one, and the check a tap outside the HUD's buttons asks for.
+    CActor* m_YselsTarget = nullptr;
+    u8 m_canTargetMinimapNPC = 0;
+    u8 m_checkForYselsTargetNPC = 0;
+
     // Objectives, 3D icons and effect objects.
     int nObjectives;
     OBJECTIVE objectives[MAX_OBJECTIVES];
@@ -515,6 +522,18 @@ public:
     void FreeEntities();
     void LaunchThrownObject(CActor* object, const ThrowLaunch& launch) override;
     void Destroy(CActor* levelObject) override;
+
+    // Buried chests (Level_Chests.cpp, Minigames/Minigame_Chest.h): one per
+    // waypoint of type 24, made by the mission start, updated every frame (during
+    // cutscenes too), drawn with the actors and freed by the mission clear.
+    enum { WP_CHEST = 24, ERR_INIT_CHEST = -66 };
+    TreasureChest** m_chests = nullptr;
+    int m_numChests = 0;
+    // 0, ERR_INIT_ALLOC, or ERR_INIT_CHEST at the first chest that cannot be set up.
+    int InitChests();
+    void UpdateChests();
+    void RenderChests();
+    void FreeChests();
 
     // NPCs (Level_NPC.cpp): list 1 built from the NPC waypoints' children, the
     // behaviour classes' frame walk and their clear, and the sniper NPC.

@@ -39,6 +39,7 @@ int Level::InitLevelObjectPools(int start)
 
 void Level::FreeEntities()
 {
+    FreeChests();
     delete m_pPotionsMgr;
     m_pPotionsMgr = nullptr;
     for (CFireball*& f : m_fireballs) {

@@ -344,7 +344,9 @@ int Level::initSceneActorsNPC()
         if (b->Init(wp.x, wp.y, wp.z, Prop(wp, 0), Prop(wp, 1)) < 0)
             return ERR_INIT_SUPPLY_BOX;
     }
-    // Buried chests are set up here when the chest minigame lands.
+    r = InitChests();
+    if (r < 0)
+        return r;
 
     r = InitLevelObjects(nObjects);
     if (r < 0)
@@ -455,7 +457,10 @@ int Level::initSceneActors5()
         if (wp.type != WP_TRIGGER || !(wp.flags & WPF_START) || (wp.flags & WPF_DISABLED))
             continue;
         const int d = (Atan2i(wp.x - hero->position.x, wp.y - hero->position.y) + 1024) & 4095;
+        // The hero faces and heads that way: its movement heading turns with it,
+        // as when a script sets the hero's direction.
         hero->dir = d;
+        hero->m_dir = hero->m_desired_dir = d;
         if (pCamera)
             pCamera->setRZ(d - 2048, 4, 0);
     }

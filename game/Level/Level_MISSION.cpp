@@ -418,6 +418,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     if (pSoundManager)
         pSoundManager->stopAllSoundsNoFades();
     m_signalScript = -1;
+    FreeChests(); // their boxes leave the collision world before it goes
     delete pRigidWorld;
     pRigidWorld = nullptr;
 
@@ -440,6 +441,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     m_camera_actor_follow = nullptr;
     m_targetActor = nullptr;
     m_pickedActor = nullptr;
+    m_YselsTarget = nullptr;
 
     for (int i = 0; i < NUM_PARTICLE_SLOTS; ++i) {
         int slot = i;

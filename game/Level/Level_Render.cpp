@@ -4,9 +4,12 @@
 #include "Level/Level.h"
 
 #include "Actors/CActor.h"
+#include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Effects/CWeatherManager.h"
+#include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"
 #include "Game.h"
 #include "KeyPadWrapper/CInputJoystick.h"
@@ -176,6 +179,8 @@ void Level::render()
 
     lib.BeginRendering(480, 320, g_bDrawInTexture);
     m_nAlphaMeshes = 0;
+    ComputeObjectivesScreenPositions();
+    UpdateTarget1();
     Set3DState();
 
     CActorHero* hero = HeroActor();
@@ -208,23 +213,40 @@ void Level::render()
             a->Render(pLib3D);
         }
     }
+    RenderChests();
     const bool heroDown = hero && IsHeroDown(hero->getState());
     if (hero && !heroDown)
         hero->Render(pLib3D);
 
+    DrawEffectObjects();
+    if (m_pFootPrints)
+        m_pFootPrints->Render(pLib3D);
+    if (m_weatherManager)
+        m_weatherManager->render(pLib3D);
+    DrawDamageEffect();
+    DrawTunelEffect();
+    DrawCityName();
+    pGame->Lifebar_Paint();
+    DrawObjectives();
+    UpdateFairyDust();
+
     FlushAlphaMeshesList();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (hero)
+    if (hero && !IsCutscenePlaying())
         hero->RenderWeaponTrail(pLib3D);
-    DrawCityName();
+    DrawTarget();
     if (pGame->m_pInputJoystick && !IsCutscenePlaying() && !(hero && hero->getState() == ZabrinState::HAWK_QUORVANATE)) {
         pGame->m_pInputJoystick->UpdateJoystick();
         pGame->m_pInputJoystick->RenderJoystick();
     }
+    if (m_pPotionsMgr)
+        m_pPotionsMgr->Render();
     FlushAlphaMeshesList();
-    if (hero && !heroDown)
+    if (hero && !heroDown) {
+        DrawObjectives3D();
         FlushAlphaMeshesList();
+    }
 
     if (!heroDown) {
         deathCounter = DEATH_VEIL_FRAMES;

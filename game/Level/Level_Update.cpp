@@ -373,7 +373,7 @@ void Level::UpdateSharedEffects()
     for (int i = 0; m_tars && i < m_numTarpits; i++)
         if (m_tars[i])
             m_tars[i]->Update();
-    // The buried chests' update joins here with the chest minigame.
+    UpdateChests();
     for (CTrailMesh* t : m_Trails)
         if (t)
             t->Update();
@@ -397,6 +397,7 @@ void Level::Level_UpdateCutscene()
         m_pFootPrints->Update();
     if (m_pPotionsMgr)
         m_pPotionsMgr->Update();
+    UpdateChests();
     UpdateBehaviours(true);
     m_bRepositionCamera = 1;
     if (pGame)

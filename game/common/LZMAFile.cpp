@@ -1,6 +1,7 @@
 #include "common/LZMAFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "common/IFileReadI.h"
@@ -8,6 +9,7 @@
 u8* LZMAFile::s_pTempZone = nullptr;
 LZMAFile* LZMAFile::s_pZoneOwner = nullptr;
 int LZMAFile::s_nOpenError = LZMAFile::OPEN_OK;
+LZMAFile::StreamTrace LZMAFile::s_trace = nullptr;
 
 void LZMAFile::SetTempZone(u8* zone) { s_pTempZone = zone; }
 
@@ -41,6 +43,11 @@ LZMAFile* LZMAFile::Open(const char* name, int cache, int offset, bool isCompres
         }
     }
     s_nOpenError = OPEN_OK;
+    if (s_trace) {
+        f->m_traced = true;
+        f->m_offset = offset;
+        snprintf(f->m_name, sizeof f->m_name, "%s", name);
+    }
     return f;
 }
 
@@ -52,6 +59,8 @@ void LZMAFile::Close(LZMAFile*& f)
 
 LZMAFile::~LZMAFile()
 {
+    if (m_traced && s_trace)
+        s_trace(m_name, m_offset, m_isCompressed, m_isCompressed ? filePos : m_rawDelivered);
     m_decoder.End();
     IFileReadI::Close(pFile);
     if (s_pZoneOwner == this)
@@ -115,7 +124,10 @@ int LZMAFile::read(void* buffer, unsigned size)
         if (size == 0)
             return 0;
         // A read that delivers fewer bytes than asked for has failed: the data is cut short.
-        return pFile->Read(buffer, size) == size ? 0 : -1;
+        if (pFile->Read(buffer, size) != size)
+            return -1;
+        m_rawDelivered += size;
+        return 0;
     }
     u8* dest = static_cast<u8*>(buffer);
     while (size > 0) {

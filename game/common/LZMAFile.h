@@ -28,6 +28,12 @@ public:
     static void SetTempZone(u8* zone);
     static int GetOpenError() { return s_nOpenError; }
 
+    // Benchmarks replay what a load read: called as each stream that opened closes,
+    // with what it delivered (raw: bytes read; compressed: decoded
+    // bytes, skipped ones included). Null: no trace.
+    typedef void (*StreamTrace)(const char* name, int offset, bool isCompressed, unsigned delivered);
+    static void SetStreamTrace(StreamTrace trace) { s_trace = trace; }
+
     static LZMAFile* Open(const char* name, int cache, int offset, bool isCompressed);
     static void Close(LZMAFile*& f);
     ~LZMAFile();
@@ -56,6 +62,7 @@ private:
     static u8* s_pTempZone;
     static LZMAFile* s_pZoneOwner;
     static int s_nOpenError;
+    static StreamTrace s_trace;
 
     IFileReadI* pFile = nullptr;
     u32 filePos = 0;
@@ -67,5 +74,10 @@ private:
     u32 validIndex = 0;
     u32 index = 0;
     bool m_isCompressed;
+    // Kept for the trace only, and only while one is set.
+    bool m_traced = false;
+    u32 m_rawDelivered = 0;
+    int m_offset = 0;
+    char m_name[96] = {};
     LzmaDecoder m_decoder;
 };

@@ -6,6 +6,8 @@
 #include "CTouchPad.h"
 #include "Game.h"
 #include "GameSprites.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_WorldMap.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -195,9 +197,14 @@ void CombatTutorial::OnBack()
 
 void CombatTutorial::StartNextMission()
 {
-    // The next mission's load (StartLevelLoad with the level's next level and
-    // mission, then GS_LoadLevel or the world map) joins here once the
-    // level-loading states are on this branch.
+    Level* level = pGame->pLevel;
+    if (!level)
+        return;
+    // No fade and no resource cache; a level with a travel animation shows it first.
+    if (pGame->StartLevelLoad(level->m_nextLevel, level->m_nextMission))
+        pGame->ChangeState(new GS_LoadLevel(false, 0, false, true));
+    else
+        pGame->ChangeState(new GS_WorldMap());
 }
 
 void CombatTutorial::Update()

@@ -39,8 +39,7 @@ public:
     static void MoviePath(int movie, char* out, int size);
 
 protected:
-    // Between missions: the next mission's load. The level-loading states are
-    // not part of this branch yet; see StartNextMission in the source.
+    // Between missions: the load of the level's next mission replaces the viewer.
     void StartNextMission();
 
     VideoClip* m_pClip;

@@ -1,6 +1,7 @@
 #include "menu/GS_ChooseDifficulty.h"
 
-#include "GameStates/GS_LoadLevel.h"
+#include "Level/Level.h"
+#include "menu/GS_VideoCutscene.h"
 
 #include "CPlayerProfile.h"
 #include "Game.h"
@@ -99,10 +100,12 @@ void GS_ChooseDifficulty::DoAction(int id, int flags)
     pGame->nCurrentLevel = 1;
     pGame->nCurrentMission = 0;
     profile->m_nDifficulty = (u8)m_nCrtSelection;
-    // The opening movie (GS_VideoCutscene "game_intro_ds") comes before this load
-    // once the movie state exists.
-    pGame->StartLevelLoad(1, 0);
-    pGame->ChangeState(new GS_LoadLevel(true, 0, false, true));
+    // The opening movie leads into the first mission.
+    if (Level* level = pGame->pLevel) {
+        level->m_nextLevel = 1;
+        level->m_nextMission = 0;
+    }
+    pGame->ChangeState(new GS_VideoCutscene("game_intro_ds", SOUND_INTRO_MUSIC, -1));
 }
 
 void GS_ChooseDifficulty::Render()

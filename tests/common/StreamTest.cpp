@@ -5,6 +5,9 @@
 #include "LzmaWriter.h"
 #include "common/LZMAFile.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 std::vector<uint8_t> Pattern(size_t n)
@@ -240,4 +243,56 @@ TEST_F(StreamTest, RawReadPastTheEndFails)
     EXPECT_EQ(b[3], 4);
     EXPECT_EQ(raw->read(b, 4), -1) << "only one byte is left";
     LZMAFile::Close(raw);
+}
+
+namespace {
+struct TracedStream {
+    std::string name;
+    int offset;
+    bool compressed;
+    unsigned delivered;
+};
+std::vector<TracedStream> g_traced;
+void Trace(const char* name, int offset, bool compressed, unsigned delivered)
+{
+    g_traced.push_back({ name, offset, compressed, delivered });
+}
+} // namespace
+
+// What a benchmark replays: each stream that opened, as it closes, with the bytes
+// reads delivered (a raw skip is a seek, a compressed skip decodes); nothing for a
+// stream that did not open or while no trace is set.
+TEST_F(StreamTest, TheTraceReportsEachOpenedStreamAsItCloses)
+{
+    g_traced.clear();
+    dirs.Put("/Res/raw.bin", std::vector<uint8_t>(100, 7));
+    LZMAFile::SetStreamTrace(Trace);
+    LZMAFile* raw = LZMAFile::Open("/Res/raw.bin", 0, 10, false);
+    ASSERT_NE(raw, nullptr);
+    uint8_t b[20];
+    EXPECT_EQ(raw->read(b, 20), 0);
+    EXPECT_EQ(raw->skip(30), 0);
+    EXPECT_EQ(raw->read(b, 5), 0);
+    LZMAFile::Close(raw);
+
+    LZMAFile* clip = OpenClip();
+    ASSERT_NE(clip, nullptr);
+    std::vector<uint8_t> some(1000);
+    EXPECT_EQ(clip->read(some.data(), 1000), 0);
+    EXPECT_EQ(clip->skip(LZMAFile::CHUNK_SIZE), 0);
+    LZMAFile::Close(clip);
+
+    EXPECT_EQ(LZMAFile::Open("/Res/missing.bin", 0, 0, false), nullptr);
+    LZMAFile::SetStreamTrace(nullptr);
+    LZMAFile* untraced = OpenClip();
+    LZMAFile::Close(untraced);
+
+    ASSERT_EQ(g_traced.size(), 2u);
+    EXPECT_EQ(g_traced[0].name, "/Res/raw.bin");
+    EXPECT_EQ(g_traced[0].offset, 10);
+    EXPECT_FALSE(g_traced[0].compressed);
+    EXPECT_EQ(g_traced[0].delivered, 25u);
+    EXPECT_EQ(g_traced[1].name, "/Res/clip.mv");
+    EXPECT_TRUE(g_traced[1].compressed);
+    EXPECT_EQ(g_traced[1].delivered, 1000u + LZMAFile::CHUNK_SIZE);
 }

@@ -229,8 +229,9 @@ TEST(HeroUpdate, DeathCheckOnTheGroundAndInTheAir)
         h->SetHealthPoints(0);
         h->Update();
         EXPECT_EQ(h->m_state, c.after) << (int)c.state;
+        // The death clock starts and takes its first step in the same frame.
         if (c.after == Z::DEAD) {
-            EXPECT_EQ(h->m_timer, CActorHero::DEATH_TIMER);
+            EXPECT_EQ(h->m_timer, CActorHero::DEATH_TIMER - 1);
         }
     }
     // God mode never dies here.
@@ -257,7 +258,7 @@ TEST(HeroUpdate, DeadTimerIsSkippedOnlyWhenTheMessageAllows)
     int cur = Key_DS_A, pressed = Key_DS_A;
     w.level()->m_bMsgSkippable = 0;
     h->handleKeys(cur, pressed, nullptr);
-    EXPECT_EQ(h->m_timer, CActorHero::DEATH_TIMER);
+    EXPECT_EQ(h->m_timer, CActorHero::DEATH_TIMER - 1);
     w.level()->m_bMsgSkippable = 1;
     h->handleKeys(cur, pressed, nullptr);
     EXPECT_EQ(h->m_timer, 0);

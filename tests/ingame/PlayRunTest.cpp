@@ -1,5 +1,5 @@
 // A mission played through the game binary headless on the sample data set: new
-// game, the difficulty, the loading screen, the running mission with its stick
+// game, the difficulty, the opening movie skipped, the loading screen, the running mission with its stick
 // and buttons, and the hero walking with the stick.
 #include "RunSupport.h"
 
@@ -13,8 +13,9 @@ using namespace e2e;
 
 const int CHOOSE_ENGLISH = 150;
 const int PLAY = 260;       // the main menu's Play button
-const int NORMAL = 360;     // the difficulty list's Normal
-const int LOADING = 380;    // the loading screen shows
+const int NORMAL = 360;     // the difficulty list's Normal, then the opening movie
+const int SKIP = 400;       // the movie's skip button
+const int LOADING = 420;    // the loading screen shows
 const int RUNNING = 460;    // the mission runs
 const int WALK = 480;       // the stick is pushed ahead until WALK_END
 const int WALK_END = 640;
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(PlayRun, NewGameLoadsTheFirstMissionAndTheStickWalksTheHero)
 {
-    std::string script = Tap(CHOOSE_ENGLISH, 244, 67) + Tap(PLAY, 300, 162) + Tap(NORMAL, 240, 184);
+    std::string script = Tap(CHOOSE_ENGLISH, 244, 67) + Tap(PLAY, 300, 162) + Tap(NORMAL, 240, 184) + Tap(SKIP, 440, 55);
     script += std::to_string(WALK) + " down 0 " + At(70, 261) + "\n";
     script += std::to_string(WALK + 2) + " move 0 " + At(70, 240) + "\n";
     script += std::to_string(WALK + 4) + " move 0 " + At(70, 213) + "\n";

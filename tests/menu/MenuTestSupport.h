@@ -16,6 +16,16 @@
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tests/text/TextTestSupport.h"
 
+// The touch dispatch of any state on the stack.
+class GameStateTestAccess {
+public:
+    static void Tap(gxGameState* s, int x, int y)
+    {
+        s->OnTouchDown(x, y);
+        s->OnTouchUp();
+    }
+};
+
 namespace menutest {
 
 // Sizes of the menu sheet's frames that the tests look for.
@@ -63,6 +73,40 @@ inline datakit::SpriteSheet ScreenSheet(int frames, int w0 = 480, int w = 480, i
     return sheet;
 }
 
+// The fonts of the menus (faces 3, 4, 6, 7, 9 and 32) as counting fonts.
+inline void AddMenuFonts(std::vector<std::vector<uint8_t>>& streams)
+{
+    for (int font : {3, 4, 6, 7, 9, 32})
+        streams[font] = datakit::BuildSpriteStream(texttest::CountingFont(160));
+}
+
+// Writes the slots' streams as "/Res/sprites.bar" and loads exactly those slots.
+template <class Dirs>
+void LoadSprites(const Dirs& dirs, cGame* game, const std::vector<std::vector<uint8_t>>& streams)
+{
+    dirs.Put("/Res/sprites.bar", datakit::BuildSpritesBar(streams));
+    for (int slot = 0; slot < NUM_SPRITE_SLOTS; ++slot)
+        game->nSpriteNeeded[slot] = !streams[slot].empty();
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+}
+
+// Texts by string id, written as the English language file and loaded.
+template <class Dirs> void LoadStrings(const Dirs& dirs, cGame* game, const std::map<int, std::string>& texts)
+{
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    for (const auto& [id, text] : texts) {
+        std::vector<std::string>& pack = packs[id >> 10];
+        if ((int)pack.size() <= (id & 1023))
+            pack.resize((id & 1023) + 1);
+        pack[id & 1023] = text;
+    }
+    dirs.Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
+    for (const auto& [id, text] : texts)
+        game->m_pStringManager->UsePack(id >> 10);
+    ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+}
+
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,30 +146,12 @@ protected:
         streams[20] = datakit::BuildSpriteStream(ScreenSheet(1, SMOKE_W));
         streams[21] = datakit::BuildSpriteStream(ScreenSheet(1));
         streams[78] = datakit::BuildSpriteStream(ScreenSheet(30, 75, 75, 31));
-        for (int font : {3, 4, 6, 7, 9, 32})
-            streams[font] = datakit::BuildSpriteStream(texttest::CountingFont(160));
-        dirs.Put("/Res/sprites.bar", datakit::BuildSpritesBar(streams));
-        for (int slot = 0; slot < NUM_SPRITE_SLOTS; ++slot)
-            game->nSpriteNeeded[slot] = !streams[slot].empty();
-        ASSERT_EQ(game->refreshSprites(), 0);
-        game->ApplyCharMapsAndParams();
+        AddMenuFonts(streams);
+        LoadSprites(dirs, game, streams);
     }
 
     // Texts by string id, written as the English language file and loaded.
-    void UseStrings(const std::map<int, std::string>& texts)
-    {
-        std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
-        for (const auto& [id, text] : texts) {
-            std::vector<std::string>& pack = packs[id >> 10];
-            if ((int)pack.size() <= (id & 1023))
-                pack.resize((id & 1023) + 1);
-            pack[id & 1023] = text;
-        }
-        dirs.Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
-        for (const auto& [id, text] : texts)
-            game->m_pStringManager->UsePack(id >> 10);
-        ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
-    }
+    void UseStrings(const std::map<int, std::string>& texts) { LoadStrings(dirs, game, texts); }
 
     // One frame of the top state as the frame loop runs it, with these keys newly pressed.
     void Frame(int keys = 0)

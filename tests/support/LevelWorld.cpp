@@ -83,6 +83,11 @@ MissionResource LevelWorldMission::OneWaypoint()
     return r;
 }
 
+std::vector<uint8_t> LevelWorld::QuadObjectEntry(int frames, int meshes)
+{
+    return WriteMorphObject(Quad(frames, meshes));
+}
+
 std::vector<uint8_t> LevelWorld::ObjectsLibraryFile(const std::vector<LibraryObject>& extra)
 {
     std::vector<LibraryObject> objects = extra;

@@ -81,6 +81,9 @@ public:
     // The level's objects library as the fixture writes it (also usable alone).
     static std::vector<uint8_t> ObjectsLibraryFile(const std::vector<datakit::LibraryObject>& extra);
     static std::vector<uint8_t> MissionBlock(const LevelWorldMission& mission);
+    // A 120x80 quad object in the x-z plane, `meshes` copies of it, with one
+    // animation of `frames` still frames (the objects the fixture's library has).
+    static std::vector<uint8_t> QuadObjectEntry(int frames, int meshes = 1);
 
     cGame* game = nullptr;
     Level* level = nullptr;

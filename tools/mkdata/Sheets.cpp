@@ -477,12 +477,18 @@ std::vector<uint8_t> CourseMap(int mission)
 
 // The help screen's buttons: back (frames 0 and 1) placed by its bottom left
 // corner, next (24 and 25, an arrow) by its bottom right corner.
+// The help and skill screens' buttons: back (0, 1) and next (24, 25) anchored at
+// their bottom corners, the message back button (4, 5), health slots (11 full, 12
+// new, 13 empty), the price box (14), the upgrade icons (15 to 18: health; 28 to 33
+// the sword levels, each with its lit twin), the upgrade panel (21) and the dialog
+// buttons (26, 27).
 std::vector<uint8_t> HelpButtons()
 {
     SheetBuilder b;
     const Rgba fill{60, 40, 24, 235}, lit{140, 90, 40, 245};
-    for (int f = 0; f <= 25; ++f) {
-        bool pressed = f == 1 || f == 25;
+    const Rgba sword[3] = {{170, 170, 180, 255}, {120, 190, 255, 255}, {255, 210, 90, 255}};
+    for (int f = 0; f <= 33; ++f) {
+        bool pressed = f == 1 || f == 25 || f == 5 || f == 27;
         if (f == 0 || f == 1) {
             b.AddPicture(75, 31, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill), 0, -31);
         } else if (f == 24 || f == 25) {
@@ -490,10 +496,97 @@ std::vector<uint8_t> HelpButtons()
                 c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);
                 c.Arrow(x + w / 2 - 8, y + 7, 16, h - 14, 1, kGoldLight);
             }, -75, -31);
+        } else if (f == 4 || f == 5) {
+            b.AddPicture(75, 31, [pressed, fill, lit](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);
+                c.Arrow(x + w / 2 - 8, y + 7, 16, h - 14, -1, kGoldLight);
+            });
+        } else if (f == 26 || f == 27) {
+            b.AddPicture(100, 34, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill));
+        } else if (f >= 11 && f <= 13) {
+            const Rgba slot[3] = {{80, 200, 90, 255}, {255, 255, 255, 255}, {50, 40, 36, 200}};
+            b.AddPicture(20, 20, BoxPainter(kGoldLight, slot[f - 11], 4, 2));
+        } else if (f == 14) {
+            b.AddPicture(90, 36, BoxPainter(kGold, {24, 18, 14, 235}, 8, 2));
+        } else if (f >= 15 && f <= 18) {
+            b.AddPicture(80, 80, ButtonPainter({80, 200, 90, 255}, f % 2 == 0));
+        } else if (f == 21) {
+            b.AddPicture(480, 140, BoxPainter(kGold, {20, 16, 12, 220}, 12, 3));
+        } else if (f >= 28) {
+            b.AddPicture(80, 80, ButtonPainter(sword[(f - 28) / 2], f % 2 == 1));
         } else {
             b.AddPicture(24, 24, IconPainter({90, 140, 200, 255}), -12, -12);
         }
     }
+    return b.Build();
+}
+
+// Where the skill of a bit sits on its page: page A holds bits 0 to 10 on a grid of
+// four columns, page B bits 11 to 16 on three.
+void SkillPosition(int bit, int& x, int& y)
+{
+    const int i = bit < 11 ? bit : bit - 11, columns = bit < 11 ? 4 : 3;
+    x = 30 + (i % columns) * 62;
+    y = 76 + (i / columns) * 62;
+}
+
+// The skill screens: the two pages (0, 1: rings around their skills, transparent
+// inside so that the selection drawn under them shows), the skill positions (2),
+// the selection (8), the lock (9) and the upgrade screen's backdrop (10).
+std::vector<uint8_t> SkillPages()
+{
+    SheetBuilder b(1024);
+    for (int page = 0; page < 2; ++page) {
+        b.AddPicture(480, 320, [page](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x + 256, y + 20, 180, 250, 10, 3, kGold, {20, 16, 12, 200});
+            for (int bit = page ? 11 : 0; bit < (page ? 17 : 11); ++bit) {
+                int sx, sy;
+                SkillPosition(bit, sx, sy);
+                c.Ring(x + sx + 20, y + sy + 20, 21, 3, kGold);
+                c.Disc(x + sx + 20, y + sy + 20, 6, {(uint8_t)(120 + bit * 8), (uint8_t)(200 - bit * 6), 160, 255});
+            }
+        });
+    }
+    const int dot = b.AddModule(1, 1, [](Canvas&, int, int, int, int) {});
+    std::vector<datakit::SpriteFModule> positions;
+    for (int bit = 0; bit < 17; ++bit) {
+        int sx, sy;
+        SkillPosition(bit, sx, sy);
+        positions.push_back({dot, sx, sy, 0});
+    }
+    b.AddFrame(positions);
+    for (int f = 3; f <= 7; ++f)
+        b.AddPicture(24, 24, IconPainter({90, 140, 200, 255}), -12, -12);
+    b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) { c.Disc(x + 20, y + 20, 19, {255, 226, 150, 200}); });
+    b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) {
+        c.Disc(x + 20, y + 20, 19, {10, 10, 10, 190});
+        c.Box(x + 12, y + 18, 16, 12, 2, 2, kGoldLight, {60, 50, 40, 255});
+        c.Ring(x + 20, y + 18, 6, 2, kGoldLight);
+    });
+    b.AddPicture(480, 320, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x + 4, y + 4, w - 8, h - 8, 14, 3, kGold, {16, 14, 20, 150});
+    });
+    return b.Build();
+}
+
+// The mission menu's level pictures (0 to 12, centred on the point they are drawn
+// at) and the frame laid over them (13).
+std::vector<uint8_t> LevelPictures()
+{
+    SheetBuilder b(1024);
+    const int w = 220, h = 120;
+    for (int level = 0; level < 13; ++level) {
+        const Rgba top{(uint8_t)(60 + level * 12), (uint8_t)(90 + level * 9 % 100), 160, 255};
+        const Rgba bottom{220, (uint8_t)(140 + level * 6), (uint8_t)(80 + level * 4), 255};
+        b.AddPicture(w, h, SkyPainter(top, bottom, {(uint8_t)(30 + level * 8), 40, 30, 255}, 7 + level, 110), -w / 2,
+                     -h / 2);
+    }
+    b.AddPicture(w + 8, h + 8, [](Canvas& c, int x, int y, int fw, int fh) {
+        c.Fill(x, y, fw, 4, kGold);
+        c.Fill(x, y + fh - 4, fw, 4, kGold);
+        c.Fill(x, y, 4, fh, kGold);
+        c.Fill(x + fw - 4, y, 4, fh, kGold);
+    }, -(w + 8) / 2, -(h + 8) / 2);
     return b.Build();
 }
 
@@ -585,7 +678,8 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[19] = Background({6, 12, 36, 255}, {120, 80, 60, 255}, {18, 14, 20, 255}, 4);
     streams[20] = Smoke();
     streams[21] = Background({30, 30, 30, 255}, {70, 70, 70, 255}, {20, 20, 20, 255}, 5);
-    streams[22] = Background({40, 10, 10, 255}, {110, 50, 30, 255}, {30, 10, 8, 255}, 6);
+    streams[22] = LevelPictures();
+    streams[76] = SkillPages();
     streams[78] = HelpButtons();
     // The sample level's speaker face and its missions' maps (level 1's maps start at 79).
     streams[44 + SAMPLE_FACE] = SpeakerFace();

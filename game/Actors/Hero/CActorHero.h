@@ -29,6 +29,7 @@ class CGrapplingPoint;
 class CRope;
 class CTrailMesh;
 class Level;
+class SupplyBox;
 class Tar;
 
 // Tuning shared with the NPC side (16.16 metres per frame unless a height); each
@@ -85,7 +86,7 @@ public:
         SND_SWORD_DEATH_2 = 104
     };
     // The failure message and its timers.
-    enum { MSG_DEATH = 55, DEATH_MSG_FRAMES = 155, DEATH_TIMER = 150 };
+    enum { MSG_DEATH = 55, DEATH_MSG_FACE = 10, DEATH_MSG_FRAMES = 155, DEATH_TIMER = 150 };
 
     ZabrinState::_enum m_prevState;
     ZabrinState::_enum m_state;
@@ -293,6 +294,9 @@ public:
     bool OponentIsBOSS_SG_Y() override;
     int GetWeaponNumUses(int weapon) override;
     int GetSelectedWeapon() override { return m_selectedWeapon; }
+    // What a supply box's content adds to its weapon's uses, up to the weapon's
+    // cap (a negative count starts from 0): the count added.
+    int TakeFromSupplyBox(SupplyBox& box);
 
     // ---- ISceneHero ----
     const Vector3d& GetPosition() override { return position; }
@@ -542,6 +546,8 @@ private:
     void UpdatePlatformCarry();
     void UpdateTarPits();
     void UpdatePhysics();
+    // The frame's step of position and speed from speed and acceleration.
+    void Integrate(G3DXVECTOR3& pos, G3DXVECTOR3& spd);
     bool ApplySlope(bool& sliding);
     void StepDown(const G3DXVECTOR3& oldPos);
     void TakePlatformFromGround();
@@ -589,6 +595,15 @@ private:
     void UpdateWallClimb();
     void UpdateRope();
     void UpdateHookThrow();
+    // States that wait for their animation (CActorHero_MiscStates.cpp).
+    void UpdateDying();
+    void UpdateDeathClock();
+    void UpdateBackToIdle();
+    void UpdateUseSupplyBox();
+    void UpdateBashRun();
+    void UpdateCheerOrChest();
+    void UpdateStartOpenChest();
+    void UpdateGhost();
     void ThrowHook();
     // The animation's accumulated offset (cm, turned by m_dir) added to x and y.
     void AddAnimOffsetToPosition();

@@ -298,7 +298,12 @@ bool CActorHero::CheckFall(int anim)
 
 void CActorHero::StartDeathSequence()
 {
-    // The failure message (55, ten seconds, not skippable) comes with the level's messages.
+    Level* level = GetLevel();
+    if (level) {
+        level->Message_Set(MSG_DEATH, true, DEATH_MSG_FACE, false);
+        level->m_messageTimer = DEATH_MSG_FRAMES;
+        level->m_bMsgSkippable = 0;
+    }
     m_timer = DEATH_TIMER;
     SetAnim(ZabrinAnim::ONGROUND_DEATH_IDLE, ANIM_MODE);
     SetState(Z::DEAD);

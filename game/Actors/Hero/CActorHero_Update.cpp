@@ -468,11 +468,20 @@ bool CActorHero::ApplySlope(bool& sliding)
     return true;
 }
 
-void CActorHero::UpdatePhysics()
+void CActorHero::Integrate(G3DXVECTOR3& pos, G3DXVECTOR3& spd)
 {
     Level* level = GetLevel();
     const GFIXED dt = level ? level->GetTimeStep() : NORMAL_TIME_STEP;
     const GFIXED h = FXMul(dt, dt) / 2;
+    pos = G3DXVECTOR3(m_vPos.x + FXMul(m_vSpd.x, dt) + FXMul(m_vAcc.x, h),
+                      m_vPos.y + FXMul(m_vSpd.y, dt) + FXMul(m_vAcc.y, h),
+                      m_vPos.z + FXMul(m_vSpd.z, dt) + FXMul(m_vAcc.z, h));
+    spd = G3DXVECTOR3(m_vSpd.x + FXMul(m_vAcc.x, dt), m_vSpd.y + FXMul(m_vAcc.y, dt), m_vSpd.z + FXMul(m_vAcc.z, dt));
+}
+
+void CActorHero::UpdatePhysics()
+{
+    Level* level = GetLevel();
 
     // Area forces push the hero inside their boxes.
     m_wasTouchedByAreaForce = 0;
@@ -513,10 +522,8 @@ void CActorHero::UpdatePhysics()
     bool sliding = false;
     const bool slideApplied = ApplySlope(sliding) && m_state == Z::IDLE;
 
-    G3DXVECTOR3 pos(m_vPos.x + FXMul(m_vSpd.x, dt) + FXMul(m_vAcc.x, h),
-                    m_vPos.y + FXMul(m_vSpd.y, dt) + FXMul(m_vAcc.y, h),
-                    m_vPos.z + FXMul(m_vSpd.z, dt) + FXMul(m_vAcc.z, h));
-    G3DXVECTOR3 spd(m_vSpd.x + FXMul(m_vAcc.x, dt), m_vSpd.y + FXMul(m_vAcc.y, dt), m_vSpd.z + FXMul(m_vAcc.z, dt));
+    G3DXVECTOR3 pos, spd;
+    Integrate(pos, spd);
 
     // On a beam with the balance key held, a diagonal step never leaves the beam
     // over a deep drop.
@@ -778,10 +785,20 @@ bool CActorHero::UpdateState(int& result)
     case Z::WALLCLIMB_EVADE_R: UpdateWallClimb(); break;
     case Z::ROPE_IDLE: UpdateRope(); break;
     case Z::HOOK_TROW: UpdateHookThrow(); break;
+    case Z::DYING: UpdateDying(); break;
+    case Z::DEAD:
+    case Z::FAILURE: UpdateDeathClock(); break;
+    case Z::TAKE_DAMAGE: UpdateBackToIdle(); break;
+    case Z::USE_SUPPLY_BOX: UpdateUseSupplyBox(); break;
+    case Z::BASH_RUN: UpdateBashRun(); break;
+    case Z::UPGRADE_CHEER:
+    case Z::UPGRADE_CHEER_SWORD:
+    case Z::OPEN_CHEST: UpdateCheerOrChest(); break;
+    case Z::START_OPEN_CHEST: UpdateStartOpenChest(); break;
+    case Z::GHOST: UpdateGhost(); break;
     default:
-        // Stealth kills, crates, torches, crossbow, bombs, death and the rest
-        // have their steps with those states; the sword-combat states run in
-        // the combat frame.
+        // Stealth kills, crates, torches, crossbow and bombs have their steps
+        // with those states; the sword-combat states run in the combat frame.
         break;
     }
     return false;

@@ -360,14 +360,20 @@ private:
                 AppLog("platform: the window was closed");
                 RequestTerminate();
                 break;
+            // A window without the focus is a phone in the background: the game
+            // pauses and opens its pause menu when it comes back.
             case SDL_WINDOWEVENT_MINIMIZED:
-                FlushMoves();
-                m_minimised = true;
-                Send(InputType::Background);
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (!m_minimised) {
+                    FlushMoves();
+                    m_minimised = true;
+                    Send(InputType::Background);
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (m_minimised) {
                     m_minimised = false;
                     Send(InputType::Foreground);

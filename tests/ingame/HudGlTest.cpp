@@ -1,0 +1,230 @@
+// The HUD over the running mission, drawn on the headless surface and read back:
+// the health bar and its life slots, the weapon button with its count, the
+// buttons' touch rectangles that open only while drawn, and the map's guards.
+#include <gtest/gtest.h>
+#include <GLES/gl.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "CPlayerProfile.h"
+#include "Game.h"
+#include "GameGlFixture.h"
+#include "GlTestContext.h"
+#include "HeroWorld.h"
+#include "GameStates/GS_Run.h"
+#include "Level/Level.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "Sprite.h"
+#include "SpriteWriter.h"
+#include "common/LZMAFile.h"
+
+namespace {
+
+using qvtest::DisplayX;
+using qvtest::DisplayY;
+
+enum { SLOT_HUD = 26, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
+
+// A white sprite whose frame k is one module of the given size.
+Sprite* WhiteSprite(qvtest::LevelWorld& world, const std::vector<std::pair<int, int>>& sizes)
+{
+    datakit::SpriteSheet sheet;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        sheet.modules.push_back({0, 0, sizes[k].first, sizes[k].second});
+        sheet.fmodules.push_back({(int)k, 0, 0, 0});
+        sheet.frames.push_back({(int)k, 1});
+    }
+    sheet.image.width = sheet.image.height = 256;
+    sheet.image.pixels.assign(256 * 256 * 4, 255);
+    world.Put("/Res/hud.bin", datakit::BuildSpriteStream(sheet));
+    LZMAFile* f = LZMAFile::Open("/Res/hud.bin", 0, 0, false);
+    Sprite* sprite = new Sprite();
+    const int rc = f ? sprite->loadSprite(f, 0, 0, 0) : -1;
+    LZMAFile::Close(f);
+    EXPECT_EQ(rc, 0);
+    return sprite;
+}
+
+// Lit display pixels of the logical row y between logical x0 and x1.
+int LitInRow(int y, int x0, int x1)
+{
+    int n = 0;
+    for (int x = DisplayX(x0) - 1; x < DisplayX(x1) - 1; ++x)
+        n += qvtest::ReadPixel(x, DisplayY(y)).r > 128 ? 1 : 0;
+    return n;
+}
+
+// Logical pixels from display pixels, rounded.
+int Logical(int displayPixels)
+{
+    return (displayPixels * 480 + 400) / 800;
+}
+
+class HudGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+        hw = new qvtest::HeroWorld();
+        ASSERT_TRUE(hw->ok());
+        game = hw->game();
+        level = hw->level();
+        hero = hw->hero;
+        game->m_pPlayerProfile = new CPlayerProfile();
+        game->m_pPlayerProfile->m_nDifficulty = DIFFICULTY_NORMAL; // 40 health points a slot
+        if (!game->pSprites)
+            game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
+        // HUD sheet: frame 15 the bar's frame (kept to 1 px), 16 a slot, 17 a lost
+        // slot, 18 the bar, 19 to 30 the weapon buttons, 45/46 the other buttons.
+        std::vector<std::pair<int, int>> hud(82, {4, 4});
+        hud[15] = {1, 1};
+        hud[16] = hud[17] = {20, 8};
+        hud[18] = {200, 10};
+        for (int f = 19; f <= 30; ++f)
+            hud[f] = {56, 56};
+        game->pSprites[SLOT_HUD] = WhiteSprite(*hw->world(), hud);
+        // Icons: digit d (frame 25 + d) is d + 1 pixels wide.
+        std::vector<std::pair<int, int>> icons(53, {2, 2});
+        for (int d = 0; d <= 9; ++d)
+            icons[25 + d] = {d + 1, 6};
+        game->pSprites[SLOT_ICONS] = WhiteSprite(*hw->world(), icons);
+        game->m_InterfaceSpriteID = SLOT_ICONS;
+        game->nCurrentLevel = 1;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+    }
+    void TearDown() override
+    {
+        game->ClearStateStack();
+        delete game->m_pPlayerProfile;
+        game->m_pPlayerProfile = nullptr;
+        delete hw;
+    }
+    void Flush() { g_lib3DGL->Flush2D(); }
+
+    qvtest::HeroWorld* hw = nullptr;
+    cGame* game = nullptr;
+    Level* level = nullptr;
+    CActorHero* hero = nullptr;
+};
+
+TEST_F(HudGl, HealthSlotsAndBarFollowTheHealthPoints)
+{
+    // 100 health points at 40 a slot: two full slots and a half one of 10 px.
+    hero->SetMaxHealthPoints(200);
+    hero->SetHealthPoints(100);
+    game->Lifebar_Paint();
+    Flush();
+    const int slotRow = 14;
+    EXPECT_NEAR(Logical(LitInRow(slotRow, 36, 56)), 20, 1) << "first slot full";
+    EXPECT_NEAR(Logical(LitInRow(slotRow, 58, 78)), 20, 1) << "second slot full";
+    EXPECT_NEAR(Logical(LitInRow(slotRow, 80, 100)), 10, 1) << "third slot clipped to half";
+    EXPECT_EQ(LitInRow(slotRow, 102, 200), 0) << "no fourth slot";
+    // The bar: 100 * 22 / 40 = 55, less 5 for the part slot.
+    EXPECT_NEAR(Logical(LitInRow(5, 40, 240)), 50, 1);
+
+    // One health point still shows a 3 px bar and no slot.
+    glClear(GL_COLOR_BUFFER_BIT);
+    hero->SetHealthPoints(1);
+    game->Lifebar_Paint();
+    Flush();
+    EXPECT_NEAR(Logical(LitInRow(5, 40, 240)), 3, 1);
+    EXPECT_EQ(LitInRow(slotRow, 36, 200), 0);
+}
+
+TEST_F(HudGl, LostHealthBlinksInItsSlotThenGoes)
+{
+    hero->SetMaxHealthPoints(200);
+    hero->SetHealthPoints(80);
+    hero->AddHealthPoints(-20); // 60 left: one full slot, half of the second, the rest blinking
+    ASSERT_GT(hero->m_nBlinkTimer, 0);
+    game->Lifebar_Paint();
+    Flush();
+    EXPECT_NEAR(Logical(LitInRow(14, 58, 78)), 20, 1) << "the lost half is still drawn";
+    while (hero->m_nBlinkTimer > 0)
+        game->Lifebar_Paint();
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_lib3DGL->ClearQuads();
+    game->Lifebar_Paint();
+    Flush();
+    EXPECT_NEAR(Logical(LitInRow(14, 58, 78)), 10, 1) << "only the health left";
+}
+
+TEST_F(HudGl, WeaponButtonShowsItsUsesAsOneDigit)
+{
+    game->PushState(new GS_Run(false));
+    struct Case {
+        int selected, uses, digitWidth;
+        const char* what;
+    } cases[] = {
+        {0, 3, 4, "three daggers"},
+        {0, 12, 10, "more than nine shows 9"},
+        {2, -1, 0, "unlimited: no digit"},
+        {5, 0, 0, "no weapon selected: no digit"},
+    };
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        for (int w = 0; w < CActorHero::NUM_WEAPONS; ++w)
+            hero->m_weaponNumUses[w] = 0;
+        hero->m_weaponNumUses[2] = -1;
+        if (c.selected < CActorHero::NUM_WEAPONS)
+            hero->m_weaponNumUses[c.selected] = c.uses;
+        hero->m_selectedWeapon = (u8)c.selected;
+        game->Minimap_PaintButtons();
+        Flush();
+        EXPECT_NEAR(Logical(LitInRow(108, 40, 60)), c.digitWidth, 1) << c.what;
+        EXPECT_GT(LitInRow(70, 40, 96), 0) << c.what << ": the button";
+    }
+}
+
+TEST_F(HudGl, ButtonsAnswerTouchesOnlyWhileDrawn)
+{
+    GS_Run* run = new GS_Run(false);
+    game->PushState(run);
+    hero->m_weaponNumUses[2] = -1;
+    run->Update(); // collapses the HUD's buttons
+    const RectEntry* weapon = run->FindRect(RECT_ID_WEAPON_BUTTON);
+    const RectEntry* upgrades = run->FindRect(RECT_ID_UPGRADES);
+    ASSERT_TRUE(weapon && upgrades);
+    EXPECT_FALSE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
+
+    game->Minimap_PaintButtons();
+    EXPECT_TRUE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
+    EXPECT_TRUE(run->IsInRect(RECT_ID_UPGRADES, 450, 20));
+    EXPECT_TRUE(run->IsInRect(RECT_ID_SKILL_TREE, 390, 20));
+
+    // Under a message the upgrades and skill-tree buttons stay shut.
+    run->Update();
+    level->m_isMessageActive = 1;
+    game->Minimap_PaintButtons();
+    EXPECT_TRUE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
+    EXPECT_FALSE(run->IsInRect(RECT_ID_UPGRADES, 450, 20));
+    EXPECT_FALSE(run->IsInRect(RECT_ID_SKILL_TREE, 390, 20));
+    level->m_isMessageActive = 0;
+
+    // Without any weapon there is no weapon button.
+    run->Update();
+    hero->m_weaponNumUses[2] = 0;
+    game->Minimap_PaintButtons();
+    EXPECT_FALSE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
+}
+
+TEST_F(HudGl, MapPositionsOfAnEmptyAreaStayAtTheOrigin)
+{
+    game->m_minimapWidth = 400;
+    game->m_minimapHeight = 100;
+    game->m_minimapAreaX = 1000;
+    game->m_minimapAreaY = 0;
+    game->m_minimapAreaW = 4000;
+    game->m_minimapAreaH = 1000;
+    EXPECT_EQ(game->Minimap_GetObjectX(3000), 200);
+    EXPECT_EQ(game->Minimap_GetObjectY(500), 50);
+    game->m_minimapAreaW = 0;
+    game->m_minimapAreaH = 0;
+    EXPECT_EQ(game->Minimap_GetObjectX(3000), 0);
+    EXPECT_EQ(game->Minimap_GetObjectY(500), 0);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The story movie between missions and the end of the campaign, on a real game
+// object with the virtual clock: what follows a movie (the next mission, a newly
+// unlocked combat movie, the end screen), the back key, the dialogue table's
+// timing and its wait for the voice, the sound cue that ends the loop music, the
+// speaker faces, and the end screen's way back to the main menu.
+#include "tests/menu/MenuTestSupport.h"
+
+#include "MenuGameSupport.h"
+#include "CPlayerProfile.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+#include "Sound/SoundManager.h"
+#include "menu/CombatTutorial.h"
+#include "menu/GS_EndGame.h"
+#include "menu/GS_MainMenu.h"
+#include "menu/GS_VideoCutscene.h"
+#include "osp/Base.h"
+
+namespace {
+
+using namespace menutest;
+
+class VideoCutscene : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MenuTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ingametest::AddLevelAndStorage(game));
+        ASSERT_NE(game->pSoundManager, nullptr);
+        ASSERT_NE(game->pLevel, nullptr);
+        game->PushState(new GS_MainMenu());
+    }
+    // A movie without a clip file: it counts as finished at once.
+    GS_VideoCutscene* Start(int level, int mission, int nextLevel, int nextMission)
+    {
+        game->nCurrentLevel = level;
+        game->nCurrentMission = mission;
+        game->pLevel->m_nextLevel = (u8)nextLevel;
+        game->pLevel->m_nextMission = (u8)nextMission;
+        auto* movie = new GS_VideoCutscene("no_such_movie", 47, -1);
+        game->PushState(movie);
+        return movie;
+    }
+    void Wait(int ms) { Osp::Base::Runtime::Thread::Sleep(ms); }
+};
+
+TEST_F(VideoCutscene, WhatFollowsTheMovie)
+{
+    struct Case {
+        const char* what;
+        int level, mission, nextLevel, nextMission;
+    } cases[] = {
+        { "the next mission", 1, 0, 1, 1 },
+        { "a newly unlocked combat movie", 1, 1, 1, 2 },
+        { "the end of the campaign", 13, 0, 255, 0 },
+    };
+    for (const Case& c : cases) {
+        Start(c.level, c.mission, c.nextLevel, c.nextMission);
+        EXPECT_EQ(game->m_frameLimit, FRAME_LIMIT_STARTUP) << c.what;
+        Frame(Key_DS_B);
+        gxGameState* top = game->CurrentState();
+        if (c.nextLevel == 255)
+            EXPECT_NE(dynamic_cast<GS_EndGame*>(top), nullptr) << c.what;
+        else if (c.nextMission == 2)
+            EXPECT_NE(dynamic_cast<CombatTutorial*>(top), nullptr) << c.what;
+        else
+            EXPECT_NE(dynamic_cast<GS_LoadLevel*>(top), nullptr) << c.what;
+        EXPECT_EQ(game->m_frameLimit, FRAME_LIMIT_PLAY) << c.what;
+        EXPECT_EQ(game->nCurrentLevel, c.nextLevel == 255 ? c.level : c.nextLevel) << c.what;
+        while (!game->CurrentState()->isKindOf(STATE_KIND_MAIN_MENU))
+            game->PopState();
+    }
+}
+
+TEST_F(VideoCutscene, DialogueRecordsAreMinimumDelaysThatWaitForTheVoice)
+{
+    // The first table: a line after 3.5 s, cleared 6 s later, another 2 s later.
+    GS_VideoCutscene* movie = Start(1, 0, 1, 1);
+    EXPECT_EQ(game->m_MsgFaceSpriteID[0], 44 + 10);
+    EXPECT_EQ(game->m_MsgFaceSpriteID[1], -1);
+    Frame(); // the clearing record at 0 ms
+    const u16* line = movie->m_pMsgPtr;
+    Wait(3000);
+    Frame();
+    EXPECT_EQ(movie->m_pMsgPtr, line) << "3 s: the line is not due yet";
+    Wait(600);
+    game->pSoundManager->m_nCurrentVoice = 7; // a voice line still speaks
+    Frame();
+    EXPECT_EQ(movie->m_pMsgPtr, line) << "the record waits for the voice";
+    game->pSoundManager->m_nCurrentVoice = -1;
+    game->pSoundManager->m_nVoiceCoolDownTime = 0;
+    Frame();
+    EXPECT_EQ(movie->m_pMsgPtr, line + 4) << "one record per update";
+    // The clip is missing: the movie ends with its table.
+    for (int i = 0; i < 10 && game->CurrentState() == movie; ++i) {
+        Wait(3000);
+        Frame();
+    }
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
+}
+
+TEST_F(VideoCutscene, TheSoundCueEndsTheLoopMusicForGood)
+{
+    GS_VideoCutscene* movie = Start(1, 2, 1, 3);
+    EXPECT_EQ(movie->m_nIntroMusicId, 42);
+    EXPECT_EQ(movie->m_nLoopMusicId, 45);
+    EXPECT_EQ(game->m_MsgFaceSpriteID[0], 44);
+    EXPECT_EQ(game->m_MsgFaceSpriteID[1], 44 + 3);
+    EXPECT_EQ(game->m_MsgFaceSpriteID[2], -1);
+    for (int i = 0; i < 40 && movie->m_nLoopMusicId != -1; ++i) {
+        Wait(10000);
+        game->pSoundManager->m_nCurrentVoice = -1;
+        game->pSoundManager->m_nVoiceCoolDownTime = 0;
+        Frame();
+    }
+    EXPECT_EQ(movie->m_nLoopMusicId, -1);
+    ASSERT_NE(movie->m_pMsgPtr, nullptr);
+    EXPECT_EQ(movie->m_pMsgPtr[1], 6162) << "the last line follows the cue";
+}
+
+TEST_F(VideoCutscene, EndScreenUnlocksHardModeAndSavesOnTheWayToTheMainMenu)
+{
+    CPlayerProfile* profile = game->m_pPlayerProfile;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_FALSE(profile->IsHardModeUnlocked());
+    game->PushState(new GS_EndGame());
+    Frames(3);
+    Frame(Key_DS_A);
+    EXPECT_TRUE(profile->IsHardModeUnlocked());
+    EXPECT_NE(dynamic_cast<GS_WriteCardFromMenu*>(game->CurrentState()), nullptr);
+    Frame();
+    EXPECT_TRUE(game->CurrentState()->isKindOf(STATE_KIND_MAIN_MENU));
+}
+
+} // namespace

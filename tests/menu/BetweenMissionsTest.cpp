@@ -1,0 +1,47 @@
+// Between missions: a newly unlocked combat movie opens the viewer in place of the
+// finished mission, and leaving it loads the level's next mission.
+#include "SkillTestSupport.h"
+
+#include "GameStates/GS_LevelStates.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "menu/CombatTutorial.h"
+
+using namespace skilltest;
+
+namespace {
+
+class BetweenMissions : public SkillTest {
+protected:
+    template <class T> T* Top() { return dynamic_cast<T*>(game->CurrentState()); }
+    void ShowViewer()
+    {
+        game->PushState(new GS_LoadLevel(false, 0, false, false));   // stands for the running game
+        level->m_nextLevel = 1;
+        level->m_nextMission = 1;
+        GameLevelStates::s_instance.CombatTutorial();
+        ASSERT_NE(Top<CombatTutorial>(), nullptr);
+        EXPECT_EQ(game->_nStateIndex, 0);
+    }
+};
+
+TEST_F(BetweenMissions, TheSelectKeyStartsTheNextMission)
+{
+    ShowViewer();
+    game->_keysPressed = Key_DS_A;
+    game->CurrentState()->Update();
+    game->_keysPressed = 0;
+    EXPECT_NE(Top<GS_LoadLevel>(), nullptr);
+    EXPECT_EQ(game->nCurrentLevel, 1);
+    EXPECT_EQ(game->nCurrentMission, 1);
+}
+
+TEST_F(BetweenMissions, TheExitButtonStartsTheNextMission)
+{
+    ShowViewer();
+    TapTop(COMBAT_RECT_EXIT);
+    EXPECT_NE(Top<GS_LoadLevel>(), nullptr);
+    EXPECT_EQ(game->nCurrentMission, 1);
+}
+
+} // namespace

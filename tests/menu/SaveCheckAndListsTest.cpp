@@ -1,0 +1,173 @@
+// The save-check state and the save-error screens, the mission list for starting
+// any mission, and the small list class.
+#include "MenuTestSupport.h"
+
+#include <algorithm>
+
+#include "GameStates/GS_CheckCard.h"
+#include "GameStates/GS_LoadLevel.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
+#include "Storage/StorageMgr.h"
+#include "common/FileNames.h"
+#include "common/SaveBlock.h"
+#include "menu/GS_MainMenu.h"
+#include "menu/GS_SelectLevelMenu.h"
+#include "menu/Item.h"
+
+using namespace menutest;
+
+namespace {
+
+std::vector<uint8_t> SaveFileHead(uint32_t crc)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t v : {(uint32_t)SAVE_MAGIC, crc})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back((uint8_t)(v >> (8 * i)));
+    return bytes;
+}
+
+class SaveCheck : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        game->pStoreManager = new StorageMgr();
+        ASSERT_EQ(game->pStoreManager->Init(), 0);
+    }
+    template <class T> T* Top() { return dynamic_cast<T*>(game->CurrentState()); }
+    bool SaveIsValid() { return game->pStoreManager->LoadFromFile() == 0; }
+};
+
+TEST_F(SaveCheck, AMissingSaveIsWrittenThenTheMainMenuFollows)
+{
+    game->PushState(new GS_CheckCard());
+    Frame();
+    ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
+    Frame();   // the save is written and pops
+    auto* check = Top<GS_CheckCard>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->m_nState, (int)GS_CheckCard::STATE_DONE);
+    Frame();
+    EXPECT_NE(Top<GS_MainMenu>(), nullptr);
+    EXPECT_EQ(game->_nStateIndex, 0);
+    EXPECT_TRUE(SaveIsValid());
+}
+
+TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATap)
+{
+    std::vector<uint8_t> file = SaveFileHead(0);
+    for (int b : {(int)StorageMgr::VERSION, 0, 6, 0, 0, 0})
+        file.push_back((uint8_t)b);   // the checksum does not match
+    dirs.Put(KFile_Save, file);
+    game->PushState(new GS_CheckCard());
+    Frame();
+    auto* corrupt = Top<GS_BackupMemoryCorrupt>();
+    ASSERT_NE(corrupt, nullptr);
+    GameStateTestAccess::Tap(corrupt, 300, 10);
+    ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_NE(Top<GS_MainMenu>(), nullptr);
+    EXPECT_TRUE(SaveIsValid());
+}
+
+TEST_F(SaveCheck, AShortSaveShowsTheReadErrorInPlaceOfTheCheck)
+{
+    std::vector<uint8_t> shortFile = SaveFileHead(0);
+    shortFile.push_back(StorageMgr::VERSION);
+    dirs.Put(KFile_Save, shortFile);
+    game->PushState(new GS_CheckCard());
+    Frame();
+    EXPECT_NE(Top<GS_BackupMemoryError>(), nullptr);
+    EXPECT_EQ(game->_nStateIndex, 0);
+}
+
+TEST(ItemList, CountsUsedStringsAndFlags)
+{
+    char a[] = "one", b[] = "two", empty[] = "";
+    char* strings[] = {a, b, empty, a};
+    Item list(strings, 0, 4);
+    EXPECT_EQ(list.getNumUsedElements(), 2);
+    EXPECT_EQ(list.getElementAt(1), (void*)b);
+    EXPECT_EQ(list.getElementAt(4), nullptr);
+    EXPECT_EQ(list.crtNoLines, 0);
+    // A list without its empty end stops at its size.
+    Item unterminated(strings, 0, 2);
+    EXPECT_EQ(unterminated.getNumUsedElements(), 2);
+
+    int values[] = {5, 6, 7};
+    int sprites[] = {1, 2, 3};
+    u8 used[] = {1, 0, 1};
+    Item ints(values, sprites, 1, used, 3);
+    EXPECT_EQ(ints.getNumUsedElements(), 2);
+    EXPECT_EQ(*static_cast<int*>(ints.getElementAt(2)), 7);
+    Item noFlags(values, sprites, 1, nullptr, 3);
+    EXPECT_EQ(noFlags.getNumUsedElements(), 0);
+}
+
+class LevelListProbe : public Probe<GS_SelectLevelMenu> {
+public:
+    using Probe<GS_SelectLevelMenu>::Probe;
+    using GS_SelectLevelMenu::m_nMenuState;
+    // Item indices of the placed entries, top to bottom.
+    std::vector<int> Shown()
+    {
+        UpdateRects();
+        std::vector<std::pair<int, int>> placed;
+        for (int i = 0; i < MissionCount(); ++i)
+            if (m_Rects[i]->x2 >= m_Rects[i]->x1)
+                placed.push_back({m_Rects[i]->y1, i});
+        std::sort(placed.begin(), placed.end());
+        std::vector<int> out;
+        for (const auto& p : placed)
+            out.push_back(p.second);
+        return out;
+    }
+};
+
+using LevelList = SaveCheck;
+
+TEST_F(LevelList, ListsEveryMissionFourAtATimeWithWrapAround)
+{
+    auto* menu = new LevelListProbe();
+    game->PushState(menu);
+    ASSERT_EQ(GS_SelectLevelMenu::MissionCount(), 41);
+    ASSERT_EQ(menu->m_nItems, 44);
+    EXPECT_EQ(menu->GetMenuType(), 1);
+    EXPECT_EQ(menu->m_pItems[0].value, 1 * 256 + 0);
+    EXPECT_EQ(menu->m_pItems[40].value, 13 * 256 + 0);
+    EXPECT_EQ(texttest::U("level 13 mission 1"), std::u16string(reinterpret_cast<char16_t*>(menu->m_pItems[40].text)));
+    EXPECT_EQ(menu->Shown(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(menu->FindRect(2)->y1, 74 + 2 * 45);
+    menu->OnMenuUp();
+    EXPECT_EQ(menu->m_nMenuBase, 40);
+    menu->OnOpeningAnimEnded();
+    EXPECT_EQ(menu->Shown(), (std::vector<int>{40, 0, 1, 2}));
+    // Hidden missions are skipped.
+    menu->m_nMenuBase = 8;
+    EXPECT_EQ(menu->Shown(), (std::vector<int>{8, 9, 11, 12}));
+    // The closing hook returns and keeps four entries from the base.
+    menu->OnClosingAnimEnded();
+    EXPECT_EQ(menu->Shown(), (std::vector<int>{8, 9, 10, 11}));
+    menu->TapRect(SELECT_LEVEL_RECT_DOWN);
+    EXPECT_EQ(menu->m_nMenuBase, 9);
+}
+
+TEST_F(LevelList, AChosenMissionLoadsOverTheMainMenuOrAlone)
+{
+    for (bool withMainMenu : {true, false}) {
+        game->ClearStateStack();
+        if (withMainMenu)
+            game->PushState(new GS_MainMenu());
+        game->PushState(new LevelListProbe());
+        game->CurrentState()->Update();
+        static_cast<GS_SelectLevelMenu*>(game->CurrentState())->DoAction(4, 0);
+        ASSERT_NE(Top<GS_LoadLevel>(), nullptr) << withMainMenu;
+        EXPECT_EQ(game->_nStateIndex, withMainMenu ? 1 : 0);
+        EXPECT_EQ(game->nCurrentLevel, 2);
+        EXPECT_EQ(game->nCurrentMission, 0);
+    }
+}
+
+} // namespace

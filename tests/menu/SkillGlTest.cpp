@@ -1,0 +1,155 @@
+// The skill pages and the upgrade tutorial drawn on a headless GLES context and
+// read back: the selection under the page art, the locks, the blinking of a new
+// skill, nothing selected after Resume, and the tutorial's dark band.
+#include "GlTestContext.h"
+#include "Lib3D/TextureNames.h"
+#include "MenuTestSupport.h"
+#include "CPlayerProfile.h"
+#include "menu/skills/GS_SkillTree.h"
+#include "menu/skills/GS_SkillTree_StepC.h"
+
+#include <GLES/gl.h>
+
+using namespace menutest;
+
+namespace {
+
+enum { SHEET_W = 1024, SHEET_H = 64, ICON = 40 };
+
+int SkillX(int bit) { return 20 + (bit % 6) * 60; }
+int SkillY(int bit) { return 60 + (bit / 6) * 60; }
+
+// Slot 76: the pages transparent, the selection red, the lock blue, the upgrade
+// backdrop (frame 10) white; frame 2 places the skills.
+datakit::SpriteSheet ColouredSkillSheet()
+{
+    datakit::SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_RGBA8888;
+    sheet.image.width = SHEET_W;
+    sheet.image.height = SHEET_H;
+    sheet.image.pixels.assign(SHEET_W * SHEET_H * 4, 0);
+    auto paint = [&](int x0, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+        for (int y = 0; y < h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                uint8_t* p = &sheet.image.pixels[(y * SHEET_W + x) * 4];
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+            }
+        sheet.modules.push_back({x0, 0, w, h});
+    };
+    sheet.modules.push_back({0, 0, 4, 4});   // module 0: transparent
+    paint(100, ICON, ICON, 255, 0, 0);       // 1: selection
+    paint(200, ICON, ICON, 0, 0, 255);       // 2: lock
+    paint(300, 48, 32, 255, 255, 255);       // 3: a white tile
+    auto frame = [&](std::vector<datakit::SpriteFModule> parts) {
+        sheet.frames.push_back({(int)sheet.fmodules.size(), (int)parts.size()});
+        for (const auto& p : parts)
+            sheet.fmodules.push_back(p);
+    };
+    for (int f = 0; f <= 10; ++f) {
+        if (f == 2) {
+            std::vector<datakit::SpriteFModule> parts;
+            for (int b = 0; b < 17; ++b)
+                parts.push_back({0, SkillX(b), SkillY(b), 0});
+            frame(parts);
+        } else if (f == 8 || f == 9) {
+            frame({{f == 8 ? 1 : 2, 0, 0, 0}});
+        } else if (f == 10) {
+            std::vector<datakit::SpriteFModule> tiles;
+            for (int y = 0; y < 320; y += 32)
+                for (int x = 0; x < 480; x += 48)
+                    tiles.push_back({3, x, y, 0});
+            frame(tiles);
+        } else {
+            frame({{0, 0, 0, 0}});
+        }
+    }
+    return sheet;
+}
+
+qvtest::Rgba At(int x, int y)
+{
+    return qvtest::ReadPixel(qvtest::DisplayX(x), qvtest::DisplayY(y));
+}
+
+class SkillGl : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qvtest::SharedGlContext().ok());
+        customReserveTextureNames();
+        MenuTest::SetUp();
+        game->FreeSprites();
+        std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+        streams[76] = datakit::BuildSpriteStream(ColouredSkillSheet());
+        LoadSprites(dirs, game, streams);
+        glClearColor(0, 0, 0, 1);
+        profile = game->m_pPlayerProfile;
+        game->nCurrentLevel = 1;
+        game->nCurrentMission = 0;
+    }
+    void Draw(gxGameState* s)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        s->Render();
+        g_lib3DGL->Flush2D();
+    }
+    // Red where the selection (or a blink) shows, blue where a lock shows, else black.
+    char SkillColour(int bit)
+    {
+        qvtest::Rgba p = At(SkillX(bit) + ICON / 2, SkillY(bit) + ICON / 2);
+        if (p.r > 200 && p.b < 50)
+            return 'r';
+        if (p.b > 200 && p.r < 50)
+            return 'b';
+        return p.r < 50 && p.g < 50 && p.b < 50 ? '.' : '?';
+    }
+
+    CPlayerProfile* profile = nullptr;
+};
+
+TEST_F(SkillGl, TheSelectionShowsUnderThePageAndLocksOverIt)
+{
+    profile->m_nUnlockedSkills = 0x3;
+    profile->m_nVisitedSkills = 0x3;
+    auto* page = new Probe<GS_SkillTree_StepA>(0);
+    game->PushState(page);
+    ASSERT_EQ(page->m_nCrtSelection, 0);
+    Draw(page);
+    EXPECT_EQ(SkillColour(0), 'r');
+    EXPECT_EQ(SkillColour(1), '.');
+    for (int bit = 2; bit <= 10; ++bit)
+        EXPECT_EQ(SkillColour(bit), 'b') << bit;
+    // After Resume nothing is selected and nothing is drawn for a selection.
+    page->Resume();
+    Draw(page);
+    EXPECT_EQ(SkillColour(0), '.');
+}
+
+TEST_F(SkillGl, ANewSkillBlinksUntilSeen)
+{
+    profile->m_nUnlockedSkills = 0x3;
+    profile->m_nVisitedSkills = 0x1;
+    auto* page = new Probe<GS_SkillTree_StepA>(0);
+    game->PushState(page);
+    game->_nFrameCounter = 3;
+    Draw(page);
+    EXPECT_EQ(SkillColour(1), 'r');
+    game->_nFrameCounter = 4;
+    Draw(page);
+    EXPECT_EQ(SkillColour(1), '.');
+}
+
+TEST_F(SkillGl, TheUpgradeTutorialDarkensItsBand)
+{
+    auto* page = new GS_SkillTree_StepC(true);
+    game->PushState(page);
+    Draw(page);
+    qvtest::Rgba above = At(240, 120), band = At(240, 230), below = At(240, 290);
+    EXPECT_GT(above.g, 200);
+    EXPECT_LT(band.g, 60);
+    EXPECT_GT(band.g, 10) << "the band is translucent";
+    EXPECT_GT(below.g, 200);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// What the minigame tests share: a level world with the game's sprite table, sheets
+// from the data kit loaded into slots, and pointer 0 (or any pointer) driven by hand.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "CTouchPad.h"
+#include "Game.h"
+#include "LevelWorld.h"
+#include "Sprite.h"
+#include "SpriteWriter.h"
+#include "common/LZMAFile.h"
+
+namespace minigametest {
+
+// Loads a data-kit sheet into a sprite slot of the game (masks for the first
+// `maskModules` modules).
+inline void LoadSlot(qvtest::LevelWorld& world, int slot, const datakit::SpriteSheet& sheet, int maskModules = 0)
+{
+    cGame* game = world.game;
+    if (!game->pSprites)
+        game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
+    const std::string path = "/Res/slot" + std::to_string(slot) + ".bin";
+    world.Put(path, datakit::BuildSpriteStream(sheet));
+    LZMAFile* f = LZMAFile::Open(path.c_str(), 0, 0, false);
+    ASSERT_NE(f, nullptr);
+    Sprite* sprite = new Sprite();
+    const int rc = sprite->loadSprite(f, slot, 0, maskModules);
+    LZMAFile::Close(f);
+    ASSERT_EQ(rc, 0);
+    delete game->pSprites[slot];
+    game->pSprites[slot] = sprite;
+}
+
+// A sheet without texture whose frame `frame` is one w x h module at its origin
+// (the frames before it are empty): the pause button of slot 26 is frame 82.
+inline datakit::SpriteSheet OneFrameSheet(int frame, int w, int h)
+{
+    datakit::SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_NO_TEXTURE;
+    sheet.image.width = sheet.image.height = 64;
+    sheet.modules.push_back({0, 0, w, h});
+    sheet.fmodules.push_back({0, 0, 0, 0});
+    for (int f = 0; f <= frame; f++)
+        sheet.frames.push_back({0, f == frame ? 1 : 0});
+    return sheet;
+}
+
+// Pointer p pressed this frame at (x, y).
+inline void Press(int p, int x, int y)
+{
+    CTouchPad::s_keypad.tp_old_state_[p] = TPData{0, 0, 0, 3};
+    CTouchPad::s_keypad.tp_state_[p] = TPData{(u16)x, (u16)y, 1, 0};
+    CTouchPad::s_keypad.m_isPointerHit[p] = true;
+    CTouchPad::s_nTouchPadState[p] = TOUCH_PHASE_PRESSED;
+}
+
+// Pointer p held, moved from its last position to (x, y).
+inline void Move(int p, int x, int y)
+{
+    CTouchPad::s_keypad.tp_old_state_[p] = CTouchPad::s_keypad.tp_state_[p];
+    CTouchPad::s_keypad.tp_state_[p] = TPData{(u16)x, (u16)y, 1, 0};
+    CTouchPad::s_keypad.m_isPointerHit[p] = false;
+    CTouchPad::s_nTouchPadState[p] = TOUCH_PHASE_HELD;
+}
+
+inline void Release(int p)
+{
+    CTouchPad::s_keypad.tp_old_state_[p] = CTouchPad::s_keypad.tp_state_[p];
+    CTouchPad::s_keypad.tp_state_[p] = TPData{0, 0, 0, 3};
+    CTouchPad::s_keypad.m_isPointerHit[p] = false;
+    CTouchPad::s_nTouchPadState[p] = TOUCH_PHASE_RELEASED;
+}
+
+// Every pointer up and no new touch: the state of a frame without input.
+inline void NoTouch()
+{
+    for (int p = 0; p < TOUCH_SLOTS; p++) {
+        CTouchPad::s_keypad.tp_old_state_[p] = CTouchPad::s_keypad.tp_state_[p] = TPData{0, 0, 0, 3};
+        CTouchPad::s_keypad.m_isPointerHit[p] = false;
+        CTouchPad::s_nTouchPadState[p] = TOUCH_PHASE_UP;
+    }
+}
+
+} // namespace minigametest

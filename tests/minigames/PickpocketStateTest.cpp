@@ -1,0 +1,195 @@
+// The pickpocketing game state: the clock, the help corner, the way out on
+// victory and defeat, a field that cannot be played, and the first-time tutorial.
+#include <gtest/gtest.h>
+
+#include "Actors/Human/CActorHuman.h"
+#include "Level/CAlarmManager.h"
+#include "Level/Level.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "PickpocketTestSupport.h"
+
+using namespace minigametest;
+using PM = CPickpocketMiniGame;
+
+namespace {
+
+class PickpocketState : public PickpocketField {
+protected:
+    void SetUp() override
+    {
+        PickpocketField::SetUp();
+        if (!world->level->m_pAlarmManager)
+            world->level->m_pAlarmManager = new CAlarmManager();
+        victim = new CActorHuman();
+    }
+    void TearDown() override
+    {
+        PickpocketField::TearDown();
+        delete victim;
+    }
+    // Pushes the minigame on configuration 0 of `fields`.
+    PM* Push(const std::vector<std::vector<PickpocketRecord>>& fields)
+    {
+        LoadFields(fields);
+        game->PushState(new PM(0, 0, victim, nullptr, PM::START_TIME, 0));
+        return Top();
+    }
+    PM* Top() { return static_cast<PM*>(game->CurrentState()); }
+    void Frame()
+    {
+        game->_nFrameCounter++;
+        gxGameState* top = game->CurrentState();
+        top->Update();
+        if (game->CurrentState() == top)
+            top->Render();
+        g_lib3DGL->ClearQuads();
+        NoTouch();
+    }
+    void Tap(int x, int y)
+    {
+        Press(0, x, y);
+        Frame();
+    }
+    // Intro and countdown into play.
+    PM* StartPlay(const std::vector<std::vector<PickpocketRecord>>& fields)
+    {
+        PM* s = Push(fields);
+        EXPECT_EQ(s->m_drawState, PM::ST_INTRO);
+        Tap(240, 160);
+        for (int i = 0; i < 40 && s->m_drawState == PM::ST_COUNTDOWN; i++)
+            Frame();
+        EXPECT_EQ(s->m_drawState, PM::ST_PLAY);
+        return s;
+    }
+    int Alarm() { return world->level->m_pAlarmManager->GetGlobalAlarmLevel(); }
+
+    CActorHuman* victim = nullptr;
+};
+
+std::vector<PickpocketRecord> Field() { return {Bag(), Key(150, 150), Object(M_OBJECT, 200, 150, 1), Exit(260, 200)}; }
+
+TEST_F(PickpocketState, Time192LastsExactly960FramesWithoutCollisions)
+{
+    PM* s = StartPlay({Field()});
+    int frames = 0;
+    while (s->m_nTimerValue > 0 && frames < 2000) {
+        Frame();
+        frames++;
+    }
+    EXPECT_EQ(frames, 192 * 5);
+    EXPECT_EQ(s->m_drawState, PM::ST_PLAY);
+    Frame();
+    EXPECT_EQ(s->m_drawState, PM::ST_RESULT) << "out of time: the result screen";
+}
+
+TEST_F(PickpocketState, TheHelpCornerOpensWithin50PixelsOfTheBottomRight)
+{
+    const struct {
+        int x, y;
+        bool opens;
+    } cases[] = {{431, 320, true}, {430, 320, false}, {480, 271, true}, {445, 285, true}};
+    for (const auto& c : cases) {
+        PM* s = StartPlay({Field()});
+        Tap(c.x, c.y);
+        EXPECT_EQ(s->m_drawState == PM::ST_HELP, c.opens) << c.x << "," << c.y;
+        game->ClearStateStack();
+    }
+}
+
+TEST_F(PickpocketState, ThePauseButtonIsGrownBy2Pixels)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSlot(*world, 26, OneFrameSheet(82, 40, 30)));
+    const struct {
+        int x, y;
+        bool pauses;
+    } cases[] = {{42, 30, true}, {20, 50, true}, {43, 30, false}, {20, 51, false}};
+    for (const auto& c : cases) {
+        StartPlay({Field()});
+        Tap(c.x, c.y);
+        EXPECT_EQ(game->m_bPushIngameMenu, c.pauses) << c.x << "," << c.y;
+        game->m_bPushIngameMenu = false;
+        game->ClearStateStack();
+    }
+}
+
+TEST_F(PickpocketState, TheKeyOnTheExitStealsAndTheStateLeavesWithoutAlarm)
+{
+    PM* s = StartPlay({Field()});
+    s->m_pockEntities[s->m_keyEntityIdx].m_revealed = true;
+    Press(0, 160, 160);
+    Frame();
+    ASSERT_EQ(s->m_fingerAssignments[0], s->m_keyEntityIdx);
+    CTouchPad::s_keypad.tp_state_[0] = TPData{160, 160, 1, 0};
+    minigametest::Move(0, 200, 200);
+    Frame();
+    minigametest::Move(0, 275, 215);
+    Frame();
+    ASSERT_TRUE(s->m_bVictory);
+    EXPECT_EQ(s->m_drawState, PM::ST_RESULT);
+    for (int i = 0; i < 80 && game->CurrentState(); i++)
+        Frame();
+    EXPECT_EQ(game->CurrentState(), nullptr) << "the state popped itself";
+    EXPECT_EQ(Alarm(), 0);
+}
+
+TEST_F(PickpocketState, RunningOutOfTimeRaisesTheAlarmUnlessTheVictimIgnoresIt)
+{
+    for (bool ignores : {false, true}) {
+        world->level->m_pAlarmManager->SetGlobalAlarmLevel(0);
+        victim->m_IgnoreAlarm = ignores;
+        PM* s = StartPlay({Field()});
+        s->m_nTimerValue = 1;
+        for (int i = 0; i < 100 && game->CurrentState(); i++)
+            Frame();
+        EXPECT_EQ(game->CurrentState(), nullptr);
+        EXPECT_EQ(Alarm() > 0, !ignores);
+    }
+}
+
+TEST_F(PickpocketState, AFieldWithoutAKeyEndsTheTheftAsAFailureWithoutAlarm)
+{
+    PM* s = Push({{Bag(), Exit(260, 200)}});
+    EXPECT_TRUE(s->m_bFieldRefused);
+    Frame();
+    EXPECT_EQ(game->CurrentState(), nullptr);
+    EXPECT_EQ(Alarm(), 0);
+}
+
+TEST_F(PickpocketState, WhileTheTutorialRunsTheClockStopsAndCollisionsCostNothing)
+{
+    game->m_pPlayerProfile->m_pickpockTutorialPlayed = 0;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    PM* s = Push({Field(), Field()});
+    EXPECT_TRUE(s->m_firstPickpocket);
+    Tap(240, 160);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_PAGE);
+    Tap(240, 160);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_PAGE2);
+    Tap(240, 160);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_SCRUB);
+    for (int i = 0; i < s->m_nbEntities; i++)
+        s->m_pockEntities[i].m_revealed = true;
+    Frame();
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_SCRUBBED);
+    for (int state : {PM::ST_TUT_KEY, PM::ST_TUT_TIMEBAR, PM::ST_TUT_LAST, PM::ST_PLAY}) {
+        Tap(10, 300);
+        EXPECT_EQ(s->m_drawState, state);
+    }
+    for (int i = 0; i < 50; i++)
+        Frame();
+    s->HandleCollisionWithBag(s->m_keyEntityIdx);
+    EXPECT_EQ(s->m_nTimerValue, PM::START_TIME);
+    // The tutorial's game won: the next configuration, and on this mission the theft succeeds.
+    s->m_bVictory = 1;
+    Frame();
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_DONE);
+    EXPECT_EQ(game->m_pPlayerProfile->m_pickpockTutorialPlayed, 1);
+    EXPECT_EQ(game->m_pPlayerProfile->m_pickpocketConfiguration, 1);
+    EXPECT_FALSE(s->m_firstPickpocket);
+    Tap(240, 160);
+    EXPECT_EQ(s->m_drawState, PM::ST_RESULT);
+    EXPECT_TRUE(s->m_bVictory);
+}
+
+} // namespace

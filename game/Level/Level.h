@@ -539,10 +539,7 @@ public:
     // behaviour classes' frame walk and their clear, and the sniper NPC.
     enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
     CActorHuman* m_Ysel = nullptr;
-    // The sniper's chosen target (the player picks it on the minimap while
-    // m_canTargetMinimapNPC is set), and the combat ring's feint cool-down.
-    CActor* m_YselsTarget = nullptr;
-    u8 m_canTargetMinimapNPC = 0;
+    // The combat ring's feint cool-down (the sniper's target is m_YselsTarget).
     int m_nNPCPrepareToHitCD = 0;
     // List 1: one NPC per placed child of an NPC waypoint, then the spawn pools of
     // type-7 waypoints (inactive). 0, -1 when memory runs out, or the first

@@ -1,10 +1,12 @@
 // The heavy enemies' behaviours: the axe guard's attack and charge distances, its
 // heavy-attack chance by health, the 500 ms charge-direction rule and the
-// reversal when every way ahead is blocked.
+// reversal when every way ahead is blocked; the charger's grab reach, its
+// return after a miss and the time between grabs.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CAxeGuyBehavior.h"
+#include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Behaviours/HeavyCharge.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
@@ -168,4 +170,63 @@ TEST(NpcAxeGuard, BlockedEverywhereTheChargeTurnsBack)
     // The freest of the blocked ways (a diagonal) turned round: away from the wall.
     EXPECT_TRUE(b->m_nChargeDir == 2048 - 512 || b->m_nChargeDir == 2048 + 512) << b->m_nChargeDir;
     EXPECT_LT(w.n->m_targetX, NPC_X);
+}
+
+TEST(NpcCharger, GrabCatchesWithin199CmAndAMissGoesBackToItsStart)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int dist;
+        bool caught;
+        H::_enum state;
+    };
+    const Case cases[] = {{199, true, H::CHARGERGUY_ATTACK1}, {200, false, H::CHARGERGUY_ATTACK1_FAILED}};
+    for (const Case& c : cases) {
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.PutHero(c.dist, 0);
+        EXPECT_EQ(b->StartAttack1(), c.caught) << c.dist;
+        EXPECT_EQ(w.n->m_state, c.state) << c.dist;
+        EXPECT_EQ(b->m_AttackFailed, !c.caught) << c.dist;
+        if (c.caught) {
+            EXPECT_EQ(w.hero->m_state, ZabrinState::CG_ATTACK_1);
+            // Hero and charger face each other.
+            EXPECT_EQ((w.n->dir - w.hero->dir) & 4095, 2048);
+        }
+    }
+    // After the miss the idle charger is held at the grab's start.
+    w.n->SetState(H::CHARGERGUY_IDLE);
+    w.n->position.Init(NPC_X + 40, NPC_Y, 0);
+    w.PutHero(250, 0);
+    b->Update();
+    EXPECT_EQ(w.n->position.x, NPC_X);
+}
+
+TEST(NpcCharger, GrabsFromStandingAtMostEvery2800Ms)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int elapsed;
+        H::_enum state;
+    };
+    const Case cases[] = {{2800, H::CHARGERGUY_IDLE}, {2801, H::CHARGERGUY_ATTACK1}};
+    for (const Case& c : cases) {
+        w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(H::CHARGERGUY_IDLE);
+        b->m_AttackFailed = false;
+        w.PutHero(150, 0);
+        b->m_nHeroStandTimer = cGame::GetTime() - c.elapsed;
+        b->Update();
+        EXPECT_EQ(w.n->m_state, c.state) << c.elapsed << " ms";
+    }
+    // Beyond 300 cm it charges.
+    w.n->SetState(H::CHARGERGUY_IDLE);
+    w.PutHero(301, 0);
+    b->Update();
+    EXPECT_EQ(w.n->m_state, H::WALK);
 }

@@ -539,7 +539,8 @@ public:
     // behaviour classes' frame walk and their clear, and the sniper NPC.
     enum { WP_NPC_SPAWN_POOL = 7, WPC_PLACED = 2, ERR_NPC_LIST = -1 };
     CActorHuman* m_Ysel = nullptr;
-    // The combat ring's feint cool-down (the sniper's target is m_YselsTarget).
+    // The combat ring's feint cool-down (the sniper's chosen target is
+    // m_YselsTarget, with the targets picked on the map).
     int m_nNPCPrepareToHitCD = 0;
     // List 1: one NPC per placed child of an NPC waypoint, then the spawn pools of
     // type-7 waypoints (inactive). 0, -1 when memory runs out, or the first

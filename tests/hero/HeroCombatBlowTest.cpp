@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
@@ -119,4 +120,57 @@ TEST(HeroBossButtons, AxeManFromTheFrontOnly)
     w.Place(65536 * 10, 65536 * 10, 0, 0);
     axe->m_timerUnbalanced = 0;
     EXPECT_FALSE(h->OponentIsBOSS_AXE());
+}
+
+// Opponents that always answer a blow on their block (the axe man and the
+// shield guard) turn the hero's first and fourth attacks, and kick back at the
+// hero's counters.
+TEST(HeroAttackHurt, CountersOnTheBlock)
+{
+    const struct {
+        const char* name;
+        int wpType, npcState, attack;
+        int heroState, heroAnim, type, npcAnim; // npcAnim -1: the NPC's own animation stays
+        bool npcFrameEvent;
+    } cases[] = {
+        {"first attack, shield guard", CActorHuman::WP_SHIELD, H::COMBAT_BLOCK, ATTACK_1, Z::COMBAT_HIT_TO_UNBALANCED,
+         ZabrinAnim::SW_AT1_COUNTERED, COUNTER_ATTACK_1, ZabrinAnim::SW_BL1_COUNTER_A1, false},
+        {"fourth attack, shield guard", CActorHuman::WP_SHIELD, H::COMBAT_BLOCK, ATTACK_4, Z::COMBAT_HIT,
+         ZabrinAnim::AT4_TO_COUNTRED_TO_ONGROUND, COUNTER_ATTACK_4, ZabrinAnim::BL4_TO_COUNTER_TO_SW_IDLE, true},
+        {"first attack, axe man", CActorHuman::WP_AXE, H::COMBAT_BLOCK, ATTACK_1, Z::COMBAT_HIT_TO_UNBALANCED,
+         ZabrinAnim::SW_AT1_COUNTERED, COUNTER_ATTACK_1, -1, false},
+        {"the hero's counter", CActorHuman::WP_SHIELD, H::COMBAT_HIT, COUNTER_ATTACK_1, Z::COMBAT_HIT,
+         ZabrinAnim::SWAT1_TO_KICKDM, COUNTER_KICK, ZabrinAnim::BLOCK1_TO_KNKICK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 0);
+        CActorHuman* npc = w.AddNpc(c.wpType, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 850, 0);
+        npc->SetState((H::_enum)c.npcState);
+        npc->m_subState = c.attack;
+        npc->m_frameEvent = 0;
+        const int npcAnimBefore = npc->GetCurrentAnim();
+        CActorHero* h = w.hero;
+        h->SetState(Z::COMBAT_ATTACK);
+        h->m_subState = c.attack;
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->m_SlowDeltaSTime = 0;
+        const int health = npc->GetHealthPoints();
+        h->AttackHurt();
+        EXPECT_EQ(h->m_state, c.heroState);
+        EXPECT_EQ(h->GetCurrentAnim(), c.heroAnim);
+        EXPECT_EQ(h->m_subState, c.type);
+        EXPECT_EQ(npc->m_subState, c.type);
+        EXPECT_EQ(npc->m_state, H::COMBAT_COUNTER_ATTACK);
+        EXPECT_EQ(npc->GetCurrentAnim(), c.npcAnim < 0 ? npcAnimBefore : c.npcAnim);
+        EXPECT_EQ(npc->m_frameEvent != 0, c.npcFrameEvent);
+        // A counter is no blow: no damage and no hit-stop.
+        EXPECT_EQ(npc->GetHealthPoints(), health);
+        EXPECT_EQ((int)h->m_SlowDeltaSTime, 0);
+    }
 }

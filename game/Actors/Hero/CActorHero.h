@@ -14,7 +14,9 @@
 // CActorHero_Update.cpp, the on-foot state steps in CActorHero_OnFoot.cpp, the air
 // and wall steps in CActorHero_Air.cpp, and the ledge, beam, rope and ladder
 // queries in CActorHero_Ledges.cpp; the beam steps in CActorHero_Beams.cpp, the
-// hanging, ladder, climbable-wall, rope and hook steps in CActorHero_Climb.cpp.
+// hanging, ladder, climbable-wall, rope and hook steps in CActorHero_Climb.cpp;
+// the sword fight in CActorHero_Combat*.cpp (attacks, blows, placement, the
+// combat frame and keys, the tables shared with the NPCs).
 #pragma once
 #include "Actors/CActorDummy.h"
 #include "Actors/Entities/CGrapplingPoint.h"
@@ -408,6 +410,8 @@ public:
     int MoveToPlaceholder(CActorDummy* pOpponent, int pch);
     // In COMBAT_BLOCK_WAIT the block turns toward the nearest enemy in view.
     void RotateBlockToClosestEnnemy();
+    // The level's dizzy stars over the reeling hero, or beside it on the ground.
+    void DrawDizzy(CLib3D* pLib3D) override;
 
     // ---- sword combat: the frame and the keys (CActorHero_CombatUpdate.cpp,
     // CActorHero_CombatKeys.cpp) ----

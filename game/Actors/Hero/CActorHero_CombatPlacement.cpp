@@ -5,6 +5,7 @@
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Level/Level.h"
+#include "SceneObject.h"
 #include "Lib3D/GX_Math.h"
 
 typedef ZabrinState Z;
@@ -21,6 +22,8 @@ const int COMBAT_AROUND_Z = 150, COMBAT_AROUND_XY = 1500;
 // sword master) within 600 cm.
 const int KINDS_BLOCKED_AGAINST = NPC_KIND_GUARD | NPC_KIND_ARCHER | NPC_KIND_AXE | NPC_KIND_SHIELD | NPC_KIND_SWORDMASTER;
 const long long BLOCK_TURN_XY = 600;
+// The stars over the head (cm at scale 32) and their render flag.
+const int DIZZY_HEAD = 180, DIZZY_SCALE_ONE = 32, DIZZY_RENDER_FLAGS = 0x2000000;
 
 bool IsSwordMasterDuelState(int s)
 {
@@ -337,4 +340,24 @@ void CActorHero::RotateBlockToClosestEnnemy()
     }
     if (nearest)
         m_desired_dir = (Atan2i(nearest->position.x - hero.x, nearest->position.y - hero.y) + 1024) & 0xFFF;
+}
+
+void CActorHero::DrawDizzy(CLib3D* pLib3D)
+{
+    Level* level = GetLevel();
+    SceneObject* stars = level ? level->m_dizzy_stars : nullptr;
+    if (!stars)
+        return;
+    Vector3d p;
+    if (m_state == Z::COMBAT_UNBALANCED) {
+        p.Init(position.x, position.y, position.z + m_nScale * DIZZY_HEAD / DIZZY_SCALE_ONE - 10);
+    } else if (m_state == Z::COMBAT_ONGROUND) {
+        p.Init(0, 70, 50);
+        p.RotateZ(dir);
+        p += position;
+    } else {
+        return;
+    }
+    stars->setTranslation(p);
+    stars->Render(pLib3D, DIZZY_RENDER_FLAGS);
 }

@@ -1,0 +1,588 @@
+// The hero's sword fight frame by frame: combos played with the keys against a
+// real guard, the combo window, cancelling a recovery, evades, the sheath and
+// the weapon changes, the hit-stop's order, the duel's about-turn, the trail,
+// the block turning to the nearest enemy and the stand on an opponent's placeholder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
+#include "Actors/Human/CActorHuman.h"
+#include "CTrailMesh.h"
+#include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+#include "NpcWorld.h"
+#include "SceneObject.h"
+
+using qvtest::HeroInput;
+using qvtest::HeroWorld;
+using qvtest::NpcWorld;
+typedef ZabrinState Z;
+typedef ZabrinAnim A;
+typedef HumanState H;
+
+namespace {
+
+const int HERO_X = 1000, HERO_Y = 1000; // cm
+
+int Fx(int cm) { return (int)((long long)cm * 65536 / 100); }
+
+// The hero standing at (HERO_X, HERO_Y) facing heading 0 (-y) with the sword
+// drawn and in hand.
+void DrawnSword(HeroWorld& w)
+{
+    w.Place(Fx(HERO_X), Fx(HERO_Y), 0, 0);
+    CActorHero* h = w.hero;
+    h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
+    h->m_selectedWeapon = CActorDummy::WEAPON_SWORD;
+    h->m_isSwordOut = 1;
+    h->SwordShow();
+    h->SetAnim(A::SW_IDLE, CActor::ANIM_MODE);
+    h->SetState(Z::COMBAT_IDLE);
+}
+
+// A guard `dy` cm in front of the hero that takes blows without blocking.
+CActorHuman* Guard(NpcWorld& w, int dy, int health)
+{
+    CActorHuman* g = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    if (!g)
+        return nullptr;
+    g->position.Init(HERO_X, HERO_Y - dy, 0);
+    g->m_isSwordOut = 0;
+    g->SetHealthPoints(health);
+    return g;
+}
+
+// One frame of the hero's own with `pressed` newly pressed and `held` held.
+void Frame(HeroWorld& w, int pressed, int held = 0)
+{
+    HeroInput in;
+    in.keysPressed = pressed;
+    in.keysCurrent = held;
+    w.SetInput(in);
+    w.Play(1);
+}
+
+// Keys straight into the combat handler.
+void CombatKeys(CActorHero* h, int held, int pressed, int movingDir = 0)
+{
+    int cur = held | pressed;
+    h->HandleKeysCombat(cur, pressed, movingDir);
+}
+
+void SetFramePercent(CActorHero* h, int percent)
+{
+    h->m_pAnimation->SetFrame(h->m_pAnimation->GetFramesCount() * percent / 100);
+}
+
+} // namespace
+
+TEST(HeroCombatFrame, ComboWithTheKeysAgainstAGuard)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHuman* guard = Guard(w, 150, 1000);
+    ASSERT_NE(guard, nullptr);
+    CActorHero* h = w.hero;
+    h->m_swordComboSkill = 4;
+
+    Frame(w, Key_DS_Y);
+    ASSERT_EQ(h->m_state, Z::COMBAT_ATTACK);
+    EXPECT_EQ(h->m_subState, ATTACK_1);
+    EXPECT_EQ(h->m_opponent, guard);
+    EXPECT_EQ(guard->m_state, H::COMBAT_HIT);
+
+    // Y again every third frame keeps a key buffered for each blow.
+    std::vector<int> attacks{ATTACK_1};
+    int blows = 0;
+    for (int f = 1; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        const u32 stop = h->m_SlowDownSTime;
+        Frame(w, f % 3 == 0 && attacks.size() < 3 ? (int)Key_DS_Y : 0);
+        if (h->m_SlowDownSTime != stop)
+            blows++;
+        if (h->m_state == Z::COMBAT_ATTACK && h->m_subState != attacks.back())
+            attacks.push_back(h->m_subState);
+    }
+    EXPECT_EQ(attacks, (std::vector<int>{ATTACK_1, ATTACK_2, ATTACK_3}));
+    EXPECT_EQ(blows, 3);
+    // The chain of the third blow ended: back to idle with no opponent.
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), A::SW_IDLE);
+    EXPECT_EQ(h->m_opponent, nullptr);
+}
+
+TEST(HeroCombatFrame, AComboKillsAGuard)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    const int first = h->GetSwordDamage(ATTACK_1), second = h->GetSwordDamage(ATTACK_2);
+    ASSERT_GT(first, 0);
+    // The third blow kills, whichever of its two kinds it is.
+    CActorHuman* guard = Guard(w, 150, first + second + 1);
+    ASSERT_NE(guard, nullptr);
+
+    Frame(w, Key_DS_Y);
+    ASSERT_EQ(h->m_opponent, guard);
+    std::vector<int> health;
+    int killedBy = ATTACK_TYPE_NONE;
+    for (int f = 1; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        const int before = guard->GetHealthPoints(), type = h->m_subState;
+        Frame(w, f % 3 == 0 ? (int)Key_DS_Y : 0);
+        if (guard->GetHealthPoints() != before)
+            health.push_back(guard->GetHealthPoints());
+        if (before > 0 && guard->GetHealthPoints() <= 0)
+            killedBy = type;
+    }
+    ASSERT_EQ(health.size(), 3u);
+    EXPECT_EQ(health[0], second + 1);
+    EXPECT_EQ(health[1], 1);
+    EXPECT_LE(health[2], 0);
+    EXPECT_TRUE(killedBy == ATTACK_3 || killedBy == ATTACK_10) << killedBy;
+    // A killing strong blow: the long hit-stop, and the guard falls to its death.
+    EXPECT_EQ((int)h->m_SlowDeltaSTime, 800);
+    EXPECT_EQ(guard->m_state, H::FALL_TO_DEATH);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->m_opponent, nullptr);
+    EXPECT_EQ(h->FindOpponent(nullptr, 300, 4096), nullptr) << "the dying are no opponents";
+
+    // The guard's own frames play its death through to the end.
+    for (int f = 0; f < 2000 && guard->IsActive(); f++)
+        guard->Update();
+    EXPECT_FALSE(guard->IsActive());
+}
+
+TEST(HeroCombatFrame, OnlyAKeyWithinSixFramesOfTheBlowContinuesTheCombo)
+{
+    for (int age = 5; age <= 6; age++) {
+        SCOPED_TRACE(age);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        ASSERT_NE(Guard(w, 150, 1000), nullptr);
+        CActorHero* h = w.hero;
+        ASSERT_TRUE(h->AttackStart(ATTACK_KEY_1, true));
+        // The key stays `age` frames old until the blow lands (the frame adds one).
+        for (int f = 0; f < 100 && h->GetCurrentAnim() == A::SW_IDLE_TO_SW_AT1; f++) {
+            h->m_attackType = ATTACK_KEY_1;
+            h->m_AttackTimer = age;
+            Frame(w, 0);
+        }
+        EXPECT_EQ(h->m_subState, age == 5 ? ATTACK_2 : ATTACK_1);
+        EXPECT_EQ(h->GetCurrentAnim(), age == 5 ? A::SW_AT1_TO_SW_AT2 : A::SW_AT1_TO_SW_IDLE);
+    }
+}
+
+TEST(HeroCombatKeys, AnAttackKeyPastTheCancelPointStartsAFreshCombo)
+{
+    const struct {
+        int anim, type, percent;
+    } cases[] = {
+        {A::SW_AT1_TO_SW_IDLE, ATTACK_1, 50}, {A::SW_AT2_TO_SW_IDLE, ATTACK_2, 50},
+        {A::SW_AT4_TO_SW_IDLE, ATTACK_4, 50}, {A::SW_AT6_TO_SW_IDLE, ATTACK_6, 75},
+        {A::SW_AT3_TO_SW_IDLE, ATTACK_3, 40}, {A::SW_AT5_TO_SW_BLOCK, ATTACK_5, 40},
+        {A::SW_AT7_TO_SW_IDLE, ATTACK_7, 40}, {A::SW_AT8_TO_SW_IDLE, ATTACK_8, 40},
+        {A::SWAT9_TO_SW_IDLE, ATTACK_9, 40},
+    };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    for (const auto& c : cases) {
+        for (int past = 0; past < 2; past++) {
+            SCOPED_TRACE(testing::Message() << c.anim << (past ? " past" : " at") << " the cancel point");
+            DrawnSword(w);
+            CActorHero* h = w.hero;
+            h->SetState(Z::COMBAT_ATTACK);
+            h->m_subState = c.type;
+            h->m_attackCounter = 2;
+            h->m_AttackTimer = 30;
+            h->m_attackType = ATTACK_KEY_NONE;
+            h->SetAnim(c.anim, CActor::ANIM_MODE);
+            const int point = h->m_pAnimation->GetFramesCount() * c.percent / 100;
+            h->m_pAnimation->SetFrame(point + past);
+            CombatKeys(h, 0, Key_DS_Y, 1024);
+            EXPECT_EQ(h->m_state, Z::COMBAT_ATTACK);
+            if (past) {
+                EXPECT_EQ(h->m_subState, ATTACK_1);
+                EXPECT_EQ(h->GetCurrentAnim(), A::SW_IDLE_TO_SW_AT1);
+                EXPECT_EQ(h->m_attackCounter, 0);
+            } else {
+                // Only buffered for the next blow.
+                EXPECT_EQ(h->m_subState, c.type);
+                EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+                EXPECT_EQ(h->m_attackType, ATTACK_KEY_1);
+                EXPECT_EQ(h->m_AttackTimer, 0);
+                EXPECT_EQ(h->m_combatdir, 1024);
+            }
+        }
+    }
+}
+
+TEST(HeroCombatKeys, BufferingInAttackAndBlock)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_ATTACK);
+    h->m_subState = ATTACK_1;
+    h->SetAnim(A::SW_IDLE_TO_SW_AT1, CActor::ANIM_MODE);
+    // Both pressed: X, read last, wins.
+    CombatKeys(h, 0, Key_DS_Y | Key_DS_X);
+    EXPECT_EQ(h->m_attackType, ATTACK_KEY_2);
+    // B while blocking buffers the counter key.
+    h->SetState(Z::COMBAT_BLOCK);
+    h->m_AttackTimer = 9;
+    CombatKeys(h, Key_DS_B, 0);
+    EXPECT_EQ(h->m_attackType, ATTACK_KEY_3);
+    EXPECT_EQ(h->m_AttackTimer, 0);
+    // While hit, Y is buffered only after a grab.
+    h->SetState(Z::COMBAT_HIT);
+    h->m_attackType = ATTACK_KEY_NONE;
+    h->m_subState = ATTACK_1;
+    CombatKeys(h, Key_DS_Y, 0);
+    EXPECT_EQ(h->m_attackType, ATTACK_KEY_NONE);
+    h->m_subState = ATTACK_GRAB;
+    CombatKeys(h, Key_DS_Y, 0);
+    EXPECT_EQ(h->m_attackType, ATTACK_KEY_1);
+}
+
+TEST(HeroCombatKeys, BlockEvadeAndRelease)
+{
+    const struct {
+        int heading, key, anim, after;
+    } cases[] = {
+        {0, Key_RIGHT, A::SWBL_EVADEL_SWBL, 0},        {1024, Key_RIGHT, A::SWBL_EVADEF_SWBL, 1024},
+        {3072, Key_LEFT, A::SWBL_EVADEF_SWBL, 3072},   {100, Key_UP, A::SWBL_EVADEB_SWBL, 0},
+        {2048, Key_DOWN, A::SWBL_EVADEB_SWBL, 2048},   {1024, Key_UP, A::SWBL_EVADEL_SWBL, 1024},
+        {2000, Key_RIGHT | Key_UP, A::SWBL_EVADER_SWBL, 2000},
+    };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " key " << c.key);
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        // Block held from the idle stance.
+        CombatKeys(h, Key_DS_BLOCK, 0);
+        ASSERT_EQ(h->m_state, Z::COMBAT_BLOCK_WAIT);
+        EXPECT_EQ(h->GetCurrentAnim(), A::SW_IDLE_TO_SW_BLOCK);
+        h->m_dir = h->m_desired_dir = h->dir = c.heading;
+        CombatKeys(h, Key_DS_BLOCK | c.key, 0);
+        EXPECT_EQ(h->m_state, Z::COMBAT_BLOCK_EVADE);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_dir, c.after);
+        EXPECT_EQ(h->m_desired_dir, c.after);
+        EXPECT_EQ(h->dir, c.after);
+    }
+    // Letting go of the block.
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_BLOCK_WAIT);
+    h->m_vSpd = G3DXVECTOR3(100, 100, 0);
+    CombatKeys(h, 0, 0);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), A::SW_BLOCK_TO_SW_IDLE);
+    EXPECT_EQ(h->m_vSpd.x, 0);
+}
+
+TEST(HeroCombatKeys, TheStickRunsOrTurnsFirst)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->b_moving = 1;
+    // A quarter turn or more: a moment of WALK, then idle again, without speed.
+    CombatKeys(h, 0, 0, 2048);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->m_prevState, Z::WALK);
+    EXPECT_EQ(h->m_desired_dir, 2048);
+    EXPECT_EQ(h->m_vSpd.x | h->m_vSpd.y, 0);
+    // Within one sector: the sword run at the run's starting speed.
+    CombatKeys(h, 0, 0, 300);
+    EXPECT_EQ(h->m_state, Z::COMBAT_RUN);
+    EXPECT_EQ(h->GetCurrentAnim(), A::SWORD_RUN);
+    const G3DXVECTOR3 run = CActorHero::Along(300, h->m_speedFactor * (_RUN_MIN_SPEED >> 8));
+    EXPECT_EQ(h->m_vSpd.x, run.x);
+    EXPECT_EQ(h->m_vSpd.y, run.y);
+}
+
+TEST(HeroCombatFrame, SheathAndWeaponChanges)
+{
+    const struct {
+        const char* name;
+        int key;
+        int nextState;   // m_nextState right after the key
+        int framesToEnd; // frames until the sheath is over: -1 the whole animation
+        int stateAfter;
+    } cases[] = {
+        {"sword toggle", KEY_TOGGLE_SWORD, 0, -1, Z::IDLE},
+        {"daggers", KEY_TOGGLE_DAGGERS, Z::SWITCH_TO_DAGGERS, 1, Z::IDLE},
+        {"bomb", KEY_TOGGLE_BOMB, Z::SWITCH_TO_BOMB, 1, Z::IDLE},
+        {"crossbow", KEY_TOGGLE_CROSSBOW, Z::CROSSBOW_IDLE_TAKE_OUT, 1, Z::CROSSBOW_IDLE_TAKE_OUT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        CombatKeys(h, 0, c.key);
+        ASSERT_EQ(h->m_state, Z::COMBAT_SHEATH);
+        EXPECT_EQ(h->GetCurrentAnim(), A::SW_SHEATH);
+        EXPECT_EQ(h->m_nextState, c.nextState);
+        int frames = 0;
+        while (h->m_state == Z::COMBAT_SHEATH && frames < 100) {
+            Frame(w, 0);
+            frames++;
+        }
+        if (c.framesToEnd > 0)
+            EXPECT_EQ(frames, c.framesToEnd);
+        else
+            EXPECT_GT(frames, 10) << "the plain sheath plays its animation out";
+        EXPECT_EQ(h->m_state, c.stateAfter);
+        EXPECT_EQ(h->m_nextState, -1);
+        EXPECT_FALSE(h->m_isSwordOut);
+        EXPECT_FALSE(h->HasSwordOut());
+        if (c.stateAfter == Z::CROSSBOW_IDLE_TAKE_OUT) {
+            EXPECT_EQ(h->GetCurrentAnim(), A::CROSSBOW_IDLE_TAKE_OUT);
+            EXPECT_EQ(h->m_actorObjectsPH[0], 1);
+        }
+    }
+}
+
+TEST(HeroCombatFrame, AHitStopFreezesTheWorldFromItsStart)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    ASSERT_NE(Guard(w, 150, 1000), nullptr);
+    CActorHero* h = w.hero;
+    h->m_AttackTimer = 9999;
+    ASSERT_TRUE(h->AttackStart(ATTACK_KEY_1, true));
+    for (int f = 0; f < 100 && h->m_SlowDeltaSTime != 200; f++)
+        Frame(w, 0);
+    ASSERT_EQ((int)h->m_SlowDeltaSTime, 200);
+    // Set while the blow lands, after this frame's ramp: frozen.
+    EXPECT_EQ(h->m_SlowDown, 10.0f);
+    EXPECT_EQ(h->m_SlowDownSTime, (u32)cGame::GetTime() - HeroWorld::FRAME_MS);
+    // The next frame's ramp starts from there: one frame of 200 ms.
+    Frame(w, 0);
+    EXPECT_FLOAT_EQ(h->m_SlowDown, (float)HeroWorld::FRAME_MS * 100.0f / 200.0f);
+    Frame(w, 0);
+    Frame(w, 0);
+    Frame(w, 0);
+    Frame(w, 0);
+    EXPECT_EQ(h->m_SlowDown, 100.0f);
+}
+
+TEST(HeroCombatFrame, TheDuelsAboutTurnKeepsTheHeadingInRange)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::SG_EVADE_2);
+    h->StartAnimSequence(A::SW_IDLE, -1, -1, -1);
+    h->m_dir = 3000;
+    h->m_desired_dir = 4000;
+    h->m_bIsAnimEnded = 1;
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->m_dir, 952);
+    EXPECT_EQ(h->m_desired_dir, 1952);
+}
+
+TEST(HeroCombatFrame, OffTheGroundTheSwordGoesAway)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    // Above the floor with the last safe place elsewhere: put back there.
+    w.Place(Fx(HERO_X), Fx(HERO_Y), Fx(300), 0);
+    h->SetState(Z::COMBAT_IDLE);
+    h->m_vSafePosOnGrnd = G3DXVECTOR3(Fx(HERO_X + 50), Fx(HERO_Y), 0);
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_vPos.x, Fx(HERO_X + 50));
+    EXPECT_EQ(h->m_vPos.z, 0);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    // Off the ground where it last stood safely: it falls with the sword away.
+    h->m_vSafePosOnGrnd = h->m_vPos = G3DXVECTOR3(Fx(HERO_X), Fx(HERO_Y), Fx(300));
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
+    EXPECT_EQ(h->m_fall_initial_z, Fx(300));
+    EXPECT_FALSE(h->m_isSwordOut);
+    EXPECT_FALSE(h->HasSwordOut());
+}
+
+TEST(HeroCombatFrame, TheSilentKillHoldEndsInAHit)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::SILENT_KILL_IDLE);
+    h->SetAnim(A::KILLBACK_MC_IDLE, CActor::ANIM_MODE);
+    h->m_timer = 1;
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_timer, 0);
+    EXPECT_EQ(h->m_state, Z::SILENT_KILL_IDLE);
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_state, Z::SILENT_KILL_HIT);
+}
+
+TEST(HeroCombatTrail, OnlyWhileTheBladeSwings)
+{
+    const struct {
+        int anim, percent;
+        bool trail;
+    } cases[] = {
+        {A::SW_IDLE_TO_SW_AT1, 50, false}, {A::SW_IDLE_TO_SW_AT1, 55, true},  {A::SW_AT2_TO_SW_AT3, 0, false},
+        {A::SW_AT2_TO_SW_AT3, 5, true},    {A::SW_AT1_TO_SW_IDLE, 20, true}, {A::SW_AT1_TO_SW_IDLE, 25, false},
+        {A::SW_AT5_TO_SW_BLOCK, 10, true}, {A::SW_IDLE, 50, false},          {A::SW_AT8_TO_SW_IDLE, 10, false},
+    };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_ATTACK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anim << " at " << c.percent << "%");
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
+        SetFramePercent(h, c.percent);
+        EXPECT_EQ(h->UseSwordTrail(), c.trail);
+    }
+    // Outside the fight never.
+    h->SetAnim(A::SW_IDLE_TO_SW_AT1, CActor::ANIM_MODE);
+    SetFramePercent(h, 75);
+    h->m_isSwordOut = 0;
+    h->SetState(Z::IDLE);
+    EXPECT_FALSE(h->UseSwordTrail());
+}
+
+TEST(HeroCombatTrail, TheTrailIsInUseDuringTheSwing)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    ASSERT_NE(h->m_swordTrail, nullptr);
+    ASSERT_TRUE(h->AttackStart(ATTACK_KEY_1, true));
+    bool used = false;
+    for (int f = 0; f < 100 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        Frame(w, 0);
+        EXPECT_EQ(h->m_swordTrail->m_bIsUsed != 0, h->UseSwordTrail());
+        used = used || h->m_swordTrail->m_bIsUsed;
+    }
+    EXPECT_TRUE(used);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(h->m_swordTrail->m_bIsUsed, 0);
+}
+
+TEST(HeroCombatPlacement, TheBlockTurnsToTheNearestEnemyInView)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    CActorHuman* east = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    CActorHuman* west = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    CActorHuman* civilian = w.AddNpc(CActorHuman::WP_CIVILIAN, 0);
+    ASSERT_TRUE(east && west && civilian);
+    east->position.Init(HERO_X + 300, HERO_Y, 0);
+    west->position.Init(HERO_X - 200, HERO_Y, 0);
+    civilian->position.Init(HERO_X, HERO_Y + 100, 0);
+    for (CActorHuman* n : {east, west, civilian})
+        n->m_IsVisible = n->m_isFrustrumVisible = 1;
+    // Only while waiting in the block.
+    h->RotateBlockToClosestEnnemy();
+    EXPECT_EQ(h->m_desired_dir, 0);
+    h->SetState(Z::COMBAT_BLOCK_WAIT);
+    h->RotateBlockToClosestEnnemy();
+    EXPECT_EQ(h->m_desired_dir, 3072) << "the nearer guard, to the west";
+    // Out of view, or beyond 600 cm: the other one.
+    west->m_isFrustrumVisible = 0;
+    h->RotateBlockToClosestEnnemy();
+    EXPECT_EQ(h->m_desired_dir, 1024);
+    east->position.x = HERO_X + 601;
+    h->m_desired_dir = 77;
+    h->RotateBlockToClosestEnnemy();
+    EXPECT_EQ(h->m_desired_dir, 77);
+}
+
+TEST(HeroCombatPlacement, StandingOnAnOpponentsPlaceholder)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(npc->m_pAnimation, nullptr);
+    npc->position.Init(HERO_X + 100, HERO_Y - 100, 30);
+    npc->SetAnim(A::SW_IDLE, CActorHuman::ANIM_LOOP);
+    npc->m_pAnimation->SetFrame(3 << 10);
+
+    int headings[4];
+    Vector3d offsets[4];
+    for (int q = 0; q < 4; q++) {
+        npc->dir = 1024 * q;
+        headings[q] = h->MoveToPlaceholder(npc, 1);
+        offsets[q] = h->position - npc->position;
+        EXPECT_EQ(h->m_vPos.z, Fx(30)) << "at the opponent's height";
+    }
+    EXPECT_GT(std::abs(offsets[0].x) + std::abs(offsets[0].y), 5) << "the hand placeholder lies off the opponent's feet";
+    // The opponent's own frame stays where it was.
+    EXPECT_EQ(npc->m_pAnimation->GetCurrentFrame(), 3 << 10);
+    EXPECT_EQ(npc->GetCurrentAnim(), A::SW_IDLE);
+    // The stand and the heading turn with the opponent.
+    for (int q = 1; q < 4; q++) {
+        Vector3d turned = offsets[0];
+        turned.RotateZ(1024 * q);
+        EXPECT_NEAR(offsets[q].x, turned.x, 2) << q;
+        EXPECT_NEAR(offsets[q].y, turned.y, 2) << q;
+        EXPECT_NEAR(((headings[q] - headings[0] - 1024 * q + 2048) & 4095) - 2048, 0, 8) << q;
+    }
+    // A model without the placeholder leaves the hero where it is.
+    h->m_dir = 1234;
+    const G3DXVECTOR3 before = h->m_vPos;
+    EXPECT_EQ(h->MoveToPlaceholder(npc, 40), 1234);
+    EXPECT_EQ(h->m_vPos.x, before.x);
+    EXPECT_EQ(h->m_vPos.y, before.y);
+}
+
+TEST(HeroCombatPlacement, DizzyStarsOverTheReelingHero)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    SceneObject* stars = w.level()->m_dizzy_stars;
+    ASSERT_NE(stars, nullptr);
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->position.Init(HERO_X, HERO_Y, 40);
+    h->dir = 1024;
+    h->SetState(Z::COMBAT_UNBALANCED);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 40 + h->m_nScale * 180 / 32 - 10);
+    // On the ground: beside the hero, turned with it.
+    h->SetState(Z::COMBAT_ONGROUND);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), HERO_X - 70);
+    EXPECT_EQ(stars->tm.PosY(), HERO_Y);
+    EXPECT_EQ(stars->tm.PosZ(), 90);
+    // Standing: no stars drawn.
+    h->SetState(Z::COMBAT_IDLE);
+    stars->setTranslation(0, 0, 0);
+    h->DrawDizzy(nullptr);
+    EXPECT_EQ(stars->tm.PosX(), 0);
+}

@@ -8,7 +8,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/ZabrinState.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Entities/PotionMgr.h"
 #include "Effects/CWeatherManager.h"
 #include "Effects/FootPrints.h"
 #include "Effects/ParticleManager.h"

@@ -11,7 +11,7 @@ namespace {
 enum {
     ACT_NPC_DEATH_SCRIPT = 99, ACT_SPAWN_NPC = 107, ACT_NPC_COMBAT_SWITCH = 218, ACT_NPC_QUORVANABLE = 306,
     ACT_NPC_PICKPOCKETABLE = 309, ACT_NPC_SCALE = 320, ACT_NPC_BEHAVIOUR = 321, ACT_NPC_UNDRESSABLE = 324,
-    ACT_NPC_LOW_HEALTH_SCRIPT = 331, ACT_NPC_NO_DAMAGE = 332, ACT_NPC_SLEEPY = 333, ACT_NPC_NO_GRAB = 334,
+    ACT_NPC_REMOVE = 318, ACT_NPC_LOW_HEALTH_SCRIPT = 331, ACT_NPC_NO_DAMAGE = 332, ACT_NPC_SLEEPY = 333, ACT_NPC_NO_GRAB = 334,
     ACT_NPC_MAX_HEALTH = 335, ACT_YSEL_IDLE = 336, ACT_NPC_THROW_DAGGER = 339, ACT_NPC_SILENT_KILL = 342,
     ACT_NPC_HEALTH = 344, ACT_NPC_IGNORES_MISSILES = 347, ACT_NPC_RUN_SCRIPT_AT = 501, ACT_NPC_MOVE_TO_WP = 507,
     ACT_NPC_ANIM = 508, ACT_NPC_DIR = 509, ACT_NPC_SWORD = 510, ACT_NPC_COMBAT_ON_SIGHT = 674,
@@ -92,8 +92,7 @@ int Level::SpawnNPC(CActorHuman* npc, int type, int appearance, int iwID, int ic
     const bool onChild = icID >= 0 && icID < wp.nChildren && wp.pChildren;
     npc->position.Init(onChild ? wp.pChildren[icID].x : wp.x, onChild ? wp.pChildren[icID].y : wp.y, wp.z);
     npc->CorrectHeight();
-    // Turning toward the post the NPC guards (RotateToTarget) comes with the NPC's
-    // aiming; until then it keeps its heading.
+    npc->RotateToTarget(0);
 
     if (npc->m_actorType == NPC_KIND_GRENADIER) {
         npc->ActionSetIdle(true);
@@ -195,6 +194,14 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
             first->SetHealthPoints(P(1));
         }
         return true;
+    case ACT_NPC_REMOVE:
+        forAll([&](CActorHuman* npc) {
+            if (P(1) == 1)
+                npc->ActionFadeAndDie(1, 0);
+            else
+                npc->Die(1, 0);
+        });
+        return true;
     case ACT_NPC_SCALE:
         forAll([&](CActorHuman* npc) { npc->m_nScale = P(3) * 32 / 100; });
         return true;
@@ -276,9 +283,9 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
         }
         return true;
     default:
-        // The group-state action (112) comes with the group behaviours, the removal
-        // of NPCs (318) with their death, and the scripted stealth kill (341) with
-        // the hero's kill; until then they are skipped like any unknown type.
+        // The group-state action (112) comes with the group behaviours and the
+        // scripted stealth kill (341) with the hero's kill; until then they are
+        // skipped like any unknown type.
         return false;
     }
 }

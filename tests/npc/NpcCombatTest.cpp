@@ -8,7 +8,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -61,16 +60,6 @@ struct Duel {
     }
 };
 
-struct DeathRecorder : IHumanDeath {
-    int calls = 0, anim = -1;
-    DeathRecorder() { g_pHumanDeath = this; }
-    ~DeathRecorder() override { g_pHumanDeath = nullptr; }
-    void ActionBeginDeathSeq(CActorHuman*, int a, int) override
-    {
-        ++calls;
-        anim = a;
-    }
-};
 } // namespace
 
 TEST(NpcCombat, CombosPerCategory)
@@ -524,17 +513,17 @@ TEST(NpcCombat, KnockDownEndings)
             EXPECT_EQ(d.npc->GetCurrentAnim(), 272);
         }
     }
-    // Without health the death sequence begins on the ground.
-    DeathRecorder death;
+    // Without health the death sequence begins on the ground, and it leaves the ring.
     Duel d(0);
     ASSERT_TRUE(d.ok());
+    d.npc->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
     d.npc->SetHealthPoints(0);
     d.npc->m_subState = ATTACK_8;
     d.npc->SetState(H::COMBAT_HIT_TO_GROUND);
-    for (int i = 0; i < 400 && !death.calls; ++i)
-        d.npc->UpdateCombat();
-    EXPECT_EQ(death.calls, 1);
-    EXPECT_EQ(death.anim, 227);
+    d.RunWhile(H::COMBAT_HIT_TO_GROUND);
+    EXPECT_EQ(d.npc->m_state, H::DIE);
+    EXPECT_EQ(d.npc->GetCurrentAnim(), 227);
+    EXPECT_FALSE(d.npc->IsInCombat());
 }
 
 TEST(NpcCombat, UnbalancedAndHitEndings)
@@ -695,4 +684,45 @@ TEST(NpcCombat, BrokenShieldCallsTheShieldGuardsWhoSeeIt)
     EXPECT_FALSE(away->IsInCombat());
     EXPECT_FALSE(d.npc->IsInCombat());
     EXPECT_FALSE(guard->IsInCombat());
+}
+
+TEST(NpcCombat, ArcherReachedByTheHeroDrawsItsSword)
+{
+    const struct {
+        const char* name;
+        int dy, dz, state;
+        bool sleepy, alarm, crossbowOut, draws;
+    } cases[] = {
+        {"199 cm", 199, 0, H::IDLE, false, false, false, true},
+        {"200 cm", 200, 0, H::IDLE, false, false, false, false},
+        {"149 cm above", 100, 149, H::IDLE, false, false, false, true},
+        {"150 cm above", 100, 150, H::IDLE, false, false, false, false},
+        {"150 cm below", 100, -150, H::IDLE, false, false, false, false},
+        {"aiming, crossbow out", 100, 0, H::CROSSBOW_IDLE, false, false, true, true},
+        {"walking", 100, 0, H::WALK, false, false, false, false},
+        {"asleep in the quiet", 100, 0, H::IDLE, true, false, false, false},
+        {"asleep in an alarm", 100, 0, H::LOOK_AT, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel d(0, CActorHuman::WP_ARCHER, c.dy);
+        ASSERT_TRUE(d.ok());
+        d.npc->position.z = -c.dz;
+        d.npc->SetState((H::_enum)c.state);
+        if (c.sleepy)
+            d.npc->addActorFlag(ACTOR_FLAG_SLEEPY);
+        if (c.alarm)
+            d.w.level()->TriggerAllarm();
+        // An archer is set up with its crossbow in hand.
+        if (!c.crossbowOut)
+            d.npc->ObjectHide(CActorDummy::SLOT_CROSSBOW);
+        ASSERT_EQ(d.npc->HasCrossbowOut() != 0, c.crossbowOut);
+        EXPECT_EQ(d.npc->CheckArcherMustGoToSwordCombat(), c.draws);
+        EXPECT_EQ(d.npc->IsInCombat(), c.draws);
+        EXPECT_EQ(d.npc->m_actorType, c.draws ? (int)NPC_KIND_GUARD : (int)NPC_KIND_ARCHER);
+        EXPECT_EQ(d.npc->getActorFlag(ACTOR_FLAG_EX_ARCHER) != 0, c.draws);
+        if (c.crossbowOut) {
+            EXPECT_EQ(d.npc->m_state, H::CROSSBOW_IDLE_PUT_BACK);
+        }
+    }
 }

@@ -586,6 +586,17 @@ TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsAre
         EXPECT_EQ(b->m_state == D::CROSSBOW_HERO_HUNT, c.hunts) << c.heroX << "," << c.heroY << " alarm " << c.alarm;
         EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_TAKE_OUT, c.hunts);
     }
+    // A hero within sword reach makes the archer a swordsman of the ring.
+    CActorHuman* close = AddArcher(w);
+    close->SetState(H::IDLE);
+    w.hero->position.Init(1000, 900, 0);
+    PutHeroCm(w.hero, 1000, 900, 0);
+    DefaultOf(close)->Update();
+    EXPECT_TRUE(close->IsInCombat());
+    EXPECT_EQ(close->m_actorType, NPC_KIND_GUARD);
+    EXPECT_TRUE(close->getActorFlag(ACTOR_FLAG_EX_ARCHER));
+    w.hero->position.Init(5000, 5000, 0);
+
     // An archer that ignores the alarm does not watch.
     CActorHuman* n = AddArcher(w);
     n->m_IgnoreAlarm = 1;

@@ -3,10 +3,14 @@
 // civilians' scare.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "HeroModelWriter.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "LevelWorld.h"
 #include "NpcWorld.h"
 
 using qvtest::NpcWorld;
@@ -492,4 +496,60 @@ TEST(NpcPerception, PickpocketingIsRefusedWhileAngrySuspiciousOrFighting)
     n->SetState(HumanState::WALK);
     n->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
     EXPECT_FALSE(n->IsInPickpocketableState());
+}
+
+TEST(NpcPerception, LevelFrameTakesAGuardThatSeesTheHeroIntoTheRing)
+{
+    using namespace datakit;
+    MissionResource res;
+    ResWaypoint start;
+    start.type = 6;
+    start.x = 100;
+    start.y = 100;
+    // A guard 300 cm from the hero's start, facing it (-Y), and one far away.
+    ResWaypoint near;
+    near.id = 1;
+    near.type = 0;
+    near.x = 100;
+    near.y = 400;
+    near.props = {0, 2};
+    near.children = {{2, 0, 0, 0}};
+    ResWaypoint far;
+    far.id = 2;
+    far.type = 0;
+    far.x = 3000;
+    far.y = 3000;
+    far.props = {0, 2};
+    far.children = {{2, 0, 0, 0}};
+    res.waypoints = {start, near, far};
+
+    qvtest::LevelWorldData data;
+    data.missions[0].resource = res;
+    data.extraObjects = NpcCarriedObjects();
+    data.extraObjects.push_back({HERO_OBJECT_ID, WriteCharacterModel()});
+    for (uint16_t id : {146, 147, 148})
+        data.extraObjects.push_back({id, WriteStillQuad(5, 10)});
+    auto world = std::make_unique<qvtest::LevelWorld>(data);
+    ASSERT_TRUE(world->ok());
+    ASSERT_EQ(world->LoadMission(0), 0);
+    Level* level = world->level;
+    for (int step : {0, 1, 2, 4})
+        ASSERT_GE(level->InitMission(step), 0) << step;
+    ASSERT_NE(level->HeroActor(), nullptr);
+    ASSERT_EQ(level->nb_of_actors[ACTOR_TYPE_HUMAN], 2);
+    CActorHuman* seer = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][0]);
+    CActorHuman* away = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][1]);
+    ASSERT_EQ(seer->position.y, 400);
+    seer->m_isCombatOnSight = 1;
+    away->m_isCombatOnSight = 1;
+
+    for (int f = 0; f < 5; ++f)
+        level->update();
+    EXPECT_EQ(seer->m_stance, S::STANCE_AGGRESSIVE);
+    EXPECT_TRUE(seer->IsInCombat());
+    // The other guard hears of it (every frame's IT_GUARD_AGGRESSIVE) but does not
+    // see the hero: it stays calm on its post.
+    EXPECT_EQ(away->m_stance, S::STANCE_NORMAL);
+    EXPECT_FALSE(away->IsInCombat());
+    level->ClearMission(FALSE, false);
 }

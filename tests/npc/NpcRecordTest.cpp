@@ -274,13 +274,21 @@ TEST(NpcRecord, AScriptRunningAtTheCheckpointStartsAgainFromItsFirstAction)
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->m_state, D::PLAY_SCRIPT);
     EXPECT_EQ(f.b->crtAction, 0);
-    // The next frame starts action 0 (the wait) afresh.
-    f.b->SetState(H::IDLE);
-    f.b->maxTime = -1;
-    EXPECT_EQ(db->RunAction(f.b->crtAction), 0);
-    EXPECT_EQ(f.b->GetState(), H::WAIT);
-    EXPECT_EQ(f.b->maxTime, 50);
-    EXPECT_EQ(f.b->m_IgnoreAlarm, 0);
+    // The wait's own count is not in the record: the first frame ends the loaded
+    // wait, and action 0 (the wait) starts afresh rather than being skipped.
+    f.b->m_IsVisible = 1;
+    int frame = 0;
+    for (; frame < 100 && !f.b->m_IgnoreAlarm; ++frame) {
+        f.b->Update();
+        if (f.b->m_CurrentBehaviour == db)
+            db->Update();
+        if (frame == 0) {
+            EXPECT_EQ(f.b->GetState(), H::WAIT);
+            EXPECT_EQ(f.b->maxTime, 50);
+        }
+    }
+    EXPECT_EQ(frame, 52);
+    EXPECT_NE(db->m_state, D::PLAY_SCRIPT);
 }
 
 TEST(NpcRecord, BehavioursComeBackByTypeAndGroupMembersWaitForTheirGroup)
@@ -313,6 +321,16 @@ TEST(NpcRecord, ANpcOnASpawnPoolClaimsItsNextWaypointWhenRead)
     EXPECT_EQ(f.resource().m_waypoints[WP_AFTER_POOL].pChildren[0].actorId, f.b->GetActorId());
 }
 
+TEST(NpcRecord, AChildSlotTheWaypointLacksComesBackWithoutAClaim)
+{
+    World f;
+    ASSERT_NE(f.b, nullptr);
+    f.a->cID = 5;
+    ASSERT_EQ(Load(f.b, Record(f.a)), 0);
+    EXPECT_EQ(f.b->wID, WP_POST);
+    EXPECT_EQ(f.b->cID, 5);
+}
+
 TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
 {
     CActorHuman stray;
@@ -332,7 +350,6 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
         {"a state past the last", [](CActorHuman* n) { n->SetState(H::LAST_STATE); }, none},
         {"an area the mission lacks", [&](CActorHuman* n) { n->m_AreaBound = &foreignArea; }, none},
         {"a waypoint past the table", [](CActorHuman* n) { n->wID = 40; }, none},
-        {"a child the waypoint lacks", [](CActorHuman* n) { n->cID = 2; }, none},
         {"eleven queued animations", [](CActorHuman* n) { n->m_AnimStackSize = 11; }, none},
         {"a target past its list", [&](CActorHuman* n) {
              n->SetState(H::THROW_STONE_AT);
@@ -345,7 +362,7 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
         {"a behaviour type past the last", [](CActorHuman*) {},
          [](std::vector<u8>& r) { r[r.size() - END_BEHAVIOUR] = 13; }},
         {"a default-behaviour state past the last", [](CActorHuman*) {},
-         [](std::vector<u8>& r) { r[r.size() - END_DEFAULT_STATE] = D::NUM_STATES; }},
+         [](std::vector<u8>& r) { r[r.size() - END_DEFAULT_STATE] = D::YSEL_SNIPE + 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,6 +44,8 @@ MissionResource ActionMission()
     spawn.z = 0;
     spawn.script = S_SPAWN_POINT;
     spawn.children = {{0, 30, 0, 0}, {0, 0, 40, 0}};
+    // A waypoint of type 1 linked from the post is the one an NPC placed there faces.
+    spawn.links = {WP_TARGET};
     target.id = 13;
     target.type = 1;
     target.x = 700;
@@ -201,6 +203,26 @@ TEST(NpcScriptAction, AllActionsChangeEveryNpcAtTheWaypointAndFirstActionsOnlyOn
         ASSERT_EQ(f.npcs.size(), 3u);
         EXPECT_EQ(f.Run(), Level::SCRIPT_DONE);
         c.check(f.npcs[0], f.npcs[1], f.npcs[2]);
+    }
+}
+
+TEST(NpcScriptAction, RemovalFadesOrTakesOutEveryNpcAtTheWaypoint)
+{
+    {
+        World f(MissionScript().Op(OP_NPC_REMOVE, {WP_POST_A, 1}), {WP_POST_A, WP_POST_A, WP_POST_B});
+        ASSERT_EQ(f.npcs.size(), 3u);
+        f.Run();
+        EXPECT_EQ(f.npcs[0]->GetState(), H::FADE_DIE_BY_SCRIPT);
+        EXPECT_EQ(f.npcs[1]->GetState(), H::FADE_DIE_BY_SCRIPT);
+        EXPECT_EQ(f.npcs[2]->GetState(), H::IDLE);
+    }
+    {
+        World f(MissionScript().Op(OP_NPC_REMOVE, {WP_POST_A, 0}), {WP_POST_A, WP_POST_A, WP_POST_B});
+        ASSERT_EQ(f.npcs.size(), 3u);
+        f.Run();
+        EXPECT_FALSE(f.npcs[0]->IsActive());
+        EXPECT_FALSE(f.npcs[1]->IsActive());
+        EXPECT_TRUE(f.npcs[2]->IsActive());
     }
 }
 
@@ -365,6 +387,12 @@ TEST(NpcScriptAction, SpawnBringsTheFirstWaitingNpcInAtTheWaypoint)
     EXPECT_EQ(n->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
     // The waypoint's own script ran for it.
     EXPECT_EQ(n->m_isCombatOnSight, 1);
+    // It faces the waypoint linked from its post.
+    CActor probe;
+    probe.position = n->position;
+    probe.RotateTowards(700, 800);
+    EXPECT_EQ(n->dir, probe.dir);
+    EXPECT_EQ(n->targetWP, &f.level()->m_gameResource.m_waypoints[WP_TARGET]);
 }
 
 TEST(NpcScriptAction, SpawnPlacementFadeAndBehaviourFollowTheWaypoint)

@@ -24,7 +24,7 @@ namespace {
 enum {
     S_UNUSED = 0, S_AT_ONCE = 1, S_THREE_INSTANT = 2, S_WAIT_THEN = 3, S_STAY_347 = 4, S_SWITCH = 5,
     S_SWITCHED_TO = 6, S_SELF_LOOP = 7, S_SWITCH_NOWHERE = 8, S_LEVEL_SIGNAL = 9, S_CALLS_LEVEL = 10,
-    S_CATEGORY2_INSTANT_THEN_WAIT = 11
+    S_CATEGORY2_INSTANT_THEN_WAIT = 11, S_DIES_MIDWAY = 12
 };
 
 MissionResource ScriptMission()
@@ -49,7 +49,7 @@ MissionResource ScriptMission()
     area.radius2 = 100;
     r.waypoints = {a, b, area};
     const int16_t stepped = SCRIPT_CATEG_NPC_STEPPED;
-    r.scripts.resize(12);
+    r.scripts.resize(13);
     r.scripts[S_UNUSED] = MissionScript().Build();
     r.scripts[S_AT_ONCE] = MissionScript().Op(NOP_SET_POSITION, {100, 200, 0}).Op(NOP_MOVE_BY, {5, 6, 7}).Build();
     r.scripts[S_THREE_INSTANT] =
@@ -65,6 +65,11 @@ MissionResource ScriptMission()
     r.scripts[S_CALLS_LEVEL] = MissionScript().Op(NOP_LEVEL_SCRIPT, {S_LEVEL_SIGNAL}).Build();
     r.scripts[S_CATEGORY2_INSTANT_THEN_WAIT] =
         MissionScript().NpcIgnoreAlarm(1).NpcWait(3, 1).Op(NOP_COMBAT_ON_SIGHT, {1}).Build(stepped);
+    r.scripts[S_DIES_MIDWAY] = MissionScript()
+                                   .NpcIgnoreAlarm(1)
+                                   .Op(NOP_DIE, {0})
+                                   .Op(NOP_COMBAT_ON_SIGHT, {1})
+                                   .Build(stepped);
     return r;
 }
 
@@ -222,6 +227,34 @@ TEST(NpcScript, OtherOpcodesAreRefusedAndChangeNothing)
     EXPECT_EQ(n->m_isCombatOnSight, 0);
 }
 
+TEST(NpcScript, Opcode205FadesTheNpcOutOrRemovesItAtOnce)
+{
+    World f;
+    ASSERT_NE(f.npc, nullptr);
+    CActorHuman* n = f.npc;
+    n->SetState(H::IDLE);
+    OneAction fade(205, {1}), now(205, {0});
+    EXPECT_TRUE(n->RunOneTimeAction(&fade.script, 0));
+    EXPECT_EQ(n->GetState(), H::FADE_DIE_BY_SCRIPT);
+    EXPECT_TRUE(n->IsActive());
+    n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+    EXPECT_TRUE(n->RunOneTimeAction(&now.script, 0));
+    EXPECT_FALSE(n->IsActive());
+    EXPECT_EQ(n->m_CurrentBehaviour, nullptr);
+}
+
+TEST(NpcScript, AScriptWhoseNpcIsRemovedStopsThere)
+{
+    World f;
+    ASSERT_NE(f.npc, nullptr);
+    CActorHuman* n = f.npc;
+    n->ExecuteScript(S_DIES_MIDWAY);
+    EXPECT_EQ(n->m_IgnoreAlarm, 1);
+    EXPECT_FALSE(n->IsActive());
+    EXPECT_EQ(n->m_CurrentBehaviour, nullptr);
+    EXPECT_EQ(n->m_isCombatOnSight, 0);
+}
+
 TEST(NpcScript, HintsReachTheBehaviourWhenOneIsAttached)
 {
     World f;
@@ -315,6 +348,31 @@ TEST(NpcScript, AWaitKeepsPlayScriptUntilTheWaitEnds)
     EXPECT_EQ(n->crtAction, 2);
 }
 
+TEST(NpcScript, FrameByFrameTheScriptWaitsOutItsWaitAndGoesOnInTheFrameItEnds)
+{
+    World f;
+    ASSERT_NE(f.npc, nullptr);
+    CActorHuman* n = f.npc;
+    n->m_IsVisible = 1;
+    n->SetState(H::IDLE);
+    n->ExecuteScript(S_WAIT_THEN);
+    D* b = f.behaviour();
+    ASSERT_NE(b, nullptr);
+    int frame = 1;
+    for (; frame <= 20; ++frame) {
+        n->Update();
+        b->Update();
+        if (n->m_IgnoreAlarm)
+            break;
+        EXPECT_EQ(b->m_state, D::PLAY_SCRIPT) << frame;
+        EXPECT_EQ(n->GetState(), H::WAIT) << frame;
+    }
+    // Five frames of waiting; the sixth ends the wait and runs the next action.
+    EXPECT_EQ(frame, 6);
+    // The script is over: the behaviour went back to its patrol.
+    EXPECT_NE(b->m_state, D::PLAY_SCRIPT);
+}
+
 TEST(NpcScript, InstantActionsBeforeAWaitRunAndTheRestFollowsIt)
 {
     World f;
@@ -390,10 +448,10 @@ TEST(NpcScript, AScriptThatSwitchesToItselfRunsABoundedShareEachFrame)
     EXPECT_EQ(n->m_ai_state, 3);
     EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
     EXPECT_EQ(b->m_bActionPending, 1);
-    // Every frame goes on where the last one stopped, and returns.
+    // Every frame's update goes on where the last one stopped, and returns.
     for (int frame = 0; frame < 3; ++frame) {
         n->m_ai_state = 0;
-        EXPECT_EQ(b->RunAction(n->crtAction), 0);
+        b->Update();
         EXPECT_EQ(n->m_ai_state, 3);
         EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
     }
@@ -403,8 +461,9 @@ TEST(NpcScript, ScriptsStartedFromScriptsNestOnlySoDeep)
 {
     // An NPC script that runs a level script that runs the NPC script again.
     MissionResource res = ScriptMission();
-    res.scripts.push_back(MissionScript().Op(NOP_LEVEL_SCRIPT, {13}).Op(NOP_MOVE_BY, {1, 0, 0}).Build());
-    res.scripts.push_back(MissionScript().Op(OP_NPC_RUN_SCRIPT_AT, {1, 0, 12}).Build());
+    const int16_t npcScript = (int16_t)res.scripts.size(), levelScript = (int16_t)(npcScript + 1);
+    res.scripts.push_back(MissionScript().Op(NOP_LEVEL_SCRIPT, {levelScript}).Op(NOP_MOVE_BY, {1, 0, 0}).Build());
+    res.scripts.push_back(MissionScript().Op(OP_NPC_RUN_SCRIPT_AT, {1, 0, npcScript}).Build());
     NpcWorld w(&res);
     ASSERT_TRUE(w.ok());
     CActorHuman* n = w.AddNpc(CActorHuman::WP_GUARD, 0);
@@ -412,6 +471,6 @@ TEST(NpcScript, ScriptsStartedFromScriptsNestOnlySoDeep)
     n->wID = 1;
     n->cID = 0;
     n->position.Init(0, 0, 0);
-    n->ExecuteScript(12);
+    n->ExecuteScript(npcScript);
     EXPECT_EQ(n->position.x, CActorHuman::MAX_SCRIPT_NESTING);
 }

@@ -10,9 +10,11 @@
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/HumanCombat.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
 using qvtest::NpcWorld;
@@ -357,6 +359,185 @@ TEST_F(NpcStates, LadderClimbsToItsTopAndPullsUp)
     }
     EXPECT_EQ(npc->GetState(), H::IDLE);
     EXPECT_EQ(npc->position.x, 1051) << "one step onto the ledge";
+}
+
+} // namespace
+
+namespace {
+
+// The sword combat's answers as a test needs them: the blows land or miss as
+// told, and every call is counted.
+struct CombatRecorder : IHumanCombat {
+    bool lands = true;
+    int attacks = 0, combatFrames = 0;
+    std::vector<int> blows; // damage of each reach test
+    CombatRecorder() { g_pHumanCombat = this; }
+    ~CombatRecorder() override { g_pHumanCombat = nullptr; }
+    void UpdateCombat(CActorHuman*) override { ++combatFrames; }
+    void UpdateCombatPosition(CActorHuman*) override {}
+    void ActionAttackHero(CActorHuman*) override { ++attacks; }
+    void LockOnHeroTarget(CActorHuman*, int) override {}
+    bool TryToHurtZabrin(CActorHuman*, int damage, int, int) override
+    {
+        blows.push_back(damage);
+        return lands;
+    }
+    void ShieldGuyTriggerAlarm(CActorHuman*, int, int, int) override {}
+    void ActionUnsheathSword(CActorHuman*) override {}
+};
+
+TEST_F(NpcStates, FeintInTheRingPlaysItsSequenceAroundOneAttack)
+{
+    CombatRecorder combat;
+    Level* level = world.level();
+    rec.type = CActorHuman::BEHAVIOUR_COMBAT;
+    CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(other, nullptr);
+    world.hero->m_opponent = other;
+    npc->ActionLookAt(world.hero->position.x, world.hero->position.y);
+
+    // Draws up to 800 keep it looking.
+    level->m_nNPCPrepareToHitCD = 0;
+    qvtest::SeedNextDraw(world.game(), 0, 1000, 800);
+    Frames(1);
+    EXPECT_EQ(npc->GetState(), H::LOOK_AT);
+    EXPECT_EQ(level->m_nNPCPrepareToHitCD, 0);
+
+    qvtest::SeedNextDraw(world.game(), 0, 1000, 801);
+    Frames(1);
+    ASSERT_EQ(npc->GetState(), H::PREPARE2HIT);
+    EXPECT_EQ(level->m_nNPCPrepareToHitCD, 50);
+    std::vector<int> anims{npc->GetCurrentAnim()};
+    int attackAt = -1;
+    for (int i = 0; i < 400 && npc->GetState() == H::PREPARE2HIT; ++i) {
+        Frames(1);
+        if (anims.back() != npc->GetCurrentAnim())
+            anims.push_back(npc->GetCurrentAnim());
+        if (combat.attacks == 1 && attackAt < 0)
+            attackAt = npc->m_PrepareToHitTimer;
+    }
+    EXPECT_EQ(anims, (std::vector<int>{463, 464, 462}));
+    EXPECT_EQ(combat.attacks, 1);
+    EXPECT_EQ(attackAt, 8) << "the attack comes after the third feint";
+    EXPECT_EQ(npc->GetState(), H::LOOK_AT);
+    EXPECT_GT(combat.combatFrames, 0) << "the sword combat is driven every frame";
+
+    // Another NPC in LOOK_AT counts the cool-down down.
+    rec.type = CActorHuman::BEHAVIOUR_DEFAULT;
+    const int cd = level->m_nNPCPrepareToHitCD;
+    Frames(1);
+    EXPECT_EQ(level->m_nNPCPrepareToHitCD, cd - 1);
+    world.hero->m_opponent = nullptr;
+}
+
+TEST_F(NpcStates, AxeSwingsHitThroughTheReachTestAndABlockHolds)
+{
+    CombatRecorder combat;
+    CActorHuman* axe = world.AddNpc(CActorHuman::WP_AXE, 0);
+    ASSERT_NE(axe, nullptr);
+    axe->position.Init(300, 1000, 0);
+    axe->m_IsVisible = 1;
+    axe->dir = 3072;
+    world.Place(Fx(200), Fx(1000), 0, 0);
+    qvtest::NpcSounds heard;
+    axe->SetAnim(260, CActorHuman::ANIM_LOOP);
+    axe->SetState(H::AXEGUY_ATTACK1);
+    for (int i = 0; i < 100 && axe->GetState() == H::AXEGUY_ATTACK1; ++i)
+        axe->Update();
+    EXPECT_EQ(axe->GetState(), H::AXEGUY_ATTACK2);
+    EXPECT_EQ(axe->GetCurrentAnim(), 261);
+    EXPECT_EQ(heard.ids, (std::vector<int>{172})) << "the hero is near";
+    EXPECT_EQ(combat.blows, (std::vector<int>{0, -40}));
+    EXPECT_EQ(world.hero->m_state, ZabrinState::COMBAT_HIT_TO_GROUND);
+
+    world.hero->m_state = ZabrinState::COMBAT_BLOCK_WAIT;
+    for (int i = 0; i < 100 && axe->GetState() == H::AXEGUY_ATTACK2; ++i)
+        axe->Update();
+    EXPECT_EQ(axe->GetState(), H::AXEGUY_IDLE);
+    EXPECT_EQ(axe->GetCurrentAnim(), 262);
+    EXPECT_EQ(heard.ids, (std::vector<int>{172, 173}));
+    EXPECT_EQ(combat.blows, (std::vector<int>{0, -40, 0})) << "a block takes no damage";
+    EXPECT_EQ(world.hero->m_state, ZabrinState::COMBAT_BLOCK);
+
+    // A missed swing touches nothing.
+    combat.lands = false;
+    world.hero->m_state = ZabrinState::IDLE;
+    axe->SetAnim(260, CActorHuman::ANIM_LOOP);
+    axe->SetState(H::AXEGUY_ATTACK1);
+    for (int i = 0; i < 100 && axe->GetState() == H::AXEGUY_ATTACK1; ++i)
+        axe->Update();
+    EXPECT_EQ(world.hero->m_state, ZabrinState::IDLE);
+}
+
+TEST_F(NpcStates, ShieldBashThrowsAHeroInFrontOnly)
+{
+    CActorHuman* shield = world.AddNpc(CActorHuman::WP_SHIELD, 0);
+    ASSERT_NE(shield, nullptr);
+    shield->position.Init(300, 1000, 0);
+    shield->m_IsVisible = 1;
+    shield->dir = 3072; // facing -x
+    struct BashCase {
+        int heroX;
+        bool thrown;
+    };
+    for (BashCase c : {BashCase{200, true}, BashCase{400, false}, BashCase{150, false}}) {
+        SCOPED_TRACE(c.heroX);
+        world.Place(Fx(c.heroX), Fx(1000), 0, 0);
+        world.hero->SetHealthPoints(world.hero->GetMaxHealthPoints());
+        const int health = world.hero->GetHealthPoints();
+        shield->SetAnim(347, CActorHuman::ANIM_LOOP);
+        shield->SetState(H::SHIELDGUY_ATTACK);
+        shield->SetOpponent(world.hero);
+        for (int i = 0; i < 100 && shield->GetCurrentAnim() == 347; ++i)
+            shield->Update();
+        EXPECT_EQ(shield->GetCurrentAnim(), 348);
+        EXPECT_EQ(world.hero->m_state == ZabrinState::COMBAT_HIT_TO_GROUND, c.thrown);
+        EXPECT_EQ(world.hero->GetHealthPoints(), c.thrown ? health - 30 : health);
+        if (c.thrown) {
+            EXPECT_EQ(world.hero->m_dir, 1024) << "thrown away from the guard";
+        }
+        for (int i = 0; i < 100 && shield->GetState() == H::SHIELDGUY_ATTACK; ++i)
+            shield->Update();
+        EXPECT_EQ(shield->GetState(), H::IDLE);
+        EXPECT_EQ(shield->m_opponent, nullptr);
+        world.hero->m_state = ZabrinState::IDLE;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NpcStateArea, AreaBoundNpcIsKeptInsideByItsFrame)
+{
+    datakit::MissionResource r;
+    datakit::ResWaypoint start;
+    start.type = 6;
+    start.x = 100;
+    start.y = 100;
+    datakit::ResWaypoint area;
+    area.id = 1;
+    area.type = 1;
+    area.x = 500;
+    area.y = 500;
+    area.areaMode = 2;
+    area.radius1 = 100;
+    area.radius2 = 100;
+    r.waypoints = {start, area};
+    NpcWorld world(&r);
+    ASSERT_TRUE(world.ok());
+    CActorHuman* n = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(n, nullptr);
+    n->m_IsVisible = 1;
+    n->ActionSetIdle(true);
+    n->m_AreaBound = &world.level()->GetGameResource()->m_waypoints[1];
+    n->position.Init(520, 480, 0);
+    n->Update();
+    // A shove out across x: the frame takes the last x back and keeps the new y.
+    n->position.Init(700, 490, 0);
+    n->Update();
+    EXPECT_EQ(n->position.x, 520);
+    EXPECT_EQ(n->position.y, 490);
 }
 
 } // namespace

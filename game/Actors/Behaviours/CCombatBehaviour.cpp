@@ -26,22 +26,6 @@ const u32 HERO_IN_CROWD = 4;
 const int ATTACK_WAIT = 10, RUN_JITTER = 512, RAY_HEIGHT = 100, LOS_AXIS = 199;
 const long long LOS_D2 = 39999;
 
-Level* TheLevel()
-{
-    return g_pGame ? g_pGame->pLevel : nullptr;
-}
-
-int LevelRand(int lo, int hi)
-{
-    Level* level = TheLevel();
-    return level ? level->getRand(lo, hi) : lo;
-}
-
-int GameRand(int lo, int hi)
-{
-    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
-}
-
 bool IsShieldGuard(const CActorHuman* n)
 {
     return n->m_actorType == NPC_KIND_SHIELD;

@@ -113,8 +113,8 @@ void CDefaultBehaviour::Update()
         return;
     CBaseBehaviour::Update();
     const bool wasInside = m_bHeroInsideWPArea;
-    if (n->IsOneOfTypes(NPC_KIND_ARCHER))
-        WatchAsArcher(n);
+    if (n->IsOneOfTypes(NPC_KIND_ARCHER) && WatchAsArcher(n))
+        return;
     Level* level = TheLevel();
     if (n->IsOneOfTypes(NPC_KIND_SHIELD) && level && level->HeroActor())
         n->ShieldGuyTryToAttack();

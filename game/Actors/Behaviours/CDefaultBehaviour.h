@@ -90,8 +90,9 @@ private:
     // The NPC reached its waypoint: timers, the waypoint's script, sniping.
     void ArriveAtWP(CActorHuman* n);
     // Archers (CDefaultBehaviour_Archer.cpp): the watch over the first waypoint's
-    // area, and the hunt; wasInside = the hero was in the area before this frame.
-    void WatchAsArcher(CActorHuman* n);
+    // area (true when the archer left for the combat ring), and the hunt;
+    // wasInside = the hero was in the area before this frame.
+    bool WatchAsArcher(CActorHuman* n);
     void StartCrossbowHunt(CActorHuman* n);
     void UpdateCrossbowHunt(CActorHuman* n, bool wasInside);
 };

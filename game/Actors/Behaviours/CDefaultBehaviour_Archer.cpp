@@ -55,31 +55,33 @@ void CDefaultBehaviour::StartCrossbowHunt(CActorHuman* n)
     m_state = CROSSBOW_HERO_HUNT;
 }
 
-void CDefaultBehaviour::WatchAsArcher(CActorHuman* n)
+bool CDefaultBehaviour::WatchAsArcher(CActorHuman* n)
 {
     Level* level = TheLevel();
     CActorHero* hero = level ? level->HeroActor() : nullptr;
     if (!hero || level->IsCutscenePlaying())
-        return;
+        return false;
     const bool sleepy = n->getActorFlag(ACTOR_FLAG_SLEEPY);
     if (sleepy && n->m_stance != E_Stance::STANCE_AGGRESSIVE) {
         if (n->m_stance == E_Stance::STANCE_SUSPICIOUS && m_state != CROSSBOW_HERO_HUNT && n->IsIdleOnGround())
             StartCrossbowHunt(n);
-        return;
+        return false;
     }
-    // The archer's change to the sword when the hero comes close
-    // (CheckArcherMustGoToSwordCombat) comes with the NPCs' sword combat.
+    // A hero within sword reach turns the archer into a swordsman of the ring.
+    if (n->CheckArcherMustGoToSwordCombat())
+        return true;
     const Vector3d h = HeroCm(hero);
     m_bHeroInsideWPArea = !n->m_IgnoreAlarm && HeroInside(level, n, h, WATCH_MARGIN);
     if (!m_bHeroInsideWPArea || m_state == CROSSBOW_HERO_HUNT)
-        return;
+        return false;
     const int alarm = level->m_pAlarmManager ? level->m_pAlarmManager->GetGlobalAlarmLevel() : 0;
     if (alarm == 0 && !sleepy) {
         const int a = AngleDiff(h.x - n->position.x, h.y - n->position.y, n->dir);
         if (a < -CALM_WATCH_HALF_ANGLE || a > CALM_WATCH_HALF_ANGLE)
-            return;
+            return false;
     }
     StartCrossbowHunt(n);
+    return false;
 }
 
 void CDefaultBehaviour::UpdateCrossbowHunt(CActorHuman* n, bool wasInside)

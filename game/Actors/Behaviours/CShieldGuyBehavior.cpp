@@ -16,22 +16,6 @@ namespace {
 // engages within 500 cm.
 const long long D2_NEAR = 1000000, D2_DISENGAGE = 640000, D2_WALK_AT_HERO = 202500, D2_ENGAGE = 250000;
 const int DZ_WALK_AT_HERO = 100, WALK_JITTER = 512;
-
-Level* TheLevel()
-{
-    return g_pGame ? g_pGame->pLevel : nullptr;
-}
-
-int LevelRand(int lo, int hi)
-{
-    Level* level = TheLevel();
-    return level ? level->getRand(lo, hi) : lo;
-}
-
-int GameRand(int lo, int hi)
-{
-    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
-}
 } // namespace
 
 CShieldGuyBehavior* CShieldGuyBehavior::AllocBehaviour()

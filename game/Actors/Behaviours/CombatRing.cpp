@@ -4,31 +4,24 @@
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 
 namespace CombatRing {
 namespace {
+using HumanUnits::CmFromFx;
+
 // 1.8 m (16.16) above the hero: where the ground below him is looked for.
 const int GROUND_PROBE_UP = 117964;
 // Drops (16.16 m) the NPC follows the hero down, and a hurt NPC trips over.
 const int TRIP_DROP = 500;
 
-int CmFromFx(int v)
-{
-    return (int)(((long long)v * 100) >> 16);
-}
-
 CActorHero* Hero()
 {
     Level* level = g_pGame ? g_pGame->pLevel : nullptr;
     return level ? level->HeroActor() : nullptr;
-}
-
-int GameRand(int lo, int hi)
-{
-    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
 }
 
 bool Wraps(int& x, int& y)
@@ -40,6 +33,22 @@ bool Wraps(int& x, int& y)
     return x - y >= -(SPREAD_MIN_GAP - 1) && x - y <= SPREAD_MIN_GAP - 1;
 }
 } // namespace
+
+Level* TheLevel()
+{
+    return g_pGame ? g_pGame->pLevel : nullptr;
+}
+
+int LevelRand(int lo, int hi)
+{
+    Level* level = TheLevel();
+    return level ? level->getRand(lo, hi) : lo;
+}
+
+int GameRand(int lo, int hi)
+{
+    return g_pGame ? g_pGame->getRand(lo, hi) : lo;
+}
 
 bool HeroCm(Vector3d& h)
 {

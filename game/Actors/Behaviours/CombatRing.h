@@ -8,6 +8,7 @@
 class CActor;
 class CActorHuman;
 class CBaseBehaviour;
+class Level;
 struct CollisionPoint;
 
 namespace CombatRing {
@@ -18,6 +19,11 @@ enum {
     FOLLOW_HEIGHT = 40
 };
 
+// The running level, or null; draws of the level's and of the game's generator
+// (the same generator; `lo` without a game).
+Level* TheLevel();
+int LevelRand(int lo, int hi);
+int GameRand(int lo, int hi);
 // The hero's physics position in cm; false (and 0s) without a level or hero.
 bool HeroCm(Vector3d& h);
 // X, Y: the hero's position; Z: the ground below him (cm). 0s without a level or hero.

@@ -21,8 +21,8 @@
 #include "RigidWorld/g3dxmath.h"
 
 class CBaseBehaviour;
-class StoragePack;
 class LevelObject;
+class StoragePack;
 struct SCRIPT;
 struct WAYPOINT;
 
@@ -282,6 +282,9 @@ public:
     void ActionShieldAttackHero();
     // A shield broke at (x, y, z): the shield guards who see it join the ring.
     void ShieldGuyTriggerAlarm(int x, int y, int z);
+    // An archer the hero reaches puts its crossbow away and fights as a guard in
+    // the ring; true when it did.
+    bool CheckArcherMustGoToSwordCombat();
     // Aiming (CActorHuman_Aim.cpp): the archer's aim at m_target_actor, leading a
     // moving hero by an arrow of `speed` (16.16 m per frame), into m_target_pos;
     // the facing of an NPC the level places (toward the hero, or a facing waypoint).
@@ -326,37 +329,6 @@ public:
     // Whether the health bar is drawn above the NPC.
     bool ShowsHealthBar() const;
 
-    // ---- scripts (CActorHuman_Script.cpp) ----
-    // Script opcodes the NPC runs itself.
-    enum {
-        OP_SWITCH_SCRIPT = 4, OP_MOVE_TYPE = 5, OP_STOP_SAFETY_RUN = 6, OP_CORRECT_HEIGHT = 7, OP_SCRIPT_SPEED = 8,
-        OP_SET_POSITION = 9, OP_MOVE_BY = 10, OP_SELECT_WP = 11, OP_TELEPORT_TO_WP = 12, OP_HINT_JUMP = 13,
-        OP_HINT_FALL = 14, OP_AI_STATE = 201, OP_RESTART_IDLE = 202, OP_DIE = 205, OP_LEVEL_SCRIPT = 206,
-        OP_NOT_PUSHABLE = 219, OP_NOT_PUSHABLE_BLOCKS_HERO = 220, OP_COMBAT_ON_SIGHT = 670, OP_CAN_TRIGGER_ALARM = 671,
-        OP_AREA_BOUND = 672, OP_SCRIPT_ON_SIGHT = 673
-    };
-    // Scripts started from inside scripts (through the level's scripts) nest at
-    // most this deep; a deeper start is refused, so a cycle in the data ends.
-    enum { MAX_SCRIPT_NESTING = 8 };
-    // Starts script `ScriptId` (> 0) of the mission: one of category 2 runs action
-    // by action through the default behaviour, any other all at once. Returns 0.
-    int ExecuteScript(int ScriptId) override;
-    // Runs action `iAction` of `script` at once: false (nothing done) for an
-    // opcode that is not the NPC's own. Waypoints out of the mission's table and
-    // scripts it does not have are ignored.
-    virtual bool RunOneTimeAction(SCRIPT* script, int iAction);
-    // Script `index` of the mission, or null.
-    SCRIPT* ScriptByIndex(int index) const;
-
-    // ---- checkpoint record (CActorHuman_Save.cpp) ----
-    enum { ERR_RECORD = -1 };
-    // Writes the NPC's record; true.
-    bool SaveHuman(StoragePack* p);
-    // Reads the record into this NPC of the freshly initialised mission: 0, or
-    // ERR_RECORD when it names what this mission does not have (a set-up type, a
-    // state, a waypoint, an actor, a script, a behaviour) or overflows a table.
-    int LoadHuman(StoragePack* p);
-
     // ---- state machine (CActorHuman_Update.cpp with its steps, CActorHuman_StateSteps.h),
     // damage and death (CActorHuman_Damage.cpp, CActorHuman_Death.cpp), ranged attacks
     // (CActorHuman_Ranged.cpp) and root motion (CActorHuman_RootMotion.cpp) ----
@@ -393,6 +365,37 @@ public:
     typedef void (*SoundObserver)(int soundId, void* arg);
     static void SetSoundObserver(SoundObserver observer, void* arg);
     friend struct HumanStateSteps;
+
+    // ---- scripts (CActorHuman_Script.cpp) ----
+    // Script opcodes the NPC runs itself.
+    enum {
+        OP_SWITCH_SCRIPT = 4, OP_MOVE_TYPE = 5, OP_STOP_SAFETY_RUN = 6, OP_CORRECT_HEIGHT = 7, OP_SCRIPT_SPEED = 8,
+        OP_SET_POSITION = 9, OP_MOVE_BY = 10, OP_SELECT_WP = 11, OP_TELEPORT_TO_WP = 12, OP_HINT_JUMP = 13,
+        OP_HINT_FALL = 14, OP_AI_STATE = 201, OP_RESTART_IDLE = 202, OP_DIE = 205, OP_LEVEL_SCRIPT = 206,
+        OP_NOT_PUSHABLE = 219, OP_NOT_PUSHABLE_BLOCKS_HERO = 220, OP_COMBAT_ON_SIGHT = 670, OP_CAN_TRIGGER_ALARM = 671,
+        OP_AREA_BOUND = 672, OP_SCRIPT_ON_SIGHT = 673
+    };
+    // Scripts started from inside scripts (through the level's scripts) nest at
+    // most this deep; a deeper start is refused, so a cycle in the data ends.
+    enum { MAX_SCRIPT_NESTING = 8 };
+    // Starts script `ScriptId` (> 0) of the mission: one of category 2 runs action
+    // by action through the default behaviour, any other all at once. Returns 0.
+    int ExecuteScript(int ScriptId) override;
+    // Runs action `iAction` of `script` at once: false (nothing done) for an
+    // opcode that is not the NPC's own. Waypoints out of the mission's table and
+    // scripts it does not have are ignored.
+    virtual bool RunOneTimeAction(SCRIPT* script, int iAction);
+    // Script `index` of the mission, or null.
+    SCRIPT* ScriptByIndex(int index) const;
+
+    // ---- checkpoint record (CActorHuman_Save.cpp) ----
+    enum { ERR_RECORD = -1 };
+    // Writes the NPC's record; true.
+    bool SaveHuman(StoragePack* p);
+    // Reads the record into this NPC of the freshly initialised mission: 0, or
+    // ERR_RECORD when it names what this mission does not have (a set-up type, a
+    // state, a waypoint, an actor, a script, a behaviour) or overflows a table.
+    int LoadHuman(StoragePack* p);
 
 private:
     // Registers the NPC side of the hero's crowd questions and of the commands'

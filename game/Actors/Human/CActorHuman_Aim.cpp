@@ -2,6 +2,7 @@
 // aim that leads a moving hero, and the facing the level gives an NPC it places.
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "CGameResource.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -9,16 +10,12 @@
 
 namespace {
 typedef ZabrinState Z;
+using HumanUnits::CmFromFx;
 
 // Height of the aim above the feet (cm).
 enum { AIM_HEIGHT = 120 };
 // Waypoint type faced by an NPC at rest, and its flag bits: 0 off, 1 a mission-wide facing.
 enum { WP_TYPE_FACE = 1, WP_FACE_OFF = 1, WP_FACE_ANYWHERE = 2 };
-
-int CmFromFx(int v)
-{
-    return (int)(((long long)v * 100) >> 16);
-}
 
 bool HeroMoves(int s)
 {

@@ -6,14 +6,14 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
+#include "Actors/Human/CActorHuman_Units.h"
+#include "Actors/Human/HumanCombat.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "Level/CAlarmManager.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "Sound/SoundManager.h"
-
-IHumanDeath* g_pHumanDeath = nullptr;
 
 const s16 CActorHuman::g_nBlockChance[3][GUARD_CATEGORIES] = {
     {100, 300, 400, 500, 1000},
@@ -37,6 +37,8 @@ enum { RANGE_XY = 250, RANGE_Z = 180, PROBE_HIGH = 150, PROBE_LOW = 50, HURT_RAN
 // Shield guard's bash: reach (cm), square reach, turn range; the hero's bash run.
 enum { SHIELD_REACH = 120, SHIELD_REACH_Z = 50, SHIELD_REACH2 = 14399, SHIELD_TURN = 800, A_SHIELD_BASH = 347 };
 enum { A_DRAW = 99, A_SHEATHE = 100 };
+// An archer the hero comes this near (cm) draws its sword.
+enum { ARCHER_SWORD_REACH = 200, ARCHER_SWORD_REACH_Z = 149 };
 enum { SND_HIT_LIGHT = 172, SND_HIT_MEDIUM = 173, SND_HIT_STRONG = 174, SND_BLOCK = 175, SND_DRAW_FIRST = 149,
        SND_DRAW_LAST = 152, SND_SHEATHE_FIRST = 157, SND_SHEATHE_LAST = 160, SOUND_SILENT_BEYOND = 2000 };
 
@@ -162,8 +164,8 @@ bool HeroHandlesObject(int s)
 
 Vector3d HeroCm(const CActorHero* hero)
 {
-    return Vector3d((int)(((long long)hero->m_vPos.x * 100) >> 16), (int)(((long long)hero->m_vPos.y * 100) >> 16),
-                    (int)(((long long)hero->m_vPos.z * 100) >> 16));
+    using HumanUnits::CmFromFx;
+    return Vector3d(CmFromFx(hero->m_vPos.x), CmFromFx(hero->m_vPos.y), CmFromFx(hero->m_vPos.z));
 }
 
 int HorizontalDistance(const Vector3d& a, const Vector3d& b)
@@ -558,4 +560,54 @@ void CActorHuman::ShieldGuyTriggerAlarm(int x, int y, int z)
         if (npc->CheckVisibility(x, y, z, 0) != PERCEIVED_NONE)
             npc->SetBehaviour(BEHAVIOUR_COMBAT);
     }
+}
+
+// ---- the archer turned swordsman ----
+
+bool CActorHuman::CheckArcherMustGoToSwordCombat()
+{
+    if (m_state != H::CROSSBOW_IDLE && m_state != H::IDLE && m_state != H::LOOK_AT)
+        return false;
+    Level* level = TheLevel();
+    const CActorHero* hero = TheHero();
+    if (!level || !hero)
+        return false;
+    const int alarm = level->m_pAlarmManager ? level->m_pAlarmManager->GetGlobalAlarmLevel() : 0;
+    if (alarm <= 0 && getActorFlag(ACTOR_FLAG_SLEEPY))
+        return false;
+    const long long dx = hero->position.x - position.x, dy = hero->position.y - position.y;
+    const int dz = hero->position.z - position.z;
+    if (dx * dx + dy * dy >= (long long)ARCHER_SWORD_REACH * ARCHER_SWORD_REACH || dz < -ARCHER_SWORD_REACH_Z ||
+        dz > ARCHER_SWORD_REACH_Z)
+        return false;
+    SetBehaviour(BEHAVIOUR_COMBAT);
+    if (HasCrossbowOut())
+        ActionPutBackCrossbow();
+    addActorFlag(ACTOR_FLAG_EX_ARCHER);
+    m_actorType = NPC_KIND_GUARD;
+    return true;
+}
+
+// ---- what the state machine asks of the sword combat ----
+
+namespace {
+class SwordCombat : public IHumanCombat {
+public:
+    void UpdateCombat(CActorHuman* npc) override { npc->UpdateCombat(); }
+    void UpdateCombatPosition(CActorHuman* npc) override { npc->UpdateCombatPosition(); }
+    void ActionAttackHero(CActorHuman* npc) override { npc->ActionAttackHero(); }
+    void LockOnHeroTarget(CActorHuman* npc, int speed) override { npc->LockOnHeroTarget(speed); }
+    bool TryToHurtZabrin(CActorHuman* npc, int damage, int damageType, int range) override
+    {
+        return npc->TryToHurtZabrin(damage, damageType, range);
+    }
+    void ShieldGuyTriggerAlarm(CActorHuman* npc, int x, int y, int z) override { npc->ShieldGuyTriggerAlarm(x, y, z); }
+    void ActionUnsheathSword(CActorHuman* npc) override { npc->ActionUnsheathSword(); }
+};
+SwordCombat s_swordCombat;
+} // namespace
+
+IHumanCombat* HumanSwordCombat()
+{
+    return &s_swordCombat;
 }

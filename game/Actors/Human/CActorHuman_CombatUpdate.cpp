@@ -5,7 +5,7 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
-#include "Actors/Human/HumanCombatHooks.h"
+#include "Actors/Human/CActorHuman_Units.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
@@ -13,6 +13,8 @@
 
 namespace {
 typedef HumanState H;
+using HumanUnits::CmFromFx;
+using HumanUnits::FxFromCm;
 
 enum {
     A_IDLE = 1, A_GUARD = 101, A_COMBAT_IDLE = 105, A_BLOCK = 195, A_DYING_ON_GROUND = 227, A_GET_UP = 272,
@@ -34,16 +36,6 @@ const SwingWindow SWING_WINDOWS[] = {
     {191, 444519, 444651}, {192, 444014, 444175}, {193, 443355, 443505}, {230, 373846, 374016},
     {231, 372559, 372729}, {238, 354166, 354320}, {240, 350271, 350439}, {241, 347588, 347739},
 };
-
-int CmFromFx(int v)
-{
-    return (int)(((long long)v * 100) >> 16);
-}
-
-int FxFromCm(int v)
-{
-    return (int)((long long)v * 65536 / 100);
-}
 
 int Random(Level* level, int lo, int hi)
 {
@@ -192,8 +184,7 @@ void CActorHuman::UpdateCombat()
             return;
         }
         if (m_nHealthPoints <= 0) {
-            if (g_pHumanDeath)
-                g_pHumanDeath->ActionBeginDeathSeq(this, A_DYING_ON_GROUND, 0);
+            ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
             return;
         }
         SetAnim(A_LIE, ANIM_LOOP);
@@ -220,8 +211,7 @@ void CActorHuman::UpdateCombat()
     case H::COMBAT_ONGROUND:
         if (--m_timer < 0) {
             if (m_nHealthPoints <= 0) {
-                if (g_pHumanDeath)
-                    g_pHumanDeath->ActionBeginDeathSeq(this, A_DYING_ON_GROUND, 0);
+                ActionBeginDeathSeq(A_DYING_ON_GROUND, 0);
             } else {
                 SetAnim(A_GET_UP, ANIM_ONCE);
                 SetState(H::IDLE);

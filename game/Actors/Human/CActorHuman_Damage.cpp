@@ -5,6 +5,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/HeroCrowd.h"
 #include "Actors/Human/CActorHuman_StateSteps.h"
+#include "Actors/Human/HumanCombat.h"
 #include "Actors/Human/HumanDamage.h"
 #include "Level/Level.h"
 
@@ -172,6 +173,8 @@ void CActorHuman::RegisterSeams()
         g_pHeroCrowd = &s_crowd;
     if (!g_pHumanDamage)
         g_pHumanDamage = &s_damage;
+    if (!g_pHumanCombat)
+        g_pHumanCombat = HumanSwordCombat();
 }
 
 void CActorHuman::ActionTakeDamage(int ammount, DamageTypes type)

@@ -123,8 +123,9 @@ LevelObject* CActorHuman::ThrowStoneAt(Vector3d& targetPosition)
     // Straight below or above the hand there is no flight time: no vertical speed.
     const int vz = t == 0 ? 0 : FXDiv(FxFromCm(d.z), t) + FXMul(t, THROW_GRAVITY);
     const int heading = AngleDiff(d.x, d.y, 0) & 4095;
-    G3DXVECTOR3 v(0, -STONE_IMPULSE_H, vz), speed;
-    G3DXVec3RotateZ(&speed, &v, heading);
+    // Turned about the vertical: the height speed stays.
+    G3DXVECTOR3 speed(0, -STONE_IMPULSE_H, vz);
+    G3DXVec3RotateZ(&speed, &speed, heading);
     stone->m_vSpd = speed;
     stone->m_vAcc = G3DXVECTOR3(0, 0, -LevelObject::GRAVITY);
     stone->dir = heading;

@@ -188,14 +188,14 @@ int CActorHuman::LoadHuman(StoragePack* p)
     cID = p->ReadS32();
     m_initialWaypointID = p->ReadS32();
     auto waypointOrNone = [&](int w) { return w >= -1 && w < nWP; };
-    if (!waypointOrNone(wID) || !waypointOrNone(wtID) || !waypointOrNone(m_initialWaypointID) || cID < -1)
+    if (!waypointOrNone(wID) || !waypointOrNone(wtID) || !waypointOrNone(m_initialWaypointID))
         return ERR_RECORD;
-    if (cID >= 0) {
-        WAYPOINT* w = wID >= 0 ? &res->m_waypoints[wID] : nullptr;
-        if (!w || !w->pChildren || cID >= w->nChildren)
-            return ERR_RECORD;
-        w->pChildren[cID].flags |= CHILD_FLAG_OCCUPIED;
-        w->pChildren[cID].actorId = (s16)actor_id;
+    // A child slot the waypoint lacks (a script may spawn an NPC on one) holds
+    // no claim, as in the running mission.
+    WAYPOINT* claimed = wID >= 0 ? &res->m_waypoints[wID] : nullptr;
+    if (claimed && claimed->pChildren && cID >= 0 && cID < claimed->nChildren) {
+        claimed->pChildren[cID].flags |= CHILD_FLAG_OCCUPIED;
+        claimed->pChildren[cID].actorId = (s16)actor_id;
     }
 
     m_transparencyValueStep = p->ReadS16();

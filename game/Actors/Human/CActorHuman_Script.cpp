@@ -116,6 +116,12 @@ bool CActorHuman::RunOneTimeAction(SCRIPT* script, int iAction)
         if (P(0) == 1)
             SetAnim(A_IDLE, ANIM_LOOP);
         return true;
+    case OP_DIE:
+        if (P(0) == 1)
+            ActionFadeAndDie(1, 0);
+        else
+            Die(1, 0);
+        return true;
     case OP_LEVEL_SCRIPT:
         if (Level* level = TheLevel())
             level->RunScript(P(0), -1, 0);

@@ -168,8 +168,11 @@ void HumanStateSteps::CrossbowShoot(H& h)
             h.m_target_pos = tar->position + Vector3d(0, 0, TAR_AIM_HEIGHT);
         Level* level = TheLevel();
         if (LevelObject* arrow = AsLevelObject(h.ThrowObjectAt(h.m_target_pos, CActorDummy::KIND_ARROW, PH_ARROW))) {
+            // A pooled arrow that burned before flies plain unless lit again.
             if (fire)
                 arrow->SetBurningArrow();
+            else
+                arrow->m_parameter = 0;
             if (level)
                 arrow->m_trail = level->AddTrail(h.dir, arrow->position, fire ? TRAIL_FIRE : TRAIL_PLAIN);
         }
@@ -467,8 +470,8 @@ void HumanStateSteps::ThrowBomb(H& h)
         Vector3d hand(0, 0, 0);
         h.PlaceholderPosition(h.m_attachedObjectPH, hand);
         hand.RotateZ(h.dir);
-        G3DXVECTOR3 v(0, BOMB_SPEED_Y, BOMB_SPEED_Z), speed;
-        G3DXVec3RotateZ(&speed, &v, h.dir);
+        G3DXVECTOR3 speed(0, BOMB_SPEED_Y, BOMB_SPEED_Z);
+        G3DXVec3RotateZ(&speed, &speed, h.dir);
         bomb->m_parameter = 0;
         bomb->addActorFlag(ACTOR_FLAG_ACTIVE);
         bomb->m_vSpd = speed;

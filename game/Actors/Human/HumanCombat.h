@@ -32,3 +32,6 @@ public:
 };
 
 extern IHumanCombat* g_pHumanCombat;
+// The NPCs' own sword combat (CActorHuman_Combat.cpp): every NPC made registers
+// it where nothing is registered.
+IHumanCombat* HumanSwordCombat();

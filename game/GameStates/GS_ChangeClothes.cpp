@@ -37,7 +37,8 @@ void GS_ChangeClothes::Update()
         return;
     }
     Render();
-    pGame->PopState();
+    if (pGame)
+        pGame->PopState();
 }
 
 void GS_ChangeClothes::TakeClothes()

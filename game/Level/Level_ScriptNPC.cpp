@@ -122,7 +122,8 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
             if (CActorHuman* npc = npcAt(i); npc && npc->m_initialWaypointID == at)
                 f(npc);
     };
-    CActorHuman* first = GetActorNPCByInitialWaypontID(at);
+    // The first NPC placed at p0.
+    auto first = [&] { return GetActorNPCByInitialWaypontID(at); };
     auto waypoint = [&](int w) -> WAYPOINT* {
         return m_bResourceLoaded && w >= 0 && w < m_gameResource.m_nWaypoints ? &m_gameResource.m_waypoints[w]
                                                                               : nullptr;
@@ -181,17 +182,17 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
                          : action.type == ACT_NPC_SLEEPY       ? ACTOR_FLAG_SLEEPY
                          : action.type == ACT_NPC_UNDRESSABLE  ? ACTOR_FLAG_UNDRESSABLE
                                                                : ACTOR_FLAG_IGNORES_MISSILES;
-        if (first)
-            SwitchFlag(first, flag, P(1) != 0);
+        if (CActorHuman* npc = first())
+            SwitchFlag(npc, flag, P(1) != 0);
         return true;
     }
     case ACT_NPC_NO_DAMAGE:
         forAll([&](CActorHuman* npc) { SwitchFlag(npc, ACTOR_FLAG_NO_DAMAGE, P(1) != 0); });
         return true;
     case ACT_NPC_MAX_HEALTH:
-        if (first) {
-            first->SetMaxHealthPoints(P(1));
-            first->SetHealthPoints(P(1));
+        if (CActorHuman* npc = first()) {
+            npc->SetMaxHealthPoints(P(1));
+            npc->SetHealthPoints(P(1));
         }
         return true;
     case ACT_NPC_REMOVE:
@@ -249,37 +250,40 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
         return true;
     }
     case ACT_NPC_RUN_SCRIPT_AT:
-        for (int i = 0; P(1) >= 0 && i < n; i++) {
+        for (int i = 0; at >= 0 && P(1) >= 0 && i < n; i++) {
             CActorHuman* npc = npcAt(i);
             if (npc && npc->IsActive() && npc->wID == at && npc->cID == P(1))
                 npc->ExecuteScript(P(2));
         }
         return true;
-    case ACT_NPC_MOVE_TO_WP:
-        if (const WAYPOINT* w = waypoint(P(1)); first && w) {
-            first->wID = P(1);
-            first->position.Init(w->x, w->y, w->z);
-            first->CorrectHeight();
-            const int next = first->GetAdvanceWP();
+    case ACT_NPC_MOVE_TO_WP: {
+        CActorHuman* npc = first();
+        const WAYPOINT* w = waypoint(P(1));
+        if (npc && w) {
+            npc->wID = P(1);
+            npc->position.Init(w->x, w->y, w->z);
+            npc->CorrectHeight();
+            const int next = npc->GetAdvanceWP();
             if (next >= 0)
-                first->SelectWP(next);
-            first->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+                npc->SelectWP(next);
+            npc->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
         }
         return true;
+    }
     case ACT_NPC_ANIM:
-        if (first)
-            first->SetAnim(P(1), A_ONCE);
+        if (CActorHuman* npc = first())
+            npc->SetAnim(P(1), A_ONCE);
         return true;
     case ACT_NPC_DIR:
-        if (first)
-            first->dir = P(1) * 4096 / 360;
+        if (CActorHuman* npc = first())
+            npc->dir = P(1) * 4096 / 360;
         return true;
     case ACT_NPC_SWORD:
-        if (first) {
+        if (CActorHuman* npc = first()) {
             if (P(1) != 0)
-                first->SwordShow();
+                npc->SwordShow();
             else
-                first->SwordHide();
+                npc->SwordHide();
         }
         return true;
     default:

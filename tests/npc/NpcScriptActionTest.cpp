@@ -335,6 +335,16 @@ TEST(NpcScriptAction, ScriptsRunForNoNpcOnChildMinusOne)
     EXPECT_EQ(g.npcs[0]->m_isCombatOnSight, 0);
 }
 
+TEST(NpcScriptAction, ScriptsRunForNoNpcAtANegativeWaypoint)
+{
+    World g(MissionScript().Op(OP_NPC_RUN_SCRIPT_AT, {-1, 0, S_SPAWN_POINT}), {WP_POST_A});
+    ASSERT_EQ(g.npcs.size(), 1u);
+    g.npcs[0]->wID = -1;
+    g.npcs[0]->cID = 0;
+    g.Run();
+    EXPECT_EQ(g.npcs[0]->m_isCombatOnSight, 0);
+}
+
 TEST(NpcScriptAction, MoveToWaypointPlacesTheFirstNpcAndClaimsItsNextWaypoint)
 {
     World f(MissionScript().Op(OP_NPC_MOVE_TO_WP, {WP_POST_A, WP_POOL}), {WP_POST_A, WP_POST_A});

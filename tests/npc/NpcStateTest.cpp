@@ -541,3 +541,39 @@ TEST(NpcStateArea, AreaBoundNpcIsKeptInsideByItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NpcStates, IdleGuardMumblesOnDrawsUpTo9AndASleeperShowsItsIcon)
+{
+    auto idleUntilTheAnimationLoops = [&](int draw) {
+        qvtest::NpcSounds heard;
+        for (int i = 0; i < 60 && heard.ids.empty(); ++i) {
+            qvtest::SeedNextDraw(world.game(), 0, 100, draw);
+            Frames(1);
+        }
+        return heard.ids;
+    };
+    world.Place(Fx(1000), Fx(900), 0, 0);
+    EXPECT_TRUE(idleUntilTheAnimationLoops(10).empty());
+    const std::vector<int> voice = idleUntilTheAnimationLoops(9);
+    ASSERT_EQ(voice.size(), 1u);
+    EXPECT_GE(voice[0], 121);
+    EXPECT_LE(voice[0], 125);
+
+    // A hero 180 cm above, or a sleeper, hears nothing.
+    world.Place(Fx(1000), Fx(900), 0, 0);
+    world.hero->position.z = 180;
+    EXPECT_TRUE(idleUntilTheAnimationLoops(0).empty());
+    world.hero->position.z = 179;
+    EXPECT_EQ(idleUntilTheAnimationLoops(0).size(), 1u);
+    world.Place(Fx(1000), Fx(900), 0, 0);
+    npc->ActionSetSleepy(1);
+    EXPECT_TRUE(idleUntilTheAnimationLoops(0).empty());
+    EXPECT_EQ(npc->m_iconAboveHead_type, ICON_SLEEPY);
+    npc->m_stance = E_Stance::STANCE_SUSPICIOUS;
+    Frames(1);
+    EXPECT_EQ(npc->m_iconAboveHead_type, ICON_OBJECT_NONE) << "awake enough to look around";
+}
+
+} // namespace

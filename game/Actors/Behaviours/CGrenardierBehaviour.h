@@ -1,7 +1,10 @@
-// The grenadier's behaviour; one object per NPC.
-// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
+// The grenadier's behaviour: it keeps the hero at throwing range (700 to 900 cm)
+// and throws a bomb whenever its timer allows, runs at a hero farther off, backs
+// away from one who comes nearer and draws its sword at arm's length. One object
+// per NPC, pooled; it saves nothing.
 #pragma once
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Lib3D/Vector.h"
 
 class CGrenardierBehaviour : public CBaseBehaviour {
 public:
@@ -16,4 +19,19 @@ public:
     static void UpdateAll();
     static void DrawAll();
     static void ClearAll();
+
+    // Distance bands (cm) and the frames between throws.
+    enum { RUN_DIST = 900, THROW_DIST = 700, SWORD_DIST = 100, THROW_FRAMES = 50, RUN_JITTER = 512 };
+
+    // Frames until the next throw; a throw is allowed below 0.
+    int m_throwTimer;
+    // Where the NPC stood when it was added.
+    Vector3d m_ResumePos;
+
+    CGrenardierBehaviour();
+    void Init() override;
+    bool AddActor(CActorHuman* Act) override;
+    void Update() override;
+    bool SaveBehaviour(StoragePack*) override { return true; }
+    int LoadBehaviour(StoragePack*) override { return 0; }
 };

@@ -23,26 +23,6 @@ enum {
 enum { KINDS_KEEP_FIGHT = 0x148, KINDS_KEEP_BEHAVIOUR = 0x48 };
 enum { WP_SPAWN_POOL = 7, A_IDLE = 1, A_ONCE = 1, FADE_IN = 1, FADE_IN_STEP = 128 };
 
-// The spawnable waypoint types.
-bool IsSpawnType(int type)
-{
-    switch (type) {
-    case CActorHuman::WP_GUARD:
-    case CActorHuman::WP_CIVILIAN:
-    case CActorHuman::WP_CIVILIAN2:
-    case CActorHuman::WP_ARCHER:
-    case CActorHuman::WP_AXE:
-    case CActorHuman::WP_CHARGER:
-    case CActorHuman::WP_SHIELD:
-    case CActorHuman::WP_SWORDMASTER:
-    case CActorHuman::WP_SNIPER:
-    case CActorHuman::WP_GRENADIER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void SwitchFlag(CActorHuman* npc, u32 flag, bool on)
 {
     if (on)
@@ -67,7 +47,7 @@ CActorHuman* Level::GetActorNPCByInitialWaypontID(int wp)
 
 int Level::SpawnNPC(CActorHuman* npc, int type, int appearance, int iwID, int icID, int fade)
 {
-    if (!npc || !IsSpawnType(type) || !m_bResourceLoaded || iwID < 0 || iwID >= m_gameResource.m_nWaypoints)
+    if (!npc || !IsNPCWaypointType(type) || !m_bResourceLoaded || iwID < 0 || iwID >= m_gameResource.m_nWaypoints)
         return SPAWN_REFUSED;
     const WAYPOINT& wp = m_gameResource.m_waypoints[iwID];
     npc->addActorFlag(ACTOR_FLAG_ACTIVE);

@@ -350,6 +350,9 @@ public:
     void DieUpdateTriggersAndScript();
     void ActionTakeOutCrossbow();
     void ActionPutBackCrossbow();
+    // Unless busy: aims at the target, plays `anim` and enters `state`, whose
+    // step launches the bolt or the stone.
+    void StartShot(CActor* target_actor, const Vector3d& target_pos, int anim, HumanState::_enum state);
     void ActionShootCrossbow(CActor* target_actor, Vector3d target_pos);
     bool Archer_CanShootFireArrows();
     void ActionThrowStoneAt(CActor* target_actor, Vector3d target_pos);

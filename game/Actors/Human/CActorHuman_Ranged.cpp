@@ -59,7 +59,7 @@ void CActorHuman::ActionPutBackCrossbow()
     SetState(S::CROSSBOW_IDLE_PUT_BACK);
 }
 
-void CActorHuman::ActionShootCrossbow(CActor* target_actor, Vector3d target_pos)
+void CActorHuman::StartShot(CActor* target_actor, const Vector3d& target_pos, int anim, HumanState::_enum state)
 {
     if (IsBusy())
         return;
@@ -67,8 +67,13 @@ void CActorHuman::ActionShootCrossbow(CActor* target_actor, Vector3d target_pos)
     m_target_actor = target_actor;
     m_target_pos = target_pos;
     RotateTowards(target_pos.x, target_pos.y);
-    SetAnim(A_CROSSBOW_SHOOT, ANIM_LOOP);
-    SetState(S::CROSSBOW_IDLE_SHOOT);
+    SetAnim(anim, ANIM_LOOP);
+    SetState(state);
+}
+
+void CActorHuman::ActionShootCrossbow(CActor* target_actor, Vector3d target_pos)
+{
+    StartShot(target_actor, target_pos, A_CROSSBOW_SHOOT, S::CROSSBOW_IDLE_SHOOT);
 }
 
 bool CActorHuman::Archer_CanShootFireArrows()
@@ -83,14 +88,7 @@ bool CActorHuman::Archer_CanShootFireArrows()
 
 void CActorHuman::ActionThrowStoneAt(CActor* target_actor, Vector3d target_pos)
 {
-    if (IsBusy())
-        return;
-    m_throw_executed = 0;
-    m_target_actor = target_actor;
-    m_target_pos = target_pos;
-    RotateTowards(target_pos.x, target_pos.y);
-    SetAnim(A_THROW, ANIM_LOOP);
-    SetState(S::THROW_STONE_AT);
+    StartShot(target_actor, target_pos, A_THROW, S::THROW_STONE_AT);
 }
 
 LevelObject* CActorHuman::ThrowStoneAt(Vector3d& targetPosition)

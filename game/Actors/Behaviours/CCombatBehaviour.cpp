@@ -69,84 +69,13 @@ void CCombatBehaviour::CoolDownAll()
         static_cast<CCombatBehaviour*>(m_Root)->CoolDown();
 }
 
-void CCombatBehaviour::Init()
-{
-    CBaseBehaviour::Init();
-    m_RandomDistLimit = SIDE_STEP;
-}
-
-bool CCombatBehaviour::AddActor(CActorHuman* Act)
-{
-    if (!CBaseBehaviour::AddActor(Act))
-        return false;
-    Combatant& c = m_Combatants[m_NumActors - 1];
-    Vector3d h;
-    HeroCm(h);
-    c.m_CombatantsDir = BearingOf(Act->position.x - h.x, Act->position.y - h.y, GameRand(-JOIN_JITTER, JOIN_JITTER));
-    c.m_CombatantsDist = LevelRand(RING_DIST_MIN, RING_DIST_MAX);
-    c.m_CombatantsTime = LevelRand(SPOT_TIME_MIN, SPOT_TIME_MAX);
-    c.m_CoolDownTimer = 0;
-    c.m_StuckRecTimer = 0;
-    c.m_bForcedCoolDown = 0;
-    c.m_ResumePos = Act->position;
-    // A joining guard starts engaged.
-    c.m_bCloseCombatEngaged = 1;
-    return true;
-}
-
-void CCombatBehaviour::RemoveActor(int Idx)
-{
-    if (Idx < 0 || Idx >= m_NumActors)
-        return;
-    m_Combatants[Idx] = m_Combatants[m_NumActors - 1];
-    CActorHuman* n = m_Actors[Idx];
-    if (n->HasSwordOut())
-        n->ActionSheathSword();
-    CBaseBehaviour::RemoveActor(Idx);
-}
-
 void CCombatBehaviour::CoolDown()
 {
     for (int i = 0; i < m_NumActors; ++i)
         m_Combatants[i].m_bForcedCoolDown = 1;
 }
 
-void CCombatBehaviour::SpreadAngles()
-{
-    CombatRing::SpreadAngles(m_Combatants, m_NumActors);
-}
-
-void CCombatBehaviour::GetTargetXYZ(int& X, int& Y, int& Z)
-{
-    CombatRing::GetTargetXYZ(X, Y, Z);
-}
-
-bool CCombatBehaviour::ShouldFall(int EvSrcIdx)
-{
-    return CombatRing::ShouldFall(*this, EvSrcIdx);
-}
-
-bool CCombatBehaviour::ShouldJump(int EvSrcIdx)
-{
-    return CombatRing::ShouldClimb(*this, EvSrcIdx);
-}
-
-bool CCombatBehaviour::ShouldClimb(int EvSrcIdx)
-{
-    return CombatRing::ShouldClimb(*this, EvSrcIdx);
-}
-
 // ---- the frame ----
-
-void CCombatBehaviour::Update()
-{
-    CBaseBehaviour::Update();
-    Vector3d H;
-    HeroCm(H);
-    for (int i = 0; i < m_NumActors; ++i)
-        if (!UpdateCombatant(i, H))
-            return;
-}
 
 bool CCombatBehaviour::UpdateCombatant(int i, const Vector3d& H)
 {
@@ -320,35 +249,3 @@ void CCombatBehaviour::HandleLevelCollision(int EvSrcIdx, int X, int Y)
     }
 }
 
-void CCombatBehaviour::HandleActorCollision(int EvSrcIdx, CActor* ColAct)
-{
-    CombatRing::HandleActorCollision(*this, EvSrcIdx, ColAct);
-}
-
-void CCombatBehaviour::HandleWallCollision(int EvSrcIdx, CollisionPoint* Point, int Dir)
-{
-    CombatRing::HandleWallCollision(*this, EvSrcIdx, Point, Dir);
-}
-
-void CCombatBehaviour::HandleLadderTouch(int EvSrcIdx, CollisionPoint* Point, int Dir)
-{
-    CombatRing::HandleLadderTouch(*this, EvSrcIdx, Point, Dir);
-}
-
-void CCombatBehaviour::HandleWallHang(int EvSrcIdx)
-{
-    CombatRing::HandleWallHang(*this, EvSrcIdx);
-}
-
-void CCombatBehaviour::HandleNearFallEvent(int EvSrcIdx, int DeltaZ)
-{
-    CombatRing::HandleNearFallEvent(*this, EvSrcIdx, DeltaZ);
-}
-
-void CCombatBehaviour::HandleStuckEvent(int EvSrcIdx)
-{
-    if (EvSrcIdx < 0 || EvSrcIdx >= m_NumActors)
-        return;
-    m_Combatants[EvSrcIdx].m_StuckRecTimer = STUCK_RETREAT_FRAMES;
-    CancelColAvoid(EvSrcIdx);
-}

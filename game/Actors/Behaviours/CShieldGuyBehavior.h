@@ -3,25 +3,13 @@
 // attack from it. Only SetBehaviour(10) attaches it and the level neither
 // updates nor clears it with the others (the combat ring handles shield guards).
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
-#include "Lib3D/Vector.h"
+#include "Actors/Behaviours/CRingBehaviour.h"
 
-class CShieldGuyBehavior : public CBaseBehaviour {
+class CShieldGuyBehavior : public CRingBehaviour {
 public:
     enum { BEHAVIOUR_TYPE = 10 };
 
-    struct Combatant {
-        int m_CombatantsDir = 0;
-        int m_CombatantsDist = 0;
-        int m_CombatantsTime = 0;
-        int m_CoolDownTimer = 0;
-        int m_StuckRecTimer = 0;
-        u8 m_bCloseCombatEngaged = 0;
-        Vector3d m_ResumePos;
-    };
-
     static CBaseBehaviour* m_Root;
-    Combatant m_Combatants[MAX_ACTORS];
 
     // Null when memory runs out.
     static CShieldGuyBehavior* AllocBehaviour();
@@ -31,26 +19,9 @@ public:
     static void DrawAll();
     static void ClearAll();
 
-    void Init() override;
-    bool AddActor(CActorHuman* Act) override;
-    using CBaseBehaviour::RemoveActor;
-    void RemoveActor(int Idx) override;
-    void Update() override;
-    void SpreadAngles();
-    static void GetTargetXYZ(int& X, int& Y, int& Z);
-    bool ShouldFall(int EvSrcIdx);
-    bool ShouldJump(int EvSrcIdx);
-    bool ShouldClimb(int EvSrcIdx);
-
     void HandleLevelCollision(int EvSrcIdx, int X, int Y) override;
-    void HandleActorCollision(int EvSrcIdx, CActor* ColAct) override;
-    void HandleWallCollision(int EvSrcIdx, CollisionPoint* Point, int Dir) override;
-    void HandleLadderTouch(int EvSrcIdx, CollisionPoint* Point, int Dir) override;
-    void HandleWallHang(int EvSrcIdx) override;
-    void HandleNearFallEvent(int EvSrcIdx, int DeltaZ) override;
-    void HandleStuckEvent(int EvSrcIdx) override;
 
-private:
-    // One NPC's frame; false when the NPC list changed and the frame must end.
-    bool UpdateCombatant(int i, const Vector3d& H);
+protected:
+    bool JoinsEngaged() const override { return false; }
+    bool UpdateCombatant(int i, const Vector3d& H) override;
 };

@@ -205,9 +205,14 @@ void Level::RenderInstances(bool cutscene, int heroX)
             inst->Render(pLib3D, RF_CULL_FACES);
             continue;
         }
-        const int x = inst->posX();
-        inst->RenderEx(pLib3D, RF_CULL_FACES, heroX - x - INSTANCE_RANGE, heroX + INSTANCE_RANGE - x, i,
-                       inst->getObjectType());
+        // Drawn, and marked visible (a trap sounds only then), when its box's x
+        // range meets the hero's window, given in the instance's own x. Every
+        // placed instance is a StaticSceneObject (the mission load makes them).
+        const int lo = heroX - inst->posX() - INSTANCE_RANGE, hi = heroX + INSTANCE_RANGE - inst->posX();
+        StaticSceneObject* placed = static_cast<StaticSceneObject*>(inst);
+        placed->m_IsVisible = placed->m_boundingBox.maxX >= lo && placed->m_boundingBox.minX <= hi;
+        if (placed->m_IsVisible)
+            inst->RenderEx(pLib3D, RF_CULL_FACES, lo, hi, i, inst->getObjectType());
     }
 }
 

@@ -9,37 +9,17 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
-using qvtest::NpcWorld;
 typedef HumanState H;
 
 namespace {
-enum { NPC_X = 10000, NPC_Y = 10000 };
+const int NPC_X = qvtest::BehaviourWorld::NPC_X, NPC_Y = qvtest::BehaviourWorld::NPC_Y;
 
-int FxOf(int cm)
-{
-    return (int)(((long long)cm * 65536 + 99) / 100);
-}
-
-struct FollowWorld : NpcWorld {
-    CActorHuman* n = nullptr;
+struct FollowWorld : qvtest::BehaviourWorld {
     CFollowBehaviour* b = nullptr;
-
     bool Add()
     {
-        n = AddNpc(CActorHuman::WP_CIVILIAN, 0);
-        if (!n)
-            return false;
-        n->position.Init(NPC_X, NPC_Y, 0);
-        n->SetBehaviour(CActorHuman::BEHAVIOUR_FOLLOW);
-        CBaseBehaviour* cb = n->m_CurrentBehaviour;
-        b = cb && cb->GetBehaviourType() == CFollowBehaviour::BEHAVIOUR_TYPE ? static_cast<CFollowBehaviour*>(cb)
-                                                                             : nullptr;
+        b = BehaviourWorld::Add<CFollowBehaviour>(CActorHuman::WP_CIVILIAN, CActorHuman::BEHAVIOUR_FOLLOW);
         return b != nullptr;
-    }
-    void PutHero(int dx, int dy)
-    {
-        hero->m_vPos = G3DXVECTOR3(FxOf(NPC_X + dx), FxOf(NPC_Y + dy), 0);
-        hero->position.Init(NPC_X + dx, NPC_Y + dy, 0);
     }
 };
 } // namespace

@@ -8,38 +8,17 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
-using qvtest::NpcWorld;
 typedef HumanState H;
 
 namespace {
-enum { NPC_X = 10000, NPC_Y = 10000 };
+const int NPC_X = qvtest::BehaviourWorld::NPC_X, NPC_Y = qvtest::BehaviourWorld::NPC_Y;
 
-int FxOf(int cm)
-{
-    return (int)(((long long)cm * 65536 + 99) / 100);
-}
-
-struct GrenadierWorld : NpcWorld {
-    CActorHuman* n = nullptr;
+struct GrenadierWorld : qvtest::BehaviourWorld {
     CGrenardierBehaviour* b = nullptr;
-
     bool Add()
     {
-        n = AddNpc(CActorHuman::WP_GRENADIER, 0);
-        if (!n)
-            return false;
-        n->position.Init(NPC_X, NPC_Y, 0);
-        n->SetBehaviour(CActorHuman::BEHAVIOUR_GRENADIER);
-        CBaseBehaviour* cb = n->m_CurrentBehaviour;
-        b = cb && cb->GetBehaviourType() == CGrenardierBehaviour::BEHAVIOUR_TYPE
-                ? static_cast<CGrenardierBehaviour*>(cb)
-                : nullptr;
+        b = BehaviourWorld::Add<CGrenardierBehaviour>(CActorHuman::WP_GRENADIER, CActorHuman::BEHAVIOUR_GRENADIER);
         return b != nullptr;
-    }
-    void PutHero(int dx)
-    {
-        hero->m_vPos = G3DXVECTOR3(FxOf(NPC_X + dx), FxOf(NPC_Y), 0);
-        hero->position.Init(NPC_X + dx, NPC_Y, 0);
     }
     void Reset()
     {

@@ -16,39 +16,13 @@
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
-using qvtest::NpcWorld;
 using qvtest::SeedNextDraw;
 typedef HumanState H;
 
 namespace {
-enum { NPC_X = 10000, NPC_Y = 10000 };
+const int NPC_X = qvtest::BehaviourWorld::NPC_X, NPC_Y = qvtest::BehaviourWorld::NPC_Y;
 
-int FxOf(int cm)
-{
-    return (int)(((long long)cm * 65536 + 99) / 100);
-}
-
-struct HeavyWorld : NpcWorld {
-    CActorHuman* n = nullptr;
-
-    // An NPC of `wpType` with behaviour `behaviour`, and the hero (dx, dy) cm from it.
-    template <class B> B* Add(int wpType, int behaviour)
-    {
-        n = AddNpc(wpType, 0);
-        if (!n)
-            return nullptr;
-        n->position.Init(NPC_X, NPC_Y, 0);
-        n->SetBehaviour(behaviour);
-        return n->m_CurrentBehaviour && n->m_CurrentBehaviour->GetBehaviourType() == B::BEHAVIOUR_TYPE
-                   ? static_cast<B*>(n->m_CurrentBehaviour)
-                   : nullptr;
-    }
-    void PutHero(int dx, int dy, int dz = 0)
-    {
-        hero->m_vPos = G3DXVECTOR3(FxOf(NPC_X + dx), FxOf(NPC_Y + dy), FxOf(dz));
-        hero->position.Init(NPC_X + dx, NPC_Y + dy, dz);
-    }
-};
+typedef qvtest::BehaviourWorld HeavyWorld;
 
 void StandIdle(CActorHuman* n)
 {
@@ -158,7 +132,7 @@ TEST(NpcAxeGuard, BlockedEverywhereTheChargeTurnsBack)
     ASSERT_NE(b, nullptr);
     // A wall 100 cm ahead along +x, wide and high enough for every probe.
     qvtest::TempBox wall(w.level()->GetRigidWorld(), NPC_X + 100, NPC_X + 140, NPC_Y - 1000, NPC_Y + 1000, 0,
-                         FxOf(400), 1);
+                         qvtest::FxOfCmUp(400), 1);
     EXPECT_EQ(b->GetCollisionDist(0), 100);
     EXPECT_EQ(b->GetCollisionDist(2048), HeavyCharge::NO_OBSTACLE);
     w.n->SetState(H::WALK);

@@ -2,10 +2,11 @@
 // model that carries the NPCs' appearances and their carried objects, and a list
 // 1 the tests add NPCs to (the level frees them with the mission).
 #pragma once
+#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "HeroWorld.h"
 #include "RigidWorld/RigidWorld.h"
-
-class CActorHuman;
 
 namespace qvtest {
 
@@ -39,6 +40,38 @@ public:
     // A new NPC of list 1, active, set up from a waypoint type and appearance
     // index; `result` receives SetTypeAndAppearence's result.
     CActorHuman* AddNpc(int wpType, int appearance, int* result = nullptr);
+};
+
+// 16.16 metres of a centimetre value, rounded up.
+inline int FxOfCmUp(int cm)
+{
+    return (int)(((long long)cm * 65536 + 99) / 100);
+}
+
+// One NPC at (NPC_X, NPC_Y) cm given a behaviour, and the hero placed around it.
+struct BehaviourWorld : NpcWorld {
+    enum { NPC_X = 10000, NPC_Y = 10000 };
+    CActorHuman* n = nullptr;
+
+    // An NPC of `wpType` given `behaviour`: its behaviour as B, or null when it
+    // has another or none.
+    template <class B> B* Add(int wpType, int behaviour)
+    {
+        n = AddNpc(wpType, 0);
+        if (!n)
+            return nullptr;
+        n->position.Init(NPC_X, NPC_Y, 0);
+        n->SetBehaviour(behaviour);
+        return n->m_CurrentBehaviour && n->m_CurrentBehaviour->GetBehaviourType() == B::BEHAVIOUR_TYPE
+                   ? static_cast<B*>(n->m_CurrentBehaviour)
+                   : nullptr;
+    }
+    // The hero (dx, dy, dz) cm from the NPC.
+    void PutHero(int dx, int dy = 0, int dz = 0)
+    {
+        hero->m_vPos = G3DXVECTOR3(FxOfCmUp(NPC_X + dx), FxOfCmUp(NPC_Y + dy), FxOfCmUp(dz));
+        hero->position.Init(NPC_X + dx, NPC_Y + dy, dz);
+    }
 };
 
 } // namespace qvtest

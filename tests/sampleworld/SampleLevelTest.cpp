@@ -1,7 +1,8 @@
-// The sample level through the real game: both missions load and start; the hero
+// The sample level through the real game: every mission loads and starts; the hero
 // starts on the ground and clear of walls; the course's entities are made; every waypoint can be walked to from the start
 // over the collision world along the waypoint links (steps, climbs, drops and
-// jumps within the hero's reach); every script is run by a trigger and refers only
+// jumps within the hero's reach); every script is run by a trigger (or by the death
+// of an NPC a script names) and refers only
 // to waypoints, strings, faces, voice lines and missions that exist; the
 // descriptor's audio rows name sounds that are there.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "MissionScriptBuilder.h"
 #include "common/StringManager.h"
 #include "RigidWorld/RigidWorld.h"
+#include "SampleLevel.h"
 #include "SampleWorld.h"
 #include "Sound/SoundTables.h"
 #include "Sprite.h"
@@ -35,7 +37,7 @@ using qvtest::SampleWorld;
 
 namespace {
 
-const int MISSIONS = 2, LEVEL = 1, STEP_CM = 25;
+const int MISSIONS = mkdata::SAMPLE_MISSIONS, LEVEL = 1, STEP_CM = 25;
 enum {
     END_OF_CAMPAIGN = 255,
     WPT_PLATFORM = 13,
@@ -283,7 +285,13 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
         ASSERT_LT(w.script, res->m_nScripts);
         run.insert(w.script);
     }
-    EXPECT_EQ((int)run.size(), res->m_nScripts) << "a script no trigger runs";
+    for (int s = 0; s < res->m_nScripts; ++s)
+        for (int a = 0; a < res->m_pScripts[s].nActions; ++a) {
+            const SCRIPT_ACTION& action = res->m_pScripts[s].pActions[a];
+            if (action.type == datakit::OP_NPC_DEATH_SCRIPT && action.nParams >= 2)
+                run.insert(action.pParams[1]);
+        }
+    EXPECT_EQ((int)run.size(), res->m_nScripts) << "a script nothing runs";
 
     std::set<int> enabled;
     std::vector<int> messages;
@@ -309,7 +317,7 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
                 const int slot = FIRST_FACE_SLOT + action.pParams[2];
                 ASSERT_LT(slot, NUM_SPRITE_SLOTS);
                 // Its voice line is a file of the data set.
-                const int line = id - (mission == 0 ? 3072 : 4096);
+                const int line = id - mkdata::SampleStringId(mission, 0);
                 ASSERT_LT(line, voice_pack_length[voicePack]);
                 ASSERT_NE(voice_pack[voicePack][line], nullptr);
                 EXPECT_TRUE(std::filesystem::exists(SampleWorld::ResDir() + "/" + voice_pack[voicePack][line]))
@@ -391,8 +399,8 @@ void SweepAt(Level* level, const WAYPOINT& w)
 
 // Walking the course trigger by trigger: the start script shows the welcome and
 // marks the checkpoint; each trigger on the way shows its message; the checkpoint
-// moves the mark to the exit and opens it; the exit switches to mission 1, whose
-// gate ends the campaign.
+// moves the mark to the exit and opens it; the exit switches to mission 1. The
+// last mission's gate ends the campaign.
 TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
 {
     enum { WP_CHECKPOINT = 6, WP_EXIT = 7, WP_GATE = 2 };
@@ -425,10 +433,10 @@ TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
     EXPECT_EQ(level->m_nextLevel, LEVEL);
     EXPECT_EQ(level->m_nextMission, 1);
 
-    // Mission 1: its gate ends the campaign.
-    world.game->nCurrentMission = 1;
+    // The last mission: its gate ends the campaign.
+    world.game->nCurrentMission = MISSIONS - 1;
     level->ClearMission(0, true);
-    ASSERT_EQ(world.LoadMission(1), 0);
+    ASSERT_EQ(world.LoadMission(MISSIONS - 1), 0);
     ASSERT_EQ(world.InitMission(), 0);
     res = level->GetGameResource();
     ASSERT_EQ(level->nObjectives, 1);
@@ -446,8 +454,9 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
     SampleWorld world;
     ASSERT_TRUE(world.ok());
     cGame* game = world.game;
-    // The speaker face, the two maps of level 1, the HUD sheets and the world map.
-    const int slots[] = {FIRST_FACE_SLOT, 79, 80, 24, 25, 26, 30, 43, 77};
+    // The speaker face, the first and last maps of level 1, the HUD sheets and the world map.
+    const int lastMap = 79 + MISSIONS - 1;
+    const int slots[] = {FIRST_FACE_SLOT, 79, lastMap, 24, 25, 26, 30, 43, 77};
     for (int slot : slots)
         game->nSpriteNeeded[slot] = 1;
     ASSERT_EQ(game->refreshSprites(), 0);
@@ -458,12 +467,12 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
     }
     // Each map covers its mission's course at 4 pixels a metre: 70 m and 30 m long, 8 m wide.
     EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 280);
-    EXPECT_EQ(game->pSprites[80]->GetFrameModuleWidth(0, 0), 120);
+    EXPECT_EQ(game->pSprites[lastMap]->GetFrameModuleWidth(0, 0), 120);
     EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 34);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMissions, SampleLevel, ::testing::Range(0, MISSIONS));
+INSTANTIATE_TEST_SUITE_P(EveryMission, SampleLevel, ::testing::Range(0, MISSIONS));
 
 TEST(SampleData, MakingItTwiceGivesTheSameBytes)
 {

@@ -84,10 +84,15 @@ std::vector<uint8_t> BuildTexturesLibrary()
 
 std::vector<uint8_t> BuildObjectsLibrary()
 {
-    // The hero's model is object 0.
-    std::vector<datakit::LibraryObject> objects = {{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()}};
+    // Object 0 is the shared human model: the hero's figure and the NPCs' coloured
+    // appearances. The NPCs' swords, crossbow, axe and shield take the place of
+    // the level models of the same ids.
+    std::vector<datakit::LibraryObject> objects = {{datakit::HERO_OBJECT_ID, datakit::WriteCharacterModel()}};
+    const std::vector<datakit::LibraryObject> carried = datakit::NpcCarriedObjects();
+    objects.insert(objects.end(), carried.begin(), carried.end());
     for (uint16_t id : kLevelModels)
-        objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
+        if (std::none_of(carried.begin(), carried.end(), [id](const datakit::LibraryObject& o) { return o.id == id; }))
+            objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
     for (auto& o : SampleBlockObjects())
         objects.push_back(o);
     std::sort(objects.begin(), objects.end(),

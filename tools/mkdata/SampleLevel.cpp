@@ -22,7 +22,7 @@ enum { FIRST_MISSION_STRING = 3072, MISSION_STRING_BLOCK = 1024, FIRST_TITLE_STR
 
 // The level's missions in campaign order.
 using MissionMaker = SampleMission (*)(int index);
-const MissionMaker kMissionMakers[SAMPLE_MISSIONS] = {MovementCourse, Ending};
+const MissionMaker kMissionMakers[SAMPLE_MISSIONS] = {MovementCourse, GuardYard, Ending};
 
 int32_t CmToFixed(int cm)
 {

@@ -17,7 +17,7 @@ namespace mkdata {
 
 enum {
     SAMPLE_LEVEL = 1,
-    SAMPLE_MISSIONS = 2, // the missions of SampleLevel.cpp's table
+    SAMPLE_MISSIONS = 3, // the missions of SampleLevel.cpp's table
     // Object ids of the blocks' visible boxes: mission m's block b is FIRST + m * 100 + b.
     SAMPLE_BLOCK_OBJECT_FIRST = 2000,
     // Textures drawn in code for the blocks.

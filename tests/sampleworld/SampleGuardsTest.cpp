@@ -1,0 +1,265 @@
+// The guards' yard of the sample level through the real game: every NPC it places
+// spawns as the kind it was meant to be, with its own behaviour and a look that
+// tells it apart; the scripts' NPC actions address NPCs that are there; the
+// patrols walk their beats; and the first guard's death saves the checkpoint,
+// moves the objective on and opens the exit. (Reachable triggers and scripts
+// that refer only to what exists are checked for every mission by
+// SampleLevelTest.cpp.)
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Clothes.h"
+#include "Actors/Human/CActorHuman.h"
+#include "CGameResource.h"
+#include "CPlayerProfile.h"
+#include "Game.h"
+#include "HeroModelWriter.h"
+#include "Level/Level.h"
+#include "MissionScriptBuilder.h"
+#include "SampleLevel.h"
+#include "SampleWorld.h"
+#include "Storage/StorageMgr.h"
+#include "osp/Base.h"
+
+using qvtest::SampleWorld;
+using H = CActorHuman;
+
+namespace {
+
+enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47 };
+
+// The yard's index in the level, found by its title.
+int YardMission()
+{
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
+        if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
+            return m;
+    return -1;
+}
+
+struct Intended {
+    int wpType, kind, behaviour, count;
+};
+
+// Each NPC waypoint type of the yard: the kind it places, the behaviour that NPC
+// has once the mission has started, and how many there are.
+const Intended kIntended[] = {
+    {H::WP_GUARD, NPC_KIND_GUARD, H::BEHAVIOUR_DEFAULT, 3},          // the patrols
+    {H::WP_CIVILIAN, NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW, 1},     // the companion
+    {H::WP_CIVILIAN, NPC_KIND_CIVILIAN, H::BEHAVIOUR_DEFAULT, 1},    // flees once the alarm is up
+    {H::WP_SHIELD, NPC_KIND_SHIELD, H::BEHAVIOUR_DEFAULT, 1},        // attacks from its default behaviour
+    {H::WP_AXE, NPC_KIND_AXE, H::BEHAVIOUR_AXE, 1},
+    {H::WP_CHARGER, NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER, 1},
+    {H::WP_GRENADIER, NPC_KIND_GRENADIER, H::BEHAVIOUR_GRENADIER, 1},
+    {H::WP_SWORDMASTER, NPC_KIND_SWORDMASTER, H::BEHAVIOUR_SWORDMASTER, 1},
+};
+
+class SampleGuards : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mission = YardMission();
+        ASSERT_GE(mission, 0) << "the yard is not in the level's table";
+        ASSERT_TRUE(world.ok());
+        // The storage block as the start-up makes it (the game frees it).
+        world.game->pStoreManager = new StorageMgr();
+        ASSERT_EQ(world.game->pStoreManager->Init(), 0);
+        world.game->pStoreManager->ClearAllPacks();
+        ASSERT_EQ(world.LoadMission(mission), 0);
+        ASSERT_EQ(world.InitMission(), 0);
+        level = world.level;
+        res = level->GetGameResource();
+        ASSERT_NE(res, nullptr);
+    }
+
+    H* Npc(int i) const { return static_cast<H*>(level->actors[ACTOR_TYPE_HUMAN][i]); }
+    int Npcs() const { return level->nb_of_actors[ACTOR_TYPE_HUMAN]; }
+    static int BehaviourOf(H* n) { return n->m_CurrentBehaviour ? n->m_CurrentBehaviour->GetBehaviourType() : 0; }
+
+    // The first guard on a waypoint that links to another: the first yard's patrol.
+    H* PatrolGuard() const
+    {
+        for (int i = 0; i < Npcs(); ++i) {
+            H* n = Npc(i);
+            const WAYPOINT& w = res->m_waypoints[n->m_initialWaypointID];
+            if (n->m_actorType == NPC_KIND_GUARD && w.nLinks > 0)
+                return n;
+        }
+        return nullptr;
+    }
+
+    int mission = -1;
+    SampleWorld world;
+    Level* level = nullptr;
+    CGameResource* res = nullptr;
+};
+
+TEST_F(SampleGuards, EveryNpcSpawnsAsTheKindWithTheBehaviourItWasPlacedFor)
+{
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+    int expected = 0;
+    for (const Intended& i : kIntended)
+        expected += i.count;
+    ASSERT_EQ(Npcs(), expected);
+
+    int found[sizeof kIntended / sizeof kIntended[0]] = {};
+    for (int k = 0; k < Npcs(); ++k) {
+        H* n = Npc(k);
+        SCOPED_TRACE(testing::Message() << "NPC " << k << " of waypoint " << n->m_initialWaypointID);
+        ASSERT_TRUE(n->IsActive());
+        ASSERT_GE(n->m_initialWaypointID, 0);
+        ASSERT_LT(n->m_initialWaypointID, res->m_nWaypoints);
+        const WAYPOINT& w = res->m_waypoints[n->m_initialWaypointID];
+        EXPECT_GT(n->GetHealthPoints(), 0);
+        // Standing on the ground where it was placed.
+        EXPECT_EQ(n->position.z, w.z);
+        bool matched = false;
+        for (size_t i = 0; i < sizeof kIntended / sizeof kIntended[0] && !matched; ++i)
+            if (kIntended[i].wpType == w.type && kIntended[i].kind == n->m_actorType &&
+                kIntended[i].behaviour == BehaviourOf(n)) {
+                ++found[i];
+                matched = true;
+            }
+        EXPECT_TRUE(matched) << "type " << w.type << " kind " << n->m_actorType << " behaviour " << BehaviourOf(n);
+    }
+    for (size_t i = 0; i < sizeof kIntended / sizeof kIntended[0]; ++i)
+        EXPECT_EQ(found[i], kIntended[i].count) << "waypoint type " << kIntended[i].wpType << " behaviour "
+                                                 << kIntended[i].behaviour;
+}
+
+// Every kind is drawn in a colour of its own: the sub-mesh group of its look. The
+// sword master wears the hero's figure and stands a head taller instead.
+TEST_F(SampleGuards, TheKindsReadApartAtAGlance)
+{
+    std::set<std::pair<int, uint32_t>> looks; // (kind and behaviour, colour)
+    std::set<uint32_t> colours;
+    std::set<int> kinds;
+    for (int k = 0; k < Npcs(); ++k) {
+        H* n = Npc(k);
+        SCOPED_TRACE(testing::Message() << "NPC " << k << " kind " << n->m_actorType);
+        ASSERT_GE(n->m_appearence, 0);
+        ASSERT_LT(n->m_appearence, CLOTHES_COUNT);
+        const APPEARENCE& look = g_clothes_table[n->m_appearence];
+        const int role = n->m_actorType * 16 + BehaviourOf(n);
+        if (n->m_actorType == NPC_KIND_SWORDMASTER) {
+            EXPECT_GT(n->m_nScale, SCALE_NORMAL);
+            continue;
+        }
+        EXPECT_EQ(n->m_nScale, SCALE_NORMAL);
+        ASSERT_GT(look.mesh_start, 0) << "drawn as the hero";
+        ASSERT_LT(look.mesh_start + look.mesh_num, (int)datakit::CHARACTER_MESH_COUNT + 1);
+        const uint32_t colour = datakit::CharacterMeshColour(look.mesh_start);
+        if (kinds.insert(role).second) {
+            EXPECT_TRUE(colours.insert(colour).second) << "a second kind in colour " << std::hex << colour;
+        }
+        looks.insert({role, colour});
+    }
+    // One colour per kind: NPCs of one kind look alike.
+    EXPECT_EQ(looks.size(), kinds.size());
+}
+
+TEST_F(SampleGuards, TheScriptsNpcActionsAddressNpcsThatAreThere)
+{
+    const int npcOps[] = {datakit::OP_NPC_BEHAVIOUR, datakit::OP_NPC_SCALE, datakit::OP_NPC_DEATH_SCRIPT};
+    int addressed = 0;
+    for (int s = 0; s < res->m_nScripts; ++s)
+        for (int a = 0; a < res->m_pScripts[s].nActions; ++a) {
+            const SCRIPT_ACTION& action = res->m_pScripts[s].pActions[a];
+            if (std::find(std::begin(npcOps), std::end(npcOps), action.type) == std::end(npcOps))
+                continue;
+            SCOPED_TRACE(testing::Message() << "script " << s << " action " << a << " type " << action.type);
+            ASSERT_GE(action.nParams, 2);
+            EXPECT_NE(level->GetActorNPCByInitialWaypontID(action.pParams[0]), nullptr);
+            if (action.type == datakit::OP_NPC_DEATH_SCRIPT) {
+                EXPECT_GE(action.pParams[1], 0);
+                EXPECT_LT(action.pParams[1], res->m_nScripts);
+            }
+            ++addressed;
+        }
+    EXPECT_GT(addressed, 0);
+    // The patrols' beats lead from NPC waypoint to NPC waypoint.
+    for (int w = 0; w < res->m_nWaypoints; ++w) {
+        const WAYPOINT& from = res->m_waypoints[w];
+        if (!Level::IsNPCWaypointType(from.type))
+            continue;
+        for (int l = 0; l < from.nLinks; ++l)
+            EXPECT_TRUE(Level::IsNPCWaypointType(res->m_waypoints[from.pLinks[l]].type)) << "waypoint " << w;
+    }
+}
+
+TEST_F(SampleGuards, ThePatrolsWalkTheirBeats)
+{
+    struct Start {
+        H* npc;
+        int x, y;
+    };
+    std::vector<Start> patrols;
+    for (int k = 0; k < Npcs(); ++k) {
+        H* n = Npc(k);
+        if (n->m_actorType == NPC_KIND_GUARD && res->m_waypoints[n->m_initialWaypointID].nLinks > 0)
+            patrols.push_back({n, n->position.x, n->position.y});
+    }
+    ASSERT_EQ(patrols.size(), 3u);
+    for (int f = 0; f < PATROL_FRAMES; ++f) {
+        // The frame's drawing marks the NPCs near the hero visible; these tests draw nothing.
+        for (const Start& p : patrols)
+            p.npc->m_IsVisible = 1;
+        level->update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+    }
+    for (const Start& p : patrols) {
+        SCOPED_TRACE(testing::Message() << "guard of waypoint " << p.npc->m_initialWaypointID);
+        // Off along the beat (x) and on the ground, the hero far away and unseen.
+        EXPECT_GT(std::abs(p.npc->position.x - p.x), 100);
+        EXPECT_EQ(p.npc->position.z, 0);
+        EXPECT_EQ(BehaviourOf(p.npc), H::BEHAVIOUR_DEFAULT);
+    }
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
+{
+    H* guard = PatrolGuard();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_EQ(level->nObjectives, 1);
+    const int guardWaypoint = level->objectives[0].wID;
+    EXPECT_EQ(guardWaypoint, guard->m_initialWaypointID) << "the first objective marks the guard's beat";
+    int exitWp = -1;
+    for (int w = 0; w < res->m_nWaypoints; ++w)
+        if (res->m_waypoints[w].type == datakit::WPT_TRIGGER && (res->m_waypoints[w].flags & datakit::TRIG_DISABLED))
+            exitWp = w;
+    ASSERT_GE(exitWp, 0);
+    CPlayerProfile* profile = world.game->m_pPlayerProfile;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_FALSE(profile->CanContinue());
+
+    for (int f = 0; f < SETTLE_FRAMES; ++f)
+        level->update();
+    guard->SetHealthPoints(0);
+    guard->m_IsVisible = 1;
+    level->update();
+    EXPECT_TRUE(guard->IsDying());
+
+    // The checkpoint of this mission is there to continue from.
+    EXPECT_TRUE(profile->CanContinue());
+    EXPECT_EQ(profile->GetContinueLevel(), mkdata::SAMPLE_LEVEL);
+    EXPECT_EQ(profile->GetContinueMission(), mission);
+    EXPECT_FALSE(level->m_bCheckpointOverflowed);
+    // The objective moved on to the exit, which is open.
+    ASSERT_EQ(level->nObjectives, 1);
+    EXPECT_EQ(level->objectives[0].wID, exitWp);
+    EXPECT_EQ(res->m_waypoints[exitWp].flags & datakit::TRIG_DISABLED, 0);
+    EXPECT_GT(level->m_messageTimer, 0);
+    // The other guards fight on.
+    int standing = 0;
+    for (int k = 0; k < Npcs(); ++k)
+        standing += Npc(k)->m_actorType == NPC_KIND_GUARD && !Npc(k)->IsDying();
+    EXPECT_EQ(standing, 2);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "SampleMissionKit.h"
+
+namespace mkdata {
+
+using namespace datakit;
+
+namespace {
+
+// NPC waypoint types (the kind each places), the appearance indices that give each
+// kind a colour of its own, and the behaviours the start script hands out.
+enum : int16_t {
+    NPC_GUARD = 0, NPC_CIVILIAN = 2, NPC_AXE = 15, NPC_CHARGER = 16, NPC_SHIELD = 18, NPC_SWORDMASTER = 21,
+    NPC_GRENADIER = 23,
+};
+enum : int16_t {
+    LOOK_GUARD = 7,       // guard clothes 7: purple, the weakest tuning row
+    LOOK_SHIELD = 3,      // guard clothes 3: blue, the hardest row
+    LOOK_AXE = 20,        // orange
+    LOOK_CHARGER = 23,    // lime
+    LOOK_FOLLOWER = 1,    // cyan
+    LOOK_CIVILIAN = 18,   // yellow
+};
+enum : int16_t { BEHAVE_FOLLOW = 3, BEHAVE_AXE = 7, BEHAVE_CHARGER = 8, BEHAVE_SWORDMASTER = 11 };
+enum : int16_t { CHILD_PLACED = 2, CHILD_FREE = 0, SWORDMASTER_SCALE = 120 };
+
+// An NPC waypoint: its kind, its look and its slots (x, y in the level, stored
+// relative to the waypoint; the first `placed` of them have an NPC standing there
+// at the start, the others are free for a patrol to walk into).
+ResWaypoint Npc(int16_t type, int16_t look, int16_t x, int16_t y, std::vector<std::array<int16_t, 2>> slots,
+                size_t placed = 1, std::vector<int16_t> links = {})
+{
+    ResWaypoint w = Entity(type, x, y, 0, {0, look}, 0, std::move(links));
+    for (size_t i = 0; i < slots.size(); ++i)
+        w.children.push_back({i < placed ? CHILD_PLACED : CHILD_FREE, (int16_t)(slots[i][0] - x),
+                              (int16_t)(slots[i][1] - y), 0});
+    return w;
+}
+
+} // namespace
+
+// The guards' yard: a patrolling guard to beat in the first yard (his death saves
+// the checkpoint), a fleeing townswoman and a companion who follows the hero;
+// behind a gate a patrolling pair, a shield guard, an axe guard, a charger, a
+// grenadier and the sword master, then the exit. Flat ground, so that every fight
+// happens in the open.
+SampleMission GuardYard(int index)
+{
+    SampleMission m;
+    m.fog = 0xA0A8B0;
+    m.ambientSound = 6;
+    m.blocks = {
+        // The ground in three slabs: a texture repeat spans 2 m and a slab's
+        // texture coordinates stay within their range.
+        Ground(0, 3000, 0),
+        Ground(3000, 6000, 0),
+        Ground(6000, 8000, 0),
+        Solid(1200, COURSE_WIDTH, 0, 3000, COURSE_WIDTH + 60, 300, TEX_PLASTER), // the first yard's wall
+        Solid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
+        Solid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
+        Solid(7900, 0, 0, 8000, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
+    };
+    const int s = SampleStringId(index, 0);
+    m.title = {"The guards' yard", "Der Wachhof", "La cour des gardes", "Il cortile delle guardie",
+               "El patio de los guardias"};
+    m.texts = {
+        {"Guards ahead. Your friend will follow you.", "Wachen voraus. Dein Freund folgt dir.",
+         "Des gardes devant. Votre ami vous suit.", "Guardie davanti. Il tuo amico ti segue.",
+         "Guardias delante. Tu amigo te sigue."},
+        {"A guard patrols the yard. Strike until he falls.", "Eine Wache geht im Hof auf und ab. Schlag zu, bis sie fällt.",
+         "Un garde patrouille dans la cour. Frappez jusqu'à ce qu'il tombe.",
+         "Una guardia pattuglia il cortile. Colpisci finché non cade.",
+         "Un guardia patrulla el patio. Golpea hasta que caiga."},
+        {"Well fought. Checkpoint reached.", "Gut gekämpft. Kontrollpunkt erreicht.",
+         "Bien combattu. Point de contrôle atteint.", "Ben combattuto. Checkpoint raggiunto.",
+         "Bien luchado. Punto de control alcanzado."},
+        {"Behind the gate: a shield, an axe and a charger.", "Hinter dem Tor: ein Schild, eine Axt und ein Stürmer.",
+         "Derrière la porte : un bouclier, une hache et un chargeur.",
+         "Oltre il cancello: uno scudo, un'ascia e un caricatore.",
+         "Tras la puerta: un escudo, un hacha y un embestidor."},
+        {"Beware the grenadier's bombs and the sword master.", "Hüte dich vor den Bomben des Grenadiers und dem Schwertmeister.",
+         "Méfiez-vous des bombes du grenadier et du maître d'armes.",
+         "Attento alle bombe del granatiere e al maestro di spada.",
+         "Cuidado con las bombas del granadero y el maestro de espada."},
+        {"The yard is behind you. On to the next mission.", "Der Hof liegt hinter dir. Weiter zur nächsten Mission.",
+         "La cour est derrière vous. En route pour la mission suivante.",
+         "Il cortile è alle tue spalle. Alla prossima missione.", "El patio queda atrás. A la siguiente misión."},
+    };
+    enum { WP_START, WP_BRIEF, WP_YARD, WP_GATE, WP_WARNING, WP_EXIT, COURSE_WPS };
+    enum {
+        WP_FOLLOWER = COURSE_WPS, WP_CIVILIAN, WP_PATROL_A, WP_PATROL_A_TURN, WP_PAIR_WEST, WP_PAIR_EAST, WP_SHIELD,
+        WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER
+    };
+    enum { SCRIPT_BRIEF, SCRIPT_YARD, SCRIPT_FIRST_FIGHT_WON, SCRIPT_GATE, SCRIPT_WARNING, SCRIPT_EXIT, SCRIPTS };
+    const int16_t beatTheGuard = 1, reachTheExit = 2;
+    std::vector<MissionScript> scripts(SCRIPTS);
+    // Run at the start: the briefing, the first objective, each special kind's own
+    // behaviour, and the guard whose death ends the first fight.
+    scripts[SCRIPT_BRIEF]
+        .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
+        .AddObjective(WP_PATROL_A, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, beatTheGuard)
+        .Op(OP_NPC_BEHAVIOUR, {WP_FOLLOWER, BEHAVE_FOLLOW})
+        .Op(OP_NPC_BEHAVIOUR, {WP_AXE, BEHAVE_AXE})
+        .Op(OP_NPC_BEHAVIOUR, {WP_CHARGER, BEHAVE_CHARGER})
+        .Op(OP_NPC_BEHAVIOUR, {WP_SWORDMASTER, BEHAVE_SWORDMASTER})
+        .Op(OP_NPC_SCALE, {WP_SWORDMASTER, 0, 0, SWORDMASTER_SCALE})
+        .Op(OP_NPC_DEATH_SCRIPT, {WP_PATROL_A, SCRIPT_FIRST_FIGHT_WON});
+    scripts[SCRIPT_YARD].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
+    // Run by the patrolling guard's death.
+    scripts[SCRIPT_FIRST_FIGHT_WON]
+        .CheckpointAt(WP_YARD)
+        .RemoveObjective(-1, beatTheGuard)
+        .EnableWaypoint(WP_EXIT)
+        .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
+        .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_GATE].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_WARNING].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_EXIT]
+        .RemoveObjective(-1, reachTheExit)
+        .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME)
+        .EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+
+    std::vector<ResWaypoint> course = {
+        HeroStart(300, COURSE_WIDTH / 2, 0),
+        Trigger(700, 0, SCRIPT_BRIEF, TRIG_START),
+        Trigger(1300, 0, SCRIPT_YARD),
+        Trigger(3500, 0, SCRIPT_GATE),
+        Trigger(5000, 0, SCRIPT_WARNING),
+        Trigger(7500, 0, SCRIPT_EXIT, TRIG_HERO_IN | TRIG_DISABLED),
+    };
+    course[WP_BRIEF].links = {WP_FOLLOWER};
+    course[WP_YARD].links = {WP_CIVILIAN, WP_PATROL_A};
+    course[WP_GATE].links = {WP_PAIR_WEST, WP_SHIELD};
+    course[WP_WARNING].links = {WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER};
+    const int16_t mid = COURSE_WIDTH / 2;
+    const std::vector<ResWaypoint> entities = {
+        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 600, 250, {{600, 250}}),
+        Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
+        // The first yard's guard walks between the two ends of his beat.
+        Npc(NPC_GUARD, LOOK_GUARD, 1900, mid, {{1900, mid}}, 1, {WP_PATROL_A_TURN}),
+        Npc(NPC_GUARD, LOOK_GUARD, 2600, mid, {{2600, mid}}, 0, {WP_PATROL_A}),
+        // Two guards pace the second yard, passing each other.
+        Npc(NPC_GUARD, LOOK_GUARD, 3900, 250, {{3900, 250}, {3900, 550}}, 1, {WP_PAIR_EAST}),
+        Npc(NPC_GUARD, LOOK_GUARD, 4500, 550, {{4500, 550}, {4500, 250}}, 1, {WP_PAIR_WEST}),
+        Npc(NPC_SHIELD, LOOK_SHIELD, 4800, mid, {{4800, mid}}),
+        Npc(NPC_AXE, LOOK_AXE, 5600, 250, {{5600, 250}}),
+        Npc(NPC_CHARGER, LOOK_CHARGER, 5600, 550, {{5600, 550}}),
+        Npc(NPC_GRENADIER, 0, 6300, mid, {{6300, mid}}),
+        Npc(NPC_SWORDMASTER, 0, 7000, mid, {{7000, mid}}),
+    };
+    Chain(m.resource, course, entities, scripts);
+    return m;
+}
+
+} // namespace mkdata

@@ -164,7 +164,8 @@ TEST_F(SampleGuards, TheKindsReadApartAtAGlance)
 
 TEST_F(SampleGuards, TheScriptsNpcActionsAddressNpcsThatAreThere)
 {
-    const int npcOps[] = {datakit::OP_NPC_BEHAVIOUR, datakit::OP_NPC_SCALE, datakit::OP_NPC_DEATH_SCRIPT};
+    const int npcOps[] = {datakit::OP_NPC_BEHAVIOUR, datakit::OP_NPC_SCALE, datakit::OP_NPC_DEATH_SCRIPT,
+                          datakit::OP_NPC_COMBAT_ON_SIGHT};
     int addressed = 0;
     for (int s = 0; s < res->m_nScripts; ++s)
         for (int a = 0; a < res->m_pScripts[s].nActions; ++a) {

@@ -103,6 +103,19 @@ const FigureBox FIGURE[] = {
 // space) >> 17: a whole weight of 16384 on link positions in 1/64 cm gives
 // model units of 1/8 cm, and 1.8 m stays within the links' 16 bits.
 enum { LINK_UNITS_PER_CM = 64, LINK_WHOLE_WEIGHT = 16384 };
+// A rigid mesh's vertices are whole centimetres: the player's transform of a mesh
+// carried by a bone scales them up to model units.
+enum { RIGID_UNITS_PER_CM = 1 };
+
+// The looks drawn with the body (mesh 0) in a material of their own rather than
+// sub-meshes: the figure again in that material, its tunic in the look's colour
+// (0x00BBGGRR). The hero's own material is 1.
+const struct {
+    int16_t material;
+    uint32_t tunic;
+} BODY_LOOKS[] = {{9, 0x3070A0},  {10, 0x607030}, {11, 0x306060}, {14, 0x704060}, {15, 0x505050},
+                  {41, 0x80A0A0}, {42, 0x204080}, {43, 0x1060E0}, {44, 0x10C080}, {48, 0x806020},
+                  {49, 0x206020}, {52, 0x602060}, {103, 0xE0E0E0}};
 
 // Brightness (of 256) of each side of a box: the light comes from above and the
 // sides read apart from each other. Order: -x, +x, -y, +y, -z, +z.
@@ -116,18 +129,26 @@ uint32_t Shaded(uint32_t colour, int shade)
     return out;
 }
 
-// Appends a box as 8 vertices skinned to the body bone and 12 triangles wound
-// counter-clockwise seen from outside.
-void AddBox(SkelMesh& mesh, const FigureBox& b)
+// Appends a box as 8 vertices and 12 triangles wound counter-clockwise seen from
+// outside. A skinned mesh's vertices are linked to the body bone; a rigid one's
+// are its own, in model units (the character's sub-meshes are rigid: the player
+// skins only mesh 0 and carries the others on their parent bone).
+void AddBox(SkelMesh& mesh, const FigureBox& b, int16_t material = 1)
 {
     const int first = mesh.nv;
     for (int k = 0; k < 8; ++k) {
+        const int x = k & 1 ? b.hi[0] : b.lo[0], y = k & 2 ? b.hi[1] : b.lo[1], z = k & 4 ? b.hi[2] : b.lo[2];
+        if (mesh.type == 0) {
+            for (int v : {x, y, z})
+                mesh.vertices.push_back((int16_t)(v * RIGID_UNITS_PER_CM));
+            continue;
+        }
         SkinLink l;
         l.bone = 1;
         l.weight = LINK_WHOLE_WEIGHT;
-        l.x = (int16_t)((k & 1 ? b.hi[0] : b.lo[0]) * LINK_UNITS_PER_CM);
-        l.y = (int16_t)((k & 2 ? b.hi[1] : b.lo[1]) * LINK_UNITS_PER_CM);
-        l.z = (int16_t)((k & 4 ? b.hi[2] : b.lo[2]) * LINK_UNITS_PER_CM);
+        l.x = (int16_t)(x * LINK_UNITS_PER_CM);
+        l.y = (int16_t)(y * LINK_UNITS_PER_CM);
+        l.z = (int16_t)(z * LINK_UNITS_PER_CM);
         mesh.links.push_back({l});
     }
     mesh.nv += 8;
@@ -142,7 +163,7 @@ void AddBox(SkelMesh& mesh, const FigureBox& b)
             f.v[0] = (int16_t)(first + c[0]);
             f.v[1] = (int16_t)(first + c[t + 1]);
             f.v[2] = (int16_t)(first + c[t + 2]);
-            f.material = 1;
+            f.material = material;
             f.colour[0] = f.colour[1] = f.colour[2] = colour;
             mesh.faces.push_back(f);
         }
@@ -247,10 +268,19 @@ int CharacterMeshHalfWidth(int mesh)
 SkelObject BuildCharacterModel()
 {
     SkelObject o = BuildHeroModel();
+    for (const auto& look : BODY_LOOKS)
+        for (FigureBox box : FIGURE) {
+            if (box.colour == TUNIC)
+                box.colour = look.tunic;
+            AddBox(o.meshes[0], box, look.material);
+        }
     for (int m = 1; m < CHARACTER_MESH_COUNT; ++m) {
+        // Rigid, carried by the body bone.
         SkelMesh part;
-        part.type = 1;
-        part.features = FEAT_COLOR;
+        part.type = 0;
+        part.features = FEAT_COLOR | FEAT_BAKED;
+        part.parentKind = 0;
+        part.parentIndex = 1;
         // The pieces of one figure stack up its height: piece k of 15 is a band
         // 12 cm high, as wide as its group and 20 cm deep.
         const int k = (m - 1) % CHARACTER_GROUP, band = 180 / CHARACTER_GROUP;

@@ -46,7 +46,10 @@ std::vector<uint8_t> WriteHeroModel();
 // The shared human model with the NPCs' appearances: the hero model's mesh 0
 // followed by sub-meshes 1..195, so that every appearance's range of sub-meshes
 // exists. Each run of 15 (1..15, 16..30, ...) is one figure of its own colour
-// and build, so guards, archers and the civilian outfits look apart.
+// and build, rigid on the body bone, so guards, archers and the civilian outfits
+// look apart; the looks drawn with mesh 0 in a material of their own (the sword
+// master's, the generic axe guard's, ...) find the figure again in that material
+// with a tunic of its own colour.
 enum { CHARACTER_MESH_COUNT = 196, CHARACTER_GROUP = 15 };
 // Vertex colour (0x00BBGGRR) and half width (object units) of a sub-mesh.
 uint32_t CharacterMeshColour(int mesh);

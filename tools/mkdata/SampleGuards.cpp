@@ -94,7 +94,8 @@ SampleMission GuardYard(int index)
     const int16_t beatTheGuard = 1, reachTheExit = 2;
     std::vector<MissionScript> scripts(SCRIPTS);
     // Run at the start: the briefing, the first objective, each special kind's own
-    // behaviour, and the guard whose death ends the first fight.
+    // behaviour, the guard whose death ends the first fight, and the guards'
+    // hostility.
     scripts[SCRIPT_BRIEF]
         .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_PATROL_A, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, beatTheGuard)
@@ -103,7 +104,12 @@ SampleMission GuardYard(int index)
         .Op(OP_NPC_BEHAVIOUR, {WP_CHARGER, BEHAVE_CHARGER})
         .Op(OP_NPC_BEHAVIOUR, {WP_SWORDMASTER, BEHAVE_SWORDMASTER})
         .Op(OP_NPC_SCALE, {WP_SWORDMASTER, 0, 0, SWORDMASTER_SCALE})
-        .Op(OP_NPC_DEATH_SCRIPT, {WP_PATROL_A, SCRIPT_FIRST_FIGHT_WON});
+        .Op(OP_NPC_DEATH_SCRIPT, {WP_PATROL_A, SCRIPT_FIRST_FIGHT_WON})
+        // The guards are at war with the hero: seeing him is enough to attack.
+        .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_PATROL_A, 1})
+        .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_PAIR_WEST, 1})
+        .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_PAIR_EAST, 1})
+        .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_SHIELD, 1});
     scripts[SCRIPT_YARD].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
     // Run by the patrolling guard's death.
     scripts[SCRIPT_FIRST_FIGHT_WON]
@@ -133,14 +139,15 @@ SampleMission GuardYard(int index)
     course[WP_WARNING].links = {WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER};
     const int16_t mid = COURSE_WIDTH / 2;
     const std::vector<ResWaypoint> entities = {
-        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 600, 250, {{600, 250}}),
+        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}), // behind the hero, out of his way
         Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
-        // The first yard's guard walks between the two ends of his beat.
+        // The first yard's guard walks between the two ends of his beat. A beat's
+        // legs stay under 4.5 m: a longer walk counts as stuck before it arrives.
         Npc(NPC_GUARD, LOOK_GUARD, 1900, mid, {{1900, mid}}, 1, {WP_PATROL_A_TURN}),
-        Npc(NPC_GUARD, LOOK_GUARD, 2600, mid, {{2600, mid}}, 0, {WP_PATROL_A}),
+        Npc(NPC_GUARD, LOOK_GUARD, 2300, mid, {{2300, mid}}, 0, {WP_PATROL_A}),
         // Two guards pace the second yard, passing each other.
         Npc(NPC_GUARD, LOOK_GUARD, 3900, 250, {{3900, 250}, {3900, 550}}, 1, {WP_PAIR_EAST}),
-        Npc(NPC_GUARD, LOOK_GUARD, 4500, 550, {{4500, 550}, {4500, 250}}, 1, {WP_PAIR_WEST}),
+        Npc(NPC_GUARD, LOOK_GUARD, 4300, 550, {{4300, 550}, {4300, 250}}, 1, {WP_PAIR_WEST}),
         Npc(NPC_SHIELD, LOOK_SHIELD, 4800, mid, {{4800, mid}}),
         Npc(NPC_AXE, LOOK_AXE, 5600, 250, {{5600, 250}}),
         Npc(NPC_CHARGER, LOOK_CHARGER, 5600, 550, {{5600, 550}}),

@@ -1,0 +1,229 @@
+// A replay of the game binary headless on the sample data set, through the first
+// fight of the guards' yard: a player who has begun the campaign (and seen the
+// tutorials) opens the yard from the mission menu, runs at the patrolling guard,
+// who notices him and attacks, and strikes until the guard dies; the guard's
+// death saves the checkpoint. The saved checkpoint is compared with its reference
+// under tests/fixtures/replay/guards_yard_first_fight/, and so are reduced frames
+// at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
+// reference is reviewed like code.
+#include "RunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "SampleLevel.h"
+#include "SaveWriter.h"
+
+namespace {
+
+using namespace e2e;
+
+const char* const SCRIPT_NAME = "guards_yard_first_fight";
+
+// The yard's index in the level, found by its title.
+int YardMission()
+{
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
+        if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
+            return m;
+    return -1;
+}
+
+// The mission menu's buttons (logical 480x320): level 1's four missions in a row
+// centred on the screen, each 238 wide with 15 between, their middle at y 256.
+enum { MISSION_BUTTON_W = 238, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
+int MissionButtonX(int mission)
+{
+    const int first = (480 - LEVEL_MISSIONS * MISSION_BUTTON_W - (LEVEL_MISSIONS - 1) * MISSION_BUTTON_GAP) >> 1;
+    return first + mission * (MISSION_BUTTON_W + MISSION_BUTTON_GAP) + MISSION_BUTTON_W / 2;
+}
+
+// The input script, frame by frame (display coordinates, 800x480): the main
+// menu's Missions item, the yard's button, a run to the right that ends a few
+// metres before the guard's beat, then the attack button (the hero carries a
+// throwing weapon, so the attack is the button at the bottom right) pressed
+// every eight frames until the guard falls.
+std::string InputScript(int mission)
+{
+    std::string s = "100 down 0 500 391\n102 up 0 500 391\n"; // Missions
+    s += Tap(200, MissionButtonX(mission), MISSION_BUTTON_Y);
+    s += "320 down 0 116 391\n322 move 0 150 391\n324 move 0 185 391\n372 up 0 185 391\n";
+    for (int f = 420; f < 520; f += 8)
+        s += std::to_string(f) + " down 1 770 455\n" + std::to_string(f + 2) + " up 1 770 455\n";
+    return s;
+}
+const int FRAMES = 700;
+
+struct Point {
+    int frame;
+    const char* what;
+};
+const Point POINTS[] = {
+    {300, "the yard, the companion beside the hero"},
+    {460, "the guard has noticed the hero: the fight"},
+    {520, "the guard's death: the checkpoint's message"},
+    {640, "the guard gone, his orb taken"},
+};
+const char* const SAVE = "data.sav";
+
+// The game's checkpoint head: its magic, then mission, level, whether it can be
+// continued and whether it is the minimal one.
+const uint8_t CHECKPOINT_MAGIC[4] = {0x44, 0x33, 0x22, 0x11};
+enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6, BLOCK = 8 };
+
+// A campaign begun at level 1 in English with every tutorial seen, the yard open
+// in the mission menu, and a minimal checkpoint head (nothing to continue), which
+// is what lets the main menu offer the missions.
+void WriteHome(const fs::path& home, int mission)
+{
+    fs::create_directories(home);
+    datakit::ProfileFields profile;
+    profile.language = 0;
+    profile.tutorialFlags = 0xFFFFFFFFu;
+    profile.lastUnlockedLevel = profile.lastNextLevel = CAMPAIGN_LEVEL;
+    profile.lastUnlockedMission = profile.lastNextMission = mission;
+    const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
+    std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
+    const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],
+                                       CHECKPOINT_MAGIC[3], 0, CAMPAIGN_LEVEL, 0, 1};
+    const std::vector<uint8_t> data = datakit::BuildCheckpointFile(datakit::BuildCheckpointBlock(head));
+    std::ofstream(home / SAVE, std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
+}
+
+// The first bytes of the checkpoint pack of a save file, run-length decoded
+// (runs 0x80|k of one byte, literal groups of k bytes).
+std::vector<uint8_t> PackHead(const std::string& file, size_t want)
+{
+    std::vector<uint8_t> out;
+    size_t at = SAVE_FILE_HEAD + BLOCK_HEAD;
+    while (at < file.size() && out.size() < want) {
+        const uint8_t code = (uint8_t)file[at++];
+        const int k = code & 0x7F;
+        if (code & 0x80) {
+            if (at < file.size())
+                out.insert(out.end(), (size_t)k, (uint8_t)file[at++]);
+        } else {
+            for (int i = 0; i < k && at < file.size(); ++i)
+                out.push_back((uint8_t)file[at++]);
+        }
+    }
+    if (out.size() > want)
+        out.resize(want);
+    return out;
+}
+
+// The frame reduced to its 8x8 blocks' average colours.
+Image Reduce(const Image& full)
+{
+    Image r;
+    r.width = full.width / BLOCK;
+    r.height = full.height / BLOCK;
+    r.rgba.assign((size_t)r.width * r.height * 4, 255);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int j = 0; j < BLOCK; ++j)
+                    for (int i = 0; i < BLOCK; ++i)
+                        sum += full.At(x * BLOCK + i, y * BLOCK + j)[c];
+                r.rgba[((size_t)y * r.width + x) * 4 + c] = (uint8_t)(sum / (BLOCK * BLOCK));
+            }
+    return r;
+}
+
+bool WritePng(const fs::path& path, const Image& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = (png_uint_32)image.width;
+    png.height = (png_uint_32)image.height;
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
+}
+
+// Blocks whose colour differs from the reference's by more than a rounding.
+int DifferentBlocks(const Image& a, const Image& b)
+{
+    int n = 0;
+    for (size_t p = 0; p + 3 < a.rgba.size(); p += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(a.rgba[p + c] - b.rgba[p + c]));
+        n += d > 24 ? 1 : 0;
+    }
+    return n;
+}
+
+std::string FrameName(int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+    return name;
+}
+
+class SampleGuardsReplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("qv-guards-replay-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheCheckpoint)
+{
+    const int mission = YardMission();
+    ASSERT_GE(mission, 0) << "the yard is not in the level's table";
+    const fs::path input = m_dir / "replay.txt", frames = m_dir / "frames", home = m_dir / "home";
+    std::ofstream(input) << InputScript(mission);
+    WriteHome(home, mission);
+    const std::string before = ReadAll(home / SAVE);
+    GameRun run = RunGame("", QV_GAME_BINARY,
+                          "--headless --home " + home.string() + " --frames " + std::to_string(FRAMES) + " --input " +
+                              input.string() + " --capture " + frames.string() + " --capture-every 20",
+                          m_dir / "replay.log");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
+
+    // A checkpoint of the yard that can be continued was saved.
+    const std::string saved = ReadAll(home / SAVE);
+    ASSERT_NE(saved, before) << "no checkpoint was saved";
+    const std::vector<uint8_t> head = PackHead(saved, 8);
+    ASSERT_EQ(head.size(), 8u);
+    EXPECT_TRUE(std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC));
+    EXPECT_EQ(head[4], mission);
+    EXPECT_EQ(head[5], CAMPAIGN_LEVEL);
+    EXPECT_EQ(head[6], 1) << "it can be continued";
+    EXPECT_EQ(head[7], 0) << "a whole checkpoint";
+
+    const fs::path refs = fs::path(QV_FIXTURES_DIR) / "replay" / SCRIPT_NAME;
+    const char* update = std::getenv("QV_UPDATE_FIXTURES");
+    if (update && *update && *update != '0') {
+        fs::create_directories(refs);
+        for (const Point& p : POINTS)
+            ASSERT_TRUE(WritePng(refs / FrameName(p.frame), Reduce(Frame(frames, p.frame)))) << p.what;
+        fs::copy_file(home / SAVE, refs / SAVE, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "references written to " << refs;
+    }
+
+    for (const Point& p : POINTS) {
+        Image reference;
+        ASSERT_TRUE(ReadPng(refs / FrameName(p.frame), reference)) << p.what << ": no reference (QV_UPDATE_FIXTURES=1)";
+        const Image now = Reduce(Frame(frames, p.frame));
+        ASSERT_EQ(now.width, reference.width) << p.what;
+        ASSERT_EQ(now.height, reference.height) << p.what;
+        // A few blocks may differ with the driver's rounding; a changed scene differs in many.
+        EXPECT_LE(DifferentBlocks(now, reference), now.width * now.height / 100) << p.what;
+    }
+    const std::string reference = ReadAll(refs / SAVE);
+    EXPECT_FALSE(reference.empty()) << SAVE << ": no reference (QV_UPDATE_FIXTURES=1)";
+    EXPECT_TRUE(saved == reference) << SAVE << " differs from its reference";
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// The grenadier: its four distance bands, the throw timer and the bomb a
-// backing-off grenadier drops from play.
+// The grenadier: its four distance bands, the throw timer, the pooled bomb it
+// throws at the hero and the bomb a backing-off grenadier drops from play.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CGrenardierBehaviour.h"

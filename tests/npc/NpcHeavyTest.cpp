@@ -1,7 +1,8 @@
 // The heavy enemies' behaviours: the axe guard's attack and charge distances, its
-// heavy-attack chance by health, the 500 ms charge-direction rule and the
-// reversal when every way ahead is blocked; the charger's grab reach, its
-// return after a miss and the time between grabs.
+// heavy-attack chance by health, the 500 ms charge-direction rule, the reversal
+// when every way ahead is blocked and the heavy blow on the hero; the charger's
+// grab reach, its return after a miss, the time between grabs, the throw and
+// the stomp, the dizzy spell and the hurt reaction.
 #include <gtest/gtest.h>
 
 #include <vector>

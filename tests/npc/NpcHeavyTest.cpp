@@ -473,3 +473,41 @@ TEST(NpcCharger, HurtReactionRecoversOnceThenKills)
     EXPECT_LE(w.n->GetHealthPoints(), 0);
     EXPECT_TRUE(w.n->IsDying());
 }
+
+TEST(NpcHeavyBoss, SpecialButtonsAnswerForTheRightEnemyInItsOpening)
+{
+    // The axe guard's opening is its stuck axe (its kind decides), the charger's
+    // its dizzy spell (its behaviour decides); the hero faces the enemy.
+    struct Case {
+        int wpType, behaviour;
+        H::_enum state;
+        int unbalanced, dist;
+        bool axe, charger;
+    };
+    const int AXE = CActorHuman::WP_AXE, CHARGER = CActorHuman::WP_CHARGER;
+    const int B_AXE = CActorHuman::BEHAVIOUR_AXE, B_CHARGER = CActorHuman::BEHAVIOUR_CHARGER;
+    const Case cases[] = {
+        {AXE, B_AXE, H::AXEGUY_ATTACK3_IDLE, 50, 120, true, false},
+        {AXE, B_AXE, H::AXEGUY_ATTACK3_IDLE, 0, 120, false, false},
+        {CHARGER, B_CHARGER, H::AXEGUY_ATTACK3_IDLE, 50, 120, false, false},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_DIZZY, 0, 199, false, true},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_DIZZY, 0, 200, false, false},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_IDLE, 0, 150, false, false},
+        {AXE, B_AXE, H::CHARGERGUY_DIZZY, 0, 150, false, false},
+    };
+    for (const Case& c : cases) {
+        HeavyWorld w;
+        ASSERT_TRUE(w.ok());
+        const bool added = c.behaviour == B_AXE ? w.Add<CAxeGuyBehavior>(c.wpType, c.behaviour) != nullptr
+                                                : w.Add<CChargerGuyBehavior>(c.wpType, c.behaviour) != nullptr;
+        ASSERT_TRUE(added);
+        w.PutHero(c.dist, 0);
+        const int heroFacing = AngleDiff(-c.dist, 0, 0) & 4095;
+        w.hero->m_dir = w.hero->m_desired_dir = w.hero->dir = heroFacing;
+        w.n->dir = (heroFacing + 2048) & 4095;
+        w.n->SetState(c.state);
+        w.n->m_timerUnbalanced = c.unbalanced;
+        EXPECT_EQ(w.hero->OponentIsBOSS_AXE(), c.axe) << c.wpType << " in " << c.state << " at " << c.dist;
+        EXPECT_EQ(w.hero->OponentIsBOSS_CHARGER(), c.charger) << c.wpType << " in " << c.state << " at " << c.dist;
+    }
+}

@@ -1,8 +1,9 @@
 // The guards' yard of the sample level through the real game: every NPC it places
 // spawns as the kind it was meant to be, with its own behaviour and a look that
 // tells it apart; the scripts' NPC actions address NPCs that are there; the
-// patrols walk their beats; and the first guard's death saves the checkpoint,
-// moves the objective on and opens the exit. (Reachable triggers and scripts
+// patrols walk their beats; the townswoman runs once a guard raises the alarm and
+// the companion keeps up with the hero; and the first guard's death saves the
+// checkpoint, moves the objective on and opens the exit. (Reachable triggers and scripts
 // that refer only to what exists are checked for every mission by
 // SampleLevelTest.cpp.)
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Clothes.h"
+#include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Level/CAlarmManager.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
@@ -30,7 +33,10 @@ using H = CActorHuman;
 
 namespace {
 
-enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47 };
+enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47, FLEE_FRAMES = 60, FOLLOW_FRAMES = 120 };
+// How far the hero stands from the civilian who sees him, and how far the
+// companion is left behind.
+enum { FACING_CM = 300, LEFT_BEHIND_CM = 1200 };
 
 // The yard's index in the level, found by its title.
 int YardMission()
@@ -79,6 +85,36 @@ protected:
     H* Npc(int i) const { return static_cast<H*>(level->actors[ACTOR_TYPE_HUMAN][i]); }
     int Npcs() const { return level->nb_of_actors[ACTOR_TYPE_HUMAN]; }
     static int BehaviourOf(H* n) { return n->m_CurrentBehaviour ? n->m_CurrentBehaviour->GetBehaviourType() : 0; }
+
+    // The NPC of a kind with a behaviour, or null.
+    H* NpcOf(int kind, int behaviour) const
+    {
+        for (int i = 0; i < Npcs(); ++i)
+            if (Npc(i)->m_actorType == kind && BehaviourOf(Npc(i)) == behaviour)
+                return Npc(i);
+        return nullptr;
+    }
+    void PutHero(int x, int y)
+    {
+        CActorHero* hero = level->HeroActor();
+        hero->position = Vector3d(x, y, 0);
+        hero->m_vPos = G3DXVECTOR3((int)((long long)x * 65536 / 100), (int)((long long)y * 65536 / 100), 0);
+    }
+    // Frames as the game runs them, the NPCs near the hero marked live as its drawing does.
+    void Play(int frames)
+    {
+        for (int f = 0; f < frames; ++f) {
+            for (int i = 0; i < Npcs(); ++i)
+                Npc(i)->m_IsVisible = 1;
+            level->update();
+            Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        }
+    }
+    static long long Dist2(const CActor* a, const CActor* b)
+    {
+        const long long dx = a->position.x - b->position.x, dy = a->position.y - b->position.y;
+        return dx * dx + dy * dy;
+    }
 
     // The first guard on a waypoint that links to another: the first yard's patrol.
     H* PatrolGuard() const
@@ -260,6 +296,39 @@ TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
     for (int k = 0; k < Npcs(); ++k)
         standing += Npc(k)->m_actorType == NPC_KIND_GUARD && !Npc(k)->IsDying();
     EXPECT_EQ(standing, 2);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The hero in the first yard: the guard who sees him raises the alarm, and the
+// townswoman who sees him then runs from him.
+TEST_F(SampleGuards, TheCivilianFleesFromTheHeroOnceTheGuardRaisesTheAlarm)
+{
+    H* civilian = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_DEFAULT);
+    ASSERT_NE(civilian, nullptr);
+    ASSERT_NE(level->m_pAlarmManager, nullptr);
+    EXPECT_EQ(level->m_pAlarmManager->GetGlobalAlarmLevel(), 0);
+    const int x = civilian->position.x - FACING_CM, y = civilian->position.y;
+    PutHero(x, y);
+    civilian->RotateTowards(x, y);
+    const long long before = Dist2(civilian, level->HeroActor());
+    Play(FLEE_FRAMES);
+    EXPECT_GT(level->m_pAlarmManager->GetGlobalAlarmLevel(), 0);
+    EXPECT_EQ(BehaviourOf(PatrolGuard()), H::BEHAVIOUR_COMBAT);
+    EXPECT_EQ(BehaviourOf(civilian), H::BEHAVIOUR_FLEE);
+    EXPECT_GT(Dist2(civilian, level->HeroActor()), before) << "she ran away from him";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The companion keeps up with a hero who has gone on ahead.
+TEST_F(SampleGuards, TheCompanionFollowsTheHero)
+{
+    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    ASSERT_NE(companion, nullptr);
+    PutHero(companion->position.x + LEFT_BEHIND_CM, companion->position.y);
+    const long long before = Dist2(companion, level->HeroActor());
+    Play(FOLLOW_FRAMES);
+    EXPECT_EQ(BehaviourOf(companion), H::BEHAVIOUR_FOLLOW);
+    EXPECT_LT(Dist2(companion, level->HeroActor()) * 4, before) << "still far behind";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

@@ -131,7 +131,7 @@ uint32_t Shaded(uint32_t colour, int shade)
 
 // Appends a box as 8 vertices and 12 triangles wound counter-clockwise seen from
 // outside. A skinned mesh's vertices are linked to the body bone; a rigid one's
-// are its own, in model units (the character's sub-meshes are rigid: the player
+// are its own, in centimetres (the character's sub-meshes are rigid: the player
 // skins only mesh 0 and carries the others on their parent bone).
 void AddBox(SkelMesh& mesh, const FigureBox& b, int16_t material = 1)
 {

@@ -202,8 +202,9 @@ TEST(HeroCrates, CarrierWalksOrTurnsInPlace)
         w.Play(1);
         EXPECT_EQ(h->m_state, c.state);
         EXPECT_EQ(h->m_desired_dir, c.stick);
-        if (!c.moves)
+        if (!c.moves) {
             EXPECT_EQ(h->m_prevState, Z::CARRY_CRATE_WALK);
+        }
         w.Play(10);
         EXPECT_EQ(h->m_vPos.x > Metres(10.05), c.moves);
         in.stick = {0, 0};
@@ -438,9 +439,46 @@ TEST(HeroCrates, ABlowLetsGoOfWhatTheHandsHold)
         // Heading +x: 60 cm ahead of the hero.
         EXPECT_EQ(o->position.x, h->position.x + 60);
         EXPECT_EQ(o->position.y, h->position.y);
-        if (c.held == BOMB)
+        if (c.held == BOMB) {
             EXPECT_EQ(o->m_parameter, c.state == Z::BOMB_THROW ? 0 : 105);
-        if (c.objectState == LevelObjectState::THROWN && c.held == BOX)
+        }
+        if (c.objectState == LevelObjectState::THROWN && c.held == BOX) {
             EXPECT_EQ(o->m_vSpd.z, 18874);
+        }
     }
+}
+
+TEST(HeroCrates, ACarriedCrateInAWallPushesTheCarrierOut)
+{
+    // The wall's side at y = 8.55 m; the crate's room reaches 1.5 m ahead of the
+    // hero at y = 10 m: 5 cm into it, while the hero's own box is free.
+    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
+    datakit::CollisionBox b;
+    b.minX = Metres(6);
+    b.maxX = Metres(14);
+    b.minY = Metres(8);
+    b.maxY = Metres(8.55);
+    b.minZ = 0;
+    b.maxZ = Metres(2);
+    b.codes = {0, 0, 0, 0, 0, 0};
+    world.boxes.push_back(b);
+    datakit::SortCollisionWorld(world);
+    CarryWorld w({{LevelObject::KIND_BOX, CRATE_X, 1300, 0}}, world);
+    ASSERT_TRUE(w.ok());
+    w.PlaceOnGround(Metres(10), Metres(10), 0);
+    CActorHero* h = w.hero;
+    Hold(w, w.Object(0), CActorDummy::NO_OFFSET_REQUEST);
+    w.Enter(Z::IDLE_WITH_CRATE, A::CRATE_PUT_DOWN); // the hand stays at (0, -40, 100)
+    h->m_attachedObjectPhX = 0;
+    h->m_attachedObjectPhY = -40;
+    h->m_attachedObjectPhZ = 100;
+    h->m_attachedObjectOffsetX = 0;
+    h->m_attachedObjectOffsetY = -60;
+    h->m_attachedObjectOffsetZ = -100;
+    EXPECT_FALSE(h->IsColFree(h->m_vPos.x, h->m_vPos.y, h->m_vPos.z));
+    h->Update();
+    EXPECT_GT(h->m_vPos.y, Metres(10.04));
+    EXPECT_LT(h->m_vPos.y, Metres(10.06));
+    EXPECT_EQ(h->m_vPos.x, Metres(10));
+    EXPECT_TRUE(h->IsColFree(h->m_vPos.x, h->m_vPos.y, h->m_vPos.z));
 }

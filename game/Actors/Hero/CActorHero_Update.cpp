@@ -339,7 +339,7 @@ void CActorHero::PushOutOfWorld()
     GetCollisionBox(&box, m_vPos.x, m_vPos.y, m_vPos.z);
     G3DXVECTOR3 p;
     int hit = world->PenetrateAABox(box, &p);
-    if (!hit && m_attachedObject && (m_attachedObject->m_actorType & KIND_CRATE) == KIND_CRATE) {
+    if (!hit && m_attachedObject && (m_attachedObject->m_actorType & KIND_CRATE)) {
         GetAttachedObjectCollisionBox(&box, m_vPos.x, m_vPos.y, m_vPos.z);
         hit = world->PenetrateAABox(box, &p);
     }

@@ -87,18 +87,22 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
     ASSERT_TRUE(w.Add());
     const int slow = ReadsAs(w.level(), 70);
     struct Case {
-        int dist, dz, elapsed, draw;
+        int dist, dz, elapsed, draw, heroHealth;
         H::_enum state;
+        bool restartsWait;
     };
     const Case cases[] = {
-        {300, 0, 2001, 0, H::SWORDGUY_ATTACK1}, {300, 0, 2001, 9, H::SWORDGUY_ATTACK1},
-        {300, 0, 2001, 10, H::IDLE},            {300, 0, 2000, 0, H::IDLE},
-        {100, 179, 2001, 9, H::SWORDGUY_ATTACK1}, {100, 180, 2001, 0, H::IDLE},
-        {301, 0, 0, 50, H::WALK},               {301, -180, 0, 50, H::IDLE},
+        {300, 0, 2001, 0, 100, H::SWORDGUY_ATTACK1, true}, {300, 0, 2001, 9, 100, H::SWORDGUY_ATTACK1, true},
+        {300, 0, 2001, 10, 100, H::IDLE, false},           {300, 0, 2000, 0, 100, H::IDLE, false},
+        {100, 179, 2001, 9, 100, H::SWORDGUY_ATTACK1, true}, {100, 180, 2001, 0, 100, H::IDLE, false},
+        {300, 0, 2001, 0, 0, H::IDLE, true},               {301, 0, 0, 50, 100, H::WALK, false},
+        {301, -180, 0, 50, 100, H::IDLE, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dist << " cm, dz " << c.dz << ", " << c.elapsed << " ms, draw " << c.draw);
+        SCOPED_TRACE(testing::Message() << c.dist << " cm, dz " << c.dz << ", " << c.elapsed << " ms, draw " << c.draw
+                                        << ", hero " << c.heroHealth << " hp");
         w.Stand();
+        w.hero->m_nHealthPoints = c.heroHealth;
         // dz is the master's height above the hero.
         w.PutHero(c.dist, 0, -c.dz);
         const u32 start = (u32)cGame::GetTime() - (u32)c.elapsed;
@@ -107,8 +111,8 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
         w.b->Update();
         EXPECT_EQ(w.n->m_state, c.state);
         EXPECT_TRUE(w.n->getActorFlag(ACTOR_FLAG_NOT_PUSHABLE));
+        EXPECT_EQ(w.b->m_nLastAttackTime, c.restartsWait ? (u32)cGame::GetTime() : start);
         if (c.state == H::SWORDGUY_ATTACK1) {
-            EXPECT_EQ(w.b->m_nLastAttackTime, (u32)cGame::GetTime());
             EXPECT_EQ(w.level()->GetSlowMotionTarget(), slow);
             EXPECT_EQ(w.hero->m_state, Z::SG_BLOCK);
             EXPECT_EQ(w.hero->GetCurrentAnim(), ZabrinAnim::SWIDLE_TO_INT01);
@@ -116,10 +120,9 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
         } else if (c.state == H::WALK) {
             EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SWORD_WALK_NPC);
             EXPECT_EQ(w.n->m_targetX, NPC_X + c.dist);
-        } else if (c.dist <= 300 && c.dz == 0) {
-            EXPECT_EQ(w.b->m_nLastAttackTime, start) << "a draw that fails does not restart the wait";
         }
     }
+    w.hero->m_nHealthPoints = w.hero->GetMaxHealthPoints();
     // A master who has just got the behaviour waits 2000 ms.
     w.n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
     ASSERT_TRUE(w.Add());
@@ -136,19 +139,21 @@ TEST(NpcSwordMaster, ChargeAttacksAtOnceWithin200CmAndBreaksOffAbove180Cm)
     ASSERT_TRUE(w.ok());
     ASSERT_TRUE(w.Add());
     struct Case {
-        int dist, dz;
+        int dist, dz, heroHealth;
         H::_enum state;
         int anim;
     };
     const Case cases[] = {
-        {200, 0, H::SWORDGUY_ATTACK1, ZabrinAnim::SGIDLE_TO_SGINT01},
-        {200, 180, H::SWORDGUY_ATTACK1, ZabrinAnim::SGIDLE_TO_SGINT01},
-        {201, 0, H::WALK, ZabrinAnim::SWORD_WALK_NPC},
-        {150, 181, H::IDLE, ZabrinAnim::SW_IDLE},
+        {200, 0, 100, H::SWORDGUY_ATTACK1, ZabrinAnim::SGIDLE_TO_SGINT01},
+        {200, 180, 100, H::SWORDGUY_ATTACK1, ZabrinAnim::SGIDLE_TO_SGINT01},
+        {200, 0, 0, H::SWORDGUY_ATTACK1, ZabrinAnim::SGIDLE_TO_SGINT01},
+        {201, 0, 100, H::WALK, ZabrinAnim::SWORD_WALK_NPC},
+        {150, 181, 100, H::IDLE, ZabrinAnim::SW_IDLE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dist << " cm, dz " << c.dz);
+        SCOPED_TRACE(testing::Message() << c.dist << " cm, dz " << c.dz << ", hero " << c.heroHealth << " hp");
         w.Stand(H::WALK);
+        w.hero->m_nHealthPoints = c.heroHealth;
         w.n->SetAnim(ZabrinAnim::SWORD_WALK_NPC, CActorHuman::ANIM_LOOP);
         w.PutHero(c.dist, 0, -c.dz);
         // Neither the timer nor the draw holds a charging master back.

@@ -1,7 +1,7 @@
 // The burning torch: it burns out after 629 frames in every torch state, a jump
 // always leaves it behind, it is taken from a supply box out of the level's pool
 // (and the take ends even when every torch of the pool is burning), thrown, and
-// dropped when its carrier runs off an edge.
+// dropped when its carrier runs off an edge, vaults a wall or runs up one.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/AniMgr.h"
@@ -227,4 +227,49 @@ TEST(HeroTorch, RunningOffAnEdgeDropsTheTorchBeforeTheFall)
     EXPECT_EQ(w.hero->m_state, Z::FALL);
     EXPECT_EQ(previous, Z::IDLE);
     EXPECT_TRUE(Dropped(w, w.Torch(0)));
+}
+
+TEST(HeroTorch, AWallVaultedOrRunUpLeavesTheTorchBehind)
+{
+    struct Case {
+        const char* name;
+        int top;   // the wall's height (16.16 m)
+        int side;  // the code of its side toward the runner
+        Z::_enum state;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"low wall: vaulted", 62914, 1, Z::WALL_JUMP, true},
+        {"high wall that can be run up", Metres(3), 3, Z::WALL_RUN, true},
+        {"high wall that cannot: keeps running", Metres(3), 1, Z::RUN_WITH_TORCH, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A wall across +X at x = 6 m.
+        datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
+        datakit::CollisionBox b;
+        b.minX = Metres(6);
+        b.maxX = Metres(6.5);
+        b.minY = Metres(2);
+        b.maxY = Metres(18);
+        b.minZ = 0;
+        b.maxZ = c.top;
+        b.codes = {0, 0, (int8_t)c.side, 0, 0, 0};
+        world.boxes.push_back(b);
+        datakit::SortCollisionWorld(world);
+        CarryWorld w({}, world);
+        ASSERT_TRUE(w.ok());
+        w.Place(Metres(5.6), Metres(10), 0, 1024);
+        w.HoldTorch(0, TAKEN);
+        w.SetFrameCounter(TAKEN);
+        w.Enter(Z::RUN_WITH_TORCH, A::TORCH_RUN);
+        w.hero->m_vSpd = G3DXVECTOR3(16000, 0, 0);
+        HeroInput in;
+        in.stick = {2, 1024};
+        w.SetInput(in);
+        for (int i = 0; i < 10 && w.hero->m_state == Z::RUN_WITH_TORCH; ++i)
+            w.Play(1);
+        EXPECT_EQ(w.hero->m_state, c.state);
+        EXPECT_EQ(c.dropped ? Dropped(w, w.Torch(0)) : Held(w, w.Torch(0)), true);
+    }
 }

@@ -1,7 +1,8 @@
 // The burning torch: it burns out after 629 frames in every torch state, a jump
 // always leaves it behind, it is taken from a supply box out of the level's pool
 // (and the take ends even when every torch of the pool is burning), thrown, and
-// dropped when its carrier runs off an edge, vaults a wall or runs up one.
+// dropped when its carrier runs off an edge, vaults a wall, runs up one or takes
+// a ladder.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/AniMgr.h"
@@ -272,4 +273,29 @@ TEST(HeroTorch, AWallVaultedOrRunUpLeavesTheTorchBehind)
         EXPECT_EQ(w.hero->m_state, c.state);
         EXPECT_EQ(c.dropped ? Dropped(w, w.Torch(0)) : Held(w, w.Torch(0)), true);
     }
+}
+
+TEST(HeroTorch, ALadderTakenWithTheTorchLeavesItBehind)
+{
+    // A ladder side (code 5) across +X at x = 6 m.
+    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
+    datakit::CollisionBox b;
+    b.minX = Metres(6);
+    b.maxX = Metres(6.5);
+    b.minY = Metres(4);
+    b.maxY = Metres(6);
+    b.minZ = 0;
+    b.maxZ = Metres(4);
+    b.codes = {0, 0, 5, 0, 0, 0};
+    world.boxes.push_back(b);
+    datakit::SortCollisionWorld(world);
+    CarryWorld w({}, world);
+    ASSERT_TRUE(w.ok());
+    w.Place(Metres(5.6), Metres(4.5), 0, 1024);
+    w.hero->Update(); // the cm position of the place
+    w.HoldTorch(0, TAKEN);
+    w.hero->m_state = Z::CARRY_TORCH_WALK;
+    EXPECT_TRUE(w.hero->CheckWallCollision(w.hero->m_vPos));
+    EXPECT_EQ(w.hero->m_state, Z::LADDER_IDLE);
+    EXPECT_TRUE(Dropped(w, w.Torch(0)));
 }

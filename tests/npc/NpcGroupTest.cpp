@@ -500,3 +500,63 @@ TEST(NpcGroup, FindActorsAroundPositionKeepsTheFirstTenInListOrder)
     EXPECT_EQ(g.FindActorsAroundPosition(Vector3d(1000, 1000, 0), 0, 42, -1, 1000, 4096, 50, found), 0);
     EXPECT_EQ(g.FindActorsAroundPosition(Vector3d(1000, 1000, 0), 0, -1, -1, 1000, 4096, 50, found), 0);
 }
+
+TEST(NpcGroup, AutoActivationOnlyChangesTheAttitudeAndOnlyWhenEnabled)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.ok());
+    WAYPOINT& wp = w.level()->GetGameResource()->m_waypoints[GW_GROUP];
+    wp.areaMode = 1;
+    wp.radius1 = 300;
+    w.level()->m_groupstandings.InitStandings(-10);
+    CGroupBehavior* g = w.Group();
+    g->SetNewState(1);
+    g->m_attitude = 7;
+    struct Case {
+        u8 enabled, active;
+        int heroDx;
+        int attitude;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 7},   // not enabled: nothing
+        {1, 0, 299, 2}, // inside, not yet active: the standing's hostile answer
+        {1, 0, 300, 7}, // on the circle is outside
+        {1, 1, 0, 7},   // inside and active already
+        {1, 1, 300, 2}, // outside while active
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.enabled << (int)c.active << " " << c.heroDx);
+        w.w->Place(FxOfCmUp(GROUP_X + c.heroDx), FxOfCmUp(GROUP_Y), 0, 0);
+        g->m_autoActivate = c.enabled;
+        g->m_active = c.active;
+        g->m_attitude = 7;
+        g->AutoActivate();
+        EXPECT_EQ(g->m_attitude, c.attitude);
+        EXPECT_EQ(g->m_state, CTrapWallBehavior::BLOCK_ZABRIN);
+    }
+}
+
+TEST(NpcGroup, ClearingWithoutForceKeepsTheNpcsWithin700CmOfTheHero)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.ok());
+    std::vector<CActorHuman*> npcs = w.Members(3);
+    CGroupBehavior* g = w.Group();
+    g->SetNewState(1);
+    g->BuildGroup();
+    w.w->Place(FxOfCmUp(100), FxOfCmUp(100), 0, 0);
+    const int heroX = w.w->hero->position.x, heroY = w.w->hero->position.y;
+    npcs[0]->position.Init(heroX + 700, heroY, 0);
+    npcs[1]->position.Init(heroX + 701, heroY, 0);
+    npcs[2]->position.Init(heroX + 400, heroY + 400, 0);
+    g->ClearFormation(false);
+    EXPECT_EQ(npcs[0]->m_CurrentBehaviour, g);
+    EXPECT_EQ(npcs[1]->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
+    EXPECT_EQ(npcs[2]->m_CurrentBehaviour, g);
+    EXPECT_EQ(g->m_actors[1].m_actorID, -1);
+    EXPECT_EQ(g->m_NumActors, 2);
+    g->ClearFormation(true);
+    EXPECT_EQ(g->m_NumActors, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g->m_actors[i].m_actorID, -1);
+}

@@ -105,7 +105,6 @@ int CGroupBehavior::InitFromWP(int wpID)
     }
     m_size = size;
     for (int i = 0; i < size; ++i) {
-        m_actors[i] = GROUP_MEMBER();
         m_actors[i].m_wpSpawnID = i < nLinks ? wp->pLinks[i] : -1;
         m_formation[i] = -1;
     }
@@ -185,8 +184,8 @@ void CGroupBehavior::BuildGroup()
                 m_active_counter = 0;
                 return;
             }
-            // In a fight it is left alone this frame; one another member holds
-            // already stays with that member; a full group takes no more.
+            // An NPC in a fight is left alone this frame, one that another
+            // member holds stays with it, and a full group takes no more.
             if (n->IsInCombat() || GetActorIdx(n) >= 0 || m_NumActors >= MAX_ACTORS)
                 continue;
             m.m_actorID = j;

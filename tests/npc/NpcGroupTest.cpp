@@ -560,3 +560,19 @@ TEST(NpcGroup, ClearingWithoutForceKeepsTheNpcsWithin700CmOfTheHero)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(g->m_actors[i].m_actorID, -1);
 }
+
+TEST(NpcGroup, MissionStartResetsTheStandingsAndMakesTheGroups)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.w->ok());
+    Level* l = w.level();
+    l->FreeGroups();
+    l->m_groupstandings.InitStandings(5);
+    ASSERT_EQ(l->InitMission(0), 0);
+    for (int t = 0; t < CGroupStandings::NUM_TYPES; ++t)
+        EXPECT_EQ(l->m_groupstandings.GetStanding(t), 1);
+    ASSERT_EQ(l->InitMission(2), 0);
+    ASSERT_EQ(l->m_groupNum, 1);
+    EXPECT_EQ(l->m_groupList[0]->m_wpID, GW_GROUP);
+    EXPECT_EQ(l->m_groupList[0]->GetBehaviourType(), CTrapWallBehavior::BEHAVIOUR_TYPE);
+}

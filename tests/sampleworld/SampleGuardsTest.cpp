@@ -8,6 +8,7 @@
 // SampleLevelTest.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@ enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47,
 // How far the hero stands from the civilian who sees him, and how far the
 // companion is left behind.
 enum { FACING_CM = 300, LEFT_BEHIND_CM = 1200 };
+// The length of the guards' beats.
+enum { BEAT_CM = 400 };
 
 // The yard's index in the level, found by its title.
 int YardMission()
@@ -230,29 +233,32 @@ TEST_F(SampleGuards, TheScriptsNpcActionsAddressNpcsThatAreThere)
 
 TEST_F(SampleGuards, ThePatrolsWalkTheirBeats)
 {
-    struct Start {
+    struct Patrol {
         H* npc;
-        int x, y;
+        int x, farthest;
     };
-    std::vector<Start> patrols;
+    std::vector<Patrol> patrols;
     for (int k = 0; k < Npcs(); ++k) {
         H* n = Npc(k);
         if (n->m_actorType == NPC_KIND_GUARD && res->m_waypoints[n->m_initialWaypointID].nLinks > 0)
-            patrols.push_back({n, n->position.x, n->position.y});
+            patrols.push_back({n, n->position.x, 0});
     }
     ASSERT_EQ(patrols.size(), 3u);
     for (int f = 0; f < PATROL_FRAMES; ++f) {
         // The frame's drawing marks the NPCs near the hero visible; these tests draw nothing.
-        for (const Start& p : patrols)
+        for (const Patrol& p : patrols)
             p.npc->m_IsVisible = 1;
         level->update();
         Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        for (Patrol& p : patrols) {
+            p.farthest = std::max(p.farthest, std::abs(p.npc->position.x - p.x));
+            ASSERT_EQ(p.npc->position.z, 0) << "on the ground";
+        }
     }
-    for (const Start& p : patrols) {
+    for (const Patrol& p : patrols) {
         SCOPED_TRACE(testing::Message() << "guard of waypoint " << p.npc->m_initialWaypointID);
-        // Off along the beat (x) and on the ground, the hero far away and unseen.
-        EXPECT_GT(std::abs(p.npc->position.x - p.x), 100);
-        EXPECT_EQ(p.npc->position.z, 0);
+        // Most of the way to the beat's other end, the hero far away and unseen.
+        EXPECT_GT(p.farthest, BEAT_CM * 3 / 4);
         EXPECT_EQ(BehaviourOf(p.npc), H::BEHAVIOUR_DEFAULT);
     }
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();

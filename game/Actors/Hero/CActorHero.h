@@ -613,6 +613,8 @@ private:
     bool UpdateWallJump(int& result);
     void UpdatePrepareJump();
     void UpdateJump();
+    // Against a wall in the air: the wall slide on a face that allows it, else a fall.
+    void SlideOrFallAtWall();
     void UpdateWallSlide();
     void UpdateFall();
     void LandingCheck();
@@ -645,6 +647,28 @@ private:
     void UpdateCheerOrChest();
     void UpdateStartOpenChest();
     void UpdateGhost();
+    // Contact moves (CActorHero_StealthKills.cpp, CActorHero_ContactMoves.cpp):
+    // the stealth kills, the leap kill, the interrogation grab, the kick, the
+    // failed push and the moves against the charger.
+    void UpdateQuorvanate();
+    void UpdateHawkQuorvanate();
+    // Holds the leap's victim within 3 m and strikes within 1 m; true on the strike.
+    bool ReachLeapVictim();
+    void EndLeapKill();
+    // A missed leap: the wall slide or fall at a wall, the edge grab, the landing.
+    void LeapKillAirCheck();
+    void UpdateInterrogation();
+    void UpdateKick();
+    // Breaks the kicked level object (m_targetActor) when it is of a kind that breaks.
+    void KickTargetObject();
+    void UpdatePushFail();
+    // CG_KILL_SUCCESS and CG_ATTACK_1.
+    void UpdateChargerMove();
+    void HandleKeysSilentKill(const KeyFrame& in);
+    // m_victim when it is a human NPC, else null.
+    CActorHuman* HumanVictim() const;
+    // The guards keep searching for a while after a kill or a missed leap.
+    void SetEscapeTimer();
     void ThrowHook();
     // The animation's accumulated offset (cm, turned by m_dir) added to x and y.
     void AddAnimOffsetToPosition();

@@ -348,9 +348,10 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::ROPE_IDLE: HandleKeysRope(in); break;
     case Z::BOMB_ARMED: HandleKeysBombArmed(in.cur); break;
     case Z::CROSSBOW_IDLE: HandleKeysCrossbowIdle(in.pressed, joystick ? joystick->GetCrtAngle() : -1); break;
+    case Z::SILENT_KILL_IDLE:
+    case Z::SILENT_KILL_IDLE_FROM_GRAB: HandleKeysSilentKill(in); break;
     default:
-        // Crates, torch, crossbow, bombs and silent kills have their handlers
-        // with those states.
+        // Crates and torch have their handlers with those states.
         break;
     }
 }

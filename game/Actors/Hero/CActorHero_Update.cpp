@@ -803,9 +803,16 @@ bool CActorHero::UpdateState(int& result)
     case Z::BOMB_ARMED:
     case Z::BOMB_THROW:
     case Z::BOMB_DROPPED: UpdateBombs(); break;
+    case Z::QUORVANATE: UpdateQuorvanate(); break;
+    case Z::HAWK_QUORVANATE: UpdateHawkQuorvanate(); break;
+    case Z::INTERROGATION: UpdateInterrogation(); break;
+    case Z::KICK: UpdateKick(); break;
+    case Z::NPC_PUSH_FAIL: UpdatePushFail(); break;
+    case Z::CG_KILL_SUCCESS:
+    case Z::CG_ATTACK_1: UpdateChargerMove(); break;
     default:
-        // Stealth kills, crates, torches, crossbow and bombs have their steps
-        // with those states; the sword-combat states run in the combat frame.
+        // Crates and torches have their steps with those states; the
+        // sword-combat states run in the combat frame.
         break;
     }
     return false;

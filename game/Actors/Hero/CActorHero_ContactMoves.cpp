@@ -1,8 +1,6 @@
 // The steps of the hero's other contact moves: the grab that opens the
 // interrogation minigame, the kick and what it breaks, the stumble after a failed
 // push through the crowd, and the two moves against the charging enemy.
-#include <new>
-
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/LevelObject.h"
@@ -52,10 +50,11 @@ void CActorHero::UpdateInterrogation()
     }
     SetAnim(A::INT_ZABRIN_GRAB_IDLE, ANIM_MODE);
 
-    // The minigame reads the victim from m_victim and returns both to idle.
+    // The minigame reads the victim from m_victim and returns both to idle. A
+    // failed allocation is not pushed: the stack would be cleared for the error state.
     CPlayerProfile* profile = g_pGame ? g_pGame->m_pPlayerProfile : nullptr;
     CMinigameInterrogation* minigame =
-        profile ? new (std::nothrow) CMinigameInterrogation(profile->m_interrogationConfiguration) : nullptr;
+        profile ? new CMinigameInterrogation(profile->m_interrogationConfiguration) : nullptr;
     if (minigame) {
         g_pGame->PushState(minigame);
         return;

@@ -17,7 +17,9 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+using datakit::Metres;
 using qvtest::HeroInput;
+using qvtest::HeroWorld;
 using qvtest::NpcWorld;
 typedef ZabrinState Z;
 typedef ZabrinAnim A;
@@ -68,6 +70,23 @@ void Leap(NpcWorld& w, int zCm, int anim, int dir, CActor* victim)
     h->SetAnim(anim, CActor::ANIM_MODE);
     h->SetState(Z::HAWK_QUORVANATE);
     h->m_victim = victim;
+}
+
+// The floor with a 15 m wall whose -x face (at x = 6 m) carries side code `side`.
+datakit::CollisionWorldData WallWorld(int side)
+{
+    datakit::CollisionWorldData w = qvtest::LevelWorldMission::FloorWorld();
+    datakit::CollisionBox b;
+    b.minX = Metres(6);
+    b.maxX = Metres(6.5);
+    b.minY = Metres(2);
+    b.maxY = Metres(18);
+    b.minZ = 0;
+    b.maxZ = Metres(15);
+    b.codes = {0, 0, (int8_t)side, 0, 0, 0};
+    w.boxes.push_back(b);
+    datakit::SortCollisionWorld(w);
+    return w;
 }
 
 } // namespace
@@ -197,6 +216,40 @@ TEST(HeroStealthKills, AMissedLeapTakesOffAndLandsThroughJump)
     EXPECT_GT(h->m_vPos.x, Fx(HERO_X + 100));
     EXPECT_NE(g->GetState(), H::WAIT_QUORVANATE);
     EXPECT_FALSE(g->IsDying());
+}
+
+TEST(HeroStealthKills, AMissedLeapIntoAWallSlidesOrFalls)
+{
+    const struct {
+        int side;
+        Z::_enum state;
+        int anim;
+    } cases[] = {{3, Z::WALL_SLIDE, 78}, {0, Z::FALL, A::JUMP_DOWN_IDLE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        HeroWorld w(WallWorld(c.side));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        // In the leap's air loop 5 m up, 0.4 m short of the wall and flying at it.
+        w.Place(Metres(5.6), Metres(10), Metres(5), 1024);
+        h->SetAnim(A::JUMP_KILL_IDLE, CActor::ANIM_MODE);
+        h->SetState(Z::HAWK_QUORVANATE);
+        h->m_victim = nullptr;
+        h->m_vSpd = G3DXVECTOR3(16000, 0, 0);
+        h->m_vAcc = G3DXVECTOR3();
+        w.level()->m_escape_timer = 0;
+        for (int f = 0; f < 10 && h->m_state == Z::HAWK_QUORVANATE; ++f)
+            w.Play(1);
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(w.level()->m_escape_timer, ESCAPE_FRAMES);
+        if (c.state == Z::WALL_SLIDE) {
+            EXPECT_EQ(h->m_vPos.x, Metres(6) - 18350);
+            EXPECT_EQ(h->m_timer, 37);
+        } else {
+            EXPECT_EQ(h->m_fall_initial_z, h->m_vPos.z);
+        }
+    }
 }
 
 TEST(HeroStealthKills, GroundKillsStrikeWithSoundAndEscapeTimerAndEndInIdle)

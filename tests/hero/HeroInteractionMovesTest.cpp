@@ -9,10 +9,12 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CRope.h"
+#include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "HeroInteractionWorld.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 
 using qvtest::InteractionWorld;
@@ -339,5 +341,85 @@ TEST(HeroKickSweep, ReachHeightAndTheUnpushableAreLeftAlone)
             npc->addActorFlag(ACTOR_FLAG_NO_DAMAGE);
         w.hero->KickPushEnnemiesAway(false);
         EXPECT_EQ(npc->GetState() == H::COMBAT_HIT, c.hit) << c.name;
+    }
+}
+
+namespace {
+
+// One pass of the hero's input with these keys pressed (and held) and no stick.
+void Keys(InteractionWorld& w, int pressed)
+{
+    int cur = pressed, p = pressed;
+    w.hero->handleKeys(cur, p, nullptr);
+}
+
+} // namespace
+
+TEST(HeroInteractionInput, GroundHandlersSearchEveryFrameAndPassTheKeys)
+{
+    struct Case {
+        const char* name;
+        Z::_enum state;
+        int anim;
+        int keys;
+        Z::_enum after;
+    } cases[] = {
+        {"idle, no key: icon only", Z::IDLE, A::IDLE_WAIT, 0, Z::IDLE},
+        {"idle, kick key", Z::IDLE, A::IDLE_WAIT, Key_DS_KICK, Z::KICK},
+        {"walk, action key", Z::WALK, A::WALK, Key_DS_A, Z::KICK},
+        {"run, action key", Z::RUN, A::RUN, Key_DS_A, Z::KICK},
+    };
+    for (const Case& c : cases) {
+        InteractionWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Stand(0, c.state, c.anim);
+        LevelObject* o = w.Object(LevelObject::KIND_BREAKABLE, 0, -120);
+        w.ClearIcon();
+        Keys(w, c.keys);
+        EXPECT_EQ(w.Icon(), 3) << c.name;
+        EXPECT_EQ(w.Entry(C::IA_KICK_OBJECT), o) << c.name;
+        EXPECT_EQ(w.hero->m_state, c.after) << c.name;
+    }
+
+    // In tar the run's action key does not act.
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Stand(0, Z::RUN, A::RUN);
+    w.Object(LevelObject::KIND_BREAKABLE, 0, -120);
+    Tar tar(0);
+    w.hero->m_tarpitAttached = &tar;
+    Keys(w, Key_DS_A);
+    EXPECT_NE(w.hero->m_state, Z::KICK);
+    w.hero->m_tarpitAttached = nullptr;
+}
+
+TEST(HeroInteractionInput, AirAndBeamHandlersShowTheHookAndThrowIt)
+{
+    struct Case {
+        const char* name;
+        Z::_enum state;
+        int keys;
+        int ropeTimer;
+        bool thrown;
+    } cases[] = {
+        {"jump, no key", Z::JUMP, 0, -1, false},
+        {"jump, action key", Z::JUMP, Key_DS_A, -1, true},
+        {"jump, queued from the rope", Z::JUMP, 0, 0, true},
+        {"jump, queue not yet due", Z::JUMP, 0, 1, false},
+        {"fall, action key", Z::FALL, Key_DS_A, -1, true},
+        {"beam, action key", Z::BEAM_TOP, Key_DS_A, -1, true},
+    };
+    for (const Case& c : cases) {
+        InteractionWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Stand(0, c.state, A::JUMP_DOWN_IDLE);
+        w.hero->m_on_ground = c.state == Z::BEAM_TOP;
+        w.hero->m_ropeTimerNext = c.ropeTimer;
+        CGrapplingPoint* p = w.Point(0, -2 * M, 4 * M, 2);
+        w.ClearIcon();
+        Keys(w, c.keys);
+        EXPECT_EQ(w.Icon(), 19) << c.name;
+        EXPECT_EQ(w.hero->m_state == Z::HOOK_TROW, c.thrown) << c.name;
+        EXPECT_EQ(w.hero->m_NextGP, c.thrown ? p : nullptr) << c.name;
     }
 }

@@ -267,9 +267,9 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
         }
         return true;
     default:
-        // The group-state action (112) comes with the group behaviours and the
-        // scripted stealth kill (341) with the hero's kill; until then they are
-        // skipped like any unknown type.
+        // The group-state action (112) comes with the group behaviours; until
+        // then it is skipped like any unknown type. The scripted stealth kill
+        // (341) is the hero's action.
         return false;
     }
 }

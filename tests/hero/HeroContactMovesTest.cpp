@@ -162,6 +162,37 @@ TEST(HeroContactMoves, KickBreaksAKickableObjectFromTheSixthFrameOfKickC)
     EXPECT_EQ(h->m_state, Z::IDLE);
 }
 
+TEST(HeroContactMoves, KickSweepsTheCrowdOnlyOnceItHits)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    // Facing -y, the sweep of KICK_C's fifth frame (still the wind-up) faces +x
+    // and that of its sixth faces between -y and +x.
+    auto civilian = [&](int dx, int dy) {
+        CActorHuman* n = w.AddNpc(CActorHuman::WP_CIVILIAN2, 0);
+        if (n) {
+            n->position.Init(HERO_X + dx, HERO_Y + dy, 0);
+            n->SetHealthPoints(100);
+            n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+            n->SetState(H::IDLE);
+        }
+        return n;
+    };
+    CActorHuman* inWindUp = civilian(120, 15);
+    CActorHuman* inStrike = civilian(100, -100);
+    ASSERT_TRUE(inWindUp && inStrike);
+    ASSERT_TRUE(inWindUp->CanBePushed() && inStrike->CanBePushed());
+    Stand(w, 0, A::KICK_C, Z::KICK);
+    bool sawFifth = false;
+    for (int f = 0; f < 100 && w.hero->m_state == Z::KICK; ++f) {
+        w.Play(1);
+        sawFifth = sawFifth || (w.hero->m_pAnimation->GetCurrentFrame() >> 10) == 5;
+    }
+    ASSERT_TRUE(sawFifth);
+    EXPECT_EQ(inWindUp->GetState(), H::IDLE);
+    EXPECT_EQ(inStrike->GetState(), H::COMBAT_HIT);
+}
+
 TEST(HeroContactMoves, KickBreaksOnlyLevelObjectsOfTheKickableKinds)
 {
     NpcWorld w;

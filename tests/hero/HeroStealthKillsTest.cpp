@@ -133,7 +133,7 @@ TEST(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
     }
 }
 
-TEST(HeroStealthKills, LeapKillEndsInIdleWithTheCameraAtRest)
+TEST(HeroStealthKills, LeapKillEndsInIdleWithTheKillMessage)
 {
     NpcWorld w;
     ASSERT_TRUE(w.ok());
@@ -143,9 +143,14 @@ TEST(HeroStealthKills, LeapKillEndsInIdleWithTheCameraAtRest)
     Leap(w, 60, A::JUMP_KILL_IDLE, 1024, g);
     w.Play(1);
     ASSERT_EQ(h->GetCurrentAnim(), A::JUMP_KILL_TO_STAND_KILL_2);
-    for (int f = 0; f < 60 && h->m_state == Z::HAWK_QUORVANATE; ++f)
+    w.level()->m_messageTimer = 0;
+    for (int f = 0; f < 60 && h->m_state == Z::HAWK_QUORVANATE; ++f) {
+        EXPECT_EQ(w.level()->m_messageTimer, 0);
         LevelFrames(w, 1);
+    }
     EXPECT_EQ(h->m_state, Z::IDLE);
+    // The kill message is up.
+    EXPECT_EQ(w.level()->m_messageTimer, 75);
     EXPECT_EQ(h->m_prevState, Z::IDLE);
     EXPECT_EQ(h->m_vSpd.x, 0);
     EXPECT_EQ(h->m_vSpd.y, 0);

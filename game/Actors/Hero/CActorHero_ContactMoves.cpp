@@ -74,7 +74,7 @@ void CActorHero::UpdateKick()
     const bool windUp = GetCurrentAnim() == A::KICK_C && m_pAnimation &&
                         (m_pAnimation->GetCurrentFrame() >> 10) < KICK_C_HIT_FRAME;
     if (!windUp) {
-        // The push of the NPCs in reach (KickPushEnnemiesAway) comes with the interactions.
+        KickPushEnnemiesAway(0);
         KickTargetObject();
     }
     if (!m_bIsAnimEnded)

@@ -152,7 +152,7 @@ void CActorHero::EndLeapKill()
     SetState(Z::IDLE);
     m_vAcc.x = m_vAcc.y = 0;
     m_vSpd.x = m_vSpd.y = 0;
-    // The kill message (StartQuorvanateMessage) comes with the interactions.
+    StartQuorvanateMessage();
 }
 
 void CActorHero::LeapKillAirCheck()

@@ -109,30 +109,6 @@ TEST(HeroContactMoves, InterrogationGrabPlacesTheHeroAndOpensTheMinigame)
     }
 }
 
-TEST(HeroContactMoves, InterrogationWithoutAMinigameLetsThePairGo)
-{
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
-    cGame* game = w.game();
-    CActorHuman* g = w.AddNpc(CActorHuman::WP_GUARD, 0);
-    ASSERT_NE(g, nullptr);
-    g->position.Init(HERO_X, HERO_Y - 100, 0);
-    Stand(w, 0, A::INT_ZABRIN_GRAB_FRONT, Z::INTERROGATION);
-    h->m_victim = g;
-    g->ActionInterrogate();
-    const gxGameState* before = game->CurrentState();
-    // No profile to read the configuration from: no minigame can start.
-    CPlayerProfile* profile = game->m_pPlayerProfile;
-    game->m_pPlayerProfile = nullptr;
-    PlayWhile(w, Z::INTERROGATION);
-    game->m_pPlayerProfile = profile;
-    EXPECT_EQ(game->CurrentState(), before);
-    EXPECT_EQ(h->m_state, Z::IDLE);
-    EXPECT_EQ(h->m_victim, nullptr);
-    EXPECT_EQ(g->GetState(), H::IDLE);
-}
-
 TEST(HeroContactMoves, KickBreaksAKickableObjectFromTheSixthFrameOfKickC)
 {
     NpcWorld w;

@@ -301,6 +301,28 @@ TEST(HeroStealthKills, GroundKillsStrikeWithSoundAndEscapeTimerAndEndInIdle)
     }
 }
 
+TEST(HeroStealthKills, AGroundKillStartedOnAGuardRunsToIdle)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    CActorHuman* g = Guard(w, 100);
+    ASSERT_NE(g, nullptr);
+    w.Place(Fx(HERO_X), Fx(HERO_Y), 0, 1024);
+    w.level()->m_escape_timer = 0;
+    h->StartQuorvanate(g, false);
+    ASSERT_EQ(h->m_state, Z::QUORVANATE);
+    bool strike = false;
+    for (int f = 0; f < 100 && h->m_state == Z::QUORVANATE; ++f) {
+        w.Play(1);
+        strike = strike || Played(w.Trace().back().sounds, SND_KILL_STRIKE);
+    }
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_TRUE(strike);
+    EXPECT_EQ(w.level()->m_escape_timer, ESCAPE_FRAMES);
+    EXPECT_TRUE(g->IsDying());
+}
+
 TEST(HeroStealthKills, SilentKillOfTheHeldVictim)
 {
     NpcWorld w;

@@ -355,9 +355,7 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::CROSSBOW_IDLE: HandleKeysCrossbowIdle(in.pressed, joystick ? joystick->GetCrtAngle() : -1); break;
     case Z::SILENT_KILL_IDLE:
     case Z::SILENT_KILL_IDLE_FROM_GRAB: HandleKeysSilentKill(in); break;
-    default:
-        // Crates and torch have their handlers with those states.
-        break;
+    default: break;
     }
 }
 

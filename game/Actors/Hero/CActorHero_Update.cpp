@@ -823,8 +823,7 @@ bool CActorHero::UpdateState(int& result)
     case Z::CG_KILL_SUCCESS:
     case Z::CG_ATTACK_1: UpdateChargerMove(); break;
     default:
-        // Crates and torches have their steps with those states; the
-        // sword-combat states run in the combat frame.
+        // The sword-combat states run in the combat frame.
         break;
     }
     return false;

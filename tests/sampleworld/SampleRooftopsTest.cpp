@@ -31,6 +31,7 @@
 #include "RigidWorld/RigidWorld.h"
 #include "SampleMissionKit.h"
 #include "SampleWorld.h"
+#include "Sound/SoundManager.h"
 #include "Sound/SoundTables.h"
 #include "Sprite.h"
 #include "common/StringManager.h"
@@ -62,6 +63,7 @@ enum {
     STOP_CM = 200,       // where a walk to a solid thing (a crate, a box, the chest's mound) ends
     FALL_FRAMES = 900,
     LYING_FRAMES = 50,
+    CUTSCENE_FRAMES = 600,
     TITLE_STRING = 1101, // level 0 has no missions
     SLOT_INTERROGATION_SCENE = 33,
     FIRST_MISSION_STRING = 3072,
@@ -380,6 +382,7 @@ TEST_F(Rooftops, ScriptsAndTheCutsceneReferOnlyToWhatExists)
             const SCRIPT_ACTION& action = script.pActions[a];
             SCOPED_TRACE(testing::Message() << "script " << s << " action " << a << " type " << action.type);
             switch (action.type) {
+            case datakit::OP_DISABLE_WP:
             case datakit::OP_ENABLE_WP:
             case datakit::OP_CHECKPOINT_AT:
             case datakit::OP_ADD_OBJECTIVE:
@@ -448,6 +451,72 @@ TEST_F(Rooftops, ScriptsAndTheCutsceneReferOnlyToWhatExists)
             EXPECT_TRUE(enabled.count(i)) << "waypoint " << i << " stays off";
         }
     }
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// Walking the course trigger by trigger: each shows its message once and then
+// switches itself off; the roof's trigger plays the cutscene once; the
+// checkpoint opens the exit, which goes on to the next mission.
+TEST_F(Rooftops, TheTriggersFireOnceEachFromTheSquareToTheExit)
+{
+    std::vector<int> triggers;
+    int exit = -1;
+    for (int i = 0; i < res->m_nWaypoints; ++i) {
+        const WAYPOINT& w = res->m_waypoints[i];
+        if (w.type != datakit::WPT_TRIGGER || (w.flags & datakit::TRIG_START))
+            continue;
+        if (w.flags & datakit::TRIG_DISABLED)
+            exit = i;
+        else
+            triggers.push_back(i);
+    }
+    ASSERT_GE(exit, 0) << "the exit starts closed";
+    ASSERT_FALSE(triggers.empty());
+    CActorHero* hero = level->HeroActor();
+    auto sweepAt = [&](const WAYPOINT& w) {
+        hero->position = Vector3d(w.x, w.y, w.z);
+        hero->m_vPos = G3DXVECTOR3(ToFixed(w.x), ToFixed(w.y), ToFixed(w.z));
+        level->UpdateTrigger(0, 0);
+    };
+    int cutscenes = 0;
+    for (int wp : triggers) {
+        SCOPED_TRACE(testing::Message() << "waypoint " << wp);
+        WAYPOINT& w = res->m_waypoints[wp];
+        level->m_messageTimer = 0;
+        sweepAt(w);
+        if (level->m_cutsceneMgr.IsPlaying()) {
+            // The dialogue plays to its end by itself. No player runs here to tell
+            // the end of a voice line: each ends as soon as it starts.
+            ++cutscenes;
+            CCutsceneManager& cut = level->m_cutsceneMgr;
+            int frame = 0;
+            for (; frame < CUTSCENE_FRAMES && cut.IsPlaying(); ++frame) {
+                if (level->pSoundManager)
+                    level->pSoundManager->markVoiceEnded();
+                int none = 0, pressed = 0;
+                cut.HandleKeys(none, pressed);
+                cut.Update();
+            }
+            EXPECT_FALSE(cut.IsPlaying()) << "the cutscene still plays after " << frame << " frames";
+        } else {
+            EXPECT_GT(level->m_messageTimer, 0);
+        }
+        EXPECT_NE(w.flags & datakit::TRIG_DISABLED, 0) << "the trigger stays on";
+        // Standing there on, nothing runs again.
+        level->m_messageTimer = 0;
+        sweepAt(w);
+        EXPECT_FALSE(level->m_cutsceneMgr.IsPlaying());
+        EXPECT_EQ(level->m_messageTimer, 0);
+        EXPECT_EQ(level->m_switchingLevels, 0);
+    }
+    EXPECT_EQ(cutscenes, 1);
+    ASSERT_EQ(res->m_waypoints[exit].flags & datakit::TRIG_DISABLED, 0) << "the checkpoint opens the exit";
+    ASSERT_EQ(level->nObjectives, 1);
+    EXPECT_EQ(level->objectives[0].wID, exit);
+    sweepAt(res->m_waypoints[exit]);
+    EXPECT_NE(level->m_switchingLevels, 0);
+    EXPECT_EQ(level->m_nextLevel, mkdata::SAMPLE_LEVEL);
+    EXPECT_EQ(level->m_nextMission, mission + 1);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

@@ -125,6 +125,7 @@ SampleMission Rooftops(int index)
         Coded(Solid(6800, 0, 0, 7600, COURSE_WIDTH, 400, TEX_STONE), ledge), // house 4: its edges are hung from
         Ground(7600, 11000, 0),                                              // the yard
         Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
+        Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER),          // the yard's back wall
     };
     const int s = SampleStringId(index, 0);
     m.title = {"Over the rooftops", "Über die Dächer", "Par les toits", "Sui tetti", "Por los tejados"};
@@ -194,7 +195,12 @@ SampleMission Rooftops(int index)
         .Pause(4, 3, 8);
     m.resource.cutscenes.push_back(cut.Build());
 
+    // Script k is run by course waypoint k + 1. A trigger runs its script on every
+    // frame the hero stands in it, so each switches its own trigger off first (the
+    // start script runs once at the start).
     std::vector<MissionScript> scripts(SCRIPTS);
+    for (int k = 1; k < SCRIPTS; ++k)
+        scripts[k].DisableWaypoint((int16_t)(k + 1));
     // The start: the brief and the objective, the guards made stealth-kill
     // targets, the merchant pickpocketable, the interrogation's configuration.
     scripts[0]

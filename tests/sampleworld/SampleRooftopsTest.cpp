@@ -25,6 +25,7 @@
 #include "Game.h"
 #include "GameSprites.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "MissionScriptBuilder.h"
 #include "Minigames/CMinigame_Interrogation.h"
 #include "Minigames/CMinigame_Pickpocketing.h"
@@ -64,6 +65,8 @@ enum {
     FALL_FRAMES = 900,
     LYING_FRAMES = 50,
     CUTSCENE_FRAMES = 600,
+    AHEAD_CM = 100,
+    EIGHTH_TURN = 512,
     TITLE_STRING = 1101, // level 0 has no missions
     SLOT_INTERROGATION_SCENE = 33,
     FIRST_MISSION_STRING = 3072,
@@ -265,6 +268,8 @@ TEST_F(Rooftops, GuardsOfferAStealthAndALeapKillAndTheVictimsWait)
     for (const CActorHuman* g : guards) {
         EXPECT_TRUE(g->m_canBeQuorvanated);
         EXPECT_NEAR(g->position.z, GroundCm(level, g->position.x, g->position.y), ON_GROUND_CM);
+        // It looks along the course, its back to a hero coming from the start.
+        EXPECT_LE(std::abs(AngleDiff(AHEAD_CM, 0, g->dir)), EIGHTH_TURN) << "heading " << g->dir;
     }
     // One guard stands within a leap (but beyond a ground kill's reach) of the
     // terrace's edge, its top no higher than a stealth kill spans.
@@ -592,6 +597,12 @@ TEST(SampleMinigames, TheInterrogationConfigurationsAndThePickpocketFieldLoad)
             EXPECT_GT(circles[c].positionY, 0);
             EXPECT_LT(circles[c].positionY, 320);
         }
+    }
+    // The prompts and the interrogation's tutorial pages.
+    for (int id : {54, 97, 98, 99, 100, 101, 102, 107, 108, 109, 110}) {
+        const u16* text = getString(id);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text[0], 0) << "string " << id;
     }
     CPickpocketMiniGame field(0, 0, nullptr, nullptr, CPickpocketMiniGame::START_TIME, 0);
     ASSERT_EQ(field.InitEntitiesFromSprite(0), CPickpocketMiniGame::FIELD_OK);

@@ -19,9 +19,19 @@ struct Text {
 
 const Text kTexts[] = {
     {56, {"Paused", "Pause", "Pause", "Pausa", "Pausa"}},
-    // The minigames' and the buried chest's prompts, the supply box's refusal.
+    // The minigames' and the buried chest's prompts, the supply box's refusal, the
+    // interrogation's tutorial.
     {54, {"Touch the screen", "Berühre den Bildschirm", "Touchez l'écran", "Tocca lo schermo", "Toca la pantalla"}},
     {89, {"Tap to dig", "Tippe zum Graben", "Touchez pour creuser", "Tocca per scavare", "Toca para cavar"}},
+    {97, {"Question him: touch each circle just as it closes on its mark.", "Befrag ihn: Berühre jeden Kreis genau, wenn er sich um seine Marke schließt.", "Interrogez-le : touchez chaque cercle au moment où il se referme sur sa marque.", "Interrogalo: tocca ogni cerchio quando si chiude sul suo segno.", "Interrógalo: toca cada círculo justo cuando se cierra sobre su marca."}},
+    {98, {"The circles come one after another.", "Die Kreise kommen nacheinander.", "Les cercles arrivent l'un après l'autre.", "I cerchi arrivano uno dopo l'altro.", "Los círculos llegan uno tras otro."}},
+    {99, {"Touch it now!", "Jetzt berühren!", "Touchez maintenant !", "Toccalo ora!", "¡Tócalo ahora!"}},
+    {100, {"Too early. Wait until the circle is small.", "Zu früh. Warte, bis der Kreis klein ist.", "Trop tôt. Attendez que le cercle soit petit.", "Troppo presto. Aspetta che il cerchio sia piccolo.", "Demasiado pronto. Espera a que el círculo sea pequeño."}},
+    {101, {"Too late. Touch it before it is gone.", "Zu spät. Berühre ihn, bevor er verschwindet.", "Trop tard. Touchez-le avant qu'il disparaisse.", "Troppo tardi. Toccalo prima che sparisca.", "Demasiado tarde. Tócalo antes de que desaparezca."}},
+    {102, {"Well done.", "Gut gemacht.", "Bien joué.", "Ben fatto.", "Bien hecho."}},
+    {107, {"Follow the numbers in their order.", "Folge den Zahlen der Reihe nach.", "Suivez les nombres dans l'ordre.", "Segui i numeri in ordine.", "Sigue los números en orden."}},
+    {108, {"Finish before the time runs out.", "Werde fertig, bevor die Zeit abläuft.", "Finissez avant la fin du temps.", "Finisci prima che scada il tempo.", "Termina antes de que se acabe el tiempo."}},
+    {109, {"You are ready. Make him talk.", "Du bist bereit. Bring ihn zum Reden.", "Vous êtes prêt. Faites-le parler.", "Sei pronto. Fallo parlare.", "Estás listo. Hazle hablar."}},
     {110, {"Touch the circles before they close", "Berühre die Kreise, bevor sie sich schließen", "Touchez les cercles avant qu'ils se ferment", "Tocca i cerchi prima che si chiudano", "Toca los círculos antes de que se cierren"}},
     {154, {"You cannot carry more", "Du kannst nicht mehr tragen", "Vous ne pouvez pas en porter plus", "Non puoi portarne altri", "No puedes llevar más"}},
     {81, {"Start a new game?", "Neues Spiel starten?", "Commencer une nouvelle partie ?", "Iniziare una nuova partita?", "¿Empezar una partida nueva?"}},

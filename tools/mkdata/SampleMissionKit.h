@@ -43,6 +43,7 @@ inline int16_t NextMissionNumber(int index) { return (int16_t)(index + 2); }
 
 // The level's missions, in campaign order.
 SampleMission MovementCourse(int index);
+SampleMission Rooftops(int index);
 SampleMission Ending(int index);
 
 } // namespace mkdata

@@ -145,28 +145,51 @@ TEST(HeroGrapplingHook, PlainPointSwingsAtOnceOnTheHeroRope)
     w.Stand(0, Z::JUMP, A::JUMP_DOWN_IDLE);
     w.hero->m_on_ground = 0;
     CGrapplingPoint* p = w.Point(0, -2 * M, 3 * M);
+    CRope* rope = w.hero->m_pGrapplingHook;
+    ASSERT_NE(rope, nullptr); // made by the hero's Init
     // Without its own rope the hero cannot swing: nothing changes.
+    w.hero->m_pGrapplingHook = nullptr;
     EXPECT_FALSE(w.hero->TryToUseGrapplingHook());
     EXPECT_EQ(w.hero->m_state, Z::JUMP);
     EXPECT_EQ(w.hero->m_pRope, nullptr);
 
-    CRope rope;
-    ASSERT_EQ(rope.Init(1000, 1000, 600, 10), 0);
-    w.hero->m_pGrapplingHook = &rope;
+    w.hero->m_pGrapplingHook = rope;
     w.hero->m_vSpd = G3DXVECTOR3(3 * M / 10, 0, 4 * M / 10);
     w.ClearSounds();
     EXPECT_TRUE(w.hero->TryToUseGrapplingHook());
     EXPECT_EQ(w.hero->m_state, Z::ROPE_IDLE);
     EXPECT_EQ(w.hero->GetCurrentAnim(), A::ROPE_IDLE);
-    EXPECT_EQ(w.hero->m_pRope, &rope);
+    EXPECT_EQ(w.hero->m_pRope, rope);
+    EXPECT_EQ(rope->m_pGP, p);
     EXPECT_EQ(w.Entry(C::IA_GRAPPLING_POINT), p);
     EXPECT_EQ(w.hero->m_nGrapplingHookState, 1);
     EXPECT_EQ(w.hero->m_vSpd.x, 0);
     EXPECT_EQ(w.hero->m_vSpd.z, 0);
     EXPECT_EQ(w.PendingSounds(), std::vector<int>{156});
-    rope.UnlinkActor();
-    w.hero->m_pRope = w.hero->m_pGrapplingHook = nullptr;
-    w.hero->m_nGrapplingHookState = 0;
+}
+
+TEST(HeroGrapplingHook, NpcWithoutAPointIsHookedThroughTheStandByPoint)
+{
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Stand(0, Z::WALK, A::WALK);
+    CActorHuman* npc = w.Npc(CActorHuman::WP_GUARD, 0, -500, 2048);
+    w.hero->m_interactionableActors[C::IA_HOOK_NPC] = npc;
+    EXPECT_TRUE(w.hero->TryToUseGrapplingHook());
+    EXPECT_EQ(w.hero->m_state, Z::HOOK_TROW);
+    EXPECT_EQ(w.hero->GetCurrentAnim(), A::WALK_TO_HOOKTHROW);
+    EXPECT_EQ(w.hero->m_NextGP, &w.hero->m_TempGP);
+    EXPECT_EQ(w.hero->m_TempGPHuman, npc);
+    EXPECT_EQ(w.hero->m_TempGP.position.y, npc->position.y);
+    EXPECT_EQ(w.hero->m_TempGP.position.z, npc->position.z + 80);
+    EXPECT_EQ(w.hero->m_TempGP.m_vPos.z, InteractionWorld::Fx(80));
+
+    // With neither a point nor an NPC: false, and only the hooked NPC is cleared.
+    w.Stand(0, Z::IDLE);
+    w.hero->m_interactionableActors[C::IA_HOOK_NPC] = nullptr;
+    EXPECT_FALSE(w.hero->TryToUseGrapplingHook());
+    EXPECT_EQ(w.hero->m_TempGPHuman, nullptr);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
 }
 
 TEST(HeroInterrogation, AnotherNpcNearerThanThreeMetresBlocksTheZone)

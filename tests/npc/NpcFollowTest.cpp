@@ -1,7 +1,11 @@
 // The follow behaviour: the hint queue keeps the four newest hints, a waypoint
-// hint every 110 cm of the hero's walk, one jump hint per jump, and the
-// distances at which a follower sets off and stops.
+// hint every 110 cm of the hero's walk, one jump hint per jump, the distances
+// at which a follower sets off and stops, the order hints are taken and reached
+// in, and the jumps, drops and wall runs they lead to.
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
 
 #include "Actors/Behaviours/CFollowBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
@@ -36,6 +40,8 @@ TEST(NpcFollow, QueueKeepsTheFourNewestHints)
     EXPECT_EQ(w.b->m_NumFollowHints, 4);
     EXPECT_EQ(w.b->m_FollowHints[0].m_x, 5);
     EXPECT_EQ(w.b->m_FollowHints[3].m_x, 2);
+    // The dropped oldest lands in the spare fifth slot, uncounted.
+    EXPECT_EQ(w.b->m_FollowHints[4].m_x, 1);
 }
 
 TEST(NpcFollow, WaypointHintsEvery110CmAndOneJumpHintPerJump)
@@ -101,4 +107,139 @@ TEST(NpcFollow, SetsOffBeyond200CmAndStopsWithin158)
         w.b->Update();
         EXPECT_EQ(w.n->IsIdleOnGround(), c.idle) << c.dx * c.dx + c.dy * c.dy;
     }
+}
+
+namespace {
+// Hints along +x from the NPC, the first given the oldest.
+void QueueAlongX(CFollowBehaviour* b, std::initializer_list<std::pair<int, FollowHintTypes::_enum>> hints)
+{
+    for (const auto& h : hints)
+        b->AddFollowHint(NPC_X + h.first, NPC_Y, 0, 0, h.second);
+}
+} // namespace
+
+TEST(NpcFollow, HintsAreTakenOldestFirstAndAJumpHintReachedArmsTheNextJump)
+{
+    FollowWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    w.PutHero(600, 0);
+    QueueAlongX(w.b, {{100, FollowHintTypes::HINT_WAYPOINT},
+                      {200, FollowHintTypes::HINT_JUMP},
+                      {300, FollowHintTypes::HINT_WAYPOINT}});
+    // The NPC walks on along x; each row is one search.
+    struct Step {
+        int npcAt;
+        bool got;
+        int current, queued, prevJumpAt;
+    };
+    const int none = CFollowBehaviour::FAR_AWAY;
+    // Reached within 89 cm (7921 below 8000 squared), not at 90 (8100).
+    const Step steps[] = {
+        {0, true, 100, 2, none},    // the oldest first
+        {10, true, 100, 2, none},   // 90 cm short
+        {11, true, 200, 1, none},   // reached: the next one
+        {110, true, 200, 1, none},
+        {111, true, 300, 0, 200},   // the jump hint reached arms the next jump
+        {210, true, 300, 0, 200},
+        {211, false, 300, 0, 200},  // the last one reached: the hero is the target
+    };
+    for (const Step& s : steps) {
+        w.n->position.Init(NPC_X + s.npcAt, NPC_Y, 0);
+        w.b->TakeNextHint();
+        EXPECT_EQ(w.b->m_GotCurrentHint, s.got) << s.npcAt;
+        EXPECT_EQ(w.b->m_CurrentHint.m_x, NPC_X + s.current) << s.npcAt;
+        EXPECT_EQ(w.b->m_NumFollowHints, s.queued) << s.npcAt;
+        EXPECT_EQ(w.b->m_PrevHint.m_x, s.prevJumpAt == none ? none : NPC_X + s.prevJumpAt) << s.npcAt;
+        int x, y, z;
+        w.b->GetTargetXYZ(x, y, z);
+        EXPECT_EQ(x, s.got ? NPC_X + s.current : NPC_X + 600) << s.npcAt;
+    }
+}
+
+TEST(NpcFollow, HintsBehindTheHeroAreSkipped)
+{
+    FollowWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    // The hero came back toward the NPC: the hints farther than him are passed over.
+    w.PutHero(120, 0);
+    w.b->m_CurrentHint.m_x = NPC_X + 500;
+    w.b->m_CurrentHint.m_y = NPC_Y;
+    w.b->m_GotCurrentHint = true;
+    QueueAlongX(w.b, {{700, FollowHintTypes::HINT_WAYPOINT},
+                      {400, FollowHintTypes::HINT_WAYPOINT},
+                      {95, FollowHintTypes::HINT_WAYPOINT},
+                      {110, FollowHintTypes::HINT_WAYPOINT}});
+    w.b->TakeNextHint();
+    EXPECT_TRUE(w.b->m_GotCurrentHint);
+    EXPECT_EQ(w.b->m_CurrentHint.m_x, NPC_X + 95);
+    EXPECT_EQ(w.b->m_NumFollowHints, 1);
+}
+
+TEST(NpcFollow, NearAFallJumpsAtAnArmedHintElseDropsOnlyAfterAHeroOnTheGround)
+{
+    FollowWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    enum { NPC_Z = 100 };
+    struct Case {
+        int jumpHintAt;                // cm from the NPC along x; 0: no jump hint reached
+        FollowHintTypes::_enum kind;
+        int heroBelow;                 // cm below the NPC
+        bool heroOnGround;
+        int deltaZ;
+        H::_enum state;
+    };
+    const int DZ = CBaseBehaviour::NEAR_FALL_LIMIT;
+    const Case cases[] = {
+        {157, FollowHintTypes::HINT_JUMP, 0, true, DZ, H::JUMP},
+        {157, FollowHintTypes::HINT_JUMP, 0, false, DZ + 1, H::JUMP},
+        {159, FollowHintTypes::HINT_JUMP, 0, true, DZ, H::IDLE},
+        {10, FollowHintTypes::HINT_FALL, 0, true, DZ, H::IDLE},
+        {0, FollowHintTypes::HINT_JUMP, 41, true, DZ, H::FALL},
+        {0, FollowHintTypes::HINT_JUMP, 40, true, DZ, H::IDLE},
+        {0, FollowHintTypes::HINT_JUMP, 41, false, DZ, H::IDLE},
+        {0, FollowHintTypes::HINT_JUMP, 41, true, DZ + 1, H::IDLE},
+    };
+    for (const Case& c : cases) {
+        w.b->Init();
+        w.b->AddActor(w.n);
+        w.n->position.Init(NPC_X, NPC_Y, NPC_Z);
+        w.n->ActionSetIdle(true);
+        if (c.jumpHintAt) {
+            w.b->m_PrevHint.m_x = NPC_X + c.jumpHintAt;
+            w.b->m_PrevHint.m_y = NPC_Y;
+            w.b->m_PrevHint.m_hint = c.kind;
+        }
+        w.PutHero(400, 0, NPC_Z - c.heroBelow);
+        w.hero->m_state = ZabrinState::IDLE;
+        w.hero->m_on_ground = c.heroOnGround;
+        w.b->HandleNearFallEvent(0, c.deltaZ);
+        EXPECT_EQ(w.n->m_state, c.state) << c.jumpHintAt << " cm, " << c.heroBelow << " below, deltaZ " << c.deltaZ;
+    }
+}
+
+TEST(NpcFollow, RunsUpAWallOnlyToATargetAbove)
+{
+    FollowWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    // Otherwise the ordinary way round the obstacle.
+    struct Case {
+        int heroAbove;
+        bool wallRun;
+    };
+    const Case cases[] = {{41, true}, {40, false}};
+    for (const Case& c : cases) {
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.n->ActionSetIdle(true);
+        w.PutHero(300, 0, c.heroAbove);
+        w.b->HandleWallCollision(0, nullptr, 0);
+        EXPECT_EQ(w.n->m_state == H::WALL_RUN, c.wallRun) << c.heroAbove;
+    }
+    // Hanging on a ledge it always climbs up.
+    w.n->ActionSetIdle(true);
+    w.b->HandleWallHang(0);
+    EXPECT_EQ(w.n->m_state, H::HANG_PULL_UP);
 }

@@ -1,8 +1,9 @@
-// The grenadier: its four distance bands, the throw timer and the bomb a
-// backing-off grenadier drops from play.
+// The grenadier: its four distance bands, the throw timer, the pooled bomb it
+// throws at the hero and the bomb a backing-off grenadier drops from play.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CGrenardierBehaviour.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/Level.h"
@@ -97,4 +98,85 @@ TEST(NpcGrenadier, ThrowTimerAndTheBombDroppedWhenBackingOff)
     EXPECT_EQ(w.n->m_attachedObject, nullptr);
     EXPECT_FALSE(held->IsActive());
     EXPECT_EQ(w.n->m_state, H::RUN);
+}
+
+TEST(NpcGrenadier, ThrowsTheSecondPooledBombAtTheHeroOnlyWithinThrowingRange)
+{
+    GrenadierWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.UseObjectPools());
+    ASSERT_TRUE(w.Add());
+    Level* level = w.level();
+    ASSERT_GE(level->m_bombs_num, 2);
+    LevelObject* heroBomb = w.ListObject(level->m_bomb_index_0);
+    LevelObject* bomb = w.ListObject(level->m_bomb_index_0 + 1);
+    ASSERT_NE(bomb, nullptr);
+
+    // The band edges along a diagonal: (d, d) lies d * 1.414 cm away.
+    struct Case {
+        int dx, dy;
+        bool throws;
+    };
+    const Case cases[] = {
+        {700, 0, true}, {0, 899, true}, {-495, -495, true}, {699, 0, false}, {0, -900, false}, {99, 0, false},
+    };
+    for (const Case& c : cases) {
+        w.Reset();
+        w.b->m_throwTimer = -1;
+        bomb->clearActorFlag(ACTOR_FLAG_ACTIVE);
+        w.n->m_attachedObject = nullptr;
+        w.PutHero(c.dx, c.dy);
+        w.b->Update();
+        EXPECT_EQ(bomb->IsActive(), c.throws) << c.dx << "," << c.dy;
+        EXPECT_EQ(w.n->m_attachedObject == bomb, c.throws) << c.dx << "," << c.dy;
+        EXPECT_EQ(w.b->m_throwTimer, c.throws ? (int)CGrenardierBehaviour::THROW_FRAMES : -1) << c.dx << "," << c.dy;
+        EXPECT_FALSE(heroBomb->IsActive()) << "the first slot is the hero's";
+    }
+
+    // A throw at the hero off the axes: the bomb leaves the hand flying at him.
+    w.Reset();
+    w.b->m_throwTimer = -1;
+    bomb->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    w.n->m_attachedObject = nullptr;
+    w.PutHero(-600, 450);
+    w.b->Update();
+    ASSERT_EQ(w.n->m_state, H::GRENARDIER_THROW_BOMB);
+    ASSERT_EQ(w.n->m_attachedObject, bomb);
+    // The state machine plays the throw out (it runs for NPCs in view).
+    w.n->m_IsVisible = 1;
+    for (int i = 0; i < 100 && w.n->m_attachedObject; ++i)
+        w.n->Update();
+    ASSERT_EQ(w.n->m_attachedObject, nullptr);
+    EXPECT_EQ(bomb->m_state, THROWN);
+    EXPECT_TRUE(bomb->IsActive());
+    EXPECT_EQ(bomb->m_parent, w.n);
+    // The flight's heading lies within a few degrees of the hero's: the cross
+    // product is small beside the dot product.
+    const long long hx = -600, hy = 450, vx = bomb->m_vSpd.x, vy = bomb->m_vSpd.y;
+    const long long dot = vx * hx + vy * hy, cross = vx * hy - vy * hx;
+    EXPECT_GT(dot, 0);
+    EXPECT_LT(cross < 0 ? -cross : cross, dot / 10);
+}
+
+TEST(NpcGrenadier, NextThrowComes51FramesAfterTheLast)
+{
+    GrenadierWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.UseObjectPools());
+    ASSERT_TRUE(w.Add());
+    LevelObject* bomb = w.ListObject(w.level()->m_bomb_index_0 + 1);
+    ASSERT_NE(bomb, nullptr);
+    w.Reset();
+    w.PutHero(800);
+    w.b->Update();
+    ASSERT_TRUE(bomb->IsActive());
+    // Each frame the last bomb is spent at once: only the timer holds the next.
+    int frames = 0;
+    do {
+        bomb->clearActorFlag(ACTOR_FLAG_ACTIVE);
+        w.n->m_attachedObject = nullptr;
+        w.b->Update();
+        ++frames;
+    } while (!bomb->IsActive() && frames < 200);
+    EXPECT_EQ(frames, 51);
 }

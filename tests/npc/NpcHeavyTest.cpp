@@ -1,14 +1,19 @@
 // The heavy enemies' behaviours: the axe guard's attack and charge distances, its
-// heavy-attack chance by health, the 500 ms charge-direction rule and the
-// reversal when every way ahead is blocked; the charger's grab reach, its
-// return after a miss and the time between grabs.
+// heavy-attack chance by health, the 500 ms charge-direction rule, the reversal
+// when every way ahead is blocked and the heavy blow on the hero; the charger's
+// grab reach, its return after a miss, the time between grabs, the throw and
+// the stomp, the dizzy spell and the hurt reaction.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CAxeGuyBehavior.h"
 #include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Behaviours/HeavyCharge.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -203,4 +208,306 @@ TEST(NpcCharger, GrabsFromStandingAtMostEvery2800Ms)
     w.PutHero(301, 0);
     b->Update();
     EXPECT_EQ(w.n->m_state, H::WALK);
+}
+
+namespace {
+// Steps the behaviour until the NPC leaves `state` (at most `limit` frames);
+// the frames taken.
+int RunWhile(CBaseBehaviour* b, CActorHuman* n, int state, int limit = 400)
+{
+    int frames = 0;
+    while (n->m_state == state && frames < limit) {
+        b->Update();
+        ++frames;
+    }
+    return frames;
+}
+} // namespace
+
+TEST(NpcAxeGuard, HeavyBlowLandsOnceJustPastItsMiddleAndKnocksTheHeroDown)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CAxeGuyBehavior* b = w.Add<CAxeGuyBehavior>(CActorHuman::WP_AXE, CActorHuman::BEHAVIOUR_AXE);
+    ASSERT_NE(b, nullptr);
+    // The blow reaches 300 cm ahead: a hero who stepped off to 320 cm is missed.
+    struct Case {
+        int heroAt, stepTo;
+        bool hit;
+    };
+    const Case cases[] = {{120, 120, true}, {250, 250, true}, {250, 320, false}};
+    for (const Case& c : cases) {
+        w.hero->SetHealthPoints(w.hero->GetMaxHealthPoints());
+        w.hero->SetState(ZabrinState::IDLE);
+        w.hero->SetAnim(1, CActor::ANIM_MODE);
+        StandIdle(w.n);
+        w.PutHero(c.heroAt, 0);
+        SeedNextDraw(w.game(), 0, 100, 10);
+        b->Update();
+        ASSERT_EQ(w.n->m_state, H::AXEGUY_ATTACK3) << c.heroAt;
+        ASSERT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::BG_IDLE_TO_BGAT3);
+        w.PutHero(c.stepTo, 0);
+        CAniMgr* anim = w.n->m_pAnimation;
+        const int half = anim->GetFramesCount() / 2;
+        const int full = w.hero->GetHealthPoints();
+        int triedAt = -1;
+        while (w.n->m_state == H::AXEGUY_ATTACK3) {
+            const int frame = anim->GetCurrentFrame();
+            const bool tried = b->m_bHurtZabrin;
+            b->Update();
+            if (!tried && b->m_bHurtZabrin)
+                triedAt = frame;
+            // Never before the middle, and once only.
+            if (frame <= half) {
+                EXPECT_EQ(w.hero->GetHealthPoints(), full) << c.stepTo;
+            }
+        }
+        EXPECT_GT(triedAt, half) << c.stepTo;
+        EXPECT_LE(triedAt - half, CAniMgr::FRAME_ONE) << "the first frame past the middle";
+        EXPECT_EQ(w.hero->GetHealthPoints(), c.hit ? full - 60 : full) << c.stepTo;
+        EXPECT_EQ(w.hero->m_state == ZabrinState::COMBAT_HIT_TO_GROUND, c.hit) << c.stepTo;
+        EXPECT_EQ(w.hero->GetCurrentAnim() == s_damage_to_ground_anims[1], c.hit) << c.stepTo;
+        // The axe stays stuck for 50 frames of the state machine.
+        EXPECT_EQ(w.n->m_state, H::AXEGUY_ATTACK3_IDLE);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::BG_AT3_IDLE_AT3);
+        EXPECT_EQ(w.n->m_timerUnbalanced, 50);
+    }
+}
+
+TEST(NpcAxeGuard, HeavyAttackBackInItsIdleSwingsAgainOnDrawsUpTo4)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CAxeGuyBehavior* b = w.Add<CAxeGuyBehavior>(CActorHuman::WP_AXE, CActorHuman::BEHAVIOUR_AXE);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int draw;
+        H::_enum state;
+    };
+    const Case cases[] = {{0, H::AXEGUY_ATTACK1}, {4, H::AXEGUY_ATTACK1}, {5, H::AXEGUY_ATTACK3}};
+    for (const Case& c : cases) {
+        w.n->SetAnim(ZabrinAnim::BG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(H::AXEGUY_ATTACK3);
+        w.PutHero(150, 0);
+        SeedNextDraw(w.game(), 0, 100, c.draw);
+        b->Update();
+        EXPECT_EQ(w.n->m_state, c.state) << c.draw;
+    }
+}
+
+TEST(NpcAxeGuard, CombatMusicWithinFifteenMetresOfTheHeroActor)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CAxeGuyBehavior* b = w.Add<CAxeGuyBehavior>(CActorHuman::WP_AXE, CActorHuman::BEHAVIOUR_AXE);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int actorAt, heroPosAt;
+        bool ambiance;
+    };
+    // The actor's position counts, not the 16.16 one the hero is moving to.
+    const Case cases[] = {{1499, 1499, true}, {1500, 1500, false}, {1400, 1600, true}, {1600, 1400, false}};
+    for (const Case& c : cases) {
+        w.level()->m_needsCombatAmbiance = 0;
+        StandIdle(w.n);
+        w.PutHero(c.heroPosAt, 0);
+        w.hero->position.x = NPC_X + c.actorAt;
+        b->Update();
+        EXPECT_EQ(w.level()->m_needsCombatAmbiance != 0, c.ambiance) << c.actorAt << " / " << c.heroPosAt;
+    }
+}
+
+TEST(NpcCharger, CaughtHeroIsThrownThenStompedOnTheGround)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    // The stomp is armed on draws 0..49.
+    struct Case {
+        int draw;
+        bool stomp;
+    };
+    const Case cases[] = {{49, true}, {50, false}};
+    for (const Case& c : cases) {
+        w.hero->SetHealthPoints(w.hero->GetMaxHealthPoints());
+        w.hero->SetState(ZabrinState::IDLE);
+        w.hero->SetAnim(1, CActor::ANIM_MODE);
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(H::CHARGERGUY_IDLE);
+        w.PutHero(100, 0);
+        SeedNextDraw(w.game(), 0, 100, c.draw);
+        ASSERT_TRUE(b->StartAttack1());
+        EXPECT_EQ(b->m_bPerformAttack3, c.stomp) << c.draw;
+        const int full = w.hero->GetHealthPoints();
+        // The catch, then the throw: 50 points when the throw ends.
+        RunWhile(b, w.n, H::CHARGERGUY_ATTACK1);
+        ASSERT_EQ(w.n->m_state, H::CHARGERGUY_ATTACK2);
+        EXPECT_EQ(w.hero->GetHealthPoints(), full);
+        RunWhile(b, w.n, H::CHARGERGUY_ATTACK2);
+        ASSERT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+        EXPECT_EQ(w.hero->GetHealthPoints(), full - 50);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CGAT2_TO_CGIDLE);
+
+        // The hero lies on the ground in front of it: once back in its idle the
+        // charger stomps when armed, and the stomp hurts a hero still lying.
+        w.hero->SetAnim(ZabrinAnim::CGDM2_TO_ONGROUND, CActor::ANIM_MODE);
+        w.PutHero(100, 0);
+        // Until its recovery ends (CG_IDLE) or the stomp begins, then one more
+        // idle frame.
+        const auto recovering = [&]() {
+            return w.n->m_state == H::CHARGERGUY_IDLE && w.n->GetCurrentAnim() != ZabrinAnim::CG_IDLE;
+        };
+        for (int i = 0; i < 400 && recovering(); ++i)
+            b->Update();
+        if (w.n->m_state == H::CHARGERGUY_IDLE)
+            b->Update();
+        EXPECT_EQ(w.n->m_state == H::CHARGERGUY_ATTACK3, c.stomp) << c.draw;
+        EXPECT_FALSE(b->m_bPerformAttack3);
+        if (!c.stomp)
+            continue;
+        RunWhile(b, w.n, H::CHARGERGUY_ATTACK3);
+        EXPECT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CGAT3_TO_CGIDLE);
+        EXPECT_EQ(w.hero->GetHealthPoints(), full - 90);
+    }
+    // A hero up again before the stomp lands is not hurt.
+    w.hero->SetHealthPoints(w.hero->GetMaxHealthPoints());
+    w.hero->SetAnim(1, CActor::ANIM_MODE);
+    w.n->SetAnim(ZabrinAnim::CGIDLE_TO_CGAT3, CActorHuman::ANIM_LOOP);
+    w.n->SetState(H::CHARGERGUY_ATTACK3);
+    RunWhile(b, w.n, H::CHARGERGUY_ATTACK3);
+    EXPECT_EQ(w.hero->GetHealthPoints(), w.hero->GetMaxHealthPoints());
+}
+
+TEST(NpcCharger, HeroLyingOnTheGroundPutsOffTheNextGrab)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+    w.n->SetState(H::CHARGERGUY_IDLE);
+    b->m_bPerformAttack3 = false;
+    w.PutHero(150, 0);
+    w.hero->SetAnim(ZabrinAnim::CGDM2_TO_ONGROUND, CActor::ANIM_MODE);
+    b->m_nHeroStandTimer = cGame::GetTime() - 10000;
+    b->Update();
+    EXPECT_EQ(w.n->m_state, H::CHARGERGUY_IDLE) << "no grab at a lying hero";
+    EXPECT_EQ(b->m_nHeroStandTimer, cGame::GetTime());
+    // Up again: the 2800 ms count from that frame.
+    w.hero->SetAnim(1, CActor::ANIM_MODE);
+    b->Update();
+    EXPECT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+}
+
+TEST(NpcCharger, StumblesIntoFiveDizzyLoopsOnlyAtTheStartOfAWalkCycle)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int walkFrames, draw;
+        bool dizzy;
+    };
+    const Case cases[] = {{0, 4, true}, {0, 5, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.n->SetState(H::WALK);
+        w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetWalkAnim(0);
+        for (int i = 0; i < c.walkFrames * 2; ++i)
+            w.n->SetNextFrame(1, 0);
+        ASSERT_EQ(w.n->m_pAnimation->GetBaseCurrentFrame() > 0, c.walkFrames > 0);
+        w.PutHero(1000, 0);
+        b->m_nDirChangeTimer = cGame::GetTime();
+        SeedNextDraw(w.game(), 0, 100, c.draw);
+        b->Update();
+        EXPECT_EQ(w.n->m_state == H::CHARGERGUY_DIZZY, c.dizzy) << c.walkFrames << ", draw " << c.draw;
+    }
+    ASSERT_EQ(w.n->m_state, H::WALK);
+    w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+    w.n->SetWalkAnim(0);
+    SeedNextDraw(w.game(), 0, 100, 0);
+    b->Update();
+    ASSERT_EQ(w.n->m_state, H::CHARGERGUY_DIZZY);
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_WALK_TO_CG_DIZZY);
+    EXPECT_EQ(w.n->m_timer, 5);
+
+    // Each end of an animation counts one loop down; the fifth ends the spell.
+    std::vector<int> loopsLeft;
+    int frames = 0;
+    while (w.n->m_state == H::CHARGERGUY_DIZZY && frames < 1000) {
+        const int before = w.n->m_timer;
+        b->Update();
+        ++frames;
+        if (w.n->m_timer != before)
+            loopsLeft.push_back(w.n->m_timer);
+        if (w.n->m_state == H::CHARGERGUY_DIZZY) {
+            EXPECT_EQ(w.n->GetCurrentAnim(), loopsLeft.empty() ? ZabrinAnim::CG_WALK_TO_CG_DIZZY
+                                                               : ZabrinAnim::CG_DIZZY_TO_CG_DIZZY);
+        }
+    }
+    EXPECT_EQ(loopsLeft, (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_DIZZY_TO_CG_IDLE);
+}
+
+TEST(NpcCharger, HurtReactionRecoversOnceThenKills)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    w.PutHero(1000, 0);
+    w.n->SetAnim(ZabrinAnim::CG_IDLE_TO_CG_DM4, CActorHuman::ANIM_LOOP);
+    w.n->SetState(H::CHARGERGUY_HURT);
+    for (int i = 0; i < 400 && w.n->GetCurrentAnim() == ZabrinAnim::CG_IDLE_TO_CG_DM4; ++i)
+        b->Update();
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_DM4_TO_CG_IDLE);
+    EXPECT_GT(w.n->GetHealthPoints(), 0);
+    for (int i = 0; i < 400 && w.n->GetHealthPoints() > 0; ++i)
+        b->Update();
+    EXPECT_LE(w.n->GetHealthPoints(), 0);
+    EXPECT_TRUE(w.n->IsDying());
+}
+
+TEST(NpcHeavyBoss, SpecialButtonsAnswerForTheRightEnemyInItsOpening)
+{
+    // The axe guard's opening is its stuck axe (its kind decides), the charger's
+    // its dizzy spell (its behaviour decides); the hero faces the enemy.
+    struct Case {
+        int wpType, behaviour;
+        H::_enum state;
+        int unbalanced, dist;
+        bool axe, charger;
+    };
+    const int AXE = CActorHuman::WP_AXE, CHARGER = CActorHuman::WP_CHARGER;
+    const int B_AXE = CActorHuman::BEHAVIOUR_AXE, B_CHARGER = CActorHuman::BEHAVIOUR_CHARGER;
+    const Case cases[] = {
+        {AXE, B_AXE, H::AXEGUY_ATTACK3_IDLE, 50, 120, true, false},
+        {AXE, B_AXE, H::AXEGUY_ATTACK3_IDLE, 0, 120, false, false},
+        {CHARGER, B_CHARGER, H::AXEGUY_ATTACK3_IDLE, 50, 120, false, false},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_DIZZY, 0, 199, false, true},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_DIZZY, 0, 200, false, false},
+        {CHARGER, B_CHARGER, H::CHARGERGUY_IDLE, 0, 150, false, false},
+        {AXE, B_AXE, H::CHARGERGUY_DIZZY, 0, 150, false, false},
+    };
+    for (const Case& c : cases) {
+        HeavyWorld w;
+        ASSERT_TRUE(w.ok());
+        const bool added = c.behaviour == B_AXE ? w.Add<CAxeGuyBehavior>(c.wpType, c.behaviour) != nullptr
+                                                : w.Add<CChargerGuyBehavior>(c.wpType, c.behaviour) != nullptr;
+        ASSERT_TRUE(added);
+        w.PutHero(c.dist, 0);
+        const int heroFacing = AngleDiff(-c.dist, 0, 0) & 4095;
+        w.hero->m_dir = w.hero->m_desired_dir = w.hero->dir = heroFacing;
+        w.n->dir = (heroFacing + 2048) & 4095;
+        w.n->SetState(c.state);
+        w.n->m_timerUnbalanced = c.unbalanced;
+        EXPECT_EQ(w.hero->OponentIsBOSS_AXE(), c.axe) << c.wpType << " in " << c.state << " at " << c.dist;
+        EXPECT_EQ(w.hero->OponentIsBOSS_CHARGER(), c.charger) << c.wpType << " in " << c.state << " at " << c.dist;
+    }
 }

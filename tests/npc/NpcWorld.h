@@ -3,9 +3,12 @@
 // 1 the tests add NPCs to (the level frees them with the mission).
 #pragma once
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Entities/LevelObject.h"
+#include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "HeroWorld.h"
+#include "Level/Level.h"
 #include "RigidWorld/RigidWorld.h"
 
 namespace qvtest {
@@ -71,6 +74,35 @@ struct BehaviourWorld : NpcWorld {
     {
         hero->m_vPos = G3DXVECTOR3(FxOfCmUp(NPC_X + dx), FxOfCmUp(NPC_Y + dy), FxOfCmUp(dz));
         hero->position.Init(NPC_X + dx, NPC_Y + dy, dz);
+    }
+
+    // The level's object list made anew as the level builds it for a mission
+    // without objects of its own: the pools of thrown objects alone (bombs,
+    // explosions, stones, ...). False when the level refuses them.
+    bool UseObjectPools()
+    {
+        Level* lvl = level();
+        if (!lvl)
+            return false;
+        CActor** old = lvl->actors[ACTOR_TYPE_LEVEL_OBJECT];
+        for (int i = 0; old && i < lvl->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i)
+            delete old[i];
+        delete[] old;
+        lvl->actors[ACTOR_TYPE_LEVEL_OBJECT] = new CActor*[NUM_POOL_OBJECTS]();
+        lvl->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT] = NUM_POOL_OBJECTS;
+        if (lvl->InitLevelObjectPools(0) != 0)
+            return false;
+        for (int i = 0; i < NUM_POOL_OBJECTS; ++i)
+            lvl->actors[ACTOR_TYPE_LEVEL_OBJECT][i]->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+        return true;
+    }
+    // Object `index` of the level's object list.
+    LevelObject* ListObject(int index)
+    {
+        Level* lvl = level();
+        return lvl && index >= 0 && index < lvl->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]
+                   ? static_cast<LevelObject*>(lvl->actors[ACTOR_TYPE_LEVEL_OBJECT][index])
+                   : nullptr;
     }
 };
 

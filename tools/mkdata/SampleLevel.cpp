@@ -5,6 +5,7 @@
 #include "Canvas.h"
 #include "LevelWriter.h"
 #include "MissionScriptBuilder.h"
+#include "SampleMissionKit.h"
 #include "TextureWriter.h"
 
 namespace mkdata {
@@ -13,201 +14,15 @@ using namespace datakit;
 
 namespace {
 
-enum {
-    COURSE_WIDTH = 800,
-    PIT_FLOOR = -1500, // a fall this deep kills the hero: a missed jump ends in death
-    SLAB_DEPTH = 50,   // visible thickness of a ground slab below its top
-    TRIGGER_RADIUS = 200,
-    UV_PER_CM = 1023 / 200, // about one texture repeat every 2 m
-    MESSAGE_TIME = 64,      // script time units (x 20 / 16 frames)
-    OBJECTIVE_ICON = 9,
-    OBJECTIVE_COLOUR = 0,
-};
+enum { UV_PER_CM = 1023 / 200 }; // about one texture repeat every 2 m
 
-// Waypoint types of the level entities, their kinds and flags, and the script
-// action that shows a platform with a placed instance.
-enum : int16_t { WPT_OBJECT = 8, WPT_PLATFORM = 13, WPT_PENDULUM = 14, WPT_SUPPLY_BOX = 17 };
-enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP_PLATFORM_INSTANCE = 314 };
+// Mission m's texts are strings 3072 + 1024 m onward: the game finds a line's voice
+// by its id within its block of 1024.
+enum { FIRST_MISSION_STRING = 3072, MISSION_STRING_BLOCK = 1024, FIRST_TITLE_STRING = 1101 };
 
-// The level's first string id of a mission: the game finds voice lines by it.
-const int kMissionFirstString[SAMPLE_MISSIONS] = {3072, 4096};
-const int kFirstTitleString = 1101;
-
-SampleBlock Ground(int x0, int x1, int z, int16_t texture = TEX_GROUND)
-{
-    return {x0, 0, z - SLAB_DEPTH, x1, COURSE_WIDTH, z, texture, true};
-}
-
-SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture)
-{
-    return {x0, y0, z0, x1, y1, z1, texture, false};
-}
-
-ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
-{
-    ResWaypoint w;
-    w.type = WPT_HERO_START;
-    w.x = x;
-    w.y = y;
-    w.z = z;
-    return w;
-}
-
-ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = TRIG_HERO_IN)
-{
-    return TriggerWaypoint(x, COURSE_WIDTH / 2, z, AREA_CIRCLE, TRIGGER_RADIUS, TRIGGER_RADIUS, flags, script);
-}
-
-// Ids follow the order. The course waypoints link each to the next, the path the
-// player walks; the entity waypoints after them keep the links they were given.
-void Chain(MissionResource& r, std::vector<ResWaypoint> course, const std::vector<ResWaypoint>& entities,
-           const std::vector<MissionScript>& scripts)
-{
-    for (size_t i = 0; i + 1 < course.size(); ++i)
-        course[i].links.insert(course[i].links.begin(), (int16_t)(i + 1));
-    course.insert(course.end(), entities.begin(), entities.end());
-    for (size_t i = 0; i < course.size(); ++i)
-        course[i].id = (int16_t)i;
-    r.waypoints = std::move(course);
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        ResScript s = scripts[i].Build();
-        s.id = (int16_t)i;
-        r.scripts.push_back(s);
-    }
-}
-
-ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props, int16_t flags = 0,
-                   std::vector<int16_t> links = {})
-{
-    ResWaypoint w;
-    w.type = type;
-    w.x = x;
-    w.y = y;
-    w.z = z;
-    w.props = std::move(props);
-    w.flags = flags;
-    w.links = std::move(links);
-    return w;
-}
-
-// Mission 0: start area, gap over a deep pit, low and high wall with a pendulum between them,
-// wall-run wall, a lift up to the ledge, hurting drop, checkpoint, exit; orbs and a
-// supply box on the way. Ground top heights: 0 up to the ledge, -600 after the drop.
-SampleMission MovementCourse()
-{
-    SampleMission m;
-    m.blocks = {
-        Ground(0, 1400, 0),
-        Ground(1650, 4200, 0),                               // beyond a 2.5 m gap
-        Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
-        Solid(2000, 0, 0, 2060, COURSE_WIDTH, 100, TEX_WOOD), // low wall to vault
-        Solid(2600, 0, 0, 2660, COURSE_WIDTH, 220, TEX_STONE), // higher wall to climb
-        Solid(3000, COURSE_WIDTH, 0, 4000, COURSE_WIDTH + 60, 400, TEX_PLASTER), // wall to run along
-        Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop
-        Ground(5000, 7000, -600),
-        Solid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall
-        Solid(3850, 100, -20, 4150, 400, 0, TEX_WOOD), // the lift, flush with the ground
-    };
-    const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
-    const int s = kMissionFirstString[0];
-    m.title = {"The training yard", "Der Übungshof", "La cour d'entraînement", "Il cortile d'addestramento",
-               "El patio de entrenamiento"};
-    m.texts = {
-        {"Welcome. Walk ahead with the stick.", "Willkommen. Geh mit dem Stick nach vorn.",
-         "Bienvenue. Avancez avec le stick.", "Benvenuto. Avanza con la levetta.",
-         "Bienvenido. Avanza con la palanca."},
-        {"Run at the gap and jump across.", "Lauf auf die Lücke zu und spring hinüber.",
-         "Courez vers le vide et sautez.", "Corri verso il vuoto e salta.", "Corre hacia el hueco y salta."},
-        {"Vault the low wall, then climb the higher one.", "Spring über die niedrige Mauer, dann kletter auf die höhere.",
-         "Franchissez le muret, puis escaladez le mur plus haut.", "Scavalca il muretto, poi arrampicati su quello alto.",
-         "Salta el muro bajo y trepa al más alto."},
-        {"Run along the wall on your left.", "Lauf an der Wand links entlang.", "Courez le long du mur à gauche.",
-         "Corri lungo il muro a sinistra.", "Corre por la pared de la izquierda."},
-        {"A long drop hurts. Jump down when you are ready.", "Ein tiefer Sprung tut weh. Spring, wenn du bereit bist.",
-         "Une longue chute fait mal. Sautez quand vous êtes prêt.", "Una lunga caduta fa male. Salta quando sei pronto.",
-         "Una caída larga duele. Salta cuando estés listo."},
-        {"Checkpoint reached. The exit is ahead.", "Kontrollpunkt erreicht. Der Ausgang liegt vorn.",
-         "Point de contrôle atteint. La sortie est devant.", "Checkpoint raggiunto. L'uscita è avanti.",
-         "Punto de control alcanzado. La salida está delante."},
-        {"Well done. On to the next mission.", "Gut gemacht. Weiter zur nächsten Mission.",
-         "Bien joué. En route pour la mission suivante.", "Ben fatto. Alla prossima missione.",
-         "Bien hecho. A la siguiente misión."},
-    };
-    enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT, COURSE_WPS };
-    enum { WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP };
-    const int16_t objective1 = 1, objective2 = 2, liftId = 0;
-    std::vector<MissionScript> scripts(7);
-    // Run at the start: the welcome, the first objective, and the lift's visible box.
-    scripts[0]
-        .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
-        .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
-        .Op(OP_PLATFORM_INSTANCE, {liftId, liftInstance});
-    scripts[1].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[2].Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[3].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME).WallRun(true);
-    scripts[4].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[5]
-        .CheckpointAt(WP_CHECKPOINT)
-        .RemoveObjective(-1, objective1)
-        .EnableWaypoint(WP_EXIT)
-        .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
-        .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, 2);
-
-    std::vector<ResWaypoint> course = {
-        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1250, 0, 1),
-        Trigger(1850, 0, 2),                     Trigger(2850, 0, 3),            Trigger(4800, 240, 4),
-        Trigger(5800, -600, 5),                  Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)};
-    course[WP_WELCOME].links = {WP_ORB_1};
-    course[WP_WALLS].links = {WP_PENDULUM, WP_ORB_2};
-    course[WP_WALL_RUN].links = {WP_SUPPLY, WP_ORB_3, WP_LIFT_DOWN};
-    course[WP_CHECKPOINT].links = {WP_LIFE_ORB};
-    const std::vector<ResWaypoint> entities = {
-        // A swinging weight between the walls, hung 4.5 m up on 12 links.
-        Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 20, 0, 45}),
-        Entity(WPT_SUPPLY_BOX, 3300, 200, 0, {KIND_LIFE_ORB, 2}),
-        Entity(WPT_OBJECT, 1100, 250, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
-        Entity(WPT_OBJECT, 2300, 650, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
-        Entity(WPT_OBJECT, 3500, 600, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
-        Entity(WPT_OBJECT, 5400, 400, -600, {0, 0, 1, KIND_LIFE_ORB, 0}),
-        // The lift rides from the ground up to the ledge's top and back (wait, speed).
-        Entity(WPT_PLATFORM, 4000, 250, -10, {liftId, 30, 5}, PLATFORM_ON, {WP_LIFT_UP}),
-        Entity(WPT_PLATFORM, 4000, 250, 230, {liftId, 30, 5}, 0, {WP_LIFT_DOWN}),
-    };
-    Chain(m.resource, course, entities, scripts);
-    return m;
-}
-
-// Mission 1: a short yard to the gate that ends the campaign.
-SampleMission Ending()
-{
-    SampleMission m;
-    m.blocks = {
-        Ground(0, 3000, 0),
-        Solid(1200, 0, 0, 1260, COURSE_WIDTH, 100, TEX_WOOD),
-        Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
-    };
-    const int s = kMissionFirstString[1];
-    m.title = {"The gate home", "Das Tor nach Hause", "La porte du retour", "Il cancello di casa",
-               "La puerta a casa"};
-    m.texts = {
-        {"Reach the gate at the end of the yard.", "Erreiche das Tor am Ende des Hofs.",
-         "Atteignez la porte au bout de la cour.", "Raggiungi il cancello in fondo al cortile.",
-         "Llega a la puerta al final del patio."},
-        {"The way home is open. Thank you for playing.", "Der Weg nach Hause ist frei. Danke fürs Spielen.",
-         "Le chemin du retour est ouvert. Merci d'avoir joué.", "La via di casa è aperta. Grazie per aver giocato.",
-         "El camino a casa está abierto. Gracias por jugar."},
-    };
-    enum { WP_START, WP_BRIEF, WP_GATE };
-    std::vector<MissionScript> scripts(2);
-    scripts[0].Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
-        .AddObjective(WP_GATE, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, 1);
-    // Level 255 is the end of the campaign.
-    scripts[1].RemoveObjective(-1, 1).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(255, 1);
-    Chain(m.resource, {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0, TRIG_START), Trigger(2600, 0, 1)}, {},
-          scripts);
-    return m;
-}
+// The level's missions in campaign order.
+using MissionMaker = SampleMission (*)(int index);
+const MissionMaker kMissionMakers[SAMPLE_MISSIONS] = {MovementCourse, Ending};
 
 int32_t CmToFixed(int cm)
 {
@@ -331,7 +146,12 @@ RgbaImage Pattern(int texture)
 
 const SampleMission& Mission(int m)
 {
-    static const SampleMission missions[SAMPLE_MISSIONS] = {MovementCourse(), Ending()};
+    static const std::vector<SampleMission> missions = [] {
+        std::vector<SampleMission> made;
+        for (int i = 0; i < SAMPLE_MISSIONS; ++i)
+            made.push_back(kMissionMakers[i](i));
+        return made;
+    }();
     return missions[m];
 }
 
@@ -344,13 +164,13 @@ SampleMission SampleMissionData(int mission)
 
 int SampleStringId(int mission, int index)
 {
-    return kMissionFirstString[mission] + index;
+    return FIRST_MISSION_STRING + MISSION_STRING_BLOCK * mission + index;
 }
 
 int SampleTitleStringId(int mission)
 {
     // Level 0 has no missions, so level 1's titles come first.
-    return kFirstTitleString + mission;
+    return FIRST_TITLE_STRING + mission;
 }
 
 CollisionWorldData SampleCollision(const SampleMission& mission)
@@ -420,13 +240,13 @@ std::vector<uint8_t> BuildSampleLevel()
     for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         const SampleMission& mission = Mission(m);
         LevelMissionParams params;
-        params.fog = m == 0 ? 0x8FA8C0 : 0xC0A080;
+        params.fog = mission.fog;
         params.minimap[0] = 0;
         params.minimap[1] = 0;
         params.minimap[2] = mission.blocks.empty() ? 0 : mission.blocks.back().x1;
         params.minimap[3] = COURSE_WIDTH;
         params.pauseSound = 9;
-        params.ambient[0] = m == 0 ? 6 : 13;
+        params.ambient[0] = mission.ambientSound;
         descriptor.missions.push_back(LevelMissionExclusions());
         for (const LevelParam& p : MissionParams(params))
             descriptor.params.push_back(p);

@@ -1,4 +1,4 @@
-// The sample level "/Res/level01.bar": two missions laid out from solid blocks in
+// The sample level "/Res/level01.bar": its missions laid out from solid blocks in
 // centimetres. Each block is both the collision world (ground slabs as triangles,
 // obstacles as boxes) and a visible object of the objects library (a textured box
 // lit by vertex colours), so what the hero stands on is what the player sees.
@@ -17,7 +17,7 @@ namespace mkdata {
 
 enum {
     SAMPLE_LEVEL = 1,
-    SAMPLE_MISSIONS = 2,
+    SAMPLE_MISSIONS = 2, // the missions of SampleLevel.cpp's table
     // Object ids of the blocks' visible boxes: mission m's block b is FIRST + m * 100 + b.
     SAMPLE_BLOCK_OBJECT_FIRST = 2000,
     // Textures drawn in code for the blocks.
@@ -44,9 +44,12 @@ struct SampleMission {
     // German, French, Italian and Spanish.
     std::array<const char*, 5> title;
     std::vector<std::array<const char*, 5>> texts;
+    // The fog colour (0xRRGGBB) and the ambient sound loop.
+    uint32_t fog = 0x8FA8C0;
+    int32_t ambientSound = 6;
 };
 
-// Mission 0 (the movement course) and mission 1 (the short ending).
+// Mission `mission` of the level, as its maker in the table builds it.
 SampleMission SampleMissionData(int mission);
 // The string id of text `index` of a mission (the id its voice line follows from).
 int SampleStringId(int mission, int index);
@@ -55,7 +58,7 @@ int SampleTitleStringId(int mission);
 
 datakit::CollisionWorldData SampleCollision(const SampleMission& mission);
 std::vector<datakit::PlacedInstance> SampleInstances(const SampleMission& mission, int missionIndex);
-// The visible boxes of both missions, for the objects library.
+// The visible boxes of every mission, for the objects library.
 std::vector<datakit::LibraryObject> SampleBlockObjects();
 // The four block textures as texture library records.
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleBlockTextures();

@@ -83,7 +83,9 @@ void CAxeGuyBehavior::Update()
     const int dx = n->position.x - hx, dy = n->position.y - hy;
     const int dz = n->position.z - hero->position.z;
     const long long d2 = (long long)dx * dx + (long long)dy * dy;
-    if (d2 < (long long)COMBAT_AMBIANCE_DIST * COMBAT_AMBIANCE_DIST)
+    // The ambiance reads the actors' own positions.
+    const long long ax = n->position.x - hero->position.x, ay = n->position.y - hero->position.y;
+    if (ax * ax + ay * ay < (long long)COMBAT_AMBIANCE_DIST * COMBAT_AMBIANCE_DIST)
         level->m_needsCombatAmbiance = 1;
     // Distances are compared squared: the table root reads 300 as 299.
     auto within = [d2](long long cm) { return d2 <= cm * cm; };

@@ -23,15 +23,16 @@ long long Sq(long long v)
 }
 } // namespace
 
-int GetCollisionDist(const CActorHuman* n, int angle)
+int GetCollisionDist(const CActorHuman* n, int angle, int rangeCm)
 {
     RigidWorld* world = World();
     if (!n || !world)
         return NO_OBSTACLE;
     const G3DXVECTOR3 s(HumanUnits::FxFromCm(n->position.x), HumanUnits::FxFromCm(n->position.y),
                         HumanUnits::FxFromCm(n->position.z + PROBE_RAISE_CM));
-    const int ax = (int)((long long)Cosinus(angle) * PROBE_LENGTH / 4096);
-    const int ay = (int)((long long)Sinus(angle) * PROBE_LENGTH / 4096);
+    const long long length = (long long)rangeCm * 65536 / 100;
+    const int ax = (int)(Cosinus(angle) * length / 4096);
+    const int ay = (int)(Sinus(angle) * length / 4096);
     const int side = angle + 1024;
     const int sx = (int)((long long)Cosinus(side) * PROBE_SIDE / 4096);
     const int sy = (int)((long long)Sinus(side) * PROBE_SIDE / 4096);
@@ -50,28 +51,33 @@ int GetCollisionDist(const CActorHuman* n, int angle)
     return NO_OBSTACLE;
 }
 
+Way FreestWay(const CActorHuman* n, int dir, int rangeCm, int heroX, int heroY)
+{
+    Way best = {0, 0};
+    long long bestH = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int a = dir + OFFSETS[i];
+        const int c = GetCollisionDist(n, a, rangeCm);
+        const long long px = n->position.x + (long long)Cosinus(a) * rangeCm / 4096;
+        const long long py = n->position.y + (long long)Sinus(a) * rangeCm / 4096;
+        const long long h = Sq(px - heroX) + Sq(py - heroY);
+        if (i == 0 || c > best.clearance || (c == best.clearance && h < bestH)) {
+            best = {OFFSETS[i], c};
+            bestH = h;
+        }
+    }
+    return best;
+}
+
 void Steer(CActorHuman* n, int& chargeDir, int& dirChangeTimer, int heroX, int heroY)
 {
     const int now = cGame::GetTime();
     int dir = chargeDir;
     if (now - dirChangeTimer > RECHOOSE_MS || GetCollisionDist(n, dir) != NO_OBSTACLE) {
         dirChangeTimer = now;
-        int best = 0, bestC = 0;
-        long long bestH = 0;
-        for (int i = 0; i < 5; ++i) {
-            const int a = dir + OFFSETS[i];
-            const int c = GetCollisionDist(n, a);
-            const long long px = n->position.x + (long long)Cosinus(a) * AHEAD_CM / 4096;
-            const long long py = n->position.y + (long long)Sinus(a) * AHEAD_CM / 4096;
-            const long long h = Sq(px - heroX) + Sq(py - heroY);
-            if (i == 0 || c > bestC || (c == bestC && h < bestH)) {
-                best = i;
-                bestC = c;
-                bestH = h;
-            }
-        }
-        dir += OFFSETS[best];
-        if (bestC != NO_OBSTACLE)
+        const Way way = FreestWay(n, dir, AHEAD_CM, heroX, heroY);
+        dir += way.offset;
+        if (way.clearance != NO_OBSTACLE)
             dir += 2048;
         // Kept within a turn so the stored heading never grows without bound.
         dir &= 4095;

@@ -467,7 +467,10 @@ void HumanStateSteps::ThrowBomb(H& h)
     LevelObject* bomb = AsLevelObject(h.m_attachedObject);
     if (bomb && Frame(h) >= BOMB_FRAME) {
         // The hand's placeholder is in the model's frame: turned once by the heading.
+        // The skeleton is shared, so this NPC's frame is built before it is read.
         Vector3d hand(0, 0, 0);
+        if (h.m_pAnimation)
+            h.m_pAnimation->BuildFrame();
         h.PlaceholderPosition(h.m_attachedObjectPH, hand);
         hand.RotateZ(h.dir);
         G3DXVECTOR3 speed(0, BOMB_SPEED_Y, BOMB_SPEED_Z);

@@ -1,0 +1,95 @@
+#include "SampleMissionKit.h"
+
+namespace mkdata {
+
+using namespace datakit;
+
+// The movement course: start area, gap over a deep pit, low and high wall with a pendulum between them,
+// wall-run wall, a lift up to the ledge, hurting drop, checkpoint, exit; orbs and a
+// supply box on the way. Ground top heights: 0 up to the ledge, -600 after the drop.
+SampleMission MovementCourse(int index)
+{
+    SampleMission m;
+    m.blocks = {
+        Ground(0, 1400, 0),
+        Ground(1650, 4200, 0),                               // beyond a 2.5 m gap
+        Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
+        Solid(2000, 0, 0, 2060, COURSE_WIDTH, 100, TEX_WOOD), // low wall to vault
+        Solid(2600, 0, 0, 2660, COURSE_WIDTH, 220, TEX_STONE), // higher wall to climb
+        Solid(3000, COURSE_WIDTH, 0, 4000, COURSE_WIDTH + 60, 400, TEX_PLASTER), // wall to run along
+        Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop
+        Ground(5000, 7000, -600),
+        Solid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall
+        Solid(3850, 100, -20, 4150, 400, 0, TEX_WOOD), // the lift, flush with the ground
+    };
+    const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
+    const int s = SampleStringId(index, 0);
+    m.title = {"The training yard", "Der Übungshof", "La cour d'entraînement", "Il cortile d'addestramento",
+               "El patio de entrenamiento"};
+    m.texts = {
+        {"Welcome. Walk ahead with the stick.", "Willkommen. Geh mit dem Stick nach vorn.",
+         "Bienvenue. Avancez avec le stick.", "Benvenuto. Avanza con la levetta.",
+         "Bienvenido. Avanza con la palanca."},
+        {"Run at the gap and jump across.", "Lauf auf die Lücke zu und spring hinüber.",
+         "Courez vers le vide et sautez.", "Corri verso il vuoto e salta.", "Corre hacia el hueco y salta."},
+        {"Vault the low wall, then climb the higher one.", "Spring über die niedrige Mauer, dann kletter auf die höhere.",
+         "Franchissez le muret, puis escaladez le mur plus haut.", "Scavalca il muretto, poi arrampicati su quello alto.",
+         "Salta el muro bajo y trepa al más alto."},
+        {"Run along the wall on your left.", "Lauf an der Wand links entlang.", "Courez le long du mur à gauche.",
+         "Corri lungo il muro a sinistra.", "Corre por la pared de la izquierda."},
+        {"A long drop hurts. Jump down when you are ready.", "Ein tiefer Sprung tut weh. Spring, wenn du bereit bist.",
+         "Une longue chute fait mal. Sautez quand vous êtes prêt.", "Una lunga caduta fa male. Salta quando sei pronto.",
+         "Una caída larga duele. Salta cuando estés listo."},
+        {"Checkpoint reached. The exit is ahead.", "Kontrollpunkt erreicht. Der Ausgang liegt vorn.",
+         "Point de contrôle atteint. La sortie est devant.", "Checkpoint raggiunto. L'uscita è avanti.",
+         "Punto de control alcanzado. La salida está delante."},
+        {"Well done. On to the next mission.", "Gut gemacht. Weiter zur nächsten Mission.",
+         "Bien joué. En route pour la mission suivante.", "Ben fatto. Alla prossima missione.",
+         "Bien hecho. A la siguiente misión."},
+    };
+    enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT, COURSE_WPS };
+    enum { WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP };
+    const int16_t objective1 = 1, objective2 = 2, liftId = 0;
+    std::vector<MissionScript> scripts(7);
+    // Run at the start: the welcome, the first objective, and the lift's visible box.
+    scripts[0]
+        .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
+        .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
+        .Op(OP_PLATFORM_INSTANCE, {liftId, liftInstance});
+    scripts[1].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[2].Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[3].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME).WallRun(true);
+    scripts[4].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[5]
+        .CheckpointAt(WP_CHECKPOINT)
+        .RemoveObjective(-1, objective1)
+        .EnableWaypoint(WP_EXIT)
+        .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
+        .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+
+    std::vector<ResWaypoint> course = {
+        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1250, 0, 1),
+        Trigger(1850, 0, 2),                     Trigger(2850, 0, 3),            Trigger(4800, 240, 4),
+        Trigger(5800, -600, 5),                  Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)};
+    course[WP_WELCOME].links = {WP_ORB_1};
+    course[WP_WALLS].links = {WP_PENDULUM, WP_ORB_2};
+    course[WP_WALL_RUN].links = {WP_SUPPLY, WP_ORB_3, WP_LIFT_DOWN};
+    course[WP_CHECKPOINT].links = {WP_LIFE_ORB};
+    const std::vector<ResWaypoint> entities = {
+        // A swinging weight between the walls, hung 4.5 m up on 12 links.
+        Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 20, 0, 45}),
+        Entity(WPT_SUPPLY_BOX, 3300, 200, 0, {KIND_LIFE_ORB, 2}),
+        Entity(WPT_OBJECT, 1100, 250, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 2300, 650, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 3500, 600, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        Entity(WPT_OBJECT, 5400, 400, -600, {0, 0, 1, KIND_LIFE_ORB, 0}),
+        // The lift rides from the ground up to the ledge's top and back (wait, speed).
+        Entity(WPT_PLATFORM, 4000, 250, -10, {liftId, 30, 5}, PLATFORM_ON, {WP_LIFT_UP}),
+        Entity(WPT_PLATFORM, 4000, 250, 230, {liftId, 30, 5}, 0, {WP_LIFT_DOWN}),
+    };
+    Chain(m.resource, course, entities, scripts);
+    return m;
+}
+
+} // namespace mkdata

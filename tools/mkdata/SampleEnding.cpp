@@ -1,0 +1,40 @@
+#include "SampleMissionKit.h"
+
+namespace mkdata {
+
+using namespace datakit;
+
+// The last mission: a short yard to the gate that ends the campaign.
+SampleMission Ending(int index)
+{
+    SampleMission m;
+    m.fog = 0xC0A080;
+    m.ambientSound = 13;
+    m.blocks = {
+        Ground(0, 3000, 0),
+        Solid(1200, 0, 0, 1260, COURSE_WIDTH, 100, TEX_WOOD),
+        Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
+    };
+    const int s = SampleStringId(index, 0);
+    m.title = {"The gate home", "Das Tor nach Hause", "La porte du retour", "Il cancello di casa",
+               "La puerta a casa"};
+    m.texts = {
+        {"Reach the gate at the end of the yard.", "Erreiche das Tor am Ende des Hofs.",
+         "Atteignez la porte au bout de la cour.", "Raggiungi il cancello in fondo al cortile.",
+         "Llega a la puerta al final del patio."},
+        {"The way home is open. Thank you for playing.", "Der Weg nach Hause ist frei. Danke fürs Spielen.",
+         "Le chemin du retour est ouvert. Merci d'avoir joué.", "La via di casa è aperta. Grazie per aver giocato.",
+         "El camino a casa está abierto. Gracias por jugar."},
+    };
+    enum { WP_START, WP_BRIEF, WP_GATE };
+    std::vector<MissionScript> scripts(2);
+    scripts[0].Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
+        .AddObjective(WP_GATE, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, 1);
+    // Level 255 is the end of the campaign.
+    scripts[1].RemoveObjective(-1, 1).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(255, 1);
+    Chain(m.resource, {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0, TRIG_START), Trigger(2600, 0, 1)}, {},
+          scripts);
+    return m;
+}
+
+} // namespace mkdata

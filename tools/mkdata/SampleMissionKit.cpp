@@ -1,0 +1,62 @@
+#include "SampleMissionKit.h"
+
+namespace mkdata {
+
+using namespace datakit;
+
+SampleBlock Ground(int x0, int x1, int z, int16_t texture)
+{
+    return {x0, 0, z - SLAB_DEPTH, x1, COURSE_WIDTH, z, texture, true};
+}
+
+SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture)
+{
+    return {x0, y0, z0, x1, y1, z1, texture, false};
+}
+
+ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
+{
+    ResWaypoint w;
+    w.type = WPT_HERO_START;
+    w.x = x;
+    w.y = y;
+    w.z = z;
+    return w;
+}
+
+ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags)
+{
+    return TriggerWaypoint(x, COURSE_WIDTH / 2, z, AREA_CIRCLE, TRIGGER_RADIUS, TRIGGER_RADIUS, flags, script);
+}
+
+void Chain(MissionResource& r, std::vector<ResWaypoint> course, const std::vector<ResWaypoint>& entities,
+           const std::vector<MissionScript>& scripts)
+{
+    for (size_t i = 0; i + 1 < course.size(); ++i)
+        course[i].links.insert(course[i].links.begin(), (int16_t)(i + 1));
+    course.insert(course.end(), entities.begin(), entities.end());
+    for (size_t i = 0; i < course.size(); ++i)
+        course[i].id = (int16_t)i;
+    r.waypoints = std::move(course);
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        ResScript s = scripts[i].Build();
+        s.id = (int16_t)i;
+        r.scripts.push_back(s);
+    }
+}
+
+ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props, int16_t flags,
+                   std::vector<int16_t> links)
+{
+    ResWaypoint w;
+    w.type = type;
+    w.x = x;
+    w.y = y;
+    w.z = z;
+    w.props = std::move(props);
+    w.flags = flags;
+    w.links = std::move(links);
+    return w;
+}
+
+} // namespace mkdata

@@ -1,0 +1,48 @@
+// Building blocks of the sample missions: solid blocks, waypoints, and the chain
+// that links a mission's course. Each mission is made by a function of its own
+// file, given its index in the level (its strings and its successor follow from it).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "MissionScriptBuilder.h"
+#include "SampleLevel.h"
+
+namespace mkdata {
+
+enum {
+    COURSE_WIDTH = 800,
+    PIT_FLOOR = -1500, // a fall this deep kills the hero: a missed jump ends in death
+    SLAB_DEPTH = 50,   // visible thickness of a ground slab below its top
+    TRIGGER_RADIUS = 200,
+    MESSAGE_TIME = 64, // script time units (x 20 / 16 frames)
+    OBJECTIVE_ICON = 9,
+    OBJECTIVE_COLOUR = 0,
+};
+
+// Waypoint types of the level entities, their kinds and flags, and the script
+// action that shows a platform with a placed instance.
+enum : int16_t { WPT_OBJECT = 8, WPT_PLATFORM = 13, WPT_PENDULUM = 14, WPT_SUPPLY_BOX = 17 };
+enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP_PLATFORM_INSTANCE = 314 };
+
+// A ground slab across the course's width, its top at z.
+SampleBlock Ground(int x0, int x1, int z, int16_t texture = TEX_GROUND);
+SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture);
+datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
+// A circle trigger across the middle of the course.
+datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN);
+datakit::ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props,
+                            int16_t flags = 0, std::vector<int16_t> links = {});
+// Ids follow the order. The course waypoints link each to the next, the path the
+// player walks; the entity waypoints after them keep the links they were given.
+void Chain(datakit::MissionResource& r, std::vector<datakit::ResWaypoint> course,
+           const std::vector<datakit::ResWaypoint>& entities, const std::vector<datakit::MissionScript>& scripts);
+// The mission number (counted from 1) that the end-mission action names to go on
+// after mission `index`.
+inline int16_t NextMissionNumber(int index) { return (int16_t)(index + 2); }
+
+// The level's missions, in campaign order.
+SampleMission MovementCourse(int index);
+SampleMission Ending(int index);
+
+} // namespace mkdata

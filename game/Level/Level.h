@@ -9,6 +9,7 @@
 // placed instances, the actor lists and the managers of the mission.
 #pragma once
 #include "Actors/ActorLevel.h"
+#include "Actors/Behaviours/CGroupStandings.h"
 #include "CCutsceneManager.h"
 #include "CGameResource.h"
 #include "Effects/EffectsLevel.h"
@@ -29,6 +30,7 @@ class CActor;
 class CAlarmManager;
 class CActorHero;
 class CActorHuman;
+class CGroupBehavior;
 class CFireball;
 class LevelObject;
 class MissionEntityLevel;
@@ -554,6 +556,22 @@ public:
     void ClearBehaviours();
     // Perception: UpdateAlarmLevel of every active NPC, after their state machines.
     void UpdateNPCAlarmLevels();
+
+    // Group behaviours (Level_Groups.cpp): one trap group per group waypoint
+    // (type 10, property 0: 0 trap wall, 1 trap stones), made by the mission start
+    // (initSceneActors5) and let go with the behaviours; the standings that may
+    // decide a group's attitude, set to 1 at every mission start.
+    enum { WP_GROUP = 10 };
+    CGroupBehavior** m_groupList = nullptr;
+    int m_groupNum = 0;
+    CGroupStandings m_groupstandings;
+    // 0, or ERR_INIT_ALLOC when memory runs out.
+    int InitGroups();
+    // Forgets the list (the groups belong to their class pools).
+    void FreeGroups();
+    // Script action 112: SetNewState(state) of every group of waypoint `wp`, when
+    // that is a group waypoint of the mission; anything else does nothing.
+    void SetGroupsState(int wp, int state);
 
     // The script actions on NPCs and the spawning of waiting NPCs (Level_ScriptNPC.cpp).
     enum { SPAWN_REFUSED = -1 };

@@ -129,7 +129,8 @@ int Level::InitMission(int step)
         if (pGame)
             pGame->g_RandomSeed = (u32)cGame::GetTime();
         m_cutsceneMgr.SetLevel(this);
-        // The NPCs' group standings and strike countdown are set here when those land.
+        m_groupstandings.InitStandings(1);
+        // The NPCs' strike countdown is set here when that lands.
         m_particleCount = 0;
         m_stones_num = m_stone_index_0 = 0;
         m_arrows_num = m_arrow_index_0 = 0;
@@ -464,7 +465,5 @@ int Level::initSceneActors5()
         if (pCamera)
             pCamera->setRZ(d - 2048, 4, 0);
     }
-    // The trap-wall and trap-stones group behaviours of type-10 waypoints are
-    // set up here when the NPC behaviours land.
-    return 0;
+    return InitGroups();
 }

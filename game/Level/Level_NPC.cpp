@@ -156,6 +156,7 @@ void Level::ClearBehaviours()
     // The shared shield-guard and group objects are freed with the mission too.
     CShieldGuyBehavior::ClearAll();
     CGroupBehavior::ClearAll();
+    FreeGroups();
     m_Ysel = nullptr;
     m_YselsTarget = nullptr;
     m_canTargetMinimapNPC = 0;

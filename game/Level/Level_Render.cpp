@@ -219,10 +219,13 @@ void Level::RenderInstances(bool cutscene, int heroX)
 int Level::RenderProps(CActor** fairies, int maxFairies)
 {
     // Trigger objects have no mesh: they show as fairy dust once the list is flushed.
+    // The object in the hero's hands is drawn with the hero.
     int nbFairies = 0;
+    CActorHero* hero = HeroActor();
+    const CActor* carried = hero ? hero->m_attachedObject : nullptr;
     for (int i = 0; actors[ACTOR_TYPE_LEVEL_OBJECT] && i < nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i) {
         CActor* a = actors[ACTOR_TYPE_LEVEL_OBJECT][i];
-        if (!a || !a->IsActive())
+        if (!a || !a->IsActive() || a == carried)
             continue;
         if (a->m_actorType == LevelObject::KIND_TRIGGER) {
             if (nbFairies < maxFairies)

@@ -9,7 +9,7 @@
 namespace {
 
 enum {
-    ACT_NPC_DEATH_SCRIPT = 99, ACT_SPAWN_NPC = 107, ACT_NPC_COMBAT_SWITCH = 218, ACT_NPC_QUORVANABLE = 306,
+    ACT_NPC_DEATH_SCRIPT = 99, ACT_SPAWN_NPC = 107, ACT_GROUP_STATE = 112, ACT_NPC_COMBAT_SWITCH = 218, ACT_NPC_QUORVANABLE = 306,
     ACT_NPC_PICKPOCKETABLE = 309, ACT_NPC_SCALE = 320, ACT_NPC_BEHAVIOUR = 321, ACT_NPC_UNDRESSABLE = 324,
     ACT_NPC_REMOVE = 318, ACT_NPC_LOW_HEALTH_SCRIPT = 331, ACT_NPC_NO_DAMAGE = 332, ACT_NPC_SLEEPY = 333, ACT_NPC_NO_GRAB = 334,
     ACT_NPC_MAX_HEALTH = 335, ACT_YSEL_IDLE = 336, ACT_NPC_THROW_DAGGER = 339, ACT_NPC_SILENT_KILL = 342,
@@ -266,10 +266,11 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
                 npc->SwordHide();
         }
         return true;
+    case ACT_GROUP_STATE:
+        SetGroupsState(P(0), P(1));
+        return true;
     default:
-        // The group-state action (112) comes with the group behaviours; until
-        // then it is skipped like any unknown type. The scripted stealth kill
-        // (341) is the hero's action.
+        // The scripted stealth kill (341) is the hero's action.
         return false;
     }
 }

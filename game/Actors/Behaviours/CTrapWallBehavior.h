@@ -1,12 +1,17 @@
-// The trap wall group: one object per group waypoint; it stays listed (and
-// updated) when its last NPC leaves.
-// Its decisions and handlers arrive with the behaviour itself; this holds its type id and pool.
+// The trap wall: a line of angry people on the group waypoint's slots that stands
+// in the hero's way. Calling the hero (script state 2) leaves the first slot
+// open, blocking him (1) fills every slot, blocking the guards (3) leaves the last
+// one open. One object per group waypoint; it stays listed (and updated) when its
+// last NPC leaves.
 #pragma once
 #include "Actors/Behaviours/CGroupBehavior.h"
 
 class CTrapWallBehavior : public CGroupBehavior {
 public:
     enum { BEHAVIOUR_TYPE = 5 };
+    enum StateG : u8 { INACTIVE = 0, CALL_ZABRIN = 1, BLOCK_ZABRIN = 2, BLOCK_GUARDS = 3, MAX_STATES = 4 };
+    // Chance of the first angry animation (a draw of 0..100 at most 24).
+    enum { ANGRY_1_MAX_DRAW = 24 };
     static CBaseBehaviour* m_Root;
     static CBaseBehaviour* m_FreeRoot;
 
@@ -17,4 +22,10 @@ public:
     static void UpdateAll();
     static void DrawAll();
     static void ClearAll();
+
+    void SetNewState(int state) override;
+    void UpdateFormation() override;
+    // At its slot and idle: an angry animation now and then, else a look at the hero.
+    void PlayActorBehavior(int id) override;
+    void DieActorCallback() override { SetNewState(0); }
 };

@@ -717,6 +717,37 @@ private:
     // Calm NPCs turning to look at a hero rushing past (no contact this frame).
     void ReactToPassingCrowd(Level* level);
 
+    // ---- crates and torches (CActorHero_Crates.cpp, CActorHero_Torch.cpp) ----
+    // The running jump and the running redirect of the run handlers; stopAnim
+    // plays when the turn stops the run.
+    void RunningJump(const KeyFrame& in, bool chaining);
+    void RunningRedirect(const KeyFrame& in, int stopAnim);
+    // Input of the carried-crate, pushable-crate and torch states.
+    void HandleKeysCrate(KeyFrame& in);
+    void HandleKeysTorch(KeyFrame& in);
+    // The state steps of the crate states (81..89) and the torch states (92..94, 113).
+    void UpdateCrates();
+    void UpdateTorch();
+    // A pushed crate whose ground drops away ahead is let go (RELEASE_CRATE).
+    void CheckPushedCrateGround();
+    // What a blow does to a crate, torch or bomb in the hands; false in other states.
+    bool InterruptHeldObjectState();
+    // The held object's placeholder point and, when asked for, its offset from the
+    // animation's placeholders of this frame (cm, the hero's frame); no drawing needed.
+    void UpdateAttachPoint();
+    // Where the held object sits: hero position + (placeholder point + offset)
+    // turned by the heading, in cm.
+    Vector3d AttachPoint() const;
+    // The crate, torch or bomb in the hands (m_targetActor as a level object), or null.
+    class LevelObject* HeldObject() const;
+    // The crate leaves the hands flying (0.096 m forward, 0.288 m up per frame).
+    void ThrowHeldCrate();
+    // The crate is set down where it is held, or falls 40 cm further on over a drop.
+    void SetDownHeldCrate();
+    // The burning torch has burnt out.
+    bool IsTorchSpent() const;
+    void DropTorchToIdle();
+
     static SoundObserver s_soundObserver;
     static void* s_soundObserverArg;
 };

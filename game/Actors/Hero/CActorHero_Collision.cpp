@@ -4,9 +4,11 @@
 // blocked move; plus the small geometric queries of the input and the camera.
 #include "Actors/Hero/CActorHero.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Level/Level.h"
 #include "RigidWorld/RigidWorld.h"
 
@@ -37,8 +39,15 @@ enum {
     FRONT_PROBE = 16384,     // 0.25 m
     FRONT_PROBE_Z = 41943,   // 0.64 m
     SOUTH_REACH = 655360,    // 10 m
-    SLOPE_SIDE_NORMAL = 5711 // about 5 degrees
+    SLOPE_SIDE_NORMAL = 5711, // about 5 degrees
+    CRATE_BOX_BOTTOM = 13107, // a carried crate's room: 0.2 m ..
+    CRATE_BOX_TOP = 61603     // .. 0.94 m above its hold point
 };
+
+GFIXED CmToMetres16(int cm)
+{
+    return (GFIXED)((long long)cm * 65536 / 100);
+}
 
 } // namespace
 
@@ -85,13 +94,36 @@ void CActorHero::GetCollisionBox(AABOX* box, GFIXED x, GFIXED y, GFIXED z)
     box->maxZ += z;
 }
 
-// The crate's own bounds come with the level objects; until then a carried crate
-// cannot exist and the box stays the degenerate one at the point.
+// The room a carried or pushed crate takes: from the hero's centre line to the
+// crate's own bounds around where it is held, turned by the heading, from 0.2 m to
+// 0.94 m above the hold point. Without a crate: the degenerate box at the point.
 void CActorHero::GetAttachedObjectCollisionBox(AABOX* box, GFIXED x, GFIXED y, GFIXED z)
 {
-    box->minX = box->maxX = x;
-    box->minY = box->maxY = y;
-    box->minZ = box->maxZ = z;
+    box->minX = box->maxX = box->minY = box->maxY = box->minZ = box->maxZ = 0;
+    if (m_attachedObject && (m_attachedObject->m_actorType & KIND_CRATE) &&
+        m_attachedObject->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT) {
+        const AABOX& b = static_cast<LevelObject*>(m_attachedObject)->m_objectBounds;
+        const int ax = m_attachedObjectPhX + m_attachedObjectOffsetX, ay = m_attachedObjectPhY + m_attachedObjectOffsetY;
+        const int az = m_attachedObjectPhZ + m_attachedObjectOffsetZ;
+        for (int k = 0; k < 4; ++k) {
+            G3DXVECTOR3 corner(CmToMetres16(ax + (k & 1 ? b.maxX : b.minX)),
+                               CmToMetres16(ay + (k & 2 ? b.maxY : b.minY)), 0);
+            G3DXVECTOR3 r;
+            G3DXVec3RotateZ(&r, &corner, m_dir);
+            box->minX = std::min(box->minX, r.x);
+            box->maxX = std::max(box->maxX, r.x);
+            box->minY = std::min(box->minY, r.y);
+            box->maxY = std::max(box->maxY, r.y);
+        }
+        box->minZ = CmToMetres16(az) + CRATE_BOX_BOTTOM;
+        box->maxZ = CmToMetres16(az) + CRATE_BOX_TOP;
+    }
+    box->minX += x;
+    box->maxX += x;
+    box->minY += y;
+    box->maxY += y;
+    box->minZ += z;
+    box->maxZ += z;
 }
 
 int CActorHero::IsColFree(int x, int y, int z)

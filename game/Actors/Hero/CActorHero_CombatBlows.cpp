@@ -3,6 +3,7 @@
 #include "Actors/Hero/CActorHero.h"
 
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Behaviours/CGroupBehavior.h"
 #include "Actors/DamageTypes.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero_CombatMoves.h"
@@ -145,8 +146,7 @@ void CActorHero::AttackHurt()
         const bool captainFinal = npc->m_category == CAPTAIN && (t == FINAL_ATTACK_1 || t == FINAL_ATTACK_3);
         level->ActionTakeDamage(npc, captainFinal ? CAPTAIN_FINAL_DAMAGE : GetSwordDamage(t), DAMAGE_SWORD);
     }
-    // A civilian of a trap group springs the trap (the group's SetNewState(0)):
-    // that comes with the trap groups' behaviours.
+    CGroupBehavior::CivilianHit(npc);
     if (m_state == Z::HAWK_QUORVANATE)
         return;
     if (!m_opponent) {

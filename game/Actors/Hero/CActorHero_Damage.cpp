@@ -233,8 +233,7 @@ void CActorHero::InterruptState(int damage, int damageType)
             SetState(Z::COMBAT_HIT);
         }
     }
-    // The crate, torch and bomb states release what the hero holds through the
-    // level objects and the weapons code, which come with them.
+    InterruptHeldObjectState();
 }
 
 void CActorHero::Fall2Land()

@@ -333,6 +333,14 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
             m_timer = 0;
         break;
     case Z::GHOST: HandleKeysGhost(in); break;
+    case Z::CARRY_CRATE_WALK:
+    case Z::IDLE_WITH_CRATE:
+    case Z::PUSHING_CRATE:
+    case Z::PULLING_CRATE:
+    case Z::IDLE_WITH_PUSHABLE_CRATE: HandleKeysCrate(in); break;
+    case Z::CARRY_TORCH_WALK:
+    case Z::IDLE_WITH_TORCH:
+    case Z::RUN_WITH_TORCH: HandleKeysTorch(in); break;
     case Z::BEAM_TOP: HandleKeysBeamTop(in); break;
     case Z::BEAM_BALANCE_LOST: HandleKeysBeamBalanceLost(in); break;
     case Z::BEAM_BALANCING: HandleKeysBeamBalancing(in); break;

@@ -248,44 +248,11 @@ void CActorHero::HandleKeysRun(KeyFrame& in)
             chaining = true;
             m_nJumpTimer = 0;
         }
-        if (!ContinueJumpChain(chaining))
-            return;
-        const bool slow = HorizontalSpeed() < m_speedFactor * 32;
-        int takeOffAnim = -1;
-        if (m_nJumpCount == 0)
-            takeOffAnim = slow ? ZabrinAnim::JUMP_SHORT : ZabrinAnim::JUMP_LONG;
-        else if (m_nJumpCount == 1)
-            takeOffAnim = ZabrinAnim::JUMP_LONG2;
-        else if (m_nJumpCount == 2)
-            takeOffAnim = ZabrinAnim::JUMP_LONG3;
-        if (slow)
-            TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V + JUMP_IMPULSE_SHORT_V2 * m_nJumpCount,
-                    takeOffAnim);
-        else
-            TakeOff(in, in.dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V + JUMP_IMPULSE_LONG_V2 * m_nJumpCount,
-                    takeOffAnim);
+        RunningJump(in, chaining);
         return;
     }
     if (in.moving) {
-        const G3DXVECTOR3 a = Along(in.dir, 8 * m_speedFactor);
-        m_vAcc.x += a.x;
-        m_vAcc.y += a.y;
-        if (in.dir != m_desired_dir) {
-            const int d = TurnTest(m_dir, in.dir);
-            if (d < 3) {
-                GFIXED len = HorizontalSpeed();
-                if (d == 2)
-                    len /= 2;
-                const G3DXVECTOR3 s = Along(in.dir, len);
-                m_vSpd.x = s.x;
-                m_vSpd.y = s.y;
-            } else {
-                m_vSpd.x = m_vSpd.y = 0;
-                SetAnim(ZabrinAnim::IDLE_WAIT_TO_WALK, ANIM_MODE);
-            }
-        }
-        m_desired_dir = in.dir;
-        m_vSpd.z = 0;
+        RunningRedirect(in, ZabrinAnim::IDLE_WAIT_TO_WALK);
         return;
     }
     if (m_state == Z::COMBAT_RUN_SHEATH) {
@@ -303,6 +270,49 @@ void CActorHero::HandleKeysRun(KeyFrame& in)
     m_vSpd.z = 0;
     SetIdleAnim(ANIM_RUN_TO_STOP);
     SetState(Z::IDLE);
+}
+
+void CActorHero::RunningJump(const KeyFrame& in, bool chaining)
+{
+    if (!ContinueJumpChain(chaining))
+        return;
+    const bool slow = HorizontalSpeed() < m_speedFactor * 32;
+    int takeOffAnim = -1;
+    if (m_nJumpCount == 0)
+        takeOffAnim = slow ? ZabrinAnim::JUMP_SHORT : ZabrinAnim::JUMP_LONG;
+    else if (m_nJumpCount == 1)
+        takeOffAnim = ZabrinAnim::JUMP_LONG2;
+    else if (m_nJumpCount == 2)
+        takeOffAnim = ZabrinAnim::JUMP_LONG3;
+    if (slow)
+        TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V + JUMP_IMPULSE_SHORT_V2 * m_nJumpCount,
+                takeOffAnim);
+    else
+        TakeOff(in, in.dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V + JUMP_IMPULSE_LONG_V2 * m_nJumpCount,
+                takeOffAnim);
+}
+
+void CActorHero::RunningRedirect(const KeyFrame& in, int stopAnim)
+{
+    const G3DXVECTOR3 a = Along(in.dir, 8 * m_speedFactor);
+    m_vAcc.x += a.x;
+    m_vAcc.y += a.y;
+    if (in.dir != m_desired_dir) {
+        const int d = TurnTest(m_dir, in.dir);
+        if (d < 3) {
+            GFIXED len = HorizontalSpeed();
+            if (d == 2)
+                len /= 2;
+            const G3DXVECTOR3 s = Along(in.dir, len);
+            m_vSpd.x = s.x;
+            m_vSpd.y = s.y;
+        } else {
+            m_vSpd.x = m_vSpd.y = 0;
+            SetAnim(stopAnim, ANIM_MODE);
+        }
+    }
+    m_desired_dir = in.dir;
+    m_vSpd.z = 0;
 }
 
 void CActorHero::HandleKeysJump(KeyFrame& in)

@@ -244,7 +244,7 @@ void CActorHero::UpdateFrameStart()
         m_wasTouchedByPendulum = 0;
     }
 
-    // The ground check under a pushed crate comes with the crate states.
+    CheckPushedCrateGround();
 
     UpdateTarPits();
 
@@ -342,7 +342,7 @@ void CActorHero::PushOutOfWorld()
     GetCollisionBox(&box, m_vPos.x, m_vPos.y, m_vPos.z);
     G3DXVECTOR3 p;
     int hit = world->PenetrateAABox(box, &p);
-    if (!hit && m_attachedObject && (m_attachedObject->m_actorType & KIND_CRATE) == KIND_CRATE) {
+    if (!hit && m_attachedObject && (m_attachedObject->m_actorType & KIND_CRATE)) {
         GetAttachedObjectCollisionBox(&box, m_vPos.x, m_vPos.y, m_vPos.z);
         hit = world->PenetrateAABox(box, &p);
     }
@@ -608,7 +608,7 @@ void CActorHero::UpdatePhysics()
 
     StepDown(oldPos);
 
-    if (IsCrateWalk(m_state)) {
+    if (IsCrateWalk(m_state) && !m_on_ground) {
         m_vPos = oldPos;
         m_ground_point.result = 0;
         m_on_ground = 1;
@@ -799,6 +799,18 @@ bool CActorHero::UpdateState(int& result)
     case Z::OPEN_CHEST: UpdateCheerOrChest(); break;
     case Z::START_OPEN_CHEST: UpdateStartOpenChest(); break;
     case Z::GHOST: UpdateGhost(); break;
+    case Z::PICK_UP_CRATE:
+    case Z::IDLE_WITH_CRATE:
+    case Z::PUT_DOWN_CRATE:
+    case Z::LOCK_ON_TO_PUSHABLE_CRATE:
+    case Z::PUSHING_CRATE:
+    case Z::PULLING_CRATE:
+    case Z::IDLE_WITH_PUSHABLE_CRATE:
+    case Z::RELEASE_CRATE: UpdateCrates(); break;
+    case Z::IDLE_WITH_TORCH:
+    case Z::RUN_WITH_TORCH:
+    case Z::THROW_TORCH:
+    case Z::TAKE_TORCH_FROM_BOX: UpdateTorch(); break;
     case Z::CROSSBOW_IDLE_TAKE_OUT:
     case Z::CROSSBOW_IDLE_PUT_BACK:
     case Z::CROSSBOW_IDLE_SHOOT:
@@ -834,6 +846,7 @@ void CActorHero::WriteBack()
     const GFIXED ground = GetGroundZ(sx, sy, m_vPos.z + (fromPoint ? 0 : SHADOW_PROBE));
     m_shadow_pos = Vector3d(position.x, position.y, MetresToCm(ground));
     dir = m_dir;
+    UpdateAttachPoint();
 
     // The trail follows the blade while a blow swings.
     if (m_swordTrail) {

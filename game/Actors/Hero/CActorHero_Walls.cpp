@@ -144,7 +144,8 @@ BOOL CActorHero::CheckWallCollision(const G3DXVECTOR3& vPos)
         m_dir = m_desired_dir = m_collision_dir;
         SnapToAABOXFace(box->bb, m_collision_dir, WALL_SNAP, true);
         m_vSpd = m_vAcc = G3DXVECTOR3();
-        // A carried level object is dropped by the weapons code (ThrowObject) when it lands.
+        if (m_targetActor && m_targetActor->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT)
+            ThrowObject(0, 0, 0, true);
         SetAnim(ZabrinAnim::LADDER_IDLE, ANIM_MODE);
         SetState(ZabrinState::LADDER_IDLE);
         return true;

@@ -145,28 +145,51 @@ TEST(HeroGrapplingHook, PlainPointSwingsAtOnceOnTheHeroRope)
     w.Stand(0, Z::JUMP, A::JUMP_DOWN_IDLE);
     w.hero->m_on_ground = 0;
     CGrapplingPoint* p = w.Point(0, -2 * M, 3 * M);
+    CRope* rope = w.hero->m_pGrapplingHook;
+    ASSERT_NE(rope, nullptr); // made by the hero's Init
     // Without its own rope the hero cannot swing: nothing changes.
+    w.hero->m_pGrapplingHook = nullptr;
     EXPECT_FALSE(w.hero->TryToUseGrapplingHook());
     EXPECT_EQ(w.hero->m_state, Z::JUMP);
     EXPECT_EQ(w.hero->m_pRope, nullptr);
 
-    CRope rope;
-    ASSERT_EQ(rope.Init(1000, 1000, 600, 10), 0);
-    w.hero->m_pGrapplingHook = &rope;
+    w.hero->m_pGrapplingHook = rope;
     w.hero->m_vSpd = G3DXVECTOR3(3 * M / 10, 0, 4 * M / 10);
     w.ClearSounds();
     EXPECT_TRUE(w.hero->TryToUseGrapplingHook());
     EXPECT_EQ(w.hero->m_state, Z::ROPE_IDLE);
     EXPECT_EQ(w.hero->GetCurrentAnim(), A::ROPE_IDLE);
-    EXPECT_EQ(w.hero->m_pRope, &rope);
+    EXPECT_EQ(w.hero->m_pRope, rope);
+    EXPECT_EQ(rope->m_pGP, p);
     EXPECT_EQ(w.Entry(C::IA_GRAPPLING_POINT), p);
     EXPECT_EQ(w.hero->m_nGrapplingHookState, 1);
     EXPECT_EQ(w.hero->m_vSpd.x, 0);
     EXPECT_EQ(w.hero->m_vSpd.z, 0);
     EXPECT_EQ(w.PendingSounds(), std::vector<int>{156});
-    rope.UnlinkActor();
-    w.hero->m_pRope = w.hero->m_pGrapplingHook = nullptr;
-    w.hero->m_nGrapplingHookState = 0;
+}
+
+TEST(HeroGrapplingHook, NpcWithoutAPointIsHookedThroughTheStandByPoint)
+{
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Stand(0, Z::WALK, A::WALK);
+    CActorHuman* npc = w.Npc(CActorHuman::WP_GUARD, 0, -500, 2048);
+    w.hero->m_interactionableActors[C::IA_HOOK_NPC] = npc;
+    EXPECT_TRUE(w.hero->TryToUseGrapplingHook());
+    EXPECT_EQ(w.hero->m_state, Z::HOOK_TROW);
+    EXPECT_EQ(w.hero->GetCurrentAnim(), A::WALK_TO_HOOKTHROW);
+    EXPECT_EQ(w.hero->m_NextGP, &w.hero->m_TempGP);
+    EXPECT_EQ(w.hero->m_TempGPHuman, npc);
+    EXPECT_EQ(w.hero->m_TempGP.position.y, npc->position.y);
+    EXPECT_EQ(w.hero->m_TempGP.position.z, npc->position.z + 80);
+    EXPECT_EQ(w.hero->m_TempGP.m_vPos.z, InteractionWorld::Fx(80));
+
+    // With neither a point nor an NPC: false, and only the hooked NPC is cleared.
+    w.Stand(0, Z::IDLE);
+    w.hero->m_interactionableActors[C::IA_HOOK_NPC] = nullptr;
+    EXPECT_FALSE(w.hero->TryToUseGrapplingHook());
+    EXPECT_EQ(w.hero->m_TempGPHuman, nullptr);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
 }
 
 TEST(HeroInterrogation, AnotherNpcNearerThanThreeMetresBlocksTheZone)
@@ -422,4 +445,88 @@ TEST(HeroInteractionInput, AirAndBeamHandlersShowTheHookAndThrowIt)
         EXPECT_EQ(w.hero->m_state == Z::HOOK_TROW, c.thrown) << c.name;
         EXPECT_EQ(w.hero->m_NextGP, c.thrown ? p : nullptr) << c.name;
     }
+}
+
+TEST(HeroKickSweep, EighthSwingKnocksDownTheReadyAndSparesTheOpponent)
+{
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Stand(0, Z::COMBAT_IDLE, A::SW_AT6_TO_AT8);
+    const int n = w.hero->m_pAnimation->GetFramesCount(A::SW_AT6_TO_AT8) >> CAniMgr::FRAME_SHIFT;
+    ASSERT_GE(n + 6, 11);
+    // First frame of the window: the blade sweeps the hero's right (+x, 1024).
+    w.hero->m_pAnimation->SetFrame(10 << CAniMgr::FRAME_SHIFT);
+    CActorHuman* ready = w.Npc(CActorHuman::WP_GUARD, 300, 0, 0);
+    CActorHuman* busy = w.Npc(CActorHuman::WP_GUARD, 200, 20, 0);
+    CActorHuman* opponent = w.Npc(CActorHuman::WP_GUARD, 100, 0, 0);
+    CActorHuman* civilian = w.Npc(CActorHuman::WP_CIVILIAN, 250, -20, 0);
+    for (CActorHuman* n2 : {ready, busy, opponent, civilian})
+        n2->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+    busy->SetState(H::LOOK_AT);
+    busy->m_WalkLocked = 1; // not ready: a plain hit
+    ready->m_category = 2;
+    w.hero->m_opponent = opponent;
+    w.ClearSounds();
+    w.hero->KickPushEnnemiesAway(true);
+    EXPECT_EQ(ready->GetState(), H::COMBAT_HIT_TO_GROUND);
+    EXPECT_EQ(ready->m_subState, 7); // category 2
+    EXPECT_EQ(busy->GetState(), H::COMBAT_HIT);
+    EXPECT_EQ(opponent->GetState(), H::IDLE);
+    EXPECT_EQ(w.PendingSounds(), (std::vector<int>{89, 89, 89}));
+    w.hero->m_opponent = nullptr;
+
+    // Past the window nothing is swept.
+    w.hero->SetAnim(A::SW_AT8_TO_SW_IDLE, CActor::ANIM_MODE);
+    w.hero->m_pAnimation->SetFrame(7 << CAniMgr::FRAME_SHIFT); // n + 7 in the swing's count
+    ready->SetState(H::IDLE);
+    w.ClearSounds();
+    w.hero->KickPushEnnemiesAway(true);
+    EXPECT_TRUE(w.PendingSounds().empty());
+}
+
+TEST(HeroInteractionSearch, NpcHeldFromDyingIsShownButStartsNothing)
+{
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* held = w.Npc(CActorHuman::WP_GUARD, 0, 140, 0);
+    held->addActorFlag(ACTOR_FLAG_UNDRESSABLE);
+    held->SetState(H::DO_NOT_DIE_YET);
+    held->SetHealthPoints(0);
+    w.hero->SearchForInteractionableActors();
+    EXPECT_EQ(w.Entry(C::IA_DYING_NPC), held);
+    EXPECT_EQ(w.Icon(), 23);
+    w.hero->HandleActionKey(false);
+    EXPECT_EQ(w.hero->m_state, Z::IDLE);
+}
+
+TEST(HeroGrapplingHook, FromTheRopeTheNextPointIsQueuedAndThrownFromTheAir)
+{
+    InteractionWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Stand(0, Z::ROPE_IDLE, A::ROPE_IDLE);
+    w.hero->m_on_ground = 0;
+    CGrapplingPoint* current = w.Point(0, M, 3 * M); // swung past: behind the hero
+    CGrapplingPoint* next = w.Point(0, -3 * M, 3 * M, 4);
+    w.hero->m_pRope = w.hero->m_pGrapplingHook;
+    w.hero->m_interactionableActors[C::IA_GRAPPLING_POINT] = current;
+    w.ClearIcon();
+    Keys(w, 0);
+    EXPECT_EQ(w.Entry(C::IA_NEXT_GRAPPLING_POINT), next);
+    EXPECT_EQ(w.Icon(), 19);
+    EXPECT_EQ(w.hero->m_state, Z::ROPE_IDLE);
+
+    // The press jumps off the rope and queues the throw four frames later.
+    Keys(w, Key_DS_A);
+    EXPECT_EQ(w.hero->m_state, Z::JUMP);
+    EXPECT_EQ(w.Entry(C::IA_GRAPPLING_POINT), next);
+    EXPECT_EQ(w.Entry(C::IA_NEXT_GRAPPLING_POINT), nullptr);
+    EXPECT_EQ(w.hero->m_pRope, nullptr);
+    // The jump's input counts the queue down to the throw.
+    for (int frame = 0; frame < 4; ++frame) {
+        Keys(w, 0);
+        EXPECT_EQ(w.hero->m_state, Z::JUMP) << frame;
+    }
+    Keys(w, 0);
+    EXPECT_EQ(w.hero->m_state, Z::HOOK_TROW);
+    EXPECT_EQ(w.hero->m_NextGP, next);
 }

@@ -371,6 +371,8 @@ public:
     // Off the ground or on a beam: the hook's icon while a point is in reach, and
     // the hook used when `use`; true when it was thrown or a swing started.
     bool HookFromTheAir(bool use);
+    // The stand-by point 80 cm above an NPC's feet.
+    void PlaceStandByPointOn(const CActorHuman* npc);
 
     // ---- ISceneHero ----
     const Vector3d& GetPosition() override { return position; }

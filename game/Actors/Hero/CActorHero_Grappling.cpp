@@ -67,6 +67,14 @@ CGrapplingPoint* CActorHero::FindGrapplingPoint(CActor* skipPoint)
     return best;
 }
 
+void CActorHero::PlaceStandByPointOn(const CActorHuman* npc)
+{
+    m_TempGP.position = npc->position + Vector3d(0, 0, STAND_BY_RAISE);
+    const Vector3d& p = m_TempGP.position;
+    m_TempGP.m_vPos = G3DXVECTOR3((GFIXED)((long long)p.x * M / 100), (GFIXED)((long long)p.y * M / 100),
+                                  (GFIXED)((long long)p.z * M / 100));
+}
+
 BOOL CActorHero::TryToUseGrapplingHook()
 {
     m_TempGPHuman = nullptr;
@@ -85,10 +93,7 @@ BOOL CActorHero::TryToUseGrapplingHook()
         if (!npc)
             return false;
         m_TempGPHuman = npc;
-        m_TempGP.position = npc->position + Vector3d(0, 0, STAND_BY_RAISE);
-        const Vector3d& p = m_TempGP.position;
-        m_TempGP.m_vPos = G3DXVECTOR3((GFIXED)((long long)p.x * M / 100), (GFIXED)((long long)p.y * M / 100),
-                                      (GFIXED)((long long)p.z * M / 100));
+        PlaceStandByPointOn(npc);
         point = &m_TempGP;
     }
     if (point->m_ScriptTriggerId != -1 || point == &m_TempGP) {

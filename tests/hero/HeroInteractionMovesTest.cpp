@@ -168,7 +168,7 @@ TEST(HeroGrapplingHook, PlainPointSwingsAtOnceOnTheHeroRope)
     EXPECT_EQ(w.PendingSounds(), std::vector<int>{156});
 }
 
-TEST(HeroGrapplingHook, NpcWithoutAPointIsHookedThroughTheStandByPoint)
+TEST(HeroGrapplingHook, NpcWithoutAPointIsHookedThroughTheStandByPointAndPulledOver)
 {
     InteractionWorld w;
     ASSERT_TRUE(w.ok());
@@ -183,6 +183,12 @@ TEST(HeroGrapplingHook, NpcWithoutAPointIsHookedThroughTheStandByPoint)
     EXPECT_EQ(w.hero->m_TempGP.position.y, npc->position.y);
     EXPECT_EQ(w.hero->m_TempGP.position.z, npc->position.z + 80);
     EXPECT_EQ(w.hero->m_TempGP.m_vPos.z, InteractionWorld::Fx(80));
+    // The throw, at the end of the wind-up, pulls the NPC over toward the hero.
+    for (int i = 0; i < 100 && w.hero->GetCurrentAnim() == A::WALK_TO_HOOKTHROW; ++i)
+        w.Play(1);
+    EXPECT_EQ(w.hero->GetCurrentAnim(), A::HOOKTHROW_TO_IDLE);
+    EXPECT_EQ(npc->m_state, H::PUSHED_FALL);
+    EXPECT_TRUE(npc->IsGHookFall);
 
     // With neither a point nor an NPC: false, and only the hooked NPC is cleared.
     w.Stand(0, Z::IDLE);

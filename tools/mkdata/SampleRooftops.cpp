@@ -195,12 +195,7 @@ SampleMission Rooftops(int index)
         .Pause(4, 3, 8);
     m.resource.cutscenes.push_back(cut.Build());
 
-    // Script k is run by course waypoint k + 1. A trigger runs its script on every
-    // frame the hero stands in it, so each switches its own trigger off first (the
-    // start script runs once at the start).
-    std::vector<MissionScript> scripts(SCRIPTS);
-    for (int k = 1; k < SCRIPTS; ++k)
-        scripts[k].DisableWaypoint((int16_t)(k + 1));
+    std::vector<MissionScript> scripts = OnceEachScripts(SCRIPTS);
     // The start: the brief and the objective, the guards made stealth-kill
     // targets, the merchant pickpocketable, the interrogation's configuration.
     scripts[0]

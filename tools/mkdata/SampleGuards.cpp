@@ -110,7 +110,9 @@ SampleMission GuardYard(int index)
         .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_PAIR_WEST, 1})
         .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_PAIR_EAST, 1})
         .Op(OP_NPC_COMBAT_ON_SIGHT, {WP_SHIELD, 1});
-    scripts[SCRIPT_YARD].Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
+    // A trigger runs its script on every frame the hero stands in it: each one
+    // switches itself off first.
+    scripts[SCRIPT_YARD].DisableWaypoint(WP_YARD).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
     // Run by the patrolling guard's death.
     scripts[SCRIPT_FIRST_FIGHT_WON]
         .CheckpointAt(WP_YARD)
@@ -118,8 +120,8 @@ SampleMission GuardYard(int index)
         .EnableWaypoint(WP_EXIT)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
         .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[SCRIPT_GATE].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[SCRIPT_WARNING].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_GATE].DisableWaypoint(WP_GATE).Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_WARNING].DisableWaypoint(WP_WARNING).Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_EXIT]
         .RemoveObjective(-1, reachTheExit)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME)

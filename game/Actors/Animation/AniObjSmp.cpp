@@ -482,6 +482,5 @@ int CAniObjSmp::LoadBoxes(CAniReader& rd, bool bSpecial)
             m_pAABox[k] = (s16)rd.S16();
         return rd.Failed() ? ERR_BAD_DATA : 0;
     }
-    ComputeBoxes(bSpecial);
-    return 0;
+    return ComputeBoxes(bSpecial);
 }

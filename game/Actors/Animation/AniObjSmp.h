@@ -51,6 +51,7 @@ private:
     int BuildCharMeshStruct(const ANIOBJ_MESHES& m);
     void DropMeshes(const s16* skippedMeshes, int nSkippedMeshes);
     int LoadBoxes(CAniReader& rd, bool bSpecial);
-    void ComputeBoxes(bool bSpecial);
+    // 0, or -1 when the pass has no room for its per-mesh state.
+    int ComputeBoxes(bool bSpecial);
     void ObjectMatrix(const ANIOBJ_MESHES* m, MAT& out, int ani, int frame, int depth) const;
 };

@@ -11,18 +11,6 @@ static inline int Le16(const u8* p)
     return (s16)(p[0] | (p[1] << 8));
 }
 
-VEC CAniObjSmp::SkinSum(const ANIOBJ_MESHES* m, int k)
-{
-    const s16* l = m->Links(k);
-    VEC sum;
-    for (int i = 0; i < l[0]; ++i) {
-        const s16* link = l + 1 + 5 * i;
-        const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
-        sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
-    }
-    return sum;
-}
-
 // Applies whole frame f's keys to the running bone values: a full key replaces
 // the value, a delta adds to it (frame 0's deltas start from zero).
 static void DecodeStep(const ANIMATION& an, int nBones, int f, int (*val)[4])

@@ -6,7 +6,9 @@
 // Level_ScriptNPC.cpp and the world's in Level_ScriptWorld.cpp. Types without a
 // handler (among them those the NPCs run themselves) are skipped.
 #include "Actors/Clothes.h"
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
@@ -24,7 +26,8 @@ enum {
     ACT_WALL_JUMP = 217, ACT_HURT_HERO = 234, ACT_HERO_CLOTHES = 235, ACT_END_MISSION = 300,
     ACT_HERO_HEALTH_ADD = 302, ACT_HERO_HEALTH_SET = 303, ACT_MESSAGE = 304, ACT_MESSAGE_OFF = 305,
     ACT_FORCE_WALK = 307, ACT_WALL_RUN = 308, ACT_STANDING_JUMP = 311, ACT_JUMP_SKILL = 312,
-    ACT_GIVE_WEAPON = 313, ACT_WEAPON_COUNT = 328, ACT_RESET_HERO = 340, ACT_CLEAR_WP_BIT = 343,
+    ACT_GIVE_WEAPON = 313, ACT_WEAPON_COUNT = 328, ACT_RESET_HERO = 340, ACT_STEALTH_KILL = 341,
+    ACT_CLEAR_WP_BIT = 343,
     ACT_END_MISSION_MOVIE = 413, ACT_HERO_AMBIENT = 414, ACT_TUTORIAL = 415, ACT_LEVEL_AMBIENT = 512,
     ACT_MISSION_FAILED = 514, ACT_CALM_ALARM = 682, ACT_RAISE_ALARM = 683, ACT_CHECKPOINT_AT = 684,
     ACT_SLOW_MOTION = 688, ACT_ALARM_TIMEOUT = 689,
@@ -331,6 +334,18 @@ void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
         break;
     case ACT_WALL_RUN:
         hero.m_disableWallrun = P(0) == 0;
+        break;
+    case ACT_STEALTH_KILL:
+        if (CActorHuman* npc = GetActorNPCByInitialWaypontID(P(0))) {
+            if (npc->IsDying())
+                npc->SetHealthPoints(1);
+            npc->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+            npc->ActionSetIdle(true);
+            npc->SetState(HumanState::WAIT_QUORVANATE);
+            npc->SetAnim(ZabrinAnim::NPC_STAND_TO_INIT_KILL, 1);
+            hero.StartQuorvanate(npc, P(1) == 1);
+            npc->dir = (hero.m_dir + 2048) & 4095;
+        }
         break;
     case ACT_JUMP_SKILL:
         hero.m_jumpSkill = P(0);

@@ -270,8 +270,7 @@ bool Level::RunNPCAction(SCRIPT_ACTION& action, int& result)
         SetGroupsState(P(0), P(1));
         return true;
     default:
-        // The scripted stealth kill (341) comes with the hero's kill; until then
-        // it is skipped like any unknown type.
+        // The scripted stealth kill (341) is the hero's action.
         return false;
     }
 }

@@ -482,7 +482,7 @@ TEST(NpcSwordMaster, HisLastFreePlaceStartsWhereHeStands)
 
 // Slow motion begun by an opening ends with the master's behaviour, however he
 // loses it before the blow lands.
-TEST(NpcSwordMaster, LeavingInTheMiddleOfABlowGivesBackNormalSpeed)
+TEST(NpcSwordMaster, LeavingInTheMiddleOfABlowGivesBackNormalSpeedAndLetsTheHeroGo)
 {
     SwordWorld w;
     ASSERT_TRUE(w.ok());
@@ -504,8 +504,10 @@ TEST(NpcSwordMaster, LeavingInTheMiddleOfABlowGivesBackNormalSpeed)
         ASSERT_EQ(w.n->m_state, H::SWORDGUY_ATTACK1);
         w.b->Update();
         ASSERT_EQ(w.level()->GetSlowMotionTarget(), slow);
+        ASSERT_EQ(w.hero->m_state, Z::SG_BLOCK);
         c.end(w);
         EXPECT_EQ(w.level()->GetSlowMotionTarget(), 100);
+        EXPECT_EQ(w.hero->m_state, Z::COMBAT_IDLE) << "no blow will land on the waiting hero";
         w.n = w.AddNpc(CActorHuman::WP_SWORDMASTER, 0);
         ASSERT_NE(w.n, nullptr);
     }

@@ -1,4 +1,4 @@
-// The sample level through the real game: both missions load and start; the hero
+// The sample level through the real game: the course and the ending load and start; the hero
 // starts on the ground and clear of walls; the course's entities are made; every waypoint can be walked to from the start
 // over the collision world along the waypoint links (steps, climbs, drops and
 // jumps within the hero's reach); every script is run by a trigger and refers only
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -26,6 +27,7 @@
 #include "MissionScriptBuilder.h"
 #include "common/StringManager.h"
 #include "RigidWorld/RigidWorld.h"
+#include "SampleMissionKit.h"
 #include "SampleWorld.h"
 #include "Sound/SoundTables.h"
 #include "Sprite.h"
@@ -35,7 +37,7 @@ using qvtest::SampleWorld;
 
 namespace {
 
-const int MISSIONS = 2, LEVEL = 1, STEP_CM = 25;
+const int LEVEL = 1, STEP_CM = 25;
 enum {
     END_OF_CAMPAIGN = 255,
     WPT_PLATFORM = 13,
@@ -55,6 +57,19 @@ enum {
     STICK_Y = 360,
     FIRST_TITLE_STRING = 1101, // level 0 has no missions
 };
+
+// The missions this file walks, found in the level's table by their titles.
+using MissionMaker = mkdata::SampleMission (*)(int);
+const MissionMaker kCovered[] = {mkdata::MovementCourse, mkdata::Ending};
+
+int MissionOf(MissionMaker maker)
+{
+    const std::string title = maker(0).title[0];
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
+        if (title == mkdata::SampleMissionData(m).title[0])
+            return m;
+    return -1;
+}
 
 int ToFixed(int cm)
 {
@@ -128,7 +143,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(world.ok()) << "data set in " << SampleWorld::ResDir();
-        ASSERT_EQ(world.LoadMission(GetParam()), 0);
+        mission = MissionOf(kCovered[GetParam()]);
+        ASSERT_GE(mission, 0);
+        ASSERT_EQ(world.LoadMission(mission), 0);
         ASSERT_EQ(world.InitMission(), 0);
         level = world.level;
         res = level->GetGameResource();
@@ -145,6 +162,7 @@ protected:
     }
 
     SampleWorld world;
+    int mission = -1;
     Level* level = nullptr;
     CGameResource* res = nullptr;
 };
@@ -273,7 +291,6 @@ TEST_P(SampleLevel, EveryWaypointIsReachedFromTheStartOverTheCollisionWorld)
 
 TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
 {
-    const int mission = GetParam();
     std::set<int> run;
     for (int i = 0; i < res->m_nWaypoints; ++i) {
         const WAYPOINT& w = res->m_waypoints[i];
@@ -309,7 +326,7 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
                 const int slot = FIRST_FACE_SLOT + action.pParams[2];
                 ASSERT_LT(slot, NUM_SPRITE_SLOTS);
                 // Its voice line is a file of the data set.
-                const int line = id - (mission == 0 ? 3072 : 4096);
+                const int line = id - (3072 + 1024 * mission);
                 ASSERT_LT(line, voice_pack_length[voicePack]);
                 ASSERT_NE(voice_pack[voicePack][line], nullptr);
                 EXPECT_TRUE(std::filesystem::exists(SampleWorld::ResDir() + "/" + voice_pack[voicePack][line]))
@@ -331,7 +348,7 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
                 if (nextLevel != END_OF_CAMPAIGN) {
                     EXPECT_EQ(nextLevel, LEVEL);
                     EXPECT_GE(nextMission, 0);
-                    EXPECT_LT(nextMission, MISSIONS);
+                    EXPECT_LT(nextMission, mkdata::SAMPLE_MISSIONS);
                     EXPECT_NE(nextMission, mission);
                 }
             }
@@ -365,7 +382,6 @@ TEST_P(SampleLevel, TheDescriptorSetsFogMinimapAndSoundsThatExist)
 {
     LevelDescriptor* desc = world.game->GetLevelDescriptor();
     ASSERT_NE(desc, nullptr);
-    const int mission = GetParam();
     ASSERT_NE(level->levelMinimapCoords, nullptr);
     EXPECT_GT(level->levelMinimapCoords[mission * 4 + 2], 0);
     EXPECT_GT(level->levelMinimapCoords[mission * 4 + 3], 0);
@@ -391,8 +407,8 @@ void SweepAt(Level* level, const WAYPOINT& w)
 
 // Walking the course trigger by trigger: the start script shows the welcome and
 // marks the checkpoint; each trigger on the way shows its message; the checkpoint
-// moves the mark to the exit and opens it; the exit switches to mission 1, whose
-// gate ends the campaign.
+// moves the mark to the exit and opens it; the exit switches to mission 1; the
+// last mission's gate ends the campaign.
 TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
 {
     enum { WP_CHECKPOINT = 6, WP_EXIT = 7, WP_GATE = 2 };
@@ -425,10 +441,12 @@ TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
     EXPECT_EQ(level->m_nextLevel, LEVEL);
     EXPECT_EQ(level->m_nextMission, 1);
 
-    // Mission 1: its gate ends the campaign.
-    world.game->nCurrentMission = 1;
+    // The last mission: its gate ends the campaign.
+    const int ending = MissionOf(mkdata::Ending);
+    ASSERT_EQ(ending, mkdata::SAMPLE_MISSIONS - 1);
+    world.game->nCurrentMission = ending;
     level->ClearMission(0, true);
-    ASSERT_EQ(world.LoadMission(1), 0);
+    ASSERT_EQ(world.LoadMission(ending), 0);
     ASSERT_EQ(world.InitMission(), 0);
     res = level->GetGameResource();
     ASSERT_EQ(level->nObjectives, 1);
@@ -446,8 +464,9 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
     SampleWorld world;
     ASSERT_TRUE(world.ok());
     cGame* game = world.game;
-    // The speaker face, the two maps of level 1, the HUD sheets and the world map.
-    const int slots[] = {FIRST_FACE_SLOT, 79, 80, 24, 25, 26, 30, 43, 77};
+    // The speaker face, the maps of the course and the ending, the HUD sheets and the world map.
+    const int ending = 79 + MissionOf(mkdata::Ending);
+    const int slots[] = {FIRST_FACE_SLOT, 79, ending, 24, 25, 26, 30, 43, 77};
     for (int slot : slots)
         game->nSpriteNeeded[slot] = 1;
     ASSERT_EQ(game->refreshSprites(), 0);
@@ -458,12 +477,12 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
     }
     // Each map covers its mission's course at 4 pixels a metre: 70 m and 30 m long, 8 m wide.
     EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 280);
-    EXPECT_EQ(game->pSprites[80]->GetFrameModuleWidth(0, 0), 120);
+    EXPECT_EQ(game->pSprites[ending]->GetFrameModuleWidth(0, 0), 120);
     EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 34);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMissions, SampleLevel, ::testing::Range(0, MISSIONS));
+INSTANTIATE_TEST_SUITE_P(CourseAndEnding, SampleLevel, ::testing::Range(0, (int)std::size(kCovered)));
 
 TEST(SampleData, MakingItTwiceGivesTheSameBytes)
 {

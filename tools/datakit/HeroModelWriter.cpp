@@ -77,6 +77,16 @@ struct FigureBox {
     uint32_t colour;
 };
 
+// The placeholders in model units (1/8 cm, facing -y): 0 and 1 the right hand, 2
+// the left hand, 3 where a lifted box is held, 4 the floor 129 cm ahead where a
+// pushed crate stands, 6 the sword's tip, 13 where the top box of a stack is
+// lifted from; the others sit at the right hand.
+const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
+    {160, -80, 800}, {160, -80, 800},   {-160, -80, 800}, {0, -240, 960},  {0, -1032, 0},
+    {160, -80, 800}, {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
+    {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -480, 1200},
+};
+
 // About 1.8 m tall; the forearms reach forward so that the hands hold the
 // hand placeholders (20 cm to the side, 10 cm ahead, 1 m up).
 const FigureBox FIGURE[] = {
@@ -210,13 +220,12 @@ SkelObject BuildHeroModel()
     for (const FigureBox& b : FIGURE)
         AddBox(skin, b);
     for (int i = 0; i < HERO_PLACEHOLDERS; ++i) {
-        Placeholder hand;
-        hand.bone = 1;
-        hand.v[0] = (int16_t)(i == 2 ? -160 : 160);
-        hand.v[1] = -80;
-        hand.v[2] = 800;
-        skin.oph.push_back(hand);
-        skin.uph.push_back(hand);
+        Placeholder ph;
+        ph.bone = 1;
+        for (int k = 0; k < 3; ++k)
+            ph.v[k] = HERO_PLACEHOLDER_AT[i][k];
+        skin.oph.push_back(ph);
+        skin.uph.push_back(ph);
     }
     o.meshes = {skin};
     return o;

@@ -21,8 +21,9 @@ enum {
     // Root motion units per centimetre: characters are drawn at 32/256 and the
     // actor turns root offsets into centimetres by 1/16.
     HERO_ROOT_UNITS_PER_CM = 16,
-    // Hand placeholders (oriented and unoriented) of the skinned mesh.
-    HERO_PLACEHOLDERS = 3
+    // Placeholders (oriented and unoriented) of the skinned mesh: the hands, the
+    // carrying points and the sword's tip.
+    HERO_PLACEHOLDERS = 14
 };
 
 // Walking and running speeds of the root motion (centimetres per second).

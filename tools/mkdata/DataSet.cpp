@@ -6,6 +6,7 @@
 #include "LogoVideoWriter.h"
 #include "SampleLevel.h"
 #include "SampleMedia.h"
+#include "SampleMinigames.h"
 #include "Sheets.h"
 #include "Sounds.h"
 #include "SpriteWriter.h"
@@ -63,10 +64,15 @@ bool WriteDataSet(const std::string& dir, std::string& error)
         {"level01.bar", BuildSampleLevel()},
         {"particles.bar", BuildSampleParticles()},
         {"game_intro_ds.mv", BuildIntroMovie()},
-        {"t00.mv", BuildTutorialMovie()},
+        {"interrogation_configs.bar", BuildInterrogationConfigsBar()},
     };
     for (int lang = 0; lang < NUM_LANGUAGES; ++lang)
         files.push_back({kLanguageFileNames[lang], BuildLanguage(lang)});
+    // The combat-tutorial movies "t00.mv" to "t11.mv".
+    for (int movie = 0; movie < SAMPLE_TUTORIAL_MOVIES; ++movie) {
+        const char name[] = {'t', (char)('0' + movie / 10), (char)('0' + movie % 10), '.', 'm', 'v', 0};
+        files.push_back({name, BuildTutorialMovie(movie)});
+    }
     for (const auto& f : files)
         if (f.second.empty() || !WriteFile(dir + "/" + f.first, f.second)) {
             error = "cannot write " + f.first;

@@ -9,6 +9,7 @@
 #include "LibraryIndexWriter.h"
 #include "ObjectWriter.h"
 #include "SampleLevel.h"
+#include "SampleRooftops.h"
 #include "Sheets.h"
 #include "SpriteWriter.h"
 #include "TextureWriter.h"
@@ -89,6 +90,9 @@ std::vector<uint8_t> BuildObjectsLibrary()
     for (uint16_t id : kLevelModels)
         objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
     for (auto& o : SampleBlockObjects())
+        objects.push_back(o);
+    // The rooftops mission's crates and buried chest.
+    for (auto& o : SampleRooftopsObjects())
         objects.push_back(o);
     std::sort(objects.begin(), objects.end(),
               [](const datakit::LibraryObject& a, const datakit::LibraryObject& b) { return a.id < b.id; });

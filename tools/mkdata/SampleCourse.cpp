@@ -50,7 +50,7 @@ SampleMission MovementCourse(int index)
     enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT, COURSE_WPS };
     enum { WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP };
     const int16_t objective1 = 1, objective2 = 2, liftId = 0;
-    std::vector<MissionScript> scripts(7);
+    std::vector<MissionScript> scripts = OnceEachScripts(7);
     // Run at the start: the welcome, the first objective, and the lift's visible box.
     scripts[0]
         .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)

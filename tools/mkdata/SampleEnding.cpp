@@ -27,7 +27,7 @@ SampleMission Ending(int index)
          "El camino a casa está abierto. Gracias por jugar."},
     };
     enum { WP_START, WP_BRIEF, WP_GATE };
-    std::vector<MissionScript> scripts(2);
+    std::vector<MissionScript> scripts = OnceEachScripts(2);
     scripts[0].Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_GATE, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, 1);
     // Level 255 is the end of the campaign.

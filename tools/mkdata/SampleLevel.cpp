@@ -1,5 +1,7 @@
 #include "SampleLevel.h"
 
+#include <algorithm>
+
 #include "BarWriter.h"
 #include "ByteWriter.h"
 #include "Canvas.h"
@@ -15,6 +17,9 @@ using namespace datakit;
 namespace {
 
 enum { UV_PER_CM = 1023 / 200 }; // about one texture repeat every 2 m
+// How far the deadly floor round a mission reaches beyond its blocks: farther than
+// a running hero drifts while he falls to it.
+enum { SIDE_FLOOR_MARGIN = 3000 };
 
 // Mission m's texts are strings 3072 + 1024 m onward: the game finds a line's voice
 // by its id within its block of 1024.
@@ -22,7 +27,7 @@ enum { FIRST_MISSION_STRING = 3072, MISSION_STRING_BLOCK = 1024, FIRST_TITLE_STR
 
 // The level's missions in campaign order.
 using MissionMaker = SampleMission (*)(int index);
-const MissionMaker kMissionMakers[SAMPLE_MISSIONS] = {MovementCourse, Ending};
+const MissionMaker kMissionMakers[SAMPLE_MISSIONS] = {MovementCourse, Rooftops, Ending};
 
 int32_t CmToFixed(int cm)
 {
@@ -37,6 +42,32 @@ void AddSlabTop(CollisionWorldData& w, const SampleBlock& b)
     const int16_t a = w.AddVertex(x0, y0, z), c = w.AddVertex(x1, y0, z), d = w.AddVertex(x1, y1, z),
                   e = w.AddVertex(x0, y1, z);
     w.AddQuad(a, c, d, e);
+}
+
+// A floor all round the mission's blocks, a deadly fall below the lowest of them:
+// a hero who steps off a side or an end of the course dies there rather than
+// falling for ever. It is not drawn: nothing of the course is seen from there.
+void AddSideFloors(CollisionWorldData& w, const SampleMission& m)
+{
+    if (m.blocks.empty())
+        return;
+    int x0 = m.blocks[0].x0, y0 = m.blocks[0].y0, x1 = m.blocks[0].x1, y1 = m.blocks[0].y1, low = m.blocks[0].z1;
+    for (const SampleBlock& b : m.blocks) {
+        x0 = std::min(x0, b.x0);
+        y0 = std::min(y0, b.y0);
+        x1 = std::max(x1, b.x1);
+        y1 = std::max(y1, b.y1);
+        low = std::min(low, b.z1);
+    }
+    const int z = low + PIT_FLOOR, far = SIDE_FLOOR_MARGIN;
+    const SampleBlock strips[4] = {
+        {x0 - far, y0 - far, z, x1 + far, y0, z, TEX_GROUND, true}, // along the min-y side
+        {x0 - far, y1, z, x1 + far, y1 + far, z, TEX_GROUND, true}, // along the max-y side
+        {x0 - far, y0, z, x0, y1, z, TEX_GROUND, true},             // before the start
+        {x1, y0, z, x1 + far, y1, z, TEX_GROUND, true},             // beyond the end
+    };
+    for (const SampleBlock& s : strips)
+        AddSlabTop(w, s);
 }
 
 // Corners of a box, bit 0 max x, bit 1 max y, bit 2 max z, relative to its centre.
@@ -188,10 +219,10 @@ CollisionWorldData SampleCollision(const SampleMission& mission)
         box.maxX = CmToFixed(b.x1);
         box.maxY = CmToFixed(b.y1);
         box.maxZ = CmToFixed(b.z1);
-        // Walls are climbable on every side.
-        box.codes = {0, 0, 8, 8, 8, 8};
+        box.codes = b.codes;
         w.boxes.push_back(box);
     }
+    AddSideFloors(w, mission);
     LinkCollisionNeighbours(w);
     SortCollisionWorld(w);
     return w;
@@ -247,6 +278,8 @@ std::vector<uint8_t> BuildSampleLevel()
         params.minimap[3] = COURSE_WIDTH;
         params.pauseSound = 9;
         params.ambient[0] = mission.ambientSound;
+        params.pickpocketing = mission.pickpocketing;
+        params.interrogation = mission.interrogation;
         descriptor.missions.push_back(LevelMissionExclusions());
         for (const LevelParam& p : MissionParams(params))
             descriptor.params.push_back(p);

@@ -17,7 +17,7 @@ namespace mkdata {
 
 enum {
     SAMPLE_LEVEL = 1,
-    SAMPLE_MISSIONS = 2, // the missions of SampleLevel.cpp's table
+    SAMPLE_MISSIONS = 3, // the missions of SampleLevel.cpp's table
     // Object ids of the blocks' visible boxes: mission m's block b is FIRST + m * 100 + b.
     SAMPLE_BLOCK_OBJECT_FIRST = 2000,
     // Textures drawn in code for the blocks.
@@ -35,6 +35,9 @@ struct SampleBlock {
     int x0, y0, z0, x1, y1, z1;
     int16_t texture;
     bool ground;
+    // The collision box's codes: kind, unused, then the min X, max X, min Y and max
+    // Y sides. Walls are climbable on every side unless a mission says otherwise.
+    std::array<int8_t, 6> codes = {0, 0, 8, 8, 8, 8};
 };
 
 struct SampleMission {
@@ -47,6 +50,9 @@ struct SampleMission {
     // The fog colour (0xRRGGBB) and the ambient sound loop.
     uint32_t fog = 0x8FA8C0;
     int32_t ambientSound = 6;
+    // The minigames the mission offers (their sheets are loaded with it).
+    bool pickpocketing = false;
+    bool interrogation = false;
 };
 
 // Mission `mission` of the level, as its maker in the table builds it.

@@ -70,10 +70,13 @@ std::vector<uint8_t> BuildIntroMovie()
     return datakit::BuildMvClip(frames);
 }
 
-std::vector<uint8_t> BuildTutorialMovie()
+std::vector<uint8_t> BuildTutorialMovie(int movie)
 {
     std::vector<std::vector<uint8_t>> frames;
     const int size = datakit::MV_FRAME_SIZE;
+    // Each movie's blade sweeps at its own slope and in its own colour.
+    const int slope = movie % 4 - 2;
+    const Rgba blade = {(uint8_t)(180 + movie * 6), (uint8_t)(200 - movie * 8), (uint8_t)(235 - movie * 10), 255};
     for (int f = 0; f < TUTORIAL_FRAMES; ++f) {
         datakit::RgbaImage image = NewImage(size, size);
         Canvas c(image);
@@ -81,7 +84,11 @@ std::vector<uint8_t> BuildTutorialMovie()
         // A figure whose blade sweeps from high to low across the loop.
         c.Disc(100, 70, 14, {230, 200, 170, 255});
         c.Fill(92, 84, 16, 60, {60, 70, 130, 255});
-        c.Fill(112, 40 + f * 12, 90, 6, {220, 220, 235, 255});
+        for (int x = 0; x < 90; x += 6)
+            c.Fill(112 + x, 40 + f * 12 + slope * x / 8, 6, 6, blade);
+        // The movie's number as pips along the bottom.
+        for (int pip = 0; pip <= movie; ++pip)
+            c.Disc(20 + pip * 16, 200, 5, {240, 210, 90, 255});
         frames.push_back(datakit::BuildMvFrame(image.pixels.data()));
     }
     return datakit::BuildMvClip(frames);

@@ -59,4 +59,12 @@ ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<in
     return w;
 }
 
+std::vector<MissionScript> OnceEachScripts(int count)
+{
+    std::vector<MissionScript> scripts(count);
+    for (int k = 1; k < count; ++k)
+        scripts[k].DisableWaypoint((int16_t)(k + 1));
+    return scripts;
+}
+
 } // namespace mkdata

@@ -37,12 +37,17 @@ datakit::ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::
 // player walks; the entity waypoints after them keep the links they were given.
 void Chain(datakit::MissionResource& r, std::vector<datakit::ResWaypoint> course,
            const std::vector<datakit::ResWaypoint>& entities, const std::vector<datakit::MissionScript>& scripts);
+// Scripts of a course whose script k is run by course waypoint k + 1. A trigger
+// runs its script on every frame the hero stands in it, so each script switches
+// its own trigger off first (the start script, script 0, runs once at the start).
+std::vector<datakit::MissionScript> OnceEachScripts(int count);
 // The mission number (counted from 1) that the end-mission action names to go on
 // after mission `index`.
 inline int16_t NextMissionNumber(int index) { return (int16_t)(index + 2); }
 
 // The level's missions, in campaign order.
 SampleMission MovementCourse(int index);
+SampleMission Rooftops(int index);
 SampleMission Ending(int index);
 
 } // namespace mkdata

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "FontSheet.h"
 #include "SampleLevel.h"
+#include "SampleMinigames.h"
 #include "SpriteWriter.h"
 
 #include <algorithm>
@@ -687,6 +688,9 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[77] = HudIcons();
     for (int mission = 0; mission < SAMPLE_MISSIONS; ++mission)
         streams[79 + mission] = CourseMap(mission);
+    // The minigames' layouts and fields.
+    streams[SLOT_INTERROGATION_SCENE] = BuildInterrogationSheet();
+    streams[SLOT_PICKPOCKET] = BuildPickpocketSheet();
     for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
         if (streams[slot].empty())
             streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});

@@ -164,8 +164,15 @@ bool CSwordGuyBehavior::AddActor(CActorHuman* Act)
 
 void CSwordGuyBehavior::CleanUp()
 {
-    if (m_bAttackStarted)
+    if (m_bAttackStarted) {
         EndBlow();
+        // The hero waits in SG_BLOCK for a blow that will now never land.
+        CActorHero* hero = TheHero();
+        if (hero && hero->m_state == Z::SG_BLOCK) {
+            hero->SetState(Z::COMBAT_IDLE);
+            hero->SetAnim(A::SW_IDLE, CActor::ANIM_MODE);
+        }
+    }
     CBaseBehaviour::CleanUp();
 }
 

@@ -337,6 +337,43 @@ public:
     // cap (a negative count starts from 0): the count added.
     int TakeFromSupplyBox(SupplyBox& box);
 
+    // ---- interactions (CActorHero_Interactions.cpp, CActorHero_Grappling.cpp,
+    // CActorHero_Kick.cpp) ----
+    // Entries of m_interactionableActors.
+    enum {
+        IA_SILENT_KILL = 0, IA_STEALTH_KILL = 1, IA_LEAP_KILL = 2, IA_GRAPPLING_POINT = 3, IA_HOOK_NPC = 4,
+        IA_PICKPOCKET = 5, IA_INTERROGATE = 6, IA_LIFT_BOX = 7, IA_PUSH_CRATE = 8, IA_KICK_OBJECT = 9,
+        IA_SUPPLY_BOX = 10, IA_DYING_NPC = 11, IA_BASH_TARGET = 12, IA_NEXT_GRAPPLING_POINT = 13
+    };
+    // Fills the candidate table with the first kind of target in reach and shows its icon.
+    void SearchForInteractionableActors();
+    // The first move the last search allows; doKick for the kick key.
+    void HandleActionKey(bool doKick);
+    // A ground stealth kill, or the leap kill when hawk.
+    void StartQuorvanate(CActor* victim, BOOL hawk);
+    void StartQuorvanateMessage();
+    // The nearest NPC to kill from behind into entry 0; true when there is one.
+    BOOL FindSilentKillVictim();
+    // The grappling point to aim at (never skipPoint), or null.
+    CGrapplingPoint* FindGrapplingPoint(CActor* skipPoint);
+    // Throws the hook or starts swinging; true when it did.
+    BOOL TryToUseGrapplingHook();
+    // The sweep of a kick (false) or of sword attack 8 (true).
+    void KickPushEnnemiesAway(BOOL isAttack9);
+    static BOOL IsInRange(Vector3d position1, Vector3d position2, int dir, int maxAngle, int maxDist, int maxDistZ);
+    // dir1 differs from dir2 by less than a quarter turn (-1024 included, +1024 not).
+    static BOOL IsBehind(int dir1, int dir2);
+    bool CheckInterrogationZone(CActorHuman* target);
+    // The pickpocketing minigame pushed as the game state; false when it could not be made.
+    bool StartPickpocketing(CActorHuman* npc);
+    // Turns to the box and takes from it, or shows that nothing more can be carried.
+    void UseSupplyBox(SupplyBox* box);
+    // Off the ground or on a beam: the hook's icon while a point is in reach, and
+    // the hook used when `use`; true when it was thrown or a swing started.
+    bool HookFromTheAir(bool use);
+    // The stand-by point 80 cm above an NPC's feet.
+    void PlaceStandByPointOn(const CActorHuman* npc);
+
     // ---- ISceneHero ----
     const Vector3d& GetPosition() override { return position; }
     int GetDir() override { return m_dir; }
@@ -613,6 +650,8 @@ private:
     bool UpdateWallJump(int& result);
     void UpdatePrepareJump();
     void UpdateJump();
+    // Against a wall in the air: the wall slide on a face that allows it, else a fall.
+    void SlideOrFallAtWall();
     void UpdateWallSlide();
     void UpdateFall();
     void LandingCheck();
@@ -645,6 +684,28 @@ private:
     void UpdateCheerOrChest();
     void UpdateStartOpenChest();
     void UpdateGhost();
+    // Contact moves (CActorHero_StealthKills.cpp, CActorHero_ContactMoves.cpp):
+    // the stealth kills, the leap kill, the interrogation grab, the kick, the
+    // failed push and the moves against the charger.
+    void UpdateQuorvanate();
+    void UpdateHawkQuorvanate();
+    // Holds the leap's victim within 3 m and strikes within 1 m; true on the strike.
+    bool ReachLeapVictim();
+    void EndLeapKill();
+    // A missed leap: the wall slide or fall at a wall, the edge grab, the landing.
+    void LeapKillAirCheck();
+    void UpdateInterrogation();
+    void UpdateKick();
+    // Breaks the kicked level object (m_targetActor) when it is of a kind that breaks.
+    void KickTargetObject();
+    void UpdatePushFail();
+    // CG_KILL_SUCCESS and CG_ATTACK_1.
+    void UpdateChargerMove();
+    void HandleKeysSilentKill(const KeyFrame& in);
+    // m_victim when it is a human NPC, else null.
+    CActorHuman* HumanVictim() const;
+    // The guards keep searching for a while after a kill or a missed leap.
+    void SetEscapeTimer();
     void ThrowHook();
     // The animation's accumulated offset (cm, turned by m_dir) added to x and y.
     void AddAnimOffsetToPosition();

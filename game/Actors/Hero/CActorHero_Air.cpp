@@ -93,22 +93,27 @@ void CActorHero::UpdatePrepareJump()
     m_fall_initial_z = m_vPos.z;
 }
 
+void CActorHero::SlideOrFallAtWall()
+{
+    RigidAABOX* wall = m_collision_point.result == 2 ? m_collision_point.pRigidAABOX : nullptr;
+    if (m_collision_face_id != 3 || m_collision_dir < 0 || !wall) {
+        FallFrom(ZabrinAnim::JUMP_DOWN_IDLE);
+        return;
+    }
+    m_pRigidPlatform = wall;
+    m_vRigidPlatformOldPos = G3DXVECTOR3(wall->bb.minX, wall->bb.minY, wall->bb.minZ);
+    m_dir = m_desired_dir = m_collision_dir;
+    SnapToAABOXFace(wall->bb, m_collision_dir, WALL_SLIDE_SNAP, 0);
+    m_vSpd = G3DXVECTOR3();
+    m_timer = WALL_SLIDE_FRAMES;
+    SetAnim(ANIM_WALL_SLIDE, ANIM_MODE);
+    SetState(Z::WALL_SLIDE);
+}
+
 void CActorHero::UpdateJump()
 {
     if (m_collision == COL_BLOCKED_Y || m_collision == COL_BLOCKED_X) {
-        RigidAABOX* wall = m_collision_point.result == 2 ? m_collision_point.pRigidAABOX : nullptr;
-        if (m_collision_face_id != 3 || m_collision_dir < 0 || !wall) {
-            FallFrom(ZabrinAnim::JUMP_DOWN_IDLE);
-            return;
-        }
-        m_pRigidPlatform = wall;
-        m_vRigidPlatformOldPos = G3DXVECTOR3(wall->bb.minX, wall->bb.minY, wall->bb.minZ);
-        m_dir = m_desired_dir = m_collision_dir;
-        SnapToAABOXFace(wall->bb, m_collision_dir, WALL_SLIDE_SNAP, 0);
-        m_vSpd = G3DXVECTOR3();
-        m_timer = WALL_SLIDE_FRAMES;
-        SetAnim(ANIM_WALL_SLIDE, ANIM_MODE);
-        SetState(Z::WALL_SLIDE);
+        SlideOrFallAtWall();
         return;
     }
     if (m_collision == COL_BLOCKED_Z && TryToGetDownAndGrabEdge(1))

@@ -7,7 +7,9 @@
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CGrapplingPoint.h"
 #include "Actors/Entities/CRope.h"
+#include "Actors/Human/CActorHuman.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "RigidWorld/RigidWorld.h"
 
 using Z = ZabrinState;
@@ -311,8 +313,9 @@ void CActorHero::ThrowHook()
     CGrapplingPoint* target = m_NextGP;
     m_pRope = m_pGrapplingHook;
     if (m_TempGPHuman) {
-        // Pulling the NPC toward the hero (CActorHuman::ActionGPHookPool with the
-        // heading from the NPC to the hero) comes with the NPCs.
+        // The NPC is pulled over toward the hero, along the heading from it to him.
+        m_TempGPHuman->ActionGPHookPool(
+            Atan2i(position.x - m_TempGPHuman->position.x, position.y - m_TempGPHuman->position.y) + 1024);
         SetAnim(ZabrinAnim::HOOKTHROW_TO_IDLE, ANIM_MODE);
         m_nTriggerHookState = HOOK_NPC_FRAMES;
     } else {

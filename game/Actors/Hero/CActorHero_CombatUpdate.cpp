@@ -121,8 +121,9 @@ void CActorHero::UpdateCombatAttack()
 
     const int chainPos = m_animSequenceIndex;
     const bool chainEnded = UpdateAnimSequence(m_bIsAnimEnded) != 0;
-    // The kick of the sixth and eighth swings pushing the crowd away
-    // (KickPushEnnemiesAway) comes with the interactions.
+    // The eighth swing sweeps the crowd away.
+    if (GetCurrentAnim() == A::SW_AT6_TO_AT8 || GetCurrentAnim() == A::SW_AT8_TO_SW_IDLE)
+        KickPushEnnemiesAway(true);
 
     if (m_subState == ATTACK_ONGROUND || m_subState == COUNTER_ATTACK_4) {
         if (m_frameEvent && m_pAnimation && m_pAnimation->GetCurrentFrame() > FRAME_EVENT_FRAME) {
@@ -389,8 +390,8 @@ void CActorHero::UpdateCombatState(bool enemiesAround)
     case Z::SILENT_KILL_DONE:
     case Z::SILENT_KILL_HIT:
         if (m_bIsAnimEnded) {
-            // After a silent kill the stealth-kill message (StartQuorvanateMessage)
-            // comes with the interactions.
+            if (m_state == Z::SILENT_KILL_DONE)
+                StartQuorvanateMessage();
             SetState(Z::IDLE);
             SetIdleAnim(A::IDLE_WAIT);
         } else {

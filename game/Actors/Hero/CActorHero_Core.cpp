@@ -4,6 +4,7 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Entities/CRope.h"
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Game.h"
@@ -116,6 +117,12 @@ int CActorHero::Init()
         g_pGame->m_nLifeBarGlowGreen = 0;
     }
 
+    // The hero's own grappling rope.
+    if (!m_pGrapplingHook)
+        m_pGrapplingHook = new CRope();
+    if (!m_pGrapplingHook || m_pGrapplingHook->InitGrapplingHook() < 0)
+        return -1;
+
     FreeActorObjects();
     m_actorObjects = new CActor*[HERO_OBJECT_SLOTS];
     m_actorObjectsPH = new int[HERO_OBJECT_SLOTS];
@@ -144,6 +151,10 @@ int CActorHero::Init()
 
 void CActorHero::Release()
 {
+    if (m_pRope == m_pGrapplingHook)
+        m_pRope = nullptr;
+    delete m_pGrapplingHook;
+    m_pGrapplingHook = nullptr;
     FreeActorObjects();
     delete m_swordTrail;
     m_swordTrail = nullptr;

@@ -321,10 +321,7 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::COMBAT_RUN_UNSHEATH:
     case Z::COMBAT_RUN: HandleKeysRun(in); break;
     case Z::JUMP: HandleKeysJump(in); break;
-    case Z::FALL:
-        // The grappling-hook prompt and throw (FindGrapplingPoint, TryToUseGrapplingHook)
-        // come with the interactions.
-        break;
+    case Z::FALL: HookFromTheAir(in.Pressed(Key_DS_A)); break;
     case Z::WALL_SLIDE: HandleKeysWallSlide(in); break;
     case Z::LAND: HandleKeysLand(in); break;
     case Z::WALL_RUN: HandleKeysWallRun(in); break;
@@ -356,10 +353,9 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::ROPE_IDLE: HandleKeysRope(in); break;
     case Z::BOMB_ARMED: HandleKeysBombArmed(in.cur); break;
     case Z::CROSSBOW_IDLE: HandleKeysCrossbowIdle(in.pressed, joystick ? joystick->GetCrtAngle() : -1); break;
-    default:
-        // Crates, torch, crossbow, bombs and silent kills have their handlers
-        // with those states.
-        break;
+    case Z::SILENT_KILL_IDLE:
+    case Z::SILENT_KILL_IDLE_FROM_GRAB: HandleKeysSilentKill(in); break;
+    default: break;
     }
 }
 

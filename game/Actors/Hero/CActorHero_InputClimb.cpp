@@ -38,7 +38,9 @@ enum {
     WALLCLIMB_TOP_REACH = 191363, // 2.92 m
     WALLCLIMB_FACE_GAP = 5242, // 0.08 m
     EVADE_FRAMES = 50,
-    ROPE_OMEGA_LOSS = 16 << 16
+    ROPE_OMEGA_LOSS = 16 << 16,
+    ROPE_HOOK_DELAY = 4,       // frames from the jump off the rope to the next throw
+    ICON_GRAPPLING_POINT = 19
 };
 
 int Snap8(int dir)
@@ -128,8 +130,8 @@ void CActorHero::HandleKeysBeamTop(KeyFrame& in)
 
     if (in.Pressed(KEY_TOGGLE_DAGGERS))
         ActivateWeapon(WEAPON_DAGGERS, m_selectedWeapon != WEAPON_DAGGERS, WEAPON_NONE);
-    // The grappling-hook prompt and throw (FindGrapplingPoint, TryToUseGrapplingHook)
-    // come with the interactions.
+    if (HookFromTheAir(in.Pressed(Key_DS_A)))
+        return;
 
     if (in.jump) {
         m_dir = m_desired_dir = Snap8(m_dir);
@@ -420,9 +422,22 @@ void CActorHero::LeaveRope()
 
 void CActorHero::HandleKeysRope(KeyFrame& in)
 {
-    // The hook-to-hook queue (the next grappling point in reach, thrown at from
-    // the air m_ropeTimerNext frames after the jump) needs FindGrapplingPoint and
-    // comes with the interactions.
+    // Hook to hook: the next point in reach is thrown at from the air
+    // ROPE_HOOK_DELAY frames after the jump that the press turns into.
+    if (m_ropeTimerNext < 0) {
+        CActor*& next = m_interactionableActors[IA_NEXT_GRAPPLING_POINT];
+        next = FindGrapplingPoint(m_interactionableActors[IA_GRAPPLING_POINT]);
+        if (next) {
+            if (Level* level = GetLevel())
+                level->SetInteraction(ICON_GRAPPLING_POINT);
+            if (in.Pressed(Key_DS_A)) {
+                m_ropeTimerNext = ROPE_HOOK_DELAY;
+                m_interactionableActors[IA_GRAPPLING_POINT] = next;
+                next = nullptr;
+                in.jump = true;
+            }
+        }
+    }
     m_rope_balance = 0;
     CRope* rope = m_pRope;
     if (!rope)

@@ -27,7 +27,8 @@ enum {
     ANIM_RUN_TO_STOP = 6,
     ANIM_WALK_TO_STOP = 4,
     ANIM_SHEATH = 100,
-    ANIM_IDLE_TO_PUTDOWN = 345
+    ANIM_IDLE_TO_PUTDOWN = 345,
+    ICON_GRAPPLING_POINT = 19
 };
 
 } // namespace
@@ -46,8 +47,7 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
     if (in.Pressed(Key_DS_Y) && !blending && !StartDaggerThrow(false) &&
         ArmSelectedBomb(ZabrinAnim::IDLE_TO_PUTDOWN, Z::BOMB_DROPPED))
         return;
-    // The look for things to use around the hero (SearchForInteractionableActors)
-    // comes with the interactions.
+    SearchForInteractionableActors();
     if (in.Held(Key_DS_L) && !blending && !m_tarpitAttached) {
         if (IsSteepGround())
             return;
@@ -57,7 +57,7 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
         return;
     }
     if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_KICK)) {
-        // The context action (HandleActionKey) comes with the interactions.
+        HandleActionKey(in.Pressed(Key_DS_KICK));
         return;
     }
     if (!blending && (in.Pressed(KEY_TOGGLE_SWORD) || ((in.Pressed(Key_DS_X) || in.Pressed(Key_DS_Y)) &&
@@ -177,16 +177,17 @@ void CActorHero::HandleKeysWalk(KeyFrame& in)
     }
     if (in.Pressed(Key_DS_Y) && ArmSelectedBomb(ZabrinAnim::WALK, Z::BOMB_ARMED))
         return;
-    // The look for things to use (SearchForInteractionableActors) comes with the
-    // interactions.
+    SearchForInteractionableActors();
     if (in.Held(Key_DS_L) && !m_tarpitAttached) {
         m_vSpd = G3DXVECTOR3();
         SetAnim(ZabrinAnim::CROUCH_IDLE, ANIM_MODE);
         SetState(Z::CROUCH);
         return;
     }
-    if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_KICK))
-        return; // the context action comes with the interactions
+    if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_KICK)) {
+        HandleActionKey(in.Pressed(Key_DS_KICK));
+        return;
+    }
     if (in.jump) {
         if (ContinueJumpChain(GetCurrentAnim() == ZabrinAnim::JUMP_SHORT_LAND))
             TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V + JUMP_IMPULSE_SHORT_V2 * m_nJumpCount,
@@ -227,16 +228,18 @@ void CActorHero::HandleKeysRun(KeyFrame& in)
     }
     if (in.Pressed(Key_DS_Y) && !StartDaggerThrow(true) && ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED))
         return;
-    // The look for things to use (SearchForInteractionableActors) comes with the
-    // interactions.
+    SearchForInteractionableActors();
     if (in.Held(Key_DS_L) && !m_tarpitAttached) {
         m_vSpd = Along(m_dir, CROUCH_SPEED);
         SetAnim(ZabrinAnim::RUN_ROLL_CROUCH, ANIM_MODE);
         SetState(Z::CROUCH_ROLL);
         return;
     }
-    if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_KICK))
-        return; // the context action comes with the interactions
+    if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_KICK)) {
+        if (!m_tarpitAttached)
+            HandleActionKey(in.Pressed(Key_DS_KICK));
+        return;
+    }
     if (in.jump) {
         const int anim = GetCurrentAnim();
         bool chaining = anim == ZabrinAnim::JUMP_LONG_LAND || anim == ZabrinAnim::JUMP_LONG2_LAND ||
@@ -314,9 +317,8 @@ void CActorHero::RunningRedirect(const KeyFrame& in, int stopAnim)
 
 void CActorHero::HandleKeysJump(KeyFrame& in)
 {
-    // The grappling-hook prompt and throw from the air (FindGrapplingPoint,
-    // TryToUseGrapplingHook, also when m_ropeTimerNext reaches 0) come with the
-    // interactions.
+    if (HookFromTheAir(in.Pressed(Key_DS_A) || m_ropeTimerNext == 0))
+        return;
     if (m_ropeTimerNext >= 0)
         --m_ropeTimerNext;
     if (in.Held(Key_DS_B) && m_vSpd.z >= 0) {
@@ -407,7 +409,7 @@ void CActorHero::HandleKeysAutoFall()
 
 void CActorHero::HandleKeysPushFail(KeyFrame& in)
 {
-    // The look for things to use (SearchForInteractionableActors) comes with the interactions.
+    SearchForInteractionableActors();
     if (!in.moving)
         return;
     int a = in.dir & 4095, b = m_PushFailedDir & 4095;
@@ -427,6 +429,14 @@ void CActorHero::HandleKeysPushFail(KeyFrame& in)
         SetAnim(ZabrinAnim::IDLE_WAIT_TO_WALK, ANIM_MODE);
         SetState(Z::RUN);
     }
+}
+
+bool CActorHero::HookFromTheAir(bool use)
+{
+    if (IsMovementFlagOff(MOVE_MONK_BLEND) && FindGrapplingPoint(nullptr))
+        if (Level* level = GetLevel())
+            level->SetInteraction(ICON_GRAPPLING_POINT);
+    return use && TryToUseGrapplingHook();
 }
 
 void CActorHero::HandleKeysGhost(KeyFrame& in)

@@ -180,13 +180,16 @@ void CActorHero::UpdateFrameStart()
     m_beamHitThisFrame = 0;
     m_bAnimOffsetsUsedAsSpeed = 0;
 
-    // The grappling hook in flight is re-aimed from 0.8 m above the feet. The
-    // hook's temporary point following an NPC target comes with the hook throw.
+    // The grappling hook in flight is re-aimed from 0.8 m above the feet; the
+    // stand-by point follows a hooked NPC.
     if (m_nTriggerHookState >= 1) {
         --m_nTriggerHookState;
-        if (m_pGrapplingHook)
+        if (m_pGrapplingHook) {
+            if (m_pGrapplingHook->m_pGP == &m_TempGP && m_TempGPHuman)
+                PlaceStandByPointOn(m_TempGPHuman);
             m_pGrapplingHook->StartGrapplingTrigger(m_vPos.x, m_vPos.y, m_vPos.z + HOOK_AIM_Z,
                                                     m_pGrapplingHook->m_pGP);
+        }
     }
     if (m_nGrapplingHookState != 0 && m_pGrapplingHook)
         m_pGrapplingHook->Update();
@@ -815,9 +818,15 @@ bool CActorHero::UpdateState(int& result)
     case Z::BOMB_ARMED:
     case Z::BOMB_THROW:
     case Z::BOMB_DROPPED: UpdateBombs(); break;
+    case Z::QUORVANATE: UpdateQuorvanate(); break;
+    case Z::HAWK_QUORVANATE: UpdateHawkQuorvanate(); break;
+    case Z::INTERROGATION: UpdateInterrogation(); break;
+    case Z::KICK: UpdateKick(); break;
+    case Z::NPC_PUSH_FAIL: UpdatePushFail(); break;
+    case Z::CG_KILL_SUCCESS:
+    case Z::CG_ATTACK_1: UpdateChargerMove(); break;
     default:
-        // Stealth kills, crates, torches, crossbow and bombs have their steps
-        // with those states; the sword-combat states run in the combat frame.
+        // The sword-combat states run in the combat frame.
         break;
     }
     return false;

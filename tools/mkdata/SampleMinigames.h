@@ -1,0 +1,18 @@
+// The minigames' data for the sample level's victims: "/Res/interrogation_configs.bar"
+// and the sheets the interrogation (slot 33) and the pickpocketing (slot 35) read
+// their layouts and fields from.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace mkdata {
+
+enum { SLOT_INTERROGATION_SCENE = 33, SLOT_PICKPOCKET = 35 };
+
+// Configuration 0 is the guided tutorial, 1 the one the rooftops mission picks.
+std::vector<uint8_t> BuildInterrogationConfigsBar();
+std::vector<uint8_t> BuildInterrogationSheet();
+// One field (configuration 0): a key to drag from the purse past a moving coin to the exit.
+std::vector<uint8_t> BuildPickpocketSheet();
+
+} // namespace mkdata

@@ -1,0 +1,258 @@
+#include "SampleRooftops.h"
+
+#include "CutsceneBuilder.h"
+#include "HeroModelWriter.h"
+#include "SampleMissionKit.h"
+
+namespace mkdata {
+
+using namespace datakit;
+
+namespace {
+
+// Collision box kinds and side codes: a box whose edges the hero hangs from, a
+// thin beam he balances on, a side with a ladder.
+enum : int8_t { KIND_BEAM = 4, KIND_LEDGE = 6, SIDE_LADDER = 5, SIDE_CLIMBABLE = 8 };
+// Waypoint types: a rope or grappling point (prop 0 the rope's segments, 0 a
+// grappling point), a buried chest, NPCs (guards, civilians, the civilians one
+// questions) and, with flag 4, the zone where an interrogation may start.
+enum : int16_t { WPT_ROPE_OR_ANCHOR = 9, WPT_CHEST = 24, WPT_GUARD = 0, WPT_CIVILIAN = 2, WPT_CIVILIAN2 = 3 };
+enum : int16_t { ZONE_INTERROGATION = 4, NPC_PLACED = 2, INTERROGATION_RADIUS = 250 };
+// Level-object kinds: a box the hero lifts, a crate he pushes; supply box contents.
+enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, KIND_BOLTS = 2048, KIND_BOMBS = 8192 };
+// The script action that picks the interrogation's configuration.
+enum : int16_t { OP_INTERROGATION_CONFIG = 322, INTERROGATION_CONFIG = 1 };
+enum : int16_t { ROPE_SEGMENTS = 14, SIDE_LEFT = 1, SIDE_RIGHT = 0, CUTSCENE_LINE_TIME = 48 };
+// Civilian looks (the npc clothes table) that tell the two victims apart.
+enum : int16_t { LOOK_MERCHANT = 3, LOOK_SCRIBE = 5, LOOK_GUARD = 0 };
+
+// An NPC waypoint with one NPC placed `dx` cm before it on the x axis, so that it
+// faces along +x (its back to a hero coming from the start).
+ResWaypoint Npc(int16_t type, int16_t x, int16_t y, int16_t look, int16_t dx)
+{
+    ResWaypoint w = Entity(type, x, y, 0, {0, look});
+    w.children = {{NPC_PLACED, (int16_t)-dx, 0, 0}};
+    return w;
+}
+
+SampleBlock Coded(SampleBlock b, std::array<int8_t, 6> codes)
+{
+    b.codes = codes;
+    return b;
+}
+
+// A box of flat colour from (x0, y0, z0) to (x1, y1, z1) around its origin, each
+// side shaded so that the shape reads without lights.
+datakit::MorphObject ColouredBox(int16_t x0, int16_t y0, int16_t z0, int16_t x1, int16_t y1, int16_t z1,
+                                 uint32_t colour)
+{
+    // Corners: bit 0 max x, bit 1 max y, bit 2 max z; sides counter-clockwise seen from outside.
+    static const int sides[6][4] = {{4, 5, 7, 6}, {2, 0, 4, 6}, {1, 3, 7, 5}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 2, 3, 1}};
+    static const int shade[6] = {256, 200, 170, 215, 150, 90};
+    datakit::MorphMesh mesh;
+    mesh.name = "box";
+    mesh.nv = 8;
+    mesh.flags = 2;
+    for (int side = 0; side < 6; ++side) {
+        uint32_t c = 0;
+        for (int k = 0; k < 3; ++k)
+            c |= ((colour >> (8 * k) & 0xFF) * (uint32_t)shade[side] / 256) << (8 * k);
+        const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (const auto& t : tris) {
+            datakit::MorphFace f;
+            f.v1 = (int16_t)sides[side][t[0]];
+            f.v2 = (int16_t)sides[side][t[1]];
+            f.v3 = (int16_t)sides[side][t[2]];
+            for (uint32_t& fc : f.colour)
+                fc = c;
+            mesh.faces.push_back(f);
+        }
+    }
+    datakit::MorphObject o;
+    o.meshes.push_back(mesh);
+    datakit::MorphAnimation rest;
+    std::vector<int16_t> frame = {0, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        frame.insert(frame.end(), {i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0});
+    rest.frames.push_back(frame);
+    o.animations.push_back(rest);
+    return o;
+}
+
+// The chest's models: the game's own ids.
+enum : uint16_t { MODEL_CHEST = 160, MODEL_PILES = 161, MODEL_BLOW = 162, MODEL_MOUND = 164 };
+
+} // namespace
+
+std::vector<datakit::LibraryObject> SampleRooftopsObjects()
+{
+    using datakit::WriteMorphObject;
+    return {
+        {SAMPLE_CARRY_BOX_MODEL, WriteMorphObject(ColouredBox(-25, -25, 0, 25, 25, 50, 0x3070B0))},   // light wood
+        {SAMPLE_PUSH_CRATE_MODEL, WriteMorphObject(ColouredBox(-50, -50, 0, 50, 50, 100, 0x204870))}, // dark wood
+        {MODEL_CHEST, WriteMorphObject(ColouredBox(-40, -25, 0, 40, 25, 45, 0x1050A0))},
+        {MODEL_PILES, WriteMorphObject(ColouredBox(-60, -40, 0, 60, 40, 15, 0x406080))},
+        {MODEL_BLOW, WriteMorphObject(ColouredBox(-20, -20, 0, 20, 20, 20, 0x90B0D0))},
+        {MODEL_MOUND, WriteMorphObject(ColouredBox(-70, -50, 0, 70, 50, 20, 0x305070))},
+    };
+}
+
+// Over the rooftops: a square with crates and supply boxes, a ladder up to the
+// first roof, a beam, a rope and a grappling point over the alleys between the
+// houses (their walls climbable for a hero who falls), a roof edge to hang from
+// down to a low terrace above a guard with his back turned, and a yard with a
+// second guard, a pickpocketing and an interrogation victim and a buried chest.
+// A short cutscene on the first roof shows the way. Ground tops: 0 in the square,
+// the alleys and the yard, 400 on the roofs, 45 on the terrace.
+SampleMission Rooftops(int index)
+{
+    SampleMission m;
+    m.fog = 0x98A0B8;
+    m.ambientSound = 13;
+    m.pickpocketing = true;
+    m.interrogation = true;
+    const std::array<int8_t, 6> ledge = {KIND_LEDGE, 0, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE};
+    m.blocks = {
+        Ground(0, 1800, 0), // the square
+        Coded(Solid(1800, 0, 0, 3000, COURSE_WIDTH, 400, TEX_PLASTER), // house 1, its ladder on the square's side
+              {0, 0, SIDE_LADDER, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE}),
+        Ground(3000, 3600, 0),
+        Coded(Solid(3000, 392, 384, 3600, 408, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}), // the beam
+        Solid(3600, 0, 0, 4600, COURSE_WIDTH, 400, TEX_STONE),                              // house 2
+        Ground(4600, 5200, 0),                                                               // the rope's alley
+        Solid(5200, 0, 0, 6200, COURSE_WIDTH, 400, TEX_PLASTER),                             // house 3
+        Ground(6200, 6800, 0),                                                               // the hook's alley
+        Coded(Solid(6800, 0, 0, 7600, COURSE_WIDTH, 400, TEX_STONE), ledge), // house 4: its edges are hung from
+        Ground(7600, 11000, 0),                                              // the yard
+        Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
+        Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER),          // the yard's back wall
+    };
+    const int s = SampleStringId(index, 0);
+    m.title = {"Over the rooftops", "Über die Dächer", "Par les toits", "Sui tetti", "Por los tejados"};
+    m.texts = {
+        {"Cross the town over the roofs to the yard beyond.", "Durchquere die Stadt über die Dächer bis zum Hof dahinter.",
+         "Traversez la ville par les toits jusqu'à la cour.", "Attraversa la città sui tetti fino al cortile.",
+         "Cruza la ciudad por los tejados hasta el patio."},
+        {"Push the big crate, lift the small box. The supply boxes hold a torch and bolts.",
+         "Schieb die große Kiste, heb die kleine an. In den Vorratskisten liegen eine Fackel und Bolzen.",
+         "Poussez la grande caisse, soulevez la petite. Les réserves contiennent une torche et des carreaux.",
+         "Spingi la cassa grande, solleva quella piccola. Nelle scorte ci sono una torcia e dei dardi.",
+         "Empuja la caja grande, levanta la pequeña. Las reservas tienen una antorcha y virotes."},
+        {"Climb the ladder to the roof.", "Kletter die Leiter zum Dach hinauf.", "Montez à l'échelle jusqu'au toit.",
+         "Sali la scala fino al tetto.", "Sube la escalera hasta el tejado."},
+        {"The yard is beyond the fourth roof. Its guards must not see us.",
+         "Der Hof liegt hinter dem vierten Dach. Seine Wachen dürfen uns nicht sehen.",
+         "La cour est après le quatrième toit. Ses gardes ne doivent pas nous voir.",
+         "Il cortile è oltre il quarto tetto. Le guardie non devono vederci.",
+         "El patio está tras el cuarto tejado. Sus guardias no deben vernos."},
+        {"Then I go by the beam, the rope and the hook. Nobody looks up.",
+         "Dann nehme ich den Balken, das Seil und den Haken. Niemand schaut nach oben.",
+         "Alors je passe par la poutre, la corde et le grappin. Personne ne lève les yeux.",
+         "Allora passo per la trave, la corda e il rampino. Nessuno guarda in alto.",
+         "Entonces iré por la viga, la cuerda y el garfio. Nadie mira hacia arriba."},
+        {"Walk the beam across the alley; from the next roof, jump to the rope and swing over.",
+         "Balancier über den Balken; spring vom nächsten Dach ans Seil und schwing hinüber.",
+         "Traversez sur la poutre ; du toit suivant, sautez à la corde et balancez-vous.",
+         "Attraversa sulla trave; dal tetto seguente salta sulla corda e dondola oltre.",
+         "Cruza por la viga; desde el siguiente tejado, salta a la cuerda y balancéate."},
+        {"Checkpoint reached. Throw your hook at the point above the next alley.",
+         "Kontrollpunkt erreicht. Wirf deinen Haken auf den Punkt über der nächsten Gasse.",
+         "Point de contrôle atteint. Lancez le grappin vers le point au-dessus de la ruelle suivante.",
+         "Checkpoint raggiunto. Lancia il rampino al punto sopra il vicolo seguente.",
+         "Punto de control alcanzado. Lanza el garfio al punto sobre el siguiente callejón."},
+        {"Hang from the edge and drop to the terrace. The guard below has his back to you: leap on him.",
+         "Häng dich an die Kante und lass dich auf die Terrasse fallen. Die Wache unten dreht dir den Rücken zu: spring sie an.",
+         "Suspendez-vous au bord et lâchez-vous sur la terrasse. Le garde en bas vous tourne le dos : bondissez sur lui.",
+         "Appenditi al bordo e lasciati cadere sulla terrazza. La guardia sotto ti dà le spalle: saltale addosso.",
+         "Cuélgate del borde y déjate caer a la terraza. El guardia de abajo te da la espalda: salta sobre él."},
+        {"Take bombs from the box and creep up behind the other guard. Then empty the merchant's purse, question the scribe alone and dig up the chest.",
+         "Nimm Bomben aus der Kiste und schleich dich hinter die andere Wache. Dann leere die Börse des Händlers, befrag den Schreiber allein und grab die Truhe aus.",
+         "Prenez des bombes et approchez l'autre garde par-derrière. Puis videz la bourse du marchand, interrogez le scribe seul et déterrez le coffre.",
+         "Prendi le bombe e avvicinati alla seconda guardia da dietro. Poi svuota la borsa del mercante, interroga lo scrivano da solo e dissotterra il forziere.",
+         "Coge bombas y acércate por detrás al otro guardia. Luego vacía la bolsa del mercader, interroga al escriba a solas y desentierra el cofre."},
+        {"The yard is yours. On to the gate.", "Der Hof gehört dir. Weiter zum Tor.", "La cour est à vous. En route vers la porte.",
+         "Il cortile è tuo. Avanti verso il cancello.", "El patio es tuyo. Adelante, hacia la puerta."},
+    };
+    // At most as many lines as the level's voice table gives the mission.
+    enum { T_BRIEF, T_SQUARE, T_LADDER, T_CUT_1, T_CUT_2, T_BEAM, T_CHECKPOINT, T_LEDGE, T_YARD, T_EXIT };
+    enum {
+        WP_START, WP_BRIEF, WP_SQUARE, WP_LADDER, WP_ROOF, WP_BEAM, WP_CHECKPOINT, WP_LEDGE, WP_YARD, WP_EXIT, COURSE_WPS
+    };
+    enum {
+        WP_TORCH_BOX = COURSE_WPS, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE, WP_ROPE_PIVOT, WP_HOOK_POINT, WP_LEAP_GUARD,
+        WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT
+    };
+    enum { SCRIPTS = 9 };
+    const int16_t objective1 = 1, objective2 = 2;
+    auto line = [s](int text) { return (int16_t)(s + text); };
+
+    // The cutscene on the first roof: the camera looks over the roofs to the
+    // yard while the mentor and the hero speak.
+    CutsceneBuilder cut;
+    cut.CameraCut(1, CS_FOLLOW, 0, 2200, -700, 1100, 7000, COURSE_WIDTH / 2, 300)
+        .Message(2, CS_FOLLOW, CUTSCENE_LINE_TIME, line(T_CUT_1), SAMPLE_FACE)
+        .Action(CS_TEXT, CS_TEXT_MESSAGE, 3, 2, CUTSCENE_LINE_TIME, {line(T_CUT_2), SIDE_RIGHT, SAMPLE_FACE})
+        .Pause(4, 3, 8);
+    m.resource.cutscenes.push_back(cut.Build());
+
+    std::vector<MissionScript> scripts = OnceEachScripts(SCRIPTS);
+    // The start: the brief and the objective, the guards made stealth-kill
+    // targets, the merchant pickpocketable, the interrogation's configuration.
+    scripts[0]
+        .Message(line(T_BRIEF), true, SAMPLE_FACE, MESSAGE_TIME)
+        .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
+        .Op(OP_NPC_QUORVANABLE, {WP_LEAP_GUARD, 1})
+        .Op(OP_NPC_QUORVANABLE, {WP_KILL_GUARD, 1})
+        .Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 1})
+        .Op(OP_INTERROGATION_CONFIG, {INTERROGATION_CONFIG});
+    scripts[1].Message(line(T_SQUARE), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[2].Message(line(T_LADDER), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[3].Cutscene(0, 0);
+    scripts[4].Message(line(T_BEAM), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[5]
+        .CheckpointAt(WP_CHECKPOINT)
+        .RemoveObjective(-1, objective1)
+        .EnableWaypoint(WP_EXIT)
+        .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
+        .Message(line(T_CHECKPOINT), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[6].Message(line(T_LEDGE), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[7].Message(line(T_YARD), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[8]
+        .RemoveObjective(-1, objective2)
+        .Message(line(T_EXIT), true, SAMPLE_FACE, MESSAGE_TIME)
+        .EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+
+    std::vector<ResWaypoint> course = {
+        HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(700, 0, 0, TRIG_START), Trigger(1200, 0, 1),
+        Trigger(1650, 0, 2),                 Trigger(2400, 400, 3),          Trigger(2850, 400, 4),
+        Trigger(5500, 400, 5),               Trigger(7300, 400, 6),          Trigger(8700, 0, 7),
+        Trigger(10700, 0, 8, TRIG_HERO_IN | TRIG_DISABLED)};
+    course[WP_SQUARE].links = {WP_TORCH_BOX, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE};
+    course[WP_BEAM].links = {WP_ROPE_PIVOT};
+    course[WP_CHECKPOINT].links = {WP_HOOK_POINT};
+    course[WP_LEDGE].links = {WP_LEAP_GUARD};
+    course[WP_YARD].links = {WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE,
+                             WP_CHEST_SPOT};
+    ResWaypoint zone = Entity(WPT_CIVILIAN2, 10200, 600, 0, {}, ZONE_INTERROGATION);
+    zone.radius1 = INTERROGATION_RADIUS;
+    const std::vector<ResWaypoint> entities = {
+        Entity(WPT_SUPPLY_BOX, 1000, 150, 0, {KIND_TORCH, 3}),
+        Entity(WPT_SUPPLY_BOX, 1000, 650, 0, {KIND_BOLTS, 10}),
+        Entity(WPT_OBJECT, 1400, 200, 0, {SAMPLE_CARRY_BOX_MODEL, 0, 0, KIND_CARRY_BOX, 0}),
+        Entity(WPT_OBJECT, 1400, 600, 0, {SAMPLE_PUSH_CRATE_MODEL, 0, 0, KIND_PUSH_CRATE, 0}),
+        // The rope hangs 4.5 m from its pivot, its end a jump's reach above the roofs.
+        Entity(WPT_ROPE_OR_ANCHOR, 4900, COURSE_WIDTH / 2, 1000, {ROPE_SEGMENTS}),
+        Entity(WPT_ROPE_OR_ANCHOR, 6500, COURSE_WIDTH / 2, 900, {0}),
+        Npc(WPT_GUARD, 8360, COURSE_WIDTH / 2, LOOK_GUARD, 60), // 3.5 m from the terrace's edge
+        Npc(WPT_GUARD, 9260, 600, LOOK_GUARD, 60),
+        Entity(WPT_SUPPLY_BOX, 8600, 100, 0, {KIND_BOMBS, 5}),
+        Npc(WPT_CIVILIAN, 9600, 200, LOOK_MERCHANT, 0),
+        Npc(WPT_CIVILIAN2, 10200, 600, LOOK_SCRIBE, 0),
+        zone,
+        Entity(WPT_CHEST, 10400, 150, 0, {}),
+    };
+    Chain(m.resource, course, entities, scripts);
+    return m;
+}
+
+} // namespace mkdata

@@ -277,14 +277,15 @@ void CAniObjKeyed::SetMeshCounts(ANIOBJ_MESHES& m, const s16* h)
 
 void CAniObjKeyed::ReadRootKey(CAniReader& rd, ANIOBJ_PIVOT& p)
 {
-    rd.S32();
-    p.x = (s16)rd.S16();
-    p.y = (s16)rd.S16();
-    p.z = (s16)rd.S16();
-    p.qx = (s16)rd.S16();
-    p.qy = (s16)rd.S16();
-    p.qz = (s16)rd.S16();
-    p.qw = (s16)rd.S16();
+    s16 v[9]; // the time (two values, unused), then x, y, z, qx, qy, qz, qw
+    rd.S16s(v, 9);
+    p.x = v[2];
+    p.y = v[3];
+    p.z = v[4];
+    p.qx = v[5];
+    p.qy = v[6];
+    p.qz = v[7];
+    p.qw = v[8];
 }
 
 void CAniObjKeyed::ReadAnimationSpan(CAniReader& rd, ANIMATION& an)

@@ -4,6 +4,8 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniReader.h"
 
+#include <cstring>
+
 CAniObjSmp::CAniObjSmp() : pAniSmp(nullptr), m_pCharMeshStruct(nullptr), m_use_first_mesh_bsphere(false) {}
 
 CAniObjSmp::~CAniObjSmp()
@@ -408,13 +410,19 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an)
     if (!rd.Read(keys, frame0))
         return ERR_BAD_DATA;
     long pos = frame0;
+    // A frame is its flag word, 4 bytes per bone, and 4 more per full key: the
+    // first two parts come in one read, as frames are many and mostly deltas.
+    u8 head[4 + 4 * CAniMgr::MAX_BONES];
     for (int f = 1; f < an.fCount; ++f) {
-        flags[f] = rd.U32();
+        if (!rd.Read(head, 4 + 4 * nb))
+            return ERR_BAD_DATA;
+        flags[f] = (u32)head[0] | ((u32)head[1] << 8) | ((u32)head[2] << 16) | ((u32)head[3] << 24);
         const int bytes = 4 * nb + 4 * PopCount(flags[f] & FlagMask(nb));
-        if (rd.Failed() || pos + bytes > keyBytes)
+        if (pos + bytes > keyBytes)
             return ERR_BAD_DATA;
         offsets[f] = (u32)pos;
-        if (!rd.Read(keys + pos, bytes))
+        std::memcpy(keys + pos, head + 4, 4 * nb);
+        if (!rd.Read(keys + pos + 4 * nb, bytes - 4 * nb))
             return ERR_BAD_DATA;
         pos += bytes;
     }
@@ -482,6 +490,5 @@ int CAniObjSmp::LoadBoxes(CAniReader& rd, bool bSpecial)
             m_pAABox[k] = (s16)rd.S16();
         return rd.Failed() ? ERR_BAD_DATA : 0;
     }
-    ComputeBoxes(bSpecial);
-    return 0;
+    return ComputeBoxes(bSpecial);
 }

@@ -3,6 +3,7 @@
 // per-material tracks. The character model (loaded with the special flag) is
 // trimmed by the mission's excluded animations, material groups and meshes.
 #pragma once
+#include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObjKeyed.h"
 
 class CAniObjSmp : public CAniObjKeyed {
@@ -35,8 +36,9 @@ public:
     // (identity for a skinned mesh; not written for a mesh without own transform).
     void GetObjectMatrixSmp(const ANIOBJ_MESHES* mesh, MAT& out, int ani, int frame, int prec) const;
     // Vertex k of a skinned mesh in the current bone matrices: the weighted sum
-    // of its links, before the final shift.
-    static VEC SkinSum(const ANIOBJ_MESHES* m, int k);
+    // of its links, before the final shift. Inline: skinning and the boxes at
+    // load run it for every vertex.
+    static inline VEC SkinSum(const ANIOBJ_MESHES* m, int k);
     // A valid bone's current matrix, else null.
     const MAT* BoneMatrix(int bone) const;
 
@@ -51,6 +53,21 @@ private:
     int BuildCharMeshStruct(const ANIOBJ_MESHES& m);
     void DropMeshes(const s16* skippedMeshes, int nSkippedMeshes);
     int LoadBoxes(CAniReader& rd, bool bSpecial);
-    void ComputeBoxes(bool bSpecial);
+    // 0, or -1 when the pass has no room for its per-mesh state.
+    int ComputeBoxes(bool bSpecial);
     void ObjectMatrix(const ANIOBJ_MESHES* m, MAT& out, int ani, int frame, int depth) const;
 };
+
+VEC CAniObjSmp::SkinSum(const ANIOBJ_MESHES* m, int k)
+{
+    const s16* l = m->Links(k);
+    int x = 0, y = 0, z = 0;
+    for (int i = 0; i < l[0]; ++i) {
+        const s16* link = l + 1 + 5 * i;
+        const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
+        x += link[1] * p.x;
+        y += link[1] * p.y;
+        z += link[1] * p.z;
+    }
+    return VEC(x, y, z);
+}

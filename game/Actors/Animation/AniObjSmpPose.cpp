@@ -3,42 +3,38 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObjSmp.h"
 
+#include <climits>
+#include <cstring>
+
 static inline int Le16(const u8* p)
 {
     return (s16)(p[0] | (p[1] << 8));
 }
 
-VEC CAniObjSmp::SkinSum(const ANIOBJ_MESHES* m, int k)
+// Applies whole frame f's keys to the running bone values: a full key replaces
+// the value, a delta adds to it (frame 0's deltas start from zero).
+static void DecodeStep(const ANIMATION& an, int nBones, int f, int (*val)[4])
 {
-    const s16* l = m->Links(k);
-    VEC sum;
-    for (int i = 0; i < l[0]; ++i) {
-        const s16* link = l + 1 + 5 * i;
-        const VEC p = VEC(link[2], link[3], link[4]) * CAniMgr::pBoneMats[link[0]];
-        sum += VEC(link[1] * p.x, link[1] * p.y, link[1] * p.z);
-    }
-    return sum;
-}
-
-// Bone values of whole frame `g`, decoded forward from frame 0: a full key
-// replaces the running value, a delta adds to it.
-static void DecodeFrame(const ANIMATION& an, int nBones, int g, int (*val)[4])
-{
-    for (int f = 0; f <= g; ++f) {
-        const u32 flags = an.Flags()[f];
-        const u8* p = an.Keys() + an.Offsets()[f];
-        for (int j = 1; j < nBones; ++j) {
-            if (j < 32 && (flags & (1u << j))) {
-                for (int c = 0; c < 4; ++c)
-                    val[j][c] = Le16(p + 2 * c);
-                p += 8;
-            } else {
-                for (int c = 0; c < 4; ++c)
-                    val[j][c] = (f == 0 ? 0 : val[j][c]) + (s8)p[c];
-                p += 4;
-            }
+    const u32 flags = an.Flags()[f];
+    const u8* p = an.Keys() + an.Offsets()[f];
+    for (int j = 1; j < nBones; ++j) {
+        if (j < 32 && (flags & (1u << j))) {
+            for (int c = 0; c < 4; ++c)
+                val[j][c] = Le16(p + 2 * c);
+            p += 8;
+        } else {
+            for (int c = 0; c < 4; ++c)
+                val[j][c] = (f == 0 ? 0 : val[j][c]) + (s8)p[c];
+            p += 4;
         }
     }
+}
+
+// Bone values of whole frame `g`, decoded forward from frame 0.
+static void DecodeFrame(const ANIMATION& an, int nBones, int g, int (*val)[4])
+{
+    for (int f = 0; f <= g; ++f)
+        DecodeStep(an, nBones, f, val);
 }
 
 void CAniObjSmp::CalcQuatsSmpF(int ani, int frame, B_QUAT* quats, VEC& rootPos) const
@@ -172,10 +168,12 @@ void CAniObjSmp::ObjectMatrix(const ANIOBJ_MESHES* m, MAT& out, int ani, int fra
     out.Mult(parent);
 }
 
-// Widens box entry `b` by a point; the first point of an entry sets it.
-static void Widen(s16* b, bool& seen, const VEC& p)
+// Widens box entry `b` by a point; the first point of an entry sets it. The
+// stored values are s16, so a point outside that range makes the result depend
+// on the order of the points.
+static void Widen(s16* b, bool& seen, int x, int y, int z)
 {
-    const int v[3] = {p.x, p.y, p.z};
+    const int v[3] = {x, y, z};
     for (int c = 0; c < 3; ++c) {
         if (!seen || v[c] < b[c])
             b[c] = (s16)v[c];
@@ -185,41 +183,151 @@ static void Widen(s16* b, bool& seen, const VEC& p)
     seen = true;
 }
 
-void CAniObjSmp::ComputeBoxes(bool bSpecial)
+namespace {
+
+// The extent of one frame's points of one mesh.
+struct Extent {
+    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
+
+    void Add(int x, int y, int z)
+    {
+        const int v[3] = {x, y, z};
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = v[c] < lo[c] ? v[c] : lo[c];
+            hi[c] = v[c] > hi[c] ? v[c] : hi[c];
+        }
+    }
+    // Every point fits the s16 box: widening by the extent then equals
+    // widening by each point in turn.
+    bool Fits() const
+    {
+        for (int c = 0; c < 3; ++c)
+            if (lo[c] < -32768 || hi[c] > 32767)
+                return false;
+        return true;
+    }
+};
+
+// What the box pass remembers of a mesh: the extent of the points it last
+// computed and what they depended on (a rigid mesh's matrix, or the pose that a
+// skinned mesh's links followed).
+struct MeshExtent {
+    bool valid = false;
+    bool fits = false;
+    int pose = -1;
+    MAT mat;
+    Extent extent;
+    bool seen = false; // the current animation's box entry has a point
+};
+
+bool SameMatrix(const MAT& a, const MAT& b)
+{
+    return std::memcmp(&a, &b, sizeof(MAT)) == 0;
+}
+
+} // namespace
+
+// The points of a skinned mesh in the current bone matrices (link sums >> 17).
+template <class F> static void SkinnedPoints(const ANIOBJ_MESHES& m, F&& point)
+{
+    for (int k = 0; k < m.nv; ++k) {
+        const VEC sum = CAniObjSmp::SkinSum(&m, k);
+        point(sum.x >> 17, sum.y >> 17, sum.z >> 17);
+    }
+}
+
+// The points of a rigid mesh under `mat`, each vertex << first, >> second.
+template <class F> static void RigidPoints(const ANIOBJ_MESHES& m, const MAT& mat, int first, int second, F&& point)
+{
+    for (int k = 0; k < m.nv; ++k) {
+        const s16* v = m.RigidVertex(k);
+        const VEC p = VEC(v[0] << first, v[1] << first, v[2] << first) * mat;
+        point(p.x >> second, p.y >> second, p.z >> second);
+    }
+}
+
+// The boxes of every animation and mesh over the animation's whole frames. Each
+// frame is posed once for all meshes, the keys decoded forward one frame at a
+// time. A mesh's points are reduced to their extent before they widen the box,
+// and a mesh whose points cannot have changed since the last frame (same pose,
+// or same rigid matrix) reuses that extent: held poses are common in clips.
+// The result is the same as widening by every point of every frame in order:
+// where a point falls outside the s16 box, the points widen it one by one.
+int CAniObjSmp::ComputeBoxes(bool bSpecial)
 {
     const int first = bSpecial ? 8 : 4, second = bSpecial ? 5 : 4;
     const int n = bSpecial ? 1 : m_nm;
-    for (int a = 0; a < m_na; ++a) {
+    const int B = pAniSmp->nBones;
+    MeshExtent* memo = new MeshExtent[n ? n : 1];
+    if (!memo)
+        return -1;
+    bool anyMesh = false;
+    for (int mi = 0; mi < n; ++mi)
+        anyMesh = anyMesh || GetMesh(mi);
+    static int vals[CAniMgr::MAX_BONES][4];
+    static MAT lastPose[CAniMgr::MAX_BONES];
+    int pose = -1; // counts the distinct poses in turn; -1 before the first
+    for (int a = 0; anyMesh && a < m_na; ++a) {
         const ANIMATION& an = pAniSmp->pAnimations[a];
-        const bool keys = an.data && pAniSmp->nBones > 0;
-        for (int mi = 0; mi < n; ++mi) {
-            const ANIOBJ_MESHES* m = GetMesh(mi);
-            s16* box = m_pAABox + 6 * (a * n + mi);
-            bool seen = false;
-            for (int e = 0; m && e < an.fCount; ++e) {
-                if (keys) {
-                    VEC root;
-                    CalcQuatsSmpF(a, e << 10, CAniMgr::pQuats3, root);
-                    CalcMatsSmp(CAniMgr::pQuats3, VEC());
+        const bool keys = an.data && B > 0;
+        for (int mi = 0; mi < n; ++mi)
+            memo[mi].seen = false;
+        for (int e = 0; e < an.fCount; ++e) {
+            if (keys) {
+                DecodeStep(an, B, e, vals);
+                const ANIOBJ_PIVOT r = FrameRootKey(a, e);
+                B_QUAT* quats = CAniMgr::pQuats3;
+                quats[0] = B_QUAT(r.qx, r.qy, r.qz, r.qw);
+                for (int j = 1; j < B; ++j)
+                    quats[j] = B_QUAT(vals[j][0], vals[j][1], vals[j][2], vals[j][3]);
+                CalcMatsSmp(quats, VEC());
+                if (pose < 0 || std::memcmp(lastPose, CAniMgr::pBoneMats, sizeof(MAT) * B) != 0) {
+                    std::memcpy(lastPose, CAniMgr::pBoneMats, sizeof(MAT) * B);
+                    ++pose;
                 }
-                if (!m->IsSkinned()) {
-                    MAT mat;
-                    mat.LoadIdentity();
+            }
+            for (int mi = 0; mi < n; ++mi) {
+                const ANIOBJ_MESHES* m = GetMesh(mi);
+                MeshExtent& x = memo[mi];
+                if (!m || (m->IsSkinned() && !keys))
+                    continue;
+                s16* box = m_pAABox + 6 * (a * n + mi);
+                MAT mat;
+                mat.LoadIdentity();
+                if (!m->IsSkinned())
                     GetObjectMatrixSmp(m, mat, a, e, first);
-                    for (int k = 0; k < m->nv; ++k) {
-                        const s16* v = m->RigidVertex(k);
-                        const VEC p = VEC(v[0] << first, v[1] << first, v[2] << first) * mat;
-                        Widen(box, seen, VEC(p.x >> second, p.y >> second, p.z >> second));
-                    }
-                } else if (keys) {
-                    for (int k = 0; k < m->nv; ++k) {
-                        const VEC sum = SkinSum(m, k);
-                        Widen(box, seen, VEC(sum.x >> 17, sum.y >> 17, sum.z >> 17));
-                    }
+                const bool same = x.valid && (m->IsSkinned() ? x.pose == pose : SameMatrix(x.mat, mat));
+                if (!same) {
+                    Extent ext;
+                    auto add = [&ext](int px, int py, int pz) { ext.Add(px, py, pz); };
+                    if (m->IsSkinned())
+                        SkinnedPoints(*m, add);
+                    else
+                        RigidPoints(*m, mat, first, second, add);
+                    x.valid = true;
+                    x.pose = pose;
+                    x.mat = mat;
+                    x.extent = ext;
+                    x.fits = ext.Fits();
                 }
+                if (m->nv <= 0)
+                    continue;
+                if (x.fits) {
+                    Widen(box, x.seen, x.extent.lo[0], x.extent.lo[1], x.extent.lo[2]);
+                    Widen(box, x.seen, x.extent.hi[0], x.extent.hi[1], x.extent.hi[2]);
+                    continue;
+                }
+                auto widen = [box, &x](int px, int py, int pz) { Widen(box, x.seen, px, py, pz); };
+                if (m->IsSkinned())
+                    SkinnedPoints(*m, widen);
+                else
+                    RigidPoints(*m, mat, first, second, widen);
             }
         }
     }
+    delete[] memo;
     // The load posed the shared bone matrices.
     CAniMgr::ClearCurrentQuats();
+    return 0;
 }

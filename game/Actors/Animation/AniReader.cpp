@@ -38,6 +38,23 @@ u32 CAniReader::U32()
     return (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
 }
 
+bool CAniReader::S16s(s16* out, int n)
+{
+    enum { CHUNK = 32 };
+    u8 b[2 * CHUNK];
+    for (int done = 0; done < n; done += CHUNK) {
+        const int c = n - done < CHUNK ? n - done : CHUNK;
+        if (!Read(b, 2 * c)) {
+            for (int i = 0; i < n; ++i)
+                out[i] = 0;
+            return false;
+        }
+        for (int i = 0; i < c; ++i)
+            out[done + i] = (s16)(b[2 * i] | (b[2 * i + 1] << 8));
+    }
+    return true;
+}
+
 bool CAniReader::Skip(int size)
 {
     if (m_bFailed || size < 0 || size > Remaining()) {

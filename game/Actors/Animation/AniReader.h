@@ -17,6 +17,9 @@ public:
     s32 S32() { return (s32)U32(); }
     u32 U32();
     bool Read(void* out, int size);
+    // n little-endian s16 values with one read per 32 (the load reads thousands
+    // of small records); all 0 when the entry ends first.
+    bool S16s(s16* out, int n);
     bool Skip(int size);
     // Bytes up to and including a 0 byte.
     bool SkipName();

@@ -1,12 +1,5 @@
 #include "Actors/Animation/BoneMath.h"
 
-VEC VEC::operator*(const MAT* m) const
-{
-    return VEC(((x * m->m00 + y * m->m10 + z * m->m20) >> MAT::SHIFT) + m->m30,
-               ((x * m->m01 + y * m->m11 + z * m->m21) >> MAT::SHIFT) + m->m31,
-               ((x * m->m02 + y * m->m12 + z * m->m22) >> MAT::SHIFT) + m->m32);
-}
-
 void VEC::Interp(const VEC& b, int t)
 {
     x = ((1024 - t) * x + t * b.x) >> 10;

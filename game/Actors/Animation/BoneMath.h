@@ -19,8 +19,9 @@ struct VEC {
     VEC operator+(const VEC& v) const { return VEC(x + v.x, y + v.y, z + v.z); }
     VEC& operator+=(const VEC& v) { x += v.x; y += v.y; z += v.z; return *this; }
     VEC& operator-=(const VEC& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    // The point transformed by the matrix (translation included).
-    VEC operator*(const MAT* m) const;
+    // The point transformed by the matrix (translation included); inline, as
+    // skinning runs it for every link of every vertex.
+    inline VEC operator*(const MAT* m) const;
     VEC operator*(const MAT& m) const { return *this * &m; }
     // this = ((1024 - t) * this + t * b) >> 10 per component.
     void Interp(const VEC& b, int t);
@@ -67,3 +68,10 @@ struct MAT {
     s32* Values() { return &m00; }
     const s32* Values() const { return &m00; }
 };
+
+VEC VEC::operator*(const MAT* m) const
+{
+    return VEC(((x * m->m00 + y * m->m10 + z * m->m20) >> MAT::SHIFT) + m->m30,
+               ((x * m->m01 + y * m->m11 + z * m->m21) >> MAT::SHIFT) + m->m31,
+               ((x * m->m02 + y * m->m12 + z * m->m22) >> MAT::SHIFT) + m->m32);
+}

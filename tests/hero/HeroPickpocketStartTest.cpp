@@ -5,10 +5,9 @@
 // can fail the next allocation of one size.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "FailingAlloc.h"
 #include "Game.h"
 #include "GameStates/gxGameState.h"
 #include "HeroInteractionWorld.h"
@@ -17,34 +16,6 @@
 
 using qvtest::InteractionWorld;
 typedef CActorHero C;
-
-namespace {
-std::size_t s_failSize = 0;
-} // namespace
-
-namespace {
-// True once for the armed size.
-bool FailNow(std::size_t size)
-{
-    if (s_failSize == 0 || size != s_failSize)
-        return false;
-    s_failSize = 0;
-    return true;
-}
-} // namespace
-
-// The game's operator new allocates zero-filled blocks with malloc, which an
-// optimising build turns into calloc: both are wrapped.
-extern "C" void* __real_malloc(std::size_t size);
-extern "C" void* __real_calloc(std::size_t n, std::size_t size);
-extern "C" void* __wrap_malloc(std::size_t size)
-{
-    return FailNow(size) ? nullptr : __real_malloc(size);
-}
-extern "C" void* __wrap_calloc(std::size_t n, std::size_t size)
-{
-    return FailNow(n * size) ? nullptr : __real_calloc(n, size);
-}
 
 namespace {
 
@@ -70,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        s_failSize = 0;
+        qvtest::FailNextAllocationOf(0);
         w.game()->ClearStateStack();
         w.hero->m_victim = nullptr;
     }
@@ -95,9 +66,9 @@ TEST_F(PickpocketStart, ActionKeyPushesTheMinigameWithTheVictim)
 
 TEST_F(PickpocketStart, FailedAllocationPushesNothingAndLeavesTheHero)
 {
-    s_failSize = sizeof(CPickpocketMiniGame);
+    qvtest::FailNextAllocationOf(sizeof(CPickpocketMiniGame));
     w.hero->HandleActionKey(false);
-    EXPECT_EQ(s_failSize, 0u); // the allocation was attempted and failed
+    EXPECT_FALSE(qvtest::AllocationFailureArmed()); // the allocation was attempted and failed
     EXPECT_EQ(w.game()->CurrentState(), running); // the stack kept
     EXPECT_EQ(w.hero->m_victim, nullptr);
     EXPECT_EQ(w.level()->m_interactionIcon, 4);

@@ -1,18 +1,13 @@
 // A replay of the game binary headless on the sample data set, compared with
-// references under tests/fixtures/replay/<script>/: new game, the opening movie
+// its references (ReplayReferences.h): new game, the opening movie
 // (skipped), the load, the hero walking along the course past an orb (its prompt
 // closed by its button) to the first message trigger, the pause request after a
 // trip to the background, resume, the pause menu's way back to the main menu
 // with its save, and Continue, which restores the mission's checkpoint.
-//
-// The references are reduced frames (8x8 pixel blocks averaged) at a few points
-// and the two save files. Run with QV_UPDATE_FIXTURES=1 to write them anew; a
-// changed reference is reviewed like code.
-#include "RunSupport.h"
+#include "ReplayReferences.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,11 +33,7 @@ const char* const SCRIPT =
     "920 down 0 500 243\n922 up 0 500 243\n";  // Play: continue the campaign
 const int FRAMES = 1040;
 
-struct Point {
-    int frame;
-    const char* what;
-};
-const Point POINTS[] = {
+const std::vector<ReplayPoint> POINTS = {
     { 380, "the opening movie" },
     { 460, "the mission runs" },
     { 560, "the orb prompt" },
@@ -53,108 +44,19 @@ const Point POINTS[] = {
     { 880, "the main menu after the save" },
     { 1020, "the mission continued from its checkpoint" },
 };
-const char* const SAVES[] = { "data.sav", "options.sav" };
+const std::vector<std::string> SAVES = { "data.sav", "options.sav" };
 
-enum { BLOCK = 8 };
-
-// The frame reduced to its 8x8 blocks' average colours.
-Image Reduce(const Image& full)
-{
-    Image r;
-    r.width = full.width / BLOCK;
-    r.height = full.height / BLOCK;
-    r.rgba.assign((size_t)r.width * r.height * 4, 255);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int j = 0; j < BLOCK; ++j)
-                    for (int i = 0; i < BLOCK; ++i)
-                        sum += full.At(x * BLOCK + i, y * BLOCK + j)[c];
-                r.rgba[((size_t)y * r.width + x) * 4 + c] = (uint8_t)(sum / (BLOCK * BLOCK));
-            }
-    return r;
-}
-
-bool WritePng(const fs::path& path, const Image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = (png_uint_32)image.width;
-    png.height = (png_uint_32)image.height;
-    png.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
-}
-
-// Blocks whose colour differs from the reference's by more than a rounding.
-int DifferentBlocks(const Image& a, const Image& b)
-{
-    int n = 0;
-    for (size_t p = 0; p + 3 < a.rgba.size(); p += 4) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(a.rgba[p + c] - b.rgba[p + c]));
-        n += d > 24 ? 1 : 0;
-    }
-    return n;
-}
-
-std::string FrameName(int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-    return name;
-}
-
-class ReplayRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("qv-replay-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
-};
+class ReplayRun : public ReplayTest {};
 
 TEST_F(ReplayRun, NewGameWalkPauseSaveAndContinueMatchTheReferences)
 {
-    const fs::path input = m_dir / "replay.txt";
-    std::ofstream(input) << SCRIPT;
-    const fs::path frames = m_dir / "frames", home = m_dir / "home";
-    GameRun run = RunGame("", QV_GAME_BINARY,
-                          "--headless --home " + home.string() + " --frames " + std::to_string(FRAMES) + " --input " +
-                              input.string() + " --capture " + frames.string() + " --capture-every 20",
-                          m_dir / "replay.log");
+    const fs::path home = m_dir / "home";
+    GameRun run = Replay(home, SCRIPT, FRAMES);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
 
-    const fs::path refs = fs::path(QV_FIXTURES_DIR) / "replay" / SCRIPT_NAME;
-    const char* update = std::getenv("QV_UPDATE_FIXTURES");
-    if (update && *update && *update != '0') {
-        fs::create_directories(refs);
-        for (const Point& p : POINTS)
-            ASSERT_TRUE(WritePng(refs / FrameName(p.frame), Reduce(Frame(frames, p.frame)))) << p.what;
-        for (const char* save : SAVES)
-            fs::copy_file(home / save, refs / save, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "references written to " << refs;
-    }
-
-    for (const Point& p : POINTS) {
-        Image reference;
-        ASSERT_TRUE(ReadPng(refs / FrameName(p.frame), reference)) << p.what << ": no reference (QV_UPDATE_FIXTURES=1)";
-        const Image now = Reduce(Frame(frames, p.frame));
-        ASSERT_EQ(now.width, reference.width) << p.what;
-        ASSERT_EQ(now.height, reference.height) << p.what;
-        // A few blocks may differ with the driver's rounding; a changed scene differs in many.
-        EXPECT_LE(DifferentBlocks(now, reference), now.width * now.height / 100) << p.what;
-    }
-    for (const char* save : SAVES) {
-        const std::string now = ReadAll(home / save), reference = ReadAll(refs / save);
-        EXPECT_FALSE(reference.empty()) << save << ": no reference (QV_UPDATE_FIXTURES=1)";
-        EXPECT_TRUE(now == reference) << save << " differs from its reference";
-    }
+    if (MatchReferences(SCRIPT_NAME, POINTS, home, SAVES))
+        GTEST_SKIP() << "references written";
 }
 
 } // namespace

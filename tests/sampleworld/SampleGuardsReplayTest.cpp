@@ -6,7 +6,7 @@
 // under tests/fixtures/replay/guards_yard_first_fight/, and so are reduced frames
 // at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
 // reference is reviewed like code.
-#include "RunSupport.h"
+#include "ReplayReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,7 @@ std::string InputScript(int mission)
 }
 const int FRAMES = 700;
 
-struct Point {
-    int frame;
-    const char* what;
-};
-const Point POINTS[] = {
+const std::vector<ReplayPoint> POINTS = {
     {300, "the yard, the companion beside the hero"},
     {460, "the guard has noticed the hero: the fight"},
     {520, "the guard's death: the checkpoint's message"},
@@ -72,7 +68,7 @@ const char* const SAVE = "data.sav";
 // The game's checkpoint head: its magic, then mission, level, whether it can be
 // continued and whether it is the minimal one.
 const uint8_t CHECKPOINT_MAGIC[4] = {0x44, 0x33, 0x22, 0x11};
-enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6, BLOCK = 8 };
+enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
 
 // A campaign begun at level 1 in English with every tutorial seen, the yard open
 // in the mission menu, and a minimal checkpoint head (nothing to continue), which
@@ -115,79 +111,16 @@ std::vector<uint8_t> PackHead(const std::string& file, size_t want)
     return out;
 }
 
-// The frame reduced to its 8x8 blocks' average colours.
-Image Reduce(const Image& full)
-{
-    Image r;
-    r.width = full.width / BLOCK;
-    r.height = full.height / BLOCK;
-    r.rgba.assign((size_t)r.width * r.height * 4, 255);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int j = 0; j < BLOCK; ++j)
-                    for (int i = 0; i < BLOCK; ++i)
-                        sum += full.At(x * BLOCK + i, y * BLOCK + j)[c];
-                r.rgba[((size_t)y * r.width + x) * 4 + c] = (uint8_t)(sum / (BLOCK * BLOCK));
-            }
-    return r;
-}
-
-bool WritePng(const fs::path& path, const Image& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = (png_uint_32)image.width;
-    png.height = (png_uint_32)image.height;
-    png.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
-}
-
-// Blocks whose colour differs from the reference's by more than a rounding.
-int DifferentBlocks(const Image& a, const Image& b)
-{
-    int n = 0;
-    for (size_t p = 0; p + 3 < a.rgba.size(); p += 4) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(a.rgba[p + c] - b.rgba[p + c]));
-        n += d > 24 ? 1 : 0;
-    }
-    return n;
-}
-
-std::string FrameName(int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-    return name;
-}
-
-class SampleGuardsReplay : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("qv-guards-replay-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
-};
+class SampleGuardsReplay : public ReplayTest {};
 
 TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheCheckpoint)
 {
     const int mission = YardMission();
     ASSERT_GE(mission, 0) << "the yard is not in the level's table";
-    const fs::path input = m_dir / "replay.txt", frames = m_dir / "frames", home = m_dir / "home";
-    std::ofstream(input) << InputScript(mission);
+    const fs::path home = m_dir / "home";
     WriteHome(home, mission);
     const std::string before = ReadAll(home / SAVE);
-    GameRun run = RunGame("", QV_GAME_BINARY,
-                          "--headless --home " + home.string() + " --frames " + std::to_string(FRAMES) + " --input " +
-                              input.string() + " --capture " + frames.string() + " --capture-every 20",
-                          m_dir / "replay.log");
+    GameRun run = Replay(home, InputScript(mission), FRAMES);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
 
@@ -202,28 +135,8 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     EXPECT_EQ(head[6], 1) << "it can be continued";
     EXPECT_EQ(head[7], 0) << "a whole checkpoint";
 
-    const fs::path refs = fs::path(QV_FIXTURES_DIR) / "replay" / SCRIPT_NAME;
-    const char* update = std::getenv("QV_UPDATE_FIXTURES");
-    if (update && *update && *update != '0') {
-        fs::create_directories(refs);
-        for (const Point& p : POINTS)
-            ASSERT_TRUE(WritePng(refs / FrameName(p.frame), Reduce(Frame(frames, p.frame)))) << p.what;
-        fs::copy_file(home / SAVE, refs / SAVE, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "references written to " << refs;
-    }
-
-    for (const Point& p : POINTS) {
-        Image reference;
-        ASSERT_TRUE(ReadPng(refs / FrameName(p.frame), reference)) << p.what << ": no reference (QV_UPDATE_FIXTURES=1)";
-        const Image now = Reduce(Frame(frames, p.frame));
-        ASSERT_EQ(now.width, reference.width) << p.what;
-        ASSERT_EQ(now.height, reference.height) << p.what;
-        // A few blocks may differ with the driver's rounding; a changed scene differs in many.
-        EXPECT_LE(DifferentBlocks(now, reference), now.width * now.height / 100) << p.what;
-    }
-    const std::string reference = ReadAll(refs / SAVE);
-    EXPECT_FALSE(reference.empty()) << SAVE << ": no reference (QV_UPDATE_FIXTURES=1)";
-    EXPECT_TRUE(saved == reference) << SAVE << " differs from its reference";
+    if (MatchReferences(SCRIPT_NAME, POINTS, home, {SAVE}))
+        GTEST_SKIP() << "references written";
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#include "FailingAlloc.h"
+
+namespace {
+std::size_t s_failSize = 0;
+
+// True once for the armed size.
+bool FailNow(std::size_t size)
+{
+    if (s_failSize == 0 || size != s_failSize)
+        return false;
+    s_failSize = 0;
+    return true;
+}
+} // namespace
+
+namespace qvtest {
+
+void FailNextAllocationOf(std::size_t size)
+{
+    s_failSize = size;
+}
+
+bool AllocationFailureArmed()
+{
+    return s_failSize != 0;
+}
+
+} // namespace qvtest
+
+// The game's operator new allocates zero-filled blocks with malloc, which an
+// optimising build turns into calloc: both are wrapped.
+extern "C" void* __real_malloc(std::size_t size);
+extern "C" void* __real_calloc(std::size_t n, std::size_t size);
+extern "C" void* __wrap_malloc(std::size_t size)
+{
+    return FailNow(size) ? nullptr : __real_malloc(size);
+}
+extern "C" void* __wrap_calloc(std::size_t n, std::size_t size)
+{
+    return FailNow(n * size) ? nullptr : __real_calloc(n, size);
+}

@@ -291,10 +291,28 @@ SkelObject BuildCharacterModel()
         part.parentKind = 0;
         part.parentIndex = 1;
         // The pieces of one figure stack up its height: piece k of 15 is a band
-        // 12 cm high, as wide as its group and 20 cm deep.
+        // 12 cm high of a figure as wide as its group: two legs (bands 0 to 6), the
+        // body with its arms from band 8 (7 to 11), the neck (12), the head (13, 14).
         const int k = (m - 1) % CHARACTER_GROUP, band = 180 / CHARACTER_GROUP;
-        const int w = CharacterMeshHalfWidth(m) / 8;
-        AddBox(part, FigureBox{{-w, -10, k * band}, {w, 10, (k + 1) * band}, CharacterMeshColour(m)});
+        const int w = CharacterMeshHalfWidth(m) / 8, z0 = k * band, z1 = z0 + band;
+        const uint32_t colour = CharacterMeshColour(m);
+        auto add = [&](int x0, int x1, int halfDepth) {
+            AddBox(part, FigureBox{{x0, -halfDepth, z0}, {x1, halfDepth, z1}, colour});
+        };
+        if (k < 7) {
+            add(-w, -w / 5, 6);
+            add(w / 5, w, 6);
+        } else if (k < 12) {
+            add(-w, w, 9);
+            if (k > 7) {
+                add(-w - 7, -w, 5);
+                add(w, w + 7, 5);
+            }
+        } else if (k == 12) {
+            add(-w / 3, w / 3, 5);
+        } else {
+            add(-w * 3 / 5, w * 3 / 5, 9);
+        }
         o.meshes.push_back(part);
     }
     return o;

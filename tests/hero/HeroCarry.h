@@ -3,6 +3,7 @@
 // the vertical axis (so that the hand's placeholder travels with the frames),
 // with crates and boxes as level objects followed by the level's pools.
 #pragma once
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -33,6 +34,22 @@ enum { CARRY_SWING_ANIM = 124 };
 
 // Library id of the crate model: a cube of 1 m standing on its base.
 enum { CARRY_CRATE_OBJECT = 620, CARRY_CRATE_HALF_CM = 50 };
+
+// The fixture's floor with one solid box (corners in 16.16 metres), its six
+// sides' collision codes as given.
+inline datakit::CollisionWorldData FloorWithBox(int minX, int maxX, int minY, int maxY, int minZ, int maxZ,
+                                               std::array<int8_t, 6> codes = {0, 0, 0, 0, 0, 0})
+{
+    datakit::CollisionBox b;
+    b.minX = minX;
+    b.maxX = maxX;
+    b.minY = minY;
+    b.maxY = maxY;
+    b.minZ = minZ;
+    b.maxZ = maxZ;
+    b.codes = codes;
+    return FloorWith({b});
+}
 
 inline datakit::LibraryObject CarryHeroModel()
 {

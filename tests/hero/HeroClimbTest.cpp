@@ -33,14 +33,6 @@ datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int
     return b;
 }
 
-datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes)
-{
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
-    w.boxes = boxes;
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 datakit::CollisionWorldData BeamAlongX()
 {
     // A beam 0.4 m wide along x at 2 m, from x = 2 m to 18 m.

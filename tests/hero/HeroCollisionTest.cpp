@@ -14,15 +14,6 @@ typedef ZabrinState Z;
 
 namespace {
 
-// A 20 m floor at z = 0 plus boxes of kind 0.
-datakit::CollisionWorldData FloorWithBoxes(const std::vector<datakit::CollisionBox>& boxes)
-{
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
-    w.boxes = boxes;
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1, double z1)
 {
     datakit::CollisionBox b;
@@ -82,7 +73,7 @@ TEST(HeroCollision, StepsUpToTheSnapLimit)
     const Case cases[] = {{0.30, true}, {0.48, true}, {0.49, false}, {0.80, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.height);
-        HeroWorld w(FloorWithBoxes({Box(5.6, 3, 0, 8, 7, c.height)}));
+        HeroWorld w(FloorWith({Box(5.6, 3, 0, 8, 7, c.height)}));
         ASSERT_TRUE(w.ok());
         const Move m = Propose(w, V(5.3, 5, 0), V(5.9, 5, 0), 1024);
         EXPECT_EQ(m.result, 0);
@@ -111,7 +102,7 @@ TEST(HeroCollision, DropsBelowTheLimitAreFollowedOnFlatGround)
     const Case cases[] = {{0.40, true}, {0.48, true}, {0.50, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "drop " << c.ledge);
-        HeroWorld w(FloorWithBoxes({Box(2, 3, 0, 5.5, 7, c.ledge)}));
+        HeroWorld w(FloorWith({Box(2, 3, 0, 5.5, 7, c.ledge)}));
         ASSERT_TRUE(w.ok());
         const Move m = Propose(w, V(5.4, 5, c.ledge), V(5.8, 5, c.ledge), 1024);
         EXPECT_EQ(m.pos.z, c.snapped ? 0 : Metres(c.ledge));
@@ -190,7 +181,7 @@ TEST(HeroCollision, WallsSlideAndPocketsStop)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(FloorWithBoxes(c.boxes));
+        HeroWorld w(FloorWith(c.boxes));
         ASSERT_TRUE(w.ok());
         const Move m = Propose(w, c.p, c.n, c.dir, Z::JUMP);
         EXPECT_EQ(w.hero->m_collision, c.code);
@@ -211,7 +202,7 @@ TEST(HeroCollision, RaisedCornersNudgeAndBoxEndsSlide)
     // Moving diagonally into the corner of a pillar: the raised corner pushes the
     // hero back toward -X -Y, the pillar's near end slides it along -X and -Y, and
     // the Y motion is cancelled (first trial).
-    HeroWorld w(FloorWithBoxes({Box(5.2, 5.2, 0, 6, 6, 1.5)}));
+    HeroWorld w(FloorWith({Box(5.2, 5.2, 0, 6, 6, 1.5)}));
     ASSERT_TRUE(w.ok());
     const Move m = Propose(w, V(4.9, 4.9, 0), V(5.0, 5.0, 0), 1536, Z::WALK);
     EXPECT_EQ(w.hero->m_collision, CActorHero::COL_BLOCKED_Y);
@@ -265,7 +256,7 @@ TEST(HeroCollision, CollisionBoxByState)
 
 TEST(HeroCollision, GroundAndEdgeQueries)
 {
-    HeroWorld w(FloorWithBoxes({Box(6, 0, 0, 6.5, 20, 2), Box(2, 2, 0, 4, 4, 1)}));
+    HeroWorld w(FloorWith({Box(6, 0, 0, 6.5, 20, 2), Box(2, 2, 0, 4, 4, 1)}));
     ASSERT_TRUE(w.ok());
     CActorHero* h = w.hero;
     EXPECT_EQ(h->GetGroundZ(Metres(3), Metres(3), Metres(5)), Metres(1));

@@ -314,17 +314,8 @@ TEST(HeroCrates, AWallStopsTheCrateNotTheHero)
     };
     for (const Case& c : {Case{8.0}, Case{8.6}}) {
         SCOPED_TRACE(c.wallFace);
-        datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-        datakit::CollisionBox b;
-        b.minX = Metres(6);
-        b.maxX = Metres(14);
-        b.minY = Metres(c.wallFace - 0.5);
-        b.maxY = Metres(c.wallFace);
-        b.minZ = 0;
-        b.maxZ = Metres(2);
-        b.codes = {0, 0, 0, 0, 0, 0};
-        world.boxes.push_back(b);
-        datakit::SortCollisionWorld(world);
+        const datakit::CollisionWorldData world = FloorWithBox(
+            Metres(6), Metres(14), Metres(c.wallFace - 0.5), Metres(c.wallFace), 0, Metres(2));
         CarryWorld w({{LevelObject::KIND_CRATE, CRATE_X, CRATE_Y, 0}}, world);
         ASSERT_TRUE(w.ok());
         LevelObject* crate = w.Object(0);
@@ -350,17 +341,7 @@ TEST(HeroCrates, AWallStopsTheCrateNotTheHero)
 TEST(HeroCrates, ACratePushedOverADropIsLetGoAndFalls)
 {
     // A 1 m high platform whose edge runs along y = 9 m.
-    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-    datakit::CollisionBox b;
-    b.minX = Metres(6);
-    b.maxX = Metres(14);
-    b.minY = Metres(9);
-    b.maxY = Metres(14);
-    b.minZ = 0;
-    b.maxZ = Metres(1);
-    b.codes = {0, 0, 0, 0, 0, 0};
-    world.boxes.push_back(b);
-    datakit::SortCollisionWorld(world);
+    const datakit::CollisionWorldData world = FloorWithBox(Metres(6), Metres(14), Metres(9), Metres(14), 0, Metres(1));
     CarryWorld w({{LevelObject::KIND_CRATE, CRATE_X, 960, 100}}, world);
     ASSERT_TRUE(w.ok());
     LevelObject* crate = w.Object(0);
@@ -452,17 +433,8 @@ TEST(HeroCrates, ACarriedCrateInAWallPushesTheCarrierOut)
 {
     // The wall's side at y = 8.55 m; the crate's room reaches 1.5 m ahead of the
     // hero at y = 10 m: 5 cm into it, while the hero's own box is free.
-    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-    datakit::CollisionBox b;
-    b.minX = Metres(6);
-    b.maxX = Metres(14);
-    b.minY = Metres(8);
-    b.maxY = Metres(8.55);
-    b.minZ = 0;
-    b.maxZ = Metres(2);
-    b.codes = {0, 0, 0, 0, 0, 0};
-    world.boxes.push_back(b);
-    datakit::SortCollisionWorld(world);
+    const datakit::CollisionWorldData world = FloorWithBox(
+        Metres(6), Metres(14), Metres(8), Metres(8.55), 0, Metres(2));
     CarryWorld w({{LevelObject::KIND_BOX, CRATE_X, 1300, 0}}, world);
     ASSERT_TRUE(w.ok());
     w.PlaceOnGround(Metres(10), Metres(10), 0);

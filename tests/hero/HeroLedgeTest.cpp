@@ -26,14 +26,6 @@ datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int
     return b;
 }
 
-datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes)
-{
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
-    w.boxes = boxes;
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 // A ledge block from x = 6 m on, its top at `top`.
 datakit::CollisionBox Ledge(int top, int minXSide = 0)
 {

@@ -18,7 +18,6 @@ namespace {
 // A wall across +X at x = 6 m, `thick` deep, its min X side coded `side`.
 datakit::CollisionWorldData WallWorld(int top, int side, double thick = 0.5)
 {
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
     datakit::CollisionBox b;
     b.minX = Metres(6);
     b.maxX = Metres(6 + thick);
@@ -27,9 +26,7 @@ datakit::CollisionWorldData WallWorld(int top, int side, double thick = 0.5)
     b.minZ = 0;
     b.maxZ = top;
     b.codes = {0, 0, (int8_t)side, 0, 0, 0};
-    w.boxes.push_back(b);
-    datakit::SortCollisionWorld(w);
-    return w;
+    return FloorWith({b});
 }
 
 // A runner just short of the wall at x = 6 m, heading +X.

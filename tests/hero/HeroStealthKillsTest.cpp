@@ -75,7 +75,6 @@ void Leap(NpcWorld& w, int zCm, int anim, int dir, CActor* victim)
 // The floor with a 15 m wall whose -x face (at x = 6 m) carries side code `side`.
 datakit::CollisionWorldData WallWorld(int side)
 {
-    datakit::CollisionWorldData w = qvtest::LevelWorldMission::FloorWorld();
     datakit::CollisionBox b;
     b.minX = Metres(6);
     b.maxX = Metres(6.5);
@@ -84,9 +83,7 @@ datakit::CollisionWorldData WallWorld(int side)
     b.minZ = 0;
     b.maxZ = Metres(15);
     b.codes = {0, 0, (int8_t)side, 0, 0, 0};
-    w.boxes.push_back(b);
-    datakit::SortCollisionWorld(w);
-    return w;
+    return qvtest::FloorWith({b});
 }
 
 } // namespace

@@ -199,17 +199,7 @@ TEST(HeroTorch, ThrownAtItsFrameThenIdle)
 TEST(HeroTorch, RunningOffAnEdgeDropsTheTorchBeforeTheFall)
 {
     // A 2 m high platform ending at x = 6 m over the floor.
-    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-    datakit::CollisionBox b;
-    b.minX = Metres(2);
-    b.maxX = Metres(6);
-    b.minY = Metres(8);
-    b.maxY = Metres(12);
-    b.minZ = 0;
-    b.maxZ = Metres(2);
-    b.codes = {0, 0, 0, 0, 0, 0};
-    world.boxes.push_back(b);
-    datakit::SortCollisionWorld(world);
+    const datakit::CollisionWorldData world = FloorWithBox(Metres(2), Metres(6), Metres(8), Metres(12), 0, Metres(2));
     CarryWorld w({}, world);
     ASSERT_TRUE(w.ok());
     w.Place(Metres(5.6), Metres(10), Metres(2), 1024);
@@ -247,17 +237,8 @@ TEST(HeroTorch, AWallVaultedOrRunUpLeavesTheTorchBehind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A wall across +X at x = 6 m.
-        datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-        datakit::CollisionBox b;
-        b.minX = Metres(6);
-        b.maxX = Metres(6.5);
-        b.minY = Metres(2);
-        b.maxY = Metres(18);
-        b.minZ = 0;
-        b.maxZ = c.top;
-        b.codes = {0, 0, (int8_t)c.side, 0, 0, 0};
-        world.boxes.push_back(b);
-        datakit::SortCollisionWorld(world);
+        const datakit::CollisionWorldData world = FloorWithBox(
+            Metres(6), Metres(6.5), Metres(2), Metres(18), 0, c.top, {0, 0, (int8_t)c.side, 0, 0, 0});
         CarryWorld w({}, world);
         ASSERT_TRUE(w.ok());
         w.Place(Metres(5.6), Metres(10), 0, 1024);
@@ -278,17 +259,8 @@ TEST(HeroTorch, AWallVaultedOrRunUpLeavesTheTorchBehind)
 TEST(HeroTorch, ALadderTakenWithTheTorchLeavesItBehind)
 {
     // A ladder side (code 5) across +X at x = 6 m.
-    datakit::CollisionWorldData world = LevelWorldMission::FloorWorld();
-    datakit::CollisionBox b;
-    b.minX = Metres(6);
-    b.maxX = Metres(6.5);
-    b.minY = Metres(4);
-    b.maxY = Metres(6);
-    b.minZ = 0;
-    b.maxZ = Metres(4);
-    b.codes = {0, 0, 5, 0, 0, 0};
-    world.boxes.push_back(b);
-    datakit::SortCollisionWorld(world);
+    const datakit::CollisionWorldData world = FloorWithBox(
+        Metres(6), Metres(6.5), Metres(4), Metres(6), 0, Metres(4), {0, 0, 5, 0, 0, 0});
     CarryWorld w({}, world);
     ASSERT_TRUE(w.ok());
     w.Place(Metres(5.6), Metres(4.5), 0, 1024);

@@ -30,14 +30,6 @@ datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int
     return b;
 }
 
-datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes)
-{
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
-    w.boxes = boxes;
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 GFIXED Horizontal(const G3DXVECTOR3& v)
 {
     return FXSqrt64((uint64_t)((int64_t)v.x * v.x + (int64_t)v.y * v.y) >> 16);

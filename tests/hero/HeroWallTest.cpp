@@ -29,14 +29,6 @@ datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1,
     return b;
 }
 
-datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes)
-{
-    datakit::CollisionWorldData w = LevelWorldMission::FloorWorld();
-    w.boxes = boxes;
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 TEST(HeroWalls, GrabsLaddersAndClimbableWalls)
 {
     struct Case {

@@ -72,6 +72,14 @@ CollisionWorldData LevelWorldMission::FloorWorld()
     return w;
 }
 
+CollisionWorldData FloorWith(const std::vector<CollisionBox>& boxes)
+{
+    CollisionWorldData w = LevelWorldMission::FloorWorld();
+    w.boxes = boxes;
+    SortCollisionWorld(w);
+    return w;
+}
+
 MissionResource LevelWorldMission::OneWaypoint()
 {
     MissionResource r;

@@ -40,6 +40,9 @@ struct LevelWorldMission {
     static datakit::MissionResource OneWaypoint();
 };
 
+// LevelWorldMission's floor with solid boxes.
+datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes);
+
 struct LevelWorldData {
     int level = 1;
     std::vector<LevelWorldMission> missions = std::vector<LevelWorldMission>(1);

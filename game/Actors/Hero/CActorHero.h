@@ -618,6 +618,9 @@ private:
     bool LadderSpeedFromStick(const KeyFrame& in);
     int NextWallClimbAnim(int first, int second);
     void LeaveRope();
+    // Off the rope into the air (a jump or a blow): the rope's swing slowed,
+    // the hero facing the desired heading, not on the ground, no jump counted.
+    void FlyOffRope();
 
     // The frame's stages (CActorHero_Update.cpp).
     void UpdateFrameStart();

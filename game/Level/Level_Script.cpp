@@ -33,7 +33,7 @@ enum {
     ACT_SLOW_MOTION = 688, ACT_ALARM_TIMEOUT = 689,
 };
 enum : s32 { WPF_DISABLED = 0x1, WPF_TIMED = 0x40 };
-enum { PAUSE_CUTSCENE = 2, FAILURE_FACE = 10, FAILURE_MESSAGE_FRAMES = 155, FAILURE_TIMER = 150 };
+enum { FAILURE_FACE = 10, FAILURE_MESSAGE_FRAMES = 155, FAILURE_TIMER = 150 };
 enum { SND_CHECKPOINT = 111, SND_HURT_1 = 78, SND_HURT_2 = 79, CHECKPOINT_SOUND_FRAMES = 12 };
 enum { LEVEL_SWITCH_FRAMES = 18, SWITCH_NEXT = 1, SWITCH_MOVIE = 2 };
 enum { TUTORIAL_SWORD = 4, HERO_RESET_ANIM = 1 };
@@ -101,15 +101,20 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             m_signalScript = P(0);
             break;
         case ACT_CUTSCENE:
-            if (hero && hero->m_state == ZabrinState::FAILURE)
+            // Like a failed mission, a cutscene already playing (this script runs
+            // from its actions) or an index that names none lets the script go
+            // on: one cutscene at a time, and none waited for that cannot end.
+            if ((hero && hero->m_state == ZabrinState::FAILURE) || IsCutscenePlaying())
+                break;
+            if (m_cutsceneMgr.Init(P(0), P(1)) != 0)
                 break;
             if (pGame)
-                pGame->m_timePauseFlags |= PAUSE_CUTSCENE;
+                pGame->m_timePauseFlags |= CCutsceneManager::TIME_PAUSE_BIT;
             m_cutscene_sceneId = P(0);
             m_cutscene_mode = P(1);
-            m_cutsceneMgr.Init(P(0), P(1));
             m_lastWP = waypoint;
             m_lastAction = i + 1;
+            m_lastScript = scriptIndex; // the trigger sweep claims it as its own
             m_savedMissionTimer = -1;
             return SCRIPT_SUSPENDED;
         case ACT_ADD_OBJECTIVE:
@@ -248,6 +253,17 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
         }
     }
     return SCRIPT_DONE;
+}
+
+void Level::ResumeSuspendedScript()
+{
+    if (m_lastScript < 0) {
+        UpdateTrigger(m_lastWP, m_lastAction);
+        return;
+    }
+    const int script = m_lastScript;
+    m_lastScript = -1;
+    RunScript(script, -1, m_lastAction);
 }
 
 void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)

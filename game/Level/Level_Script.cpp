@@ -5,6 +5,7 @@
 // checkpoints, level switching, the alarm and the hero; the NPC actions are in
 // Level_ScriptNPC.cpp and the world's in Level_ScriptWorld.cpp. Types without a
 // handler (among them those the NPCs run themselves) are skipped.
+#include "Actors/Behaviours/CCombatBehaviour.h"
 #include "Actors/Clothes.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
@@ -205,11 +206,10 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             break;
         }
         case ACT_CALM_ALARM:
-            // The combat behaviours' cool-down (CCombatBehaviour::CoolDownAll)
-            // comes with the NPC behaviours.
             m_escape_timer = 0;
             if (m_pAlarmManager)
                 m_pAlarmManager->SetGlobalAlarmLevel(0);
+            CCombatBehaviour::CoolDownAll();
             break;
         case ACT_RAISE_ALARM:
             if (m_pAlarmManager)

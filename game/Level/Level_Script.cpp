@@ -326,16 +326,20 @@ void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
             playSound(pGame ? pGame->getRand(SND_HURT_1, SND_HURT_2) : SND_HURT_1, 0);
         hero.SetHealthPoints(P(0));
         break;
-    case ACT_HERO_CLOTHES:
-        // Indices into the NPC clothes list (npc_clothes) come with the NPC kinds;
-        // until then only the hero's own clothes (-1) are known.
-        if (P(0) != -1)
+    case ACT_HERO_CLOTHES: {
+        // -1 is the hero's own look; 0 and above dress the hero as that NPC
+        // appearance. An index past the list changes nothing.
+        const int look = P(0);
+        if (look < -1 || look >= (int)(sizeof CActorHuman::npc_clothes / sizeof CActorHuman::npc_clothes[0]))
             break;
-        hero.m_appearence = CLOTHES_ZABRIN;
-        hero.m_startMesh = (u8)g_clothes_table[CLOTHES_ZABRIN].mesh_start;
-        hero.m_endMesh = 1;
+        const int clothes = look < 0 ? CLOTHES_ZABRIN : CActorHuman::npc_clothes[look];
+        const APPEARENCE& row = g_clothes_table[clothes];
+        hero.m_appearence = clothes;
+        hero.m_startMesh = (u8)row.mesh_start;
+        hero.m_endMesh = (u8)(look < 0 ? 1 : row.mesh_start + row.mesh_num);
         hero.UpdateAppearanceTexture();
         break;
+    }
     case ACT_FORCE_WALK:
         if (P(0) == 0)
             hero.SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);

@@ -61,6 +61,21 @@ TEST_F(FeaturedView, TheButtonsWaitWhileAFingerDragsTheCovers)
     EXPECT_TRUE(kiv->_bestsellerstab->m_buyButton->m_enabled) << "the lifted finger frees the buttons again";
 }
 
+TEST_F(FeaturedView, AFingerOnTheLeftEdgeIsReleasedToo)
+{
+    StartWith({"QVSK", "QVTD"});
+    for (int x : {0, 1}) {
+        Press(x, 300); // on the cover flow, at the screen's very edge or beside it
+        Frames(1);
+        EXPECT_FALSE(kiv->_bestsellerstab->m_buyButton->m_enabled) << x;
+        Move(x, 305);
+        Release(x, 305);
+        Frames(1);
+        EXPECT_EQ(kiv->m_pTouchManager->getTouchPoint(0)->releaseX, x);
+        EXPECT_TRUE(kiv->_bestsellerstab->m_buyButton->m_enabled) << x << ": the lifted finger frees the buttons";
+    }
+}
+
 TEST_F(FeaturedView, AnUnknownGameCodeOpensNoStore)
 {
     StartWith({"QVZZ"});

@@ -129,6 +129,7 @@ int Level::InitMission(int step)
         if (pGame)
             pGame->g_RandomSeed = (u32)cGame::GetTime();
         m_cutsceneMgr.SetLevel(this);
+        m_cutsceneMgr.Reset();
         m_groupstandings.InitStandings(1);
         // The NPCs' strike countdown is set here when that lands.
         m_particleCount = 0;

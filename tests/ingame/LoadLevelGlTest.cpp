@@ -77,6 +77,8 @@ TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningG
         ++frames[load->m_nState];
         ++total;
         Frame(game);
+        // Each step ran within the frame: the loader is never caught half-way.
+        EXPECT_EQ(GS_LoadLevel::LOADER_THREAD_FINISHED(), 1);
     }
     ASSERT_LT(total, 500);
     gxGameState* top = game->CurrentState();

@@ -236,6 +236,20 @@ public:
     // The object type of an objects-library index, or -1.
     int GetObjectType(int index);
 
+    // Sight lines (Level_Sight.cpp). A screen offset from the centre (logical
+    // pixels, first scaled by `percent` %) as the field-of-view angle about Z (x)
+    // or about X (y), and an angle back as an offset; 0 maps to 0, and without a
+    // renderer everything is 0.
+    int ScreenXToAngleZ(int x, int percent);
+    int ScreenYToAngleX(int y, int percent);
+    int AngleZToScreenX(int angle);
+    int AngleXToScreenY(int angle);
+    // The point `distance` cm from the camera along its line of sight turned
+    // toward the screen point (sx, sy) (offsets from the centre); (0, 0, 0) without a camera.
+    Vector3d SightPoint(int distance, int sx, int sy);
+    // The same toward the aiming point (m_targetDX, m_targetDY).
+    Vector3d ComputeHitPoint(int distance);
+
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
     // Crossbow aiming (Level_TARGET.cpp), once per frame from the level rendering.

@@ -16,21 +16,25 @@
 #include "Sprite.h"
 #include "SpriteWriter.h"
 #include "common/LZMAFile.h"
+#include "common/StringManager.h"
 
 namespace {
 
 using qvtest::DisplayX;
 using qvtest::DisplayY;
 
-enum { SLOT_HUD = 26, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
+enum { SLOT_BANNER = 18, SLOT_HUD = 26, SLOT_SKIP = 75, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
 
-// A white sprite whose frame k is one module of the given size.
-Sprite* WhiteSprite(qvtest::LevelWorld& world, const std::vector<std::pair<int, int>>& sizes)
+// A white sprite whose frame k is one module of the given size, drawn at the
+// given offset from the frame's point (none when `offsets` is shorter).
+Sprite* WhiteSprite(qvtest::LevelWorld& world, const std::vector<std::pair<int, int>>& sizes,
+                    const std::vector<std::pair<int, int>>& offsets = {})
 {
     datakit::SpriteSheet sheet;
     for (size_t k = 0; k < sizes.size(); ++k) {
         sheet.modules.push_back({0, 0, sizes[k].first, sizes[k].second});
-        sheet.fmodules.push_back({(int)k, 0, 0, 0});
+        const std::pair<int, int> at = k < offsets.size() ? offsets[k] : std::make_pair(0, 0);
+        sheet.fmodules.push_back({(int)k, at.first, at.second, 0});
         sheet.frames.push_back({(int)k, 1});
     }
     sheet.image.width = sheet.image.height = 256;
@@ -226,3 +230,30 @@ TEST_F(HudGl, MapPositionsOfAnEmptyAreaStayAtTheOrigin)
 }
 
 } // namespace
+
+TEST_F(HudGl, TheSavedBannerStandsFurtherRightWhileTheHeroFights)
+{
+    // Frame 84 + language 1 of the banner sheet: 20 x 10 pixels just above its point.
+    ASSERT_NE(game->m_pStringManager, nullptr);
+    game->m_pStringManager->SetLanguage(1);
+    std::vector<std::pair<int, int>> sizes(86, {2, 2}), offsets(86, {0, 0});
+    sizes[85] = {20, 10};
+    offsets[85] = {0, -10};
+    game->pSprites[SLOT_BANNER] = WhiteSprite(*hw->world(), sizes, offsets);
+    struct Case {
+        const char* what;
+        int state;
+        int x;
+    } cases[] = {{"idle", ZabrinState::IDLE, 240}, {"in sword combat", ZabrinState::COMBAT_IDLE, 270}};
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        hero->m_state = static_cast<ZabrinState::_enum>(c.state);
+        level->m_savedMissionTimer = 50;
+        level->DrawCityName();
+        Flush();
+        EXPECT_EQ(level->m_savedMissionTimer, 49);
+        EXPECT_NEAR(Logical(LitInRow(315, c.x, c.x + 20)), 20, 1) << c.what;
+        EXPECT_EQ(LitInRow(315, c.x - 30, c.x - 1), 0) << c.what;
+    }
+}

@@ -437,6 +437,9 @@ public:
     // Messages.
     s8 m_isMessageActive;
     u8 m_bMsgSkippable;
+    // Set when a cutscene ends: the HUD's next paint is still the cutscene's,
+    // which closes its last message without the play-frame overlay.
+    u8 m_bDrawCutscene = 0;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).

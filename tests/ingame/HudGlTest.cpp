@@ -6,6 +6,8 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CPlayerProfile.h"
+#include "CTouchPad.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
@@ -13,6 +15,7 @@
 #include "GameStates/GS_Run.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
+#include "MissionScriptBuilder.h"
 #include "Sprite.h"
 #include "SpriteWriter.h"
 #include "common/LZMAFile.h"
@@ -69,7 +72,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
-        hw = new qvtest::HeroWorld();
+        // Script 0 of the mission plays a long cutscene.
+        datakit::MissionResource resource = qvtest::LevelWorldMission::OneWaypoint();
+        resource.scripts.push_back(datakit::MissionScript().Cutscene(0, 0).Build());
+        resource.cutscenes.push_back(datakit::CutsceneBuilder().Pause(1, datakit::CS_FOLLOW, 800).Build());
+        hw = new qvtest::HeroWorld(qvtest::LevelWorldMission::FloorWorld(), {}, &resource);
         ASSERT_TRUE(hw->ok());
         game = hw->game();
         level = hw->level();
@@ -256,4 +263,42 @@ TEST_F(HudGl, TheSavedBannerStandsFurtherRightWhileTheHeroFights)
         EXPECT_NEAR(Logical(LitInRow(315, c.x, c.x + 20)), 20, 1) << c.what;
         EXPECT_EQ(LitInRow(315, c.x - 30, c.x - 1), 0) << c.what;
     }
+}
+
+TEST_F(HudGl, ACutsceneShowsItsSkipLabelAndItsLastPaintIsStillTheCutscenes)
+{
+    // Frame 4 + language 1 of slot 75: 20 x 10 pixels left of its point.
+    ASSERT_NE(game->m_pStringManager, nullptr);
+    game->m_pStringManager->SetLanguage(1);
+    std::vector<std::pair<int, int>> sizes(6, {2, 2}), offsets(6, {0, 0});
+    sizes[5] = {20, 10};
+    offsets[5] = {-20, 0};
+    game->pSprites[SLOT_SKIP] = WhiteSprite(*hw->world(), sizes, offsets);
+    hero->m_weaponNumUses[2] = -1; // the weapon button shows whenever the HUD does
+    level->m_cutsceneMgr.SetLevel(level);
+    level->RunScript(0, -1, 0);
+    ASSERT_TRUE(level->IsCutscenePlaying());
+    level->m_nLevelFrameCnt = 5;
+
+    // A cutscene frame: the label at the skip area's top right.
+    level->update();
+    Flush();
+    EXPECT_NEAR(Logical(LitInRow(8, 455, 480)), 20, 1) << "the skip label";
+    EXPECT_EQ(LitInRow(8, 400, 459), 0);
+
+    // The frame the skip ends it: the HUD paints the cutscene's way once more,
+    // then the play frame's overlay returns.
+    level->m_cutsceneMgr.bSkip = -1;
+    level->update();
+    ASSERT_FALSE(level->IsCutscenePlaying());
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_lib3DGL->ClearQuads();
+    game->PaintBottomScreen();
+    Flush();
+    EXPECT_EQ(level->m_bDrawCutscene, 0);
+    EXPECT_EQ(LitInRow(70, 40, 96), 0) << "no weapon button on the closing frame";
+    EXPECT_EQ(LitInRow(8, 455, 480), 0) << "and no label";
+    game->PaintBottomScreen();
+    Flush();
+    EXPECT_GT(LitInRow(70, 40, 96), 0) << "the weapon button is back";
 }

@@ -192,6 +192,8 @@ public:
     // 1, or 0 when three icons are listed already.
     int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
     void ComputeObjectivesScreenPositions();
+    // The boss icon over an axe guard's, charger's or sword master's weak moment.
+    void PlaceBossIcon();
     void DrawObjectives();
     void DrawObjectives3D();
     void SetInteraction(int icon);

@@ -620,6 +620,10 @@ public:
     void QuickSortAlphaMesshes(int l, int r);
     void FlushAlphaMeshesList();
     void DrawCityName();
+    // The 2D overlays need no projection of their own (the 2D batch sets it), and the
+    // pop-in of the interaction prompt has no picture: both draw nothing.
+    void InitialiseOrthoMode() {}
+    void Fill2DTexture(TTexture**, int, int, int, int, int, int, int, int, int, int, int, int) {}
     bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
     int CheckTrigger(int nWP);
     int UpdateTrigger(int firstWP, int startAction);

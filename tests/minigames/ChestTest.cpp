@@ -125,6 +125,27 @@ TEST_F(Chest, ThePromptShowsWithin400cmAndBelow20cmAboveAndStaysTo500cm)
     EXPECT_EQ(chest->m_nState, TC::ST_WAITING);
 }
 
+TEST_F(Chest, AHeroFarAcrossALargeLevelIsFarFromTheChest)
+{
+    Start();
+    // Squared distances of 2^32 cm^2 and just above: in 32 bits they would wrap to
+    // next to nothing and put the hero beside the chest.
+    const struct {
+        int dx, dy;
+    } far[] = {{65536, 0}, {0, -65536}, {46341, 46341}, {-92682, 0}};
+    for (const auto& c : far) {
+        HeroAt(c.dx, c.dy, 0);
+        Step();
+        EXPECT_EQ(chest->m_nState, TC::ST_WAITING) << c.dx << "," << c.dy;
+    }
+    HeroAt(0, -300, 0);
+    Step();
+    ASSERT_EQ(chest->m_nState, TC::ST_NEAR);
+    HeroAt(65536, 0, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_WAITING) << "walking that far away drops the prompt";
+}
+
 TEST_F(Chest, EachPressBlowsOnePileAndAPressDuringTheFadeIsIgnored)
 {
     Start();

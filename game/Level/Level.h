@@ -192,6 +192,8 @@ public:
     // 1, or 0 when three icons are listed already.
     int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
     void ComputeObjectivesScreenPositions();
+    // The boss icon over an axe guard's, charger's or sword master's weak moment.
+    void PlaceBossIcon();
     void DrawObjectives();
     void DrawObjectives3D();
     void SetInteraction(int icon);
@@ -451,6 +453,9 @@ public:
     // Messages.
     s8 m_isMessageActive;
     u8 m_bMsgSkippable;
+    // Set when a cutscene ends: the HUD's next paint is still the cutscene's,
+    // which closes its last message without the play-frame overlay.
+    u8 m_bDrawCutscene = 0;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).

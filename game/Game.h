@@ -116,6 +116,8 @@ public:
     // Game_Minimap.cpp). Map positions are level cm through the descriptor's area.
     void Lifebar_Paint();
     void Minimap_PaintHealthBar();
+    // The bar's record of the hero's health, and a glow when it rose or fell.
+    void Minimap_ResetCurrentHP();
     void Minimap_Paint();
     void Minimap_PaintButtons();
     void Minimap_PaintReal();

@@ -68,7 +68,7 @@ protected:
     // Pointer 0 down at (x, y), or lifted for x < 0.
     void Finger(int x, int y)
     {
-        CTouchPad::s_keypad.tp_state_[0] = x < 0 ? TPData{} : TPData{(s16)x, (s16)y, 1, 0};
+        CTouchPad::s_keypad.tp_state_[0] = x < 0 ? TPData{} : TPData{(u16)x, (u16)y, 1, 0};
     }
     // What one render queues: the frame of the button drawn at x (-1: none), the
     // x of the label on the buttons' row (-1: none), and the rows of the glyphs.
@@ -252,7 +252,7 @@ TEST_F(TextPages, TheTickerFillsTheBandAndCutsThePagesAtItsEdges)
         if (q.w == texttest::GLYPH_W && q.x >= 230 && q.x <= 244 && q.y >= 60 && q.y < 290)
             rows.push_back({q.y, q.h});
     std::vector<std::pair<int, int>> expected = {{119 - LINE_H + 5, 5}}; // D cut to its lowest 5 rows
-    for (int y = 119; y < BAND_BOTTOM - texttest::GLYPH_H; y += LINE_H)
+    for (int y = 119; y < (int)BAND_BOTTOM - (int)texttest::GLYPH_H; y += LINE_H)
         expected.push_back({y, texttest::GLYPH_H});
     expected.push_back({245, BAND_BOTTOM - 245}); // cut to its top 9 rows
     std::sort(rows.begin(), rows.end());

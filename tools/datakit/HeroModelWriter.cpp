@@ -272,6 +272,23 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
     }
 }
 
+// The bone placeholder i rides and where that bone sits at rest (model units):
+// the hands (1, 2) ride their forearms from the elbows, the sword's tip (6) a
+// bone of its own at the tip, the others the base bone at the soles.
+int PlaceholderBone(int i, int (&at)[3])
+{
+    const HeroSkeleton& skeleton = TheHeroSkeleton();
+    if (i == 6) {
+        for (int k = 0; k < 3; ++k)
+            at[k] = HERO_PLACEHOLDER_AT[i][k];
+        return skeleton.swordTip;
+    }
+    const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
+    for (int k = 0; k < 3; ++k)
+        at[k] = i == 1 || i == 2 ? elbow[k] * MODEL_UNITS_PER_CM : 0;
+    return i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : BONE_BASE;
+}
+
 } // namespace
 
 int HeroRootUnitsPerFrame(int cmPerSecond)
@@ -333,17 +350,8 @@ SkelObject BuildHeroModel()
         AddBox(skin, b);
     for (int i = 0; i < HERO_PLACEHOLDERS; ++i) {
         Placeholder ph;
-        ph.bone = BONE_BASE;
-        int at[3] = {0, 0, 0};
-        if (i == 1 || i == 6 || i == 2) {
-            ph.bone = (int16_t)(i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : skeleton.swordTip);
-            const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
-            for (int k = 0; k < 3; ++k)
-                at[k] = elbow[k] * MODEL_UNITS_PER_CM;
-            if (i == 6) // the tip bone sits at the tip
-                for (int k = 0; k < 3; ++k)
-                    at[k] = HERO_PLACEHOLDER_AT[i][k];
-        }
+        int at[3]; // where the bone sits at rest
+        ph.bone = (int16_t)PlaceholderBone(i, at);
         for (int k = 0; k < 3; ++k)
             ph.v[k] = (int16_t)(HERO_PLACEHOLDER_AT[i][k] - at[k]);
         skin.oph.push_back(ph);

@@ -343,7 +343,9 @@ int CActorHero::Render(CLib3D* lib)
         level->m_ambient_g = g;
         level->m_ambient_b = b;
     }
-    // The grappling rope is drawn with the rope code.
+    // The hook's rope, while it flies out, holds or pulls.
+    if (!IsDying() && m_pGrapplingHook && (m_nGrapplingHookState != 0 || m_nTriggerHookState != 0))
+        m_pGrapplingHook->Render(lib);
     return 0;
 }
 

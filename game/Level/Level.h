@@ -268,6 +268,8 @@ public:
     // The orb sparkle at a position (cm) with a transparency 0..31.
     void FairyDust_Render(Vector3d pos, int transparency);
     CTrailMesh* AddTrail(int dir, Vector3d pos, unsigned char color);
+    // A thrown object of the level's pools gets a trail from where it is now.
+    void AddTrailTo(CActor* thrown, int dir, unsigned char color);
     int setParticles(int type, int px, int py, int pz, int ID, int time, int maxTime);
     void resetParticlesByID(int ID);
     void resetParticles(int& index);

@@ -91,6 +91,9 @@ public:
     int m_category;
     int m_attackCounter;
     int m_timerUnbalanced;
+    // The axe heavy's axe: in his hands, just struck into the ground (its matrix
+    // kept by the next drawing), or drawn where it struck.
+    enum { AXE_IN_HANDS = 0, AXE_JUST_STRUCK = 1, AXE_IN_THE_GROUND = 2, OBJECT_AXE = 1 };
     int m_nDetachedAxe;
     int m_hurtFrame;
     int targetDist;
@@ -328,6 +331,8 @@ public:
     void KeepInsideBoundArea();
     // Whether the health bar is drawn above the NPC.
     bool ShowsHealthBar() const;
+    // The axe heavy's axe left where it struck the ground (m_nDetachedAxe).
+    void DrawAxeInTheGround(CLib3D* pLib3D);
 
     // ---- state machine (CActorHuman_Update.cpp with its steps, CActorHuman_StateSteps.h),
     // damage and death (CActorHuman_Damage.cpp, CActorHuman_Death.cpp), ranged attacks

@@ -38,9 +38,8 @@ bool ThrowDaggerFrom(CActorHuman& h, Vector3d& target, int placeholder)
     CActor* dagger = h.ThrowObjectAt(target, CActorDummy::KIND_DAGGER, placeholder);
     if (!dagger)
         return false;
-    Level* level = HumanStateSteps::TheLevel();
-    if (level && dagger->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT)
-        static_cast<LevelObject*>(dagger)->m_trail = level->AddTrail(h.dir, dagger->position, TRAIL_PLAIN);
+    if (Level* level = HumanStateSteps::TheLevel())
+        level->AddTrailTo(dagger, h.dir, TRAIL_PLAIN);
     return true;
 }
 // The elevation of (x, y), -2047..2048 so that a downward one compares below an

@@ -1,5 +1,6 @@
 #include "Texts.h"
 
+#include "Credits.h"
 #include "SampleLevel.h"
 #include "StringPackWriter.h"
 
@@ -110,7 +111,8 @@ const Text kTexts[] = {
     {1045, {"Volume", "Lautstärke", "Volume", "Volume", "Volumen"}},
     {1046, {"Effects", "Effekte", "Effets", "Effetti", "Efectos"}},
     {1047, {"Music", "Musik", "Musique", "Musica", "Música"}},
-    {1048, {"Leave the mission and return to the main menu?", "Mission verlassen und zum Hauptmenü zurückkehren?", "Quitter la mission et revenir au menu principal ?", "Lasciare la missione e tornare al menu principale?", "¿Salir de la misión y volver al menú principal?"}},
+    // Shown while the mission is left for the main menu, after the answer.
+    {1048, {"Leaving the mission...", "Die Mission wird verlassen ...", "Retour au menu principal...", "Uscita dalla missione...", "Saliendo de la misión..."}},
     {1049, {"Return to the main menu?", "Zum Hauptmenü zurückkehren?", "Revenir au menu principal ?", "Tornare al menu principale?", "¿Volver al menú principal?"}},
     {1050, {"Yes", "Ja", "Oui", "Sì", "Sí"}},
     {1051, {"No", "Nein", "Non", "No", "No"}},
@@ -240,9 +242,9 @@ std::vector<uint8_t> BuildLanguage(int language)
     }
     for (const Text& t : kMovieTexts)
         Put(packs, t.id, t.texts[column]);
-    // The credits roll runs to its last page.
-    for (int id = 45059; id <= 45230; ++id)
-        Put(packs, id, id % 4 == 0 ? "" : "Thank you for playing");
+    const std::vector<std::string> credits = CreditLines(language);
+    for (int id = CREDITS_FIRST_ID; id <= CREDITS_LAST_ID; ++id)
+        Put(packs, id, credits[id - CREDITS_FIRST_ID]);
     return datakit::BuildLanguageFile(packs);
 }
 

@@ -14,6 +14,7 @@
 #include "Lib3DGL/Lib3DGL.h"
 #include "SampleLevel.h"
 #include "SampleWorld.h"
+#include "Texts.h"
 #include "ByteWriter.h"
 #include "Sprite.h"
 
@@ -253,6 +254,39 @@ TEST_F(SampleHudArt, DialogPanelsHoldTheirButtons)
     EXPECT_LE(4 * w + 3 * 15, 470);
     EXPECT_EQ(pressedW, w);
     EXPECT_EQ(pressedH, h);
+}
+
+TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts)
+{
+    enum { FONT_JAP_SMALL = 10, FONT_JAP_LARGE = 11 };
+    ASSERT_EQ(game->LoadCharMap(0, 0), 0);
+    game->nSpriteNeeded[FONT_JAP_SMALL] = game->nSpriteNeeded[FONT_JAP_LARGE] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    const auto packs = mkdata::LanguageStrings(mkdata::LANGUAGE_JAPANESE_TEXTS);
+    int japanese = 0;
+    for (int slot : {(int)FONT_JAP_SMALL, (int)FONT_JAP_LARGE}) {
+        Sprite* font = game->pSprites[slot];
+        ASSERT_NE(font, nullptr);
+        for (const auto& pack : packs)
+            for (const std::string& text : pack)
+                for (char16_t unit : datakit::Utf8ToUtf16(text))
+                    if (unit >= 0x3000) {
+                        ++japanese;
+                        ASSERT_GT(font->GetModuleIndexFromMap((u16)unit), 0) << text;
+                    }
+    }
+    EXPECT_GT(japanese, 1000) << "the menus, prompts and missions are in Japanese";
+    // The main menu's first item, written in the small font.
+    const std::string play = packs[1026 >> 10][1026 & 1023];
+    std::vector<unsigned short> units;
+    for (char16_t u : datakit::Utf8ToUtf16(play))
+        units.push_back(u);
+    units.push_back(0);
+    EXPECT_NE(play, "Play");
+    game->pSprites[FONT_JAP_SMALL]->DrawString(units.data(), 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    const Rect drawn = Extent(Letter);
+    EXPECT_GT(drawn.x1 - drawn.x0, 20);
 }
 
 TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)

@@ -10,10 +10,13 @@
 #include "HudMarks.h"
 #include "HudSheets.h"
 #include "Lettering.h"
+#include "Texts.h"
+#include "ByteWriter.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace mkdata {
@@ -99,6 +102,14 @@ SheetBuilder::Painter TitlePainter()
     };
 }
 
+// The next frame: four gold bars along the edges of the screen.
+void AddScreenEdge(SheetBuilder& b)
+{
+    const int top = b.AddModule(480, 4, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+    const int side = b.AddModule(4, 312, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+    b.AddFrame({{top, 0, 0, 0}, {top, 0, 316, 0}, {side, 0, 4, 0}, {side, 476, 4, 0}});
+}
+
 // The menu sheet: item boxes, icons, buttons, dialog frames and the slider.
 std::vector<uint8_t> MenuSheet()
 {
@@ -155,13 +166,9 @@ std::vector<uint8_t> MenuSheet()
                     c.Box(x + 14 + (k % 2) * 22, y + 8 + (k / 2) * 20, 18, 16, 3, 1, kGoldLight, covers[k]);
             }, -70, -55);
             break;
-        case 60: {
-            // The screen frame: four bars along the edges of the screen.
-            int top = b.AddModule(480, 4, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
-            int side = b.AddModule(4, 312, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
-            b.AddFrame({{top, 0, 0, 0}, {top, 0, 316, 0}, {side, 0, 4, 0}, {side, 476, 4, 0}});
+        case 60:
+            AddScreenEdge(b);
             break;
-        }
         // The dialog frame: below the screen's title (y 40), around a question
         // and the answers below it, the confirmation's No reaching down to y 285.
         case 63:
@@ -271,23 +278,42 @@ std::vector<uint8_t> HudIcons()
     return b.Build();
 }
 
-// A speaker face for the mission messages: a head and shoulders in an upright frame,
-// the mouth open in every other frame so that a talking face can alternate.
-std::vector<uint8_t> SpeakerFace()
+// A speaker face for the mission messages: a head and shoulders in an upright
+// frame, the mouth open in every other frame so that a talking face can
+// alternate; the hair and clothes tell the speakers apart.
+std::vector<uint8_t> SpeakerFace(Rgba hair, Rgba clothes)
 {
     SheetBuilder b(256);
     for (int f = 0; f < 10; ++f) {
         const bool open = f % 2 == 1;
-        b.AddPicture(52, 64, [open](Canvas& c, int x, int y, int w, int h) {
+        b.AddPicture(52, 64, [open, hair, clothes](Canvas& c, int x, int y, int w, int h) {
             c.Box(x, y, w, h, 10, 2, kGold, {40, 52, 70, 255});
-            c.Box(x + 4, y + 46, w - 8, h - 48, 10, 1, {60, 90, 140, 255}, {60, 90, 140, 255}); // shoulders
-            c.Disc(x + 26, y + 28, 15, {224, 182, 140, 255}); // head
-            c.Fill(x + 11, y + 10, 30, 8, {70, 45, 30, 255});  // hair
+            c.Box(x + 4, y + 46, w - 8, h - 48, 10, 1, clothes, clothes); // shoulders
+            c.Disc(x + 26, y + 28, 15, {224, 182, 140, 255});             // head
+            c.Fill(x + 11, y + 10, 30, 8, hair);
             c.Disc(x + 20, y + 27, 2, {30, 30, 40, 255});
             c.Disc(x + 32, y + 27, 2, {30, 30, 40, 255});
             c.Fill(x + 21, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
         });
     }
+    return b.Build();
+}
+
+// The story movie's frame (slot 28, drawn at (0, 24)) around the picture the
+// clip draws at (112, 29), 256 x 192; and the screen's edge over it (slot 29).
+std::vector<uint8_t> MovieFrame()
+{
+    SheetBuilder b;
+    b.AddPicture(264, 200, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 6, 4, kGold, {0, 0, 0, 0});
+    }, 108, 1);
+    return b.Build();
+}
+
+std::vector<uint8_t> ScreenEdge()
+{
+    SheetBuilder b;
+    AddScreenEdge(b);
     return b.Build();
 }
 
@@ -473,10 +499,10 @@ void PadModules(SpriteSheet& sheet, int padding)
 }
 
 bool Font(int pixelSize, int padding, const std::vector<uint32_t>& glyphs, std::vector<uint8_t>& stream,
-          std::string& error)
+          std::string& error, const char* fontPath = datakit::DefaultFontPath())
 {
     datakit::FontSheetOptions options;
-    options.fontPath = datakit::DefaultFontPath();
+    options.fontPath = fontPath;
     options.pixelSize = pixelSize;
     options.glyphChars = glyphs;
     SpriteSheet sheet;
@@ -491,11 +517,22 @@ bool Font(int pixelSize, int padding, const std::vector<uint32_t>& glyphs, std::
 
 std::vector<uint16_t> JapaneseFontCodes()
 {
+    // The Latin characters, then every other character of the Japanese texts in
+    // code order; the game searches the list between its first and last entries,
+    // so a last entry no text uses closes it.
     std::vector<uint16_t> codes;
     for (uint16_t c = 32; c < 127; ++c)
         codes.push_back(c);
     for (uint16_t c = 160; c < 256; ++c)
         codes.push_back(c);
+    std::set<uint16_t> others;
+    for (const auto& pack : LanguageStrings(LANGUAGE_JAPANESE_TEXTS))
+        for (const std::string& text : pack)
+            for (char16_t unit : datakit::Utf8ToUtf16(text))
+                if (unit >= 256)
+                    others.insert(unit);
+    codes.insert(codes.end(), others.begin(), others.end());
+    codes.push_back(0xFFFF);
     return codes;
 }
 
@@ -516,7 +553,8 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     std::vector<uint32_t> jpGlyphs;
     for (uint16_t c : JapaneseFontCodes())
         jpGlyphs.push_back(c);
-    if (!Font(15, 1, jpGlyphs, streams[10], error) || !Font(19, 1, jpGlyphs, streams[11], error))
+    if (!Font(15, 1, jpGlyphs, streams[10], error, datakit::JapaneseFontPath()) ||
+        !Font(19, 1, jpGlyphs, streams[11], error, datakit::JapaneseFontPath()))
         return false;
 
     streams[1] = PublisherLogo();
@@ -531,7 +569,11 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[76] = SkillPages();
     streams[78] = HelpButtons();
     // The sample level's speaker face and its missions' maps (level 1's maps start at 79).
-    streams[44 + SAMPLE_FACE] = SpeakerFace();
+    streams[44 + SAMPLE_FACE] = SpeakerFace({70, 45, 30, 255}, {60, 90, 140, 255});
+    // Face 10: the narrator of the story movies and of the tutorial prompts.
+    streams[44 + 10] = SpeakerFace({200, 200, 210, 255}, {120, 60, 60, 255});
+    streams[28] = MovieFrame();
+    streams[29] = ScreenEdge();
     streams[26] = HudSheet();
     streams[31] = NpcHealthBar();
     streams[75] = MessageBoxSheet();

@@ -1,6 +1,7 @@
 #include "Texts.h"
 
 #include "Credits.h"
+#include "JapaneseTexts.h"
 #include "SampleLevel.h"
 #include "StringPackWriter.h"
 
@@ -12,7 +13,8 @@ const char* const kLanguageFileNames[NUM_LANGUAGES] = {"UK.bar", "DE.bar", "FR.b
 
 namespace {
 
-// English, German, French, Italian, Spanish; a missing translation is English.
+// English, German, French, Italian, Spanish; a missing translation is English
+// (the Japanese texts are listed apart).
 struct Text {
     int id;
     const char* texts[5];
@@ -223,29 +225,44 @@ void Put(std::vector<std::vector<std::string>>& packs, int id, const std::string
 
 } // namespace
 
-std::vector<uint8_t> BuildLanguage(int language)
+std::vector<std::vector<std::string>> LanguageStrings(int language)
 {
     std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
-    int column = language < 5 ? language : 0;
+    const bool japanese = language == LANGUAGE_JAPANESE_TEXTS;
+    const int column = language < 5 ? language : 0;
+    // A text of the five-language tables in the language asked for.
+    const auto pick = [&](const char* const* texts, int id) -> std::string {
+        if (japanese) {
+            const char* jp = id >= 0 ? JapaneseText(id) : JapaneseMissionText(texts[0]);
+            return jp ? WithLineBreaks(jp) : texts[0];
+        }
+        return texts[column] ? texts[column] : texts[0];
+    };
     for (const Text& t : kTexts)
-        Put(packs, t.id, t.texts[column] ? t.texts[column] : t.texts[0]);
+        Put(packs, t.id, pick(t.texts, t.id));
     for (int level = 0; level < 13; ++level) {
-        Put(packs, 1086 + level, kLevelNames[level]);
+        const char* jp = japanese ? JapaneseMissionText(kLevelNames[level]) : nullptr;
+        Put(packs, 1086 + level, jp ? jp : kLevelNames[level]);
         Put(packs, 1071 + level, std::to_string(level + 1));
     }
     // The sample level's mission packs.
     for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         const SampleMission mission = SampleMissionData(m);
-        Put(packs, SampleTitleStringId(m), mission.title[column]);
+        Put(packs, SampleTitleStringId(m), pick(mission.title.data(), -1));
         for (size_t i = 0; i < mission.texts.size(); ++i)
-            Put(packs, SampleStringId(m, (int)i), mission.texts[i][column]);
+            Put(packs, SampleStringId(m, (int)i), pick(mission.texts[i].data(), -1));
     }
     for (const Text& t : kMovieTexts)
-        Put(packs, t.id, t.texts[column]);
+        Put(packs, t.id, pick(t.texts, t.id));
     const std::vector<std::string> credits = CreditLines(language);
     for (int id = CREDITS_FIRST_ID; id <= CREDITS_LAST_ID; ++id)
         Put(packs, id, credits[id - CREDITS_FIRST_ID]);
-    return datakit::BuildLanguageFile(packs);
+    return packs;
+}
+
+std::vector<uint8_t> BuildLanguage(int language)
+{
+    return datakit::BuildLanguageFile(LanguageStrings(language));
 }
 
 } // namespace mkdata

@@ -289,6 +289,32 @@ TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts
     EXPECT_GT(drawn.x1 - drawn.x0, 20);
 }
 
+TEST_F(SampleHudArt, CombatTrainingArrowsAndPageNumbersLieInTheirPlaces)
+{
+    enum { SLOT_MENU = 18, SLOT_PAGE_NUMBERS = 23 };
+    // The arrows drawn at the top left of their 50 x 66 touch rectangles.
+    const struct {
+        int frame, x, y;
+    } arrows[] = {{19, 70, 90}, {21, 375, 90}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.frame);
+        Clear();
+        game->pSprites[SLOT_MENU]->PaintFrame(a.frame, a.x, a.y, 0);
+        const Rect drawn = Extent(Drawn);
+        EXPECT_TRUE(Rect({a.x, a.y, a.x + 50, a.y + 66}).Contains(drawn));
+        EXPECT_GT(drawn.x1 - drawn.x0, 30) << "an arrow, not a dot";
+    }
+    // Page k's number written on its badge at (223, 174), under the movie.
+    for (int page = 1; page <= 12; ++page) {
+        SCOPED_TRACE(page);
+        Clear();
+        game->pSprites[SLOT_PAGE_NUMBERS]->PaintFrame(page, 223, 174, 0);
+        const Rect digits = Extent(Letter);
+        EXPECT_GT(digits.y1 - digits.y0, 8);
+        EXPECT_TRUE(Rect({206, 174, 274, 210}).Contains(digits));
+    }
+}
+
 TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)
 {
     Sprite* hud = game->pSprites[SLOT_HUD];

@@ -1,5 +1,7 @@
 #include "Credits.h"
 
+#include <algorithm>
+
 namespace mkdata {
 namespace {
 
@@ -10,8 +12,6 @@ struct Line {
 };
 
 const Line kRoll[] = {
-    {{"QUORVANS", "QUORVANS", "QUORVANS", "QUORVANS", "QUORVANS", "QUORVANS"}},
-    {{""}},
     {{"Game design", "Spieldesign", "Conception", "Game design", "Diseño del juego", "ゲームデザイン"}},
     {{"The Quorvans team", "Das Quorvans-Team", "L'équipe Quorvans", "Il team di Quorvans", "El equipo de Quorvans", "Quorvans チーム"}},
     {{""}},
@@ -29,6 +29,11 @@ const Line kRoll[] = {
     {{"Menus and upgrades", "Menüs und Verbesserungen", "Menus et améliorations", "Menu e potenziamenti", "Menús y mejoras", "メニューとアップグレード"}},
     {{"Saves and checkpoints", "Spielstände und Kontrollpunkte", "Sauvegardes et points de contrôle", "Salvataggi e checkpoint", "Partidas y puntos de control", "セーブとチェックポイント"}},
     {{"Sound and music", "Ton und Musik", "Son et musique", "Audio e musica", "Sonido y música", "サウンドと音楽"}},
+    {{"Touch, stick and camera", "Berührung, Stick und Kamera", "Toucher, stick et caméra", "Tocco, levetta e telecamera", "Tacto, palanca y cámara", "タッチ・スティック・カメラ"}},
+    {{"Interrogation, pickpocketing and the buried chest", "Verhör, Taschendiebstahl und die vergrabene Truhe", "Interrogatoire, vol à la tire et coffre enterré", "Interrogatorio, borseggio e forziere sepolto", "Interrogatorio, carterismo y cofre enterrado", "尋問・スリ・埋められた宝箱"}},
+    {{"Ropes, pendulums, lifts and crates", "Seile, Pendel, Aufzüge und Kisten", "Cordes, pendules, ascenseurs et caisses", "Corde, pendoli, ascensori e casse", "Cuerdas, péndulos, ascensores y cajas", "ロープ・振り子・昇降機・木箱"}},
+    {{"Particles, weather and footprints", "Partikel, Wetter und Fußspuren", "Particules, météo et empreintes", "Particelle, meteo e impronte", "Partículas, clima y huellas", "パーティクル・天候・足跡"}},
+    {{"The library of more games", "Die Bibliothek weiterer Spiele", "La bibliothèque d'autres jeux", "La libreria di altri giochi", "La biblioteca de más juegos", "ほかのゲームのライブラリ"}},
     {{"The Quorvans engineers", "Die Quorvans-Entwickler", "Les ingénieurs de Quorvans", "Gli ingegneri di Quorvans", "Los ingenieros de Quorvans", "Quorvans エンジニアチーム"}},
     {{""}},
     {{"Art", "Grafik", "Graphismes", "Grafica", "Arte", "アート"}},
@@ -57,24 +62,21 @@ const Line kRoll[] = {
 
 std::vector<std::string> CreditLines(int language)
 {
-    // The roll runs over every page id: the pages the lines leave over are
-    // spread over the gaps between sections, so that about one section shows at
-    // a time and the screen is never long empty.
+    // The roll runs over every page id. Sections are kept apart by gaps shorter
+    // than the text band (about nine lines), so that some text always shows; the
+    // pages left over follow the last line before the roll starts again.
+    enum { MAX_GAP = 8 };
     const int pages = CREDITS_LAST_ID - CREDITS_FIRST_ID + 1;
     int words = 0, gaps = 0;
     for (const Line& line : kRoll)
         (line.texts[0][0] ? words : gaps) += 1;
+    const int gap = std::min((int)MAX_GAP, gaps ? (pages - words) / gaps : 0);
     std::vector<std::string> out;
-    int spare = pages - words;
     for (const Line& line : kRoll) {
-        if (line.texts[0][0]) {
-            const char* text = line.texts[language] ? line.texts[language] : line.texts[0];
-            out.push_back(text);
-            continue;
-        }
-        const int blank = spare / gaps--;
-        out.insert(out.end(), blank, "");
-        spare -= blank;
+        if (line.texts[0][0])
+            out.push_back(line.texts[language] ? line.texts[language] : line.texts[0]);
+        else
+            out.insert(out.end(), gap, "");
     }
     out.resize(pages);
     return out;

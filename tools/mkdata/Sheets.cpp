@@ -171,6 +171,28 @@ std::vector<uint8_t> MenuSheet()
             break;
         // The dialog frame: below the screen's title (y 40), around a question
         // and the answers below it, the confirmation's No reaching down to y 285.
+        // The arrows to the previous (19) and next (21) page, 40 x 40 from
+        // their top left corner: inside the mission menu's 42 x 42 and the
+        // combat training's 50 x 66 touch rectangles.
+        case 19:
+        case 21:
+            b.AddPicture(40, 40, [f](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 8, 2, kGold, {60, 40, 24, 235});
+                c.Arrow(x + 12, y + 8, 16, 24, f == 21 ? 1 : -1, kGoldLight);
+            });
+            break;
+        // The combat training's continue button, placed like the back button by
+        // its bottom left corner.
+        case 43:
+            b.AddPicture(68, 25, BoxPainter(kGold, {60, 40, 24, 235}), 0, -25);
+            break;
+        // The edges of the combat training's movie, left of its left side (61)
+        // and right of its right side (62).
+        case 61:
+        case 62:
+            b.AddPicture(4, 192, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); },
+                         f == 61 ? -4 : 0, 0);
+            break;
         case 63:
             b.AddPicture(400, 238, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 56);
             break;
@@ -307,6 +329,19 @@ std::vector<uint8_t> MovieFrame()
     b.AddPicture(264, 200, [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x, y, w, h, 6, 4, kGold, {0, 0, 0, 0});
     }, 108, 1);
+    return b.Build();
+}
+
+// The combat training's page numbers: frame k shows k on a small badge, drawn
+// from its top left corner.
+std::vector<uint8_t> PageNumbers()
+{
+    SheetBuilder b(256);
+    for (int k = 0; k <= 12; ++k)
+        b.AddPicture(34, 26, [k](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 225});
+            PaintLettering(c, x, y, w, h, std::to_string(k), 16, kWhite, {255, 240, 200, 255});
+        });
     return b.Build();
 }
 
@@ -572,6 +607,7 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[44 + SAMPLE_FACE] = SpeakerFace({70, 45, 30, 255}, {60, 90, 140, 255});
     // Face 10: the narrator of the story movies and of the tutorial prompts.
     streams[44 + 10] = SpeakerFace({200, 200, 210, 255}, {120, 60, 60, 255});
+    streams[23] = PageNumbers();
     streams[28] = MovieFrame();
     streams[29] = ScreenEdge();
     streams[26] = HudSheet();

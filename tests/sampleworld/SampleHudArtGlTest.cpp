@@ -277,6 +277,30 @@ TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts
                     }
     }
     EXPECT_GT(japanese, 1000) << "the menus, prompts and missions are in Japanese";
+    // The sample missions' messages, written in the small font (the messages' face
+    // in Japanese), wrap at the marks between characters to lines that fit the box.
+    Sprite* small = game->pSprites[FONT_JAP_SMALL];
+    Sprite* box = game->pSprites[SLOT_MESSAGE];
+    Sprite* face = game->pSprites[FACE_SLOT];
+    int boxW = 0, boxH = 0, arrowW = 0, arrowH = 0;
+    box->ComputeFrameWH(0, boxW, boxH);
+    box->ComputeFrameWH(1, arrowW, arrowH);
+    const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m) {
+        const mkdata::SampleMission mission = mkdata::SampleMissionData(m);
+        for (size_t i = 0; i < mission.texts.size(); ++i) {
+            const int id = mkdata::SampleStringId(m, (int)i);
+            std::vector<unsigned short> units;
+            for (char16_t u : datakit::Utf8ToUtf16(packs[id >> 10][id & 1023]))
+                units.push_back(u);
+            units.push_back(0);
+            s16 sizes[Sprite::WRAP_TABLE_SIZE];
+            const int lines = small->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
+            EXPECT_LE(lines * small->GetLineHeight() - small->GetLineSpacing(), boxH - 8) << packs[id >> 10][id & 1023];
+            for (int line = 0; line < lines; ++line)
+                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW) << packs[id >> 10][id & 1023];
+        }
+    }
     // The main menu's first item, written in the small font.
     const std::string play = packs[1026 >> 10][1026 & 1023];
     std::vector<unsigned short> units;
@@ -323,6 +347,12 @@ TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)
     const Rect mark = Extent([](const Rgba& p) { return p.r > 240 && p.g > 210 && p.b > 130; });
     EXPECT_TRUE(Rect({0, 0, 50, 40}).Contains(mark)) << mark.x0 << "," << mark.y0 << " - " << mark.x1 << "," << mark.y1;
     EXPECT_GT(mark.y1 - mark.y0, 10);
+    // The pickpocketing's own pause button, frame 82 at (0, 18).
+    Clear();
+    hud->PaintFrame(82, 0, 18, 0);
+    const Rect button = Extent(Drawn);
+    EXPECT_GT(button.x1 - button.x0, 30);
+    EXPECT_GE(button.y0, 18);
 }
 
 TEST_F(SampleHudArt, TheNpcHealthBarEmptiesOverItsTwentyTwoFrames)

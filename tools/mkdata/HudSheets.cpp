@@ -45,7 +45,7 @@ void PaintBarFrame(Canvas& c, int x, int y, int w, int)
 // pictures of buttons 1 and 4), the health bar (15 frame, 16 a life slot, 17 a
 // lost one, 18 the bar), weapon buttons (19 to 30, 56x56 at their top left),
 // the weapon choice's panel (32) and entries (33 to 44), upgrades (45, 81) and
-// skill tree (46, 47).
+// skill tree (46, 47), and the pickpocketing's pause button (82).
 std::vector<uint8_t> HudSheet()
 {
     SheetBuilder b(512);
@@ -127,6 +127,11 @@ std::vector<uint8_t> HudSheet()
         c.Disc(x + 17, y + 17, 17, kButtonLit);
         c.Ring(x + 17, y + 17, 17, 3, kGoldLight);
         c.Ring(x + 17, y + 17, 12, 3, {190, 230, 255, 255});
+    });
+    // 82: the pickpocketing's pause button, drawn at (0, 18).
+    b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 200});
+        PaintMark(c, x + w / 2, y + h / 2, 11, Mark::Pause, kGoldLight);
     });
     return b.Build();
 }

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "SampleLevel.h"
 
@@ -34,25 +35,47 @@ std::string PlayAndHoldTheStick(int from, int to)
     return s;
 }
 
-// The level the profile goes on with: 255 once the campaign is won.
-int NextLevel(const std::string& optionsFile)
+// The level and mission the profile goes on with (level 255 once the campaign
+// is won), as the game stored them in the options file.
+std::pair<int, int> NextPoint(const std::string& optionsFile)
 {
-    const size_t at = datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_LEVEL;
-    return optionsFile.size() > at ? (uint8_t)optionsFile[at] : -1;
+    const size_t level = datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_LEVEL,
+                 mission = datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_MISSION;
+    if (optionsFile.size() <= mission)
+        return {-1, -1};
+    return {(uint8_t)optionsFile[level], (uint8_t)optionsFile[mission]};
 }
 
 class SampleCampaignRun : public ReplayTest {};
 
-TEST_F(SampleCampaignRun, HoldingTheStickTowardTheGateVaultsTheLowWallAndWinsTheCampaign)
+TEST_F(SampleCampaignRun, HoldingTheStickTowardTheGoalFinishesTheMission)
 {
-    const int gate = MissionTitled("The gate home");
-    ASSERT_GT(gate, 0) << "the gate home is not in the level's table";
-    const fs::path home = m_dir / "home";
-    WriteCampaignHome(home, gate, gate);
-    GameRun run = Replay(home, PlayAndHoldTheStick(300, 800), 900);
-    ASSERT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
-    EXPECT_EQ(NextLevel(ReadAll(home / "options.sav")), 255) << "the campaign was not won";
+    // Over the rooftops the hero crosses the beam, climbs out of the alleys and
+    // runs on to the yard's exit; in the gate home he vaults the low wall.
+    struct Case {
+        const char* title;
+        int frames;
+        int nextLevel; // 255: the campaign is won
+        const char* nextTitle;
+    } cases[] = {
+        {"Over the rooftops", 1300, CAMPAIGN_LEVEL, "The gate home"},
+        {"The gate home", 900, 255, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int mission = MissionTitled(c.title);
+        ASSERT_GT(mission, 0) << "not in the level's table";
+        const fs::path home = m_dir / ("home-" + std::to_string(mission));
+        WriteCampaignHome(home, mission, mission);
+        GameRun run = Replay(home, PlayAndHoldTheStick(300, c.frames - 100), c.frames);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
+        const std::pair<int, int> next = NextPoint(ReadAll(home / "options.sav"));
+        EXPECT_EQ(next.first, c.nextLevel) << "the mission was not finished";
+        if (c.nextTitle) {
+            EXPECT_EQ(next.second, MissionTitled(c.nextTitle));
+        }
+    }
 }
 
 } // namespace

@@ -53,6 +53,7 @@ std::vector<uint8_t> BuildProfileData(const ProfileFields& fields);
 enum ProfileOffset {
     PROFILE_HINTS = 1,
     PROFILE_LAST_NEXT_LEVEL = 10,
+    PROFILE_LAST_NEXT_MISSION = 14,
     PROFILE_SWORD_UPGRADE = 25,
     PROFILE_DIFFICULTY = 36,
     PROFILE_TUTORIAL_FLAGS = 1312,

@@ -117,7 +117,8 @@ SampleMission Rooftops(int index)
         Coded(Solid(1800, 0, 0, 3000, COURSE_WIDTH, 400, TEX_PLASTER), // house 1, its ladder on the square's side
               {0, 0, SIDE_LADDER, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE}),
         Ground(3000, 3600, 0),
-        Coded(Solid(3000, 392, 384, 3600, 408, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}), // the beam
+        // The beam: wider than 18 cm, on which nobody keeps his balance.
+        Coded(Solid(3000, 385, 384, 3600, 415, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}),
         Solid(3600, 0, 0, 4600, COURSE_WIDTH, 400, TEX_STONE),                              // house 2
         Ground(4600, 5200, 0),                                                               // the rope's alley
         Solid(5200, 0, 0, 6200, COURSE_WIDTH, 400, TEX_PLASTER),                             // house 3

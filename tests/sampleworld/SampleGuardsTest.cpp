@@ -39,7 +39,7 @@ enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47,
 // companion is left behind.
 enum { FACING_CM = 300, LEFT_BEHIND_CM = 1200 };
 // The length of the guards' beats.
-enum { BEAT_CM = 400 };
+enum { BEAT_CM = 1100 };
 
 // The yard's index in the level, found by its title.
 int YardMission()

@@ -52,11 +52,14 @@ protected:
         return ReadAll(fs::path(QV_SAMPLE_DATA) / name).substr(0, bytes);
     }
 
-    // A headless run with the given home, input script and extra arguments.
+    // A headless run with the given home, input script and extra arguments;
+    // frames 0 sets no frame limit.
     GameRun Run(const std::string& name, int frames, const std::string& script, const std::string& args = "",
                 const std::string& env = "")
     {
-        std::string all = "--headless --home " + (m_dir / "home").string() + " --frames " + std::to_string(frames) + " " + args;
+        std::string all = "--headless --home " + (m_dir / "home").string() + " " + args;
+        if (frames > 0)
+            all += " --frames " + std::to_string(frames);
         if (!script.empty()) {
             fs::path input = m_dir / (name + ".txt");
             std::ofstream(input) << script;
@@ -175,6 +178,23 @@ TEST_F(NewPlayerRun, AMissingOrDamagedStartUpFileStopsTheRunWithItsName)
         EXPECT_EQ(run.exitCode, 7) << run.log;
         EXPECT_EQ(LinesWith(run.log, c.file), 1) << run.log;
         EXPECT_EQ(LinesWith(run.log, (res / c.file).string()), 1) << "where it was looked for\n" << run.log;
+        EXPECT_EQ(LinesWith(run.log, "The game cannot start"), 1) << run.log;
+        EXPECT_EQ(LinesWith(run.log, "ended in the error state"), 1) << run.log;
+    }
+}
+
+TEST_F(NewPlayerRun, AStartThatFailsEndsTheRunWithoutAFrameLimit)
+{
+    // No --frames: the run ends by itself once the error screen is shown (a
+    // run that hung would be stopped by the timeout, with its status).
+    fs::create_directories(m_dir / "empty");
+    const std::string cases[] = {"--res " + (m_dir / "empty").string(),
+                                 "--res " + DataWith({}, {{"sprites.bar", CutShort("sprites.bar", 300)}}).string()};
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        fs::remove_all(m_dir / "home");
+        GameRun run = Run("unlimited", 0, "", args, "timeout 120");
+        EXPECT_EQ(run.exitCode, 7) << run.log;
         EXPECT_EQ(LinesWith(run.log, "The game cannot start"), 1) << run.log;
         EXPECT_EQ(LinesWith(run.log, "ended in the error state"), 1) << run.log;
     }

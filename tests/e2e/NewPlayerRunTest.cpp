@@ -253,7 +253,8 @@ TEST_F(NewPlayerRun, TheLogIsForPeopleAndBadFlagsAreRefused)
     fs::path file = m_dir / "a-file";
     std::ofstream(file) << "x";
     for (const std::string& args : {std::string("--capture \"\""), std::string("--capture="),
-                                    std::string("--capture-every 5"), "--res " + file.string()}) {
+                                    std::string("--capture-every 5"), "--res " + file.string(),
+                                    "--home " + file.string()}) {
         GameRun bad = Run("bad", 5, "", args);
         EXPECT_EQ(bad.exitCode, 2) << args;
         EXPECT_NE(bad.log.find("--"), std::string::npos) << args << ": says which flag";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,6 +229,31 @@ TEST_F(NewPlayerRun, ADamagedLanguageFileNeverLocksThePlayerOut)
     ASSERT_EQ(fallback.exitCode, 0) << fallback.log;
     EXPECT_EQ(LinesWith(fallback.log, "falls back to the first language"), 1) << fallback.log;
     EXPECT_GT(TitleLetterPixels(Frame(m_dir / "fallback", MAIN_MENU_SHOWN - 100)), 500) << "the main menu";
+}
+
+TEST_F(NewPlayerRun, ADamagedSaveKeepsItsBytesInAFileOfItsOwn)
+{
+    // Both save files damaged: the game reads them as no save and writes new ones
+    // once English is chosen, but first keeps each one's bytes beside it.
+    const fs::path home = m_dir / "home";
+    fs::create_directories(home);
+    const std::string options = "N=Z \x05\x00\x00\x00damaged options", data = "a checkpoint cut short";
+    std::ofstream(home / "options.sav", std::ios::binary) << options;
+    std::ofstream(home / "data.sav", std::ios::binary) << data;
+    GameRun run = Run("damaged-saves", MAIN_MENU_SHOWN, Tap(CHOOSE_ENGLISH, 244, 67));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"options.sav", options}, {"data.sav", data}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadAll(home / (name + ".damaged")), bytes);
+        EXPECT_EQ(LinesWith(run.log, "/Home/" + name + ".damaged"), 1) << run.log;
+    }
+    EXPECT_NE(ReadAll(home / "options.sav"), options) << "the choice of language was stored anew";
+    EXPECT_EQ(LinesWith(run.log, "is damaged and is read as no save"), 2) << run.log;
+
+    // The new files read: nothing more is kept on the next start.
+    GameRun next = Run("next", 100, "");
+    ASSERT_EQ(next.exitCode, 0) << next.log;
+    EXPECT_EQ(LinesWith(next.log, "damaged"), 0) << next.log;
 }
 
 TEST_F(NewPlayerRun, AMusicFileThatDoesNotOpenIsLoggedOnce)

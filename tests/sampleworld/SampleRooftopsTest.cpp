@@ -254,7 +254,9 @@ TEST_F(Rooftops, CratesSupplyBoxesAndTheChestAreMade)
         EXPECT_GT(box->m_numObjects, 0);
         EXPECT_GT(box->nMeshes, 0);
     }
-    EXPECT_EQ(contents, (std::multiset<int>{LevelObject::KIND_TORCH, LevelObject::KIND_ARROW, LevelObject::KIND_BOMB}));
+    // No crossbow bolts: the hero's crossbow is not shown before level 8, so a
+    // level-1 box hands out throwing daggers.
+    EXPECT_EQ(contents, (std::multiset<int>{LevelObject::KIND_TORCH, LevelObject::KIND_DAGGER, LevelObject::KIND_BOMB}));
 
     ASSERT_EQ(level->m_numChests, 1);
     ASSERT_EQ(OfType(WPT_CHEST).size(), 1u);

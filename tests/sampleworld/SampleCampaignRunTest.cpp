@@ -1,6 +1,6 @@
 // The sample campaign's courses played through the game binary headless, as a
-// player holds the stick: Play goes on with the mission the campaign is at, the
-// stick is pushed toward the goal and held, and the mission's end is reached.
+// player pushes the stick: Play goes on with the mission the campaign is at, the
+// stick is pushed toward the goal, and the mission's end is reached, under a sky.
 #include "CampaignHome.h"
 #include "ReplayReferences.h"
 
@@ -26,12 +26,17 @@ int MissionTitled(const char* title)
 }
 
 // The main menu's Play (display coordinates, 800x480), then the stick pushed to
-// the right, toward the course's end, from `from` until `to`.
-std::string PlayAndHoldTheStick(int from, int to)
+// the right, toward the course's end, from `from` until `to`: in pushes of 12
+// frames with a short let-go between them, as a player lets go when the hero
+// wobbles on a beam (a walk on one loses the balance at random; a still stick
+// regains it).
+std::string PlayAndPushTheStick(int from, int to)
 {
+    enum { PUSH = 12, LET_GO = 3 };
     std::string s = "100 down 0 500 243\n102 up 0 500 243\n";
-    s += std::to_string(from) + " down 0 116 391\n" + std::to_string(from + 2) + " move 0 150 391\n" +
-         std::to_string(from + 4) + " move 0 185 391\n" + std::to_string(to) + " up 0 185 391\n";
+    for (int f = from; f + PUSH < to; f += PUSH + LET_GO)
+        s += std::to_string(f) + " down 0 116 391\n" + std::to_string(f + 1) + " move 0 150 391\n" +
+             std::to_string(f + 2) + " move 0 185 391\n" + std::to_string(f + PUSH) + " up 0 185 391\n";
     return s;
 }
 
@@ -48,7 +53,7 @@ std::pair<int, int> NextPoint(const std::string& optionsFile)
 
 class SampleCampaignRun : public ReplayTest {};
 
-TEST_F(SampleCampaignRun, HoldingTheStickTowardTheGoalFinishesTheMission)
+TEST_F(SampleCampaignRun, PushingTheStickTowardTheGoalFinishesTheMission)
 {
     // Over the rooftops the hero crosses the beam, climbs out of the alleys and
     // runs on to the yard's exit; in the gate home he vaults the low wall.
@@ -58,7 +63,7 @@ TEST_F(SampleCampaignRun, HoldingTheStickTowardTheGoalFinishesTheMission)
         int nextLevel; // 255: the campaign is won
         const char* nextTitle;
     } cases[] = {
-        {"Over the rooftops", 1300, CAMPAIGN_LEVEL, "The gate home"},
+        {"Over the rooftops", 2000, CAMPAIGN_LEVEL, "The gate home"},
         {"The gate home", 900, 255, nullptr},
     };
     for (const Case& c : cases) {
@@ -67,9 +72,16 @@ TEST_F(SampleCampaignRun, HoldingTheStickTowardTheGoalFinishesTheMission)
         ASSERT_GT(mission, 0) << "not in the level's table";
         const fs::path home = m_dir / ("home-" + std::to_string(mission));
         WriteCampaignHome(home, mission, mission);
-        GameRun run = Replay(home, PlayAndHoldTheStick(300, c.frames - 100), c.frames);
+        GameRun run = Replay(home, PlayAndPushTheStick(300, c.frames - 100), c.frames);
         ASSERT_EQ(run.exitCode, 0) << run.log;
         EXPECT_EQ(run.log.find("does not load"), std::string::npos) << run.log;
+        // The mission runs under its sky: the top of the view, between the HUD's
+        // corners, is nowhere the black of an empty void.
+        for (int frame : {200, 300}) {
+            const Image view = Frame(Frames(), frame);
+            EXPECT_EQ(view.Count(250, 0, 300, 60, [](int r, int g, int b) { return r + g + b < 60; }), 0)
+                << "frame " << frame;
+        }
         const std::pair<int, int> next = NextPoint(ReadAll(home / "options.sav"));
         EXPECT_EQ(next.first, c.nextLevel) << "the mission was not finished";
         if (c.nextTitle) {

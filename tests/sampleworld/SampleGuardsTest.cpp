@@ -316,6 +316,10 @@ TEST_F(SampleGuards, TheCivilianFleesFromTheHeroOnceTheGuardRaisesTheAlarm)
     const int x = civilian->position.x - FACING_CM, y = civilian->position.y;
     PutHero(x, y);
     civilian->RotateTowards(x, y);
+    // The patrol turns at the hero, a few metres off: whichever end of his beat
+    // he is walking to, he sees him.
+    ASSERT_NE(PatrolGuard(), nullptr);
+    PatrolGuard()->RotateTowards(x, y);
     const long long before = Dist2(civilian, level->HeroActor());
     Play(FLEE_FRAMES);
     EXPECT_GT(level->m_pAlarmManager->GetGlobalAlarmLevel(), 0);

@@ -143,9 +143,9 @@ SampleMission GuardYard(int index)
     const std::vector<ResWaypoint> entities = {
         Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}), // behind the hero, out of his way
         Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
-        // The first yard's guard walks between the two ends of his 11 m beat.
-        Npc(NPC_GUARD, LOOK_GUARD, 1700, mid, {{1700, mid}}, 1, {WP_PATROL_A_TURN}),
-        Npc(NPC_GUARD, LOOK_GUARD, 2800, mid, {{2800, mid}}, 0, {WP_PATROL_A}),
+        // The first yard's guard walks an 11 m beat, first toward the yard's entrance.
+        Npc(NPC_GUARD, LOOK_GUARD, 2300, mid, {{2300, mid}}, 1, {WP_PATROL_A_TURN}),
+        Npc(NPC_GUARD, LOOK_GUARD, 1200, mid, {{1200, mid}}, 0, {WP_PATROL_A}),
         // Two guards pace the second yard, passing each other.
         Npc(NPC_GUARD, LOOK_GUARD, 3500, 250, {{3500, 250}, {3500, 550}}, 1, {WP_PAIR_EAST}),
         Npc(NPC_GUARD, LOOK_GUARD, 4600, 550, {{4600, 550}, {4600, 250}}, 1, {WP_PAIR_WEST}),

@@ -767,6 +767,7 @@ private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
     int LoadParticles();
+    int ReadParticles();
     int LoadLevelSounds();
     int LoadEffectObjects();
     int LoadMissionBlock(int mission);

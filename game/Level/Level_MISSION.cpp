@@ -20,6 +20,7 @@
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
+#include "LoadFailure.h"
 #include "PointSprite.h"
 #include "RigidWorld/RigidWorld.h"
 #include "SceneObject.h"
@@ -108,6 +109,15 @@ int Level::LoadManagersAndParticles(int mission)
 }
 
 int Level::LoadParticles()
+{
+    const int rc = ReadParticles();
+    // The particles' file is named in the report of the load that stops here.
+    if (rc != 0)
+        NoteLoadFailure(KFile_Particles);
+    return rc;
+}
+
+int Level::ReadParticles()
 {
     StreamCloser file{LZMAFile::Open(KFile_Particles, 0, 0, false)};
     if (!file.f)

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "CampaignHome.h"
 #include "SampleLevel.h"
-#include "SaveWriter.h"
 
 namespace {
 
@@ -60,34 +60,12 @@ const int FRAMES = 700;
 const std::vector<ReplayPoint> POINTS = {
     {300, "the yard, the companion beside the hero"},
     {460, "the guard has noticed the hero: the fight"},
-    {520, "the guard's death: the checkpoint's message"},
-    {640, "the guard gone, his orb taken"},
+    {580, "the guard's death: the checkpoint's message"},
+    {680, "the guard gone"},
 };
 const char* const SAVE = "data.sav";
 
-// The game's checkpoint head: its magic, then mission, level, whether it can be
-// continued and whether it is the minimal one.
-const uint8_t CHECKPOINT_MAGIC[4] = {0x44, 0x33, 0x22, 0x11};
-enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
-
-// A campaign begun at level 1 in English with every tutorial seen, the yard open
-// in the mission menu, and a minimal checkpoint head (nothing to continue), which
-// is what lets the main menu offer the missions.
-void WriteHome(const fs::path& home, int mission)
-{
-    fs::create_directories(home);
-    datakit::ProfileFields profile;
-    profile.language = 0;
-    profile.tutorialFlags = 0xFFFFFFFFu;
-    profile.lastUnlockedLevel = profile.lastNextLevel = CAMPAIGN_LEVEL;
-    profile.lastUnlockedMission = profile.lastNextMission = mission;
-    const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
-    std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
-    const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],
-                                       CHECKPOINT_MAGIC[3], 0, CAMPAIGN_LEVEL, 0, 1};
-    const std::vector<uint8_t> data = datakit::BuildCheckpointFile(datakit::BuildCheckpointBlock(head));
-    std::ofstream(home / SAVE, std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
-}
+enum { SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
 
 // The first bytes of the checkpoint pack of a save file, run-length decoded
 // (runs 0x80|k of one byte, literal groups of k bytes).
@@ -118,7 +96,7 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     const int mission = YardMission();
     ASSERT_GE(mission, 0) << "the yard is not in the level's table";
     const fs::path home = m_dir / "home";
-    WriteHome(home, mission);
+    WriteCampaignHome(home, mission);
     const std::string before = ReadAll(home / SAVE);
     GameRun run = Replay(home, InputScript(mission), FRAMES);
     ASSERT_EQ(run.exitCode, 0) << run.log;

@@ -7,6 +7,7 @@
 // at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
 // reference is reviewed like code.
 #include "ReplayReferences.h"
+#include "SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,7 @@ const std::vector<ReplayPoint> POINTS = {
 };
 const char* const SAVE = "data.sav";
 
-// The game's checkpoint head: its magic, then mission, level, whether it can be
-// continued and whether it is the minimal one.
-const uint8_t CHECKPOINT_MAGIC[4] = {0x44, 0x33, 0x22, 0x11};
-enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
+enum { CAMPAIGN_LEVEL = 1 };
 
 // A campaign begun at level 1 in English with every tutorial seen, the yard open
 // in the mission menu, and a minimal checkpoint head (nothing to continue), which
@@ -89,28 +87,6 @@ void WriteHome(const fs::path& home, int mission)
     std::ofstream(home / SAVE, std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
 }
 
-// The first bytes of the checkpoint pack of a save file, run-length decoded
-// (runs 0x80|k of one byte, literal groups of k bytes).
-std::vector<uint8_t> PackHead(const std::string& file, size_t want)
-{
-    std::vector<uint8_t> out;
-    size_t at = SAVE_FILE_HEAD + BLOCK_HEAD;
-    while (at < file.size() && out.size() < want) {
-        const uint8_t code = (uint8_t)file[at++];
-        const int k = code & 0x7F;
-        if (code & 0x80) {
-            if (at < file.size())
-                out.insert(out.end(), (size_t)k, (uint8_t)file[at++]);
-        } else {
-            for (int i = 0; i < k && at < file.size(); ++i)
-                out.push_back((uint8_t)file[at++]);
-        }
-    }
-    if (out.size() > want)
-        out.resize(want);
-    return out;
-}
-
 class SampleGuardsReplay : public ReplayTest {};
 
 TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheCheckpoint)
@@ -127,13 +103,12 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     // A checkpoint of the yard that can be continued was saved.
     const std::string saved = ReadAll(home / SAVE);
     ASSERT_NE(saved, before) << "no checkpoint was saved";
-    const std::vector<uint8_t> head = PackHead(saved, 8);
-    ASSERT_EQ(head.size(), 8u);
-    EXPECT_TRUE(std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC));
-    EXPECT_EQ(head[4], mission);
-    EXPECT_EQ(head[5], CAMPAIGN_LEVEL);
-    EXPECT_EQ(head[6], 1) << "it can be continued";
-    EXPECT_EQ(head[7], 0) << "a whole checkpoint";
+    const Checkpoint checkpoint = ReadCheckpoint(saved);
+    ASSERT_TRUE(checkpoint.valid);
+    EXPECT_EQ(checkpoint.mission, mission);
+    EXPECT_EQ(checkpoint.level, CAMPAIGN_LEVEL);
+    EXPECT_TRUE(checkpoint.continuable);
+    EXPECT_FALSE(checkpoint.minimal) << "a whole checkpoint";
 
     if (MatchReferences(SCRIPT_NAME, POINTS, home, {SAVE}))
         GTEST_SKIP() << "references written";

@@ -1,0 +1,102 @@
+// The sample campaign played through by the game binary headless, as a player
+// would, from the front end: every mission from its start to its end, and the
+// interruptions a phone brings (the background, the pause menu, quitting).
+// Each replay is one or more runs ("legs") on one home folder; a leg's input
+// script and its references (reduced frames at named points, the save files at
+// its end) lie in tests/fixtures/replay/<leg>/. A replay that goes on from an
+// earlier one starts from that one's reviewed save files, so each replay runs
+// alone. Run with QV_UPDATE_FIXTURES=1 to write the references anew.
+#include "ReplayReferences.h"
+#include "SaveFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+enum { CAMPAIGN_LEVEL = 1, TRAINING_YARD = 0, GUARDS_YARD = 1, ROOFTOPS = 2, GATE_HOME = 3 };
+
+// What the save files must say once a leg has run.
+struct Saved {
+    int checkpointMission;
+    bool continuable;
+    int nextMission; // the profile's next mission of the campaign's level
+};
+
+struct Leg {
+    const char* name;
+    int frames;
+    std::vector<ReplayPoint> points;
+    Saved saved;
+};
+
+const std::vector<std::string> SAVES = {"data.sav", "options.sav"};
+
+fs::path References(const std::string& leg) { return fs::path(QV_FIXTURES_DIR) / "replay" / leg; }
+
+class CampaignReplay : public ReplayTest {
+protected:
+    // Runs the legs one after the other on one home folder: a fresh one, or a
+    // copy of the save files that the leg `startFrom` left.
+    void Play(const char* startFrom, const std::vector<Leg>& legs)
+    {
+        const fs::path home = m_dir / "home";
+        fs::create_directories(home);
+        for (const std::string& save : startFrom ? SAVES : std::vector<std::string>{})
+            ASSERT_TRUE(fs::copy_file(References(startFrom) / save, home / save)) << startFrom << ": " << save;
+        bool written = false;
+        for (const Leg& leg : legs) {
+            SCOPED_TRACE(leg.name);
+            const std::string script = ReadAll(References(leg.name) / "input.txt");
+            ASSERT_FALSE(script.empty()) << "no input script";
+            // Only the frames that are looked at are captured.
+            int every = 0;
+            for (const ReplayPoint& p : leg.points)
+                every = std::gcd(every, p.frame);
+            GameRun run = Replay(home, script, leg.frames, every);
+            ASSERT_EQ(run.exitCode, 0) << run.log;
+            EXPECT_EQ(LinesWith(run.log, "does not load"), 0) << run.log;
+            EXPECT_EQ(LinesWith(run.log, "cannot open"), 0) << run.log;
+
+            const Checkpoint checkpoint = ReadCheckpoint(ReadAll(home / "data.sav"));
+            EXPECT_TRUE(checkpoint.valid) << "no checkpoint saved";
+            EXPECT_EQ(checkpoint.level, CAMPAIGN_LEVEL);
+            EXPECT_EQ(checkpoint.mission, leg.saved.checkpointMission);
+            EXPECT_EQ(checkpoint.continuable, leg.saved.continuable);
+            const Progress progress = ReadProgress(ReadAll(home / "options.sav"));
+            EXPECT_EQ(progress.nextLevel, CAMPAIGN_LEVEL);
+            EXPECT_EQ(progress.nextMission, leg.saved.nextMission);
+
+            written |= MatchReferences(leg.name, leg.points, home, SAVES);
+        }
+        if (written)
+            GTEST_SKIP() << "references written";
+    }
+};
+
+TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
+{
+    Play(nullptr, {{"campaign_training_yard",
+                    1300,
+                    {
+                        {340, "the difficulty list"},
+                        {420, "the opening movie"},
+                        {600, "the training yard: the welcome"},
+                        {660, "the orb prompt"},
+                        {780, "over the gap and the low wall"},
+                        {880, "climbing the ledge after the lift"},
+                        {1000, "hurt by the drop"},
+                        {1080, "the checkpoint"},
+                        {1100, "the exit: the mission's end"},
+                        {1140, "the guards' yard loads"},
+                        {1240, "the guards' yard runs"},
+                    },
+                    {GUARDS_YARD, true, GUARDS_YARD}}});
+}
+
+} // namespace

@@ -84,7 +84,7 @@ TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
     Play(nullptr, {{"campaign_training_yard",
                     1300,
                     {
-                        {340, "the difficulty list"},
+                        {340, "the difficulty list: Easy"},
                         {420, "the opening movie"},
                         {600, "the training yard: the welcome"},
                         {660, "the orb prompt"},
@@ -97,6 +97,24 @@ TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
                         {1240, "the guards' yard runs"},
                     },
                     {GUARDS_YARD, true, GUARDS_YARD}}});
+}
+
+TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
+{
+    Play("campaign_training_yard", {{"campaign_guards_yard",
+                                     2420,
+                                     {
+                                         {300, "the yard, the companion beside the hero"},
+                                         {480, "the guard on his beat fights the hero"},
+                                         {620, "his death: the checkpoint"},
+                                         {960, "through the gate"},
+                                         {1120, "the patrolling pair"},
+                                         {1640, "the charger's grab"},
+                                         {1760, "the shield guard and the charger"},
+                                         {2160, "the hero's death"},
+                                         {2400, "the restart from the checkpoint"},
+                                     },
+                                     {GUARDS_YARD, true, GUARDS_YARD}}});
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 // under tests/fixtures/replay/guards_yard_first_fight/, and so are reduced frames
 // at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
 // reference is reviewed like code.
+#include "CampaignHome.h"
 #include "ReplayReferences.h"
-#include "SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "SampleLevel.h"
-#include "SaveWriter.h"
 
 namespace {
 
@@ -31,15 +30,6 @@ int YardMission()
         if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
             return m;
     return -1;
-}
-
-// The mission menu's buttons (logical 480x320): level 1's four missions in a row
-// centred on the screen, each 238 wide with 15 between, their middle at y 256.
-enum { MISSION_BUTTON_W = 238, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
-int MissionButtonX(int mission)
-{
-    const int first = (480 - LEVEL_MISSIONS * MISSION_BUTTON_W - (LEVEL_MISSIONS - 1) * MISSION_BUTTON_GAP) >> 1;
-    return first + mission * (MISSION_BUTTON_W + MISSION_BUTTON_GAP) + MISSION_BUTTON_W / 2;
 }
 
 // The input script, frame by frame (display coordinates, 800x480): the main
@@ -66,27 +56,6 @@ const std::vector<ReplayPoint> POINTS = {
 };
 const char* const SAVE = "data.sav";
 
-enum { CAMPAIGN_LEVEL = 1 };
-
-// A campaign begun at level 1 in English with every tutorial seen, the yard open
-// in the mission menu, and a minimal checkpoint head (nothing to continue), which
-// is what lets the main menu offer the missions.
-void WriteHome(const fs::path& home, int mission)
-{
-    fs::create_directories(home);
-    datakit::ProfileFields profile;
-    profile.language = 0;
-    profile.tutorialFlags = 0xFFFFFFFFu;
-    profile.lastUnlockedLevel = profile.lastNextLevel = CAMPAIGN_LEVEL;
-    profile.lastUnlockedMission = profile.lastNextMission = mission;
-    const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
-    std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
-    const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],
-                                       CHECKPOINT_MAGIC[3], 0, CAMPAIGN_LEVEL, 0, 1};
-    const std::vector<uint8_t> data = datakit::BuildCheckpointFile(datakit::BuildCheckpointBlock(head));
-    std::ofstream(home / SAVE, std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
-}
-
 class SampleGuardsReplay : public ReplayTest {};
 
 TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheCheckpoint)
@@ -94,7 +63,7 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     const int mission = YardMission();
     ASSERT_GE(mission, 0) << "the yard is not in the level's table";
     const fs::path home = m_dir / "home";
-    WriteHome(home, mission);
+    WriteCampaignHome(home, mission);
     const std::string before = ReadAll(home / SAVE);
     GameRun run = Replay(home, InputScript(mission), FRAMES);
     ASSERT_EQ(run.exitCode, 0) << run.log;

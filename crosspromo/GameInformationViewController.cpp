@@ -144,7 +144,7 @@ void cGameInformation::setGame(KivGame* game, UIViewController* from, bool param
     SetBuyCaption(m_buyLabel, demo ? game->m_demoPrice : game->GetPrice());
     if (m_descriptionText) {
         m_descriptionText->setText(demo ? game->m_demoDescription : game->GetDescription());
-        m_descriptionText->setFrame(CGRect(10, (float)(demo ? DEMO_DESCRIPTION_TOP : DESCRIPTION_TOP), 300, 250));
+        m_descriptionText->setFrame(CGRect(10, (float)DESCRIPTION_TOP, 300, 250));
         TextDescriptionPOSY = DESCRIPTION_TOP;
         m_descriptionText->AlignText();
         TextDescriptionH = m_descriptionText->getHeight();

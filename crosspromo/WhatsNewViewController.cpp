@@ -98,8 +98,11 @@ WhatsNewViewController::WhatsNewViewController(int coverIndex, int type) : m_cov
     m_screenshotBgImageView = NewHudView(cKiv::m_screenshotBackgroundImage, CGRect(0, 56, 320, 174));
     m_screenshotBgImageViewP = NewHudView(cKiv::m_screenshotBackgroundImageP, CGRect(0, 56, 320, 174));
     m_screenshotImageView = NEW_KIV UIImageView();
-    if (m_screenshotImageView)
+    if (m_screenshotImageView) {
         m_screenshotImageView->setFrame(CGRect(SHOT_X, SHOT_Y, 256, 170));
+        // Landscape pictures come at any size: each is fitted into the area.
+        m_screenshotImageView->scaleToFit = true;
+    }
     m_screenshotImageViewP = NEW_KIV UIImageView();
     if (m_screenshotImageViewP)
         m_screenshotImageViewP->setFrame(CGRect(SHOT_X, SHOT_Y, 130, 170));
@@ -315,6 +318,9 @@ void WhatsNewViewController::hide()
 
 void WhatsNewViewController::paint()
 {
+    // Only the pair of the current screenshot's orientation is shown.
+    Paint(m_screenshotImageView);
+    Paint(m_screenshotBgImageView);
     Paint(m_screenshotImageViewP);
     Paint(m_screenshotBgImageViewP);
     Paint(m_lineView1);

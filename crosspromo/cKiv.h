@@ -105,6 +105,8 @@ public:
     void touchPressed(int index, int x, int y, int tapCount);
     void touchMoved(int index, int x, int y);
     void touchReleased(int index, int x, int y);
+    // Touch 0 is down: it has a start point (moves and releases count only then).
+    bool TouchIsDown() const;
 
     // The tab views, the cover flow and its gestures, the current entries'
     // screenshots and link opening (cKivCoverFlow.cpp).

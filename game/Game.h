@@ -116,12 +116,16 @@ public:
     // Game_Minimap.cpp). Map positions are level cm through the descriptor's area.
     void Lifebar_Paint();
     void Minimap_PaintHealthBar();
+    // The bar's record of the hero's health, and a glow when it rose or fell.
+    void Minimap_ResetCurrentHP();
     void Minimap_Paint();
     void Minimap_PaintButtons();
     void Minimap_PaintReal();
     void Minimap_PaintActorIcons(int heroMinimapX, int heroMinimapY, int mapDrawX);
     int Minimap_GetObjectX(int levelX);
     int Minimap_GetObjectY(int levelY);
+    // String id of the name of weapon idWeapon (0..4); any other id gives 15.
+    static int getWeaponName(int idWeapon);
     // The sprite of a slot, null when the slot is out of range or not loaded.
     Sprite* HudSprite(int slot);
 

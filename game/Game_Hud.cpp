@@ -52,6 +52,11 @@ enum {
     TUTORIAL_WEAPON_CHOICE = 4096,
     WEAPON_NONE = 5,
     SKILL_BITS = 0x0FFFFFFF,
+    // The bar's own record of the health: 0..120 units, at least 5 while alive,
+    // and the frames of the glow that follows a change.
+    BAR_UNITS = 120,
+    BAR_UNITS_ALIVE = 5,
+    GLOW_FRAMES = 16,
 };
 
 const u32 COLOUR_ALARM = 0xFF0000;
@@ -92,9 +97,35 @@ Sprite* cGame::HudSprite(int slot)
     return slot >= 0 && slot < NUM_SPRITE_SLOTS && pSprites ? pSprites[slot] : nullptr;
 }
 
+void cGame::Minimap_ResetCurrentHP()
+{
+    CActorHero* hero = pLevel ? pLevel->HeroActor() : nullptr;
+    if (!hero)
+        return;
+    const int hp = hero->GetHealthPoints(), max = hero->GetMaxHealthPoints();
+    int units = max > 0 ? hp * BAR_UNITS / max : 0;
+    units = units < 0 ? 0 : units > BAR_UNITS ? (int)BAR_UNITS : units;
+    if (hp > 0 && units < BAR_UNITS_ALIVE)
+        units = BAR_UNITS_ALIVE;
+    if (hp != m_nPrevHP) {
+        m_nLifeBarGlowGreen = hp > m_nPrevHP ? (s8)GLOW_FRAMES : 0;
+        m_nLifeBarGlowRed = hp < m_nPrevHP ? (s8)GLOW_FRAMES : 0;
+        m_nLifeBarGlowF = 0;
+    }
+    m_nCurrentBarHP = units;
+    m_nPrevHP = hp;
+}
+
 void cGame::Lifebar_Paint()
 {
     // The glow and health bookkeeping of the bar changes nothing drawn: only the bar.
+    if (m_nLifeBarGlowGreen > 0 || m_nLifeBarGlowRed > 0) {
+        ++m_nLifeBarGlowF;
+        if (m_nLifeBarGlowGreen > 0)
+            --m_nLifeBarGlowGreen;
+        if (m_nLifeBarGlowRed > 0)
+            --m_nLifeBarGlowRed;
+    }
     Minimap_PaintHealthBar();
 }
 
@@ -216,6 +247,13 @@ void cGame::PaintTutorialPanel()
         if (pLevel->m_pGameCamera)
             pLevel->m_pGameCamera->SetState(0);
     }
+}
+
+int cGame::getWeaponName(int idWeapon)
+{
+    static const int NAMES[] = {21, 24, 16, 22, 23};
+    const int count = (int)(sizeof(NAMES) / sizeof(NAMES[0]));
+    return idWeapon >= 0 && idWeapon < count ? NAMES[idWeapon] : 15;
 }
 
 void cGame::Minimap_PaintButtons()

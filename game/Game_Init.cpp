@@ -49,6 +49,7 @@ bool cGame::InitAppData()
     m_frameLimit = FRAME_LIMIT_STARTUP;
     m_nLifeBarGlowF = 0;
     m_nLifeBarGlowRed = m_nLifeBarGlowGreen = 0;
+    m_nCurrentBarHP = m_nPrevHP = 0;
     CTouchPad::Init();
     CTouchPad::Start();
     m_bHideDebugInfo = 1;

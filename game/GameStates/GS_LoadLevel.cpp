@@ -75,6 +75,8 @@ int GS_LoadLevel::LOADER_THREAD_START(u32& threadData, bool bKeepCache, bool bRe
     return THREAD_FUNC_gs_load_level(&threadData, bResetTextures);
 }
 
+int GS_LoadLevel::LOADER_THREAD_FINISHED() { return 1; }
+
 int GS_LoadLevel::THREAD_FUNC_gs_load_level(u32* pData, bool bResetTextures)
 {
     int result = pGame->doLoadLevel((*pData & 1) != 0, bResetTextures);

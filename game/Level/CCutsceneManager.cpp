@@ -17,7 +17,6 @@
 namespace {
 
 enum {
-    PAUSE_CUTSCENE = 2,         // bit of cGame::m_timePauseFlags
     FACE_SPRITE_0 = 44,         // speaker faces are sprites 44 + p2
     MAX_FACES = 3,
     TEXT_MESSAGE = 40,
@@ -51,10 +50,22 @@ CCutsceneManager::CCutsceneManager()
     : m_mode(0), m_isPlaying(0), m_pCutscene(nullptr), m_nCharacters(0), m_pLevel(nullptr), m_refAngle(0),
       m_newAngle(0), radius(0), bSkip(0), isFinalState(0), m_skippingMessage(0), m_nCrtTextAction(-1)
 {
+    Reset();
+}
+
+void CCutsceneManager::Reset()
+{
+    m_isPlaying = 0;
+    m_pCutscene = nullptr;
+    m_nCharacters = 0;
     for (int i = 0; i < MAX_CHARACTERS; i++) {
         m_pCharacters[i] = nullptr;
         m_pCharacterIds[i] = -1;
     }
+    bSkip = 0;
+    isFinalState = 0;
+    m_skippingMessage = 0;
+    m_nCrtTextAction = -1;
 }
 
 CUTSCENE_ACTION& CCutsceneManager::Action(int n) const
@@ -339,8 +350,11 @@ int CCutsceneManager::EndCutscene()
     m_isPlaying = 0;
     lv.m_explosion_shake = 0;
     if (lv.pGame)
-        lv.pGame->m_timePauseFlags &= ~PAUSE_CUTSCENE;
-    lv.UpdateTrigger(lv.m_lastWP, lv.m_lastAction);
+        lv.pGame->m_timePauseFlags &= ~TIME_PAUSE_BIT;
+    lv.ResumeSuspendedScript();
+    // The resumed script may start the next cutscene: that one keeps the camera.
+    if (m_isPlaying)
+        return 0;
 
     if (lv.m_pGameCamera) {
         lv.m_pGameCamera->Update(1, 0);

@@ -306,9 +306,13 @@ public:
     void SetWasTutorialActive(bool was) override { m_bWasTutorialActive = was; }
     int GetInteractionIcon() override { return m_interactionIcon; }
 
-    // Script resume point, shake and flags.
+    // Script resume point, shake and flags. A script the trigger sweep ran is
+    // resumed by the sweep from its waypoint m_lastWP; any other (a start,
+    // time-out, death or cutscene script) names itself in m_lastScript (else -1)
+    // and resumes alone.
     int m_lastWP;
     int m_lastAction;
+    int m_lastScript = -1;
     int m_explosion_shake;
     int m_explosion_intensity;
     u8 m_isContinuing;
@@ -611,11 +615,17 @@ public:
     void QuickSortAlphaMesshes(int l, int r);
     void FlushAlphaMeshesList();
     void DrawCityName();
+    // The 2D overlays need no projection of their own (the 2D batch sets it), and the
+    // pop-in of the interaction prompt has no picture: both draw nothing.
+    void InitialiseOrthoMode() {}
+    void Fill2DTexture(TTexture**, int, int, int, int, int, int, int, int, int, int, int, int) {}
     bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
     int CheckTrigger(int nWP);
     int UpdateTrigger(int firstWP, int startAction);
     int FindUsedMsgFaces();
     int RunScript(int script, int waypoint, int startAction);
+    // The end of a cutscene goes on with the script it suspended (see m_lastScript).
+    void ResumeSuspendedScript();
     // The hero's actions of a script (the action's parameter may be written back).
     void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
     // Clears the waypoint's disabled bit; a timed one reloads its countdown from

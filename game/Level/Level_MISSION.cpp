@@ -388,6 +388,13 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     m_interactionIcon = -1;
     m_switchingLevels = 0;
     m_levelSwitchTimer = 0;
+    // A cutscene cut short by leaving the mission ends here, without its final
+    // actions or its script: both belong to the mission that goes.
+    m_cutsceneMgr.Reset();
+    m_lastWP = m_lastAction = 0;
+    m_lastScript = -1;
+    if (game)
+        game->m_timePauseFlags &= ~CCutsceneManager::TIME_PAUSE_BIT;
     delete m_pGameCamera;
     m_pGameCamera = nullptr;
 

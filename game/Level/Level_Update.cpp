@@ -397,8 +397,6 @@ void Level::Level_UpdateCutscene()
         m_pFootPrints->Update();
     if (m_pPotionsMgr)
         m_pPotionsMgr->Update();
-    UpdateChests();
-    UpdateBehaviours(true);
     m_bRepositionCamera = 1;
     if (pGame)
         m_cutsceneMgr.HandleKeys(pGame->_keysCurrent, pGame->_keysPressed);
@@ -412,7 +410,8 @@ void Level::Level_UpdateCutscene()
     UpdateLevelObjects(HeroActor());
     UpdateSharedEffects();
     UpdateActorList(ACTOR_TYPE_SUPPLY_BOX, false, false);
-    // The Default behaviour pool's update comes with the NPC behaviours.
+    // Last, once the cutscene has moved its actors.
+    UpdateBehaviours(true);
 }
 
 void Level::UpdateGameCamera()

@@ -2,6 +2,11 @@
 // only from below its resting top, the buttons wait while it is dragged, and back
 // or a tab returns to the selected tab.
 #include "KivScreenFixture.h"
+#include "KivSpriteWriter.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +79,62 @@ TEST_F(GameInformation, ATabClosesThePage)
     EXPECT_FALSE(Page()->isActive);
     EXPECT_EQ(kiv->_activeTabWhenPaintingStarted, kiv->_bestsellerstab);
     EXPECT_EQ(kiv->_currentTab, kiv->_bestsellerstab);
+}
+
+// A demo's page: the catalogue shows its free table, and the page shows the demo's
+// description, drawn with a real font so that what shows can be read back.
+class DemoPage : public KivScreen {
+protected:
+    void SetUp() override
+    {
+        KivScreen::SetUp();
+        datakit::KivSprite font;
+        std::string error;
+        ASSERT_TRUE(datakit::BuildKivFont(12, datakit::KivLatinGlyphChars(), font, &error)) << error;
+        ASSERT_TRUE(datakit::WriteKivSprite(dirs.Host("/Res/kiv"), "font_info", font, &error)) << error;
+        StartWith({"QVAA", "QVBB"});
+        SelectTab(3);
+        Tap(160, 85 + 30);
+        ASSERT_TRUE(kiv->_gameInformation->isActive);
+        kiv->_catalogtab->leftSelected = false;
+        // Dark text on a background the test has not got: white shows on the black.
+        kiv->_gameInformation->m_descriptionText->setTextColor(0xFFFFFF);
+    }
+    // The page as drawn with the demo description `text` (none for null), rows of
+    // the whole screen.
+    std::vector<qvtest::Rgba> Draw(const char* text)
+    {
+        cGameInformation* page = kiv->_gameInformation;
+        KivGame* game = page->m_game;
+        delete[] game->m_demoDescription;
+        game->m_demoDescription = nullptr;
+        if (text) {
+            const size_t n = strlen(text);
+            game->m_demoDescription = NEW_KIV uint16_t[n + 1];
+            for (size_t i = 0; i <= n; ++i)
+                game->m_demoDescription[i] = (uint8_t)text[i];
+        }
+        page->setGame(game, kiv->_catalogtab, false);
+        Frames(1);
+        return qvtest::ReadRegion(0, 0, Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H, Graphics2D::VIEWPORT_H);
+    }
+};
+
+TEST_F(DemoPage, TheDemosDescriptionShowsUnderTheButtons)
+{
+    const std::vector<qvtest::Rgba> without = Draw(nullptr);
+    const std::vector<qvtest::Rgba> with = Draw("Sand and sails");
+    // Display rows of the screen's 160..260: below the buy and video buttons.
+    int changed = 0;
+    for (int y = 160 * 5 / 3; y < 260 * 5 / 3; ++y)
+        for (int x = 0; x < Graphics2D::VIEWPORT_W; ++x) {
+            const qvtest::Rgba& a = without[y * Graphics2D::VIEWPORT_W + x];
+            const qvtest::Rgba& b = with[y * Graphics2D::VIEWPORT_W + x];
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(changed, 50) << "the description's line is drawn";
+    EXPECT_EQ((int)kiv->_gameInformation->m_descriptionText->rect.x2, kiv->_gameInformation->TextDescriptionPOSY)
+        << "it rests where a drag brings it back to";
 }
 
 } // namespace

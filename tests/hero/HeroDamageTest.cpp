@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Entities/CRope.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/FallDamage.h"
 #include "CPlayerProfile.h"
@@ -104,11 +105,25 @@ TEST_F(HeroDamage, BlowsThatDoNotKillByStateAndKind)
 
 TEST_F(HeroDamage, KnockedOffARopeLetsGo)
 {
+    // Swinging on a rope hung 8 m up at (10 m, 10 m), the hands 2 m below the pivot.
+    CRope rope;
+    ASSERT_EQ(rope.Init(1000, 1000, 800, 10), 0);
+    rope.m_IdleMovement = 0; // no sway: the grab window stays exact
+    const G3DXVECTOR3 hands(Metres(10), Metres(10), Metres(6));
+    const int segment = rope.CanActorGrabAt(hands);
+    ASSERT_GT(segment, 0);
     Reset(Z::ROPE_IDLE, Z::JUMP, 600);
+    rope.LinkActorAt(hero, segment, 0);
+    hero->m_pRope = &rope;
+    for (int f = 0; f < 5; ++f)
+        rope.Update(); // the catch's smoothing over
+    rope.m_nTheta = 0;
+    rope.m_nOmega = 3 << 20;
     hero->m_desired_dir = 2048;
     hero->m_nGrapplingHookState = 3;
     hero->m_nJumpCount = 2;
     hero->m_on_ground = 1;
+
     hero->HurtZabrin(-10, DAMAGE_STONE);
     EXPECT_EQ(hero->m_state, Z::FALL);
     EXPECT_EQ(hero->m_pRope, nullptr);
@@ -117,6 +132,14 @@ TEST_F(HeroDamage, KnockedOffARopeLetsGo)
     EXPECT_EQ(hero->m_on_ground, 0);
     EXPECT_EQ(hero->m_pRigidPlatform, nullptr);
     EXPECT_EQ(hero->m_nJumpCount, 0);
+    // The rope's side: it lets go, swings on slower, and is free again after its pause.
+    EXPECT_EQ(rope.m_pActor, nullptr);
+    EXPECT_EQ(rope.m_nOmega, (3 << 20) - 0x100000);
+    rope.m_nTheta = rope.m_nOmega = 0;
+    EXPECT_EQ(rope.CanActorGrabAt(hands), -1);
+    for (int f = 0; f < 20; ++f)
+        rope.Update();
+    EXPECT_EQ(rope.CanActorGrabAt(hands), segment);
 }
 
 TEST_F(HeroDamage, SwordBlowsDrawTheSword)
@@ -201,6 +224,40 @@ TEST_F(HeroDamage, LethalBlowsByState)
     EXPECT_EQ(hero->GetHealthPoints(), 20);
     EXPECT_EQ(hero->m_state, Z::DYING);
     EXPECT_EQ(hero->CActor::GetCurrentAnim(), 0);
+}
+
+// The HUD's health bar keeps its own record of every change: 0..120 units (at
+// least 5 while alive) and a 16-frame glow, red after a blow, green after a heal.
+TEST_F(HeroDamage, TheHealthBarFollowsBlowsAndHeals)
+{
+    cGame* game = w.game();
+    ASSERT_EQ(hero->GetMaxHealthPoints(), 600);
+    EXPECT_EQ(game->m_nCurrentBarHP, 120);
+    game->m_nLifeBarGlowRed = game->m_nLifeBarGlowGreen = 0;
+
+    hero->HurtZabrin(-150, DAMAGE_FIRE);
+    EXPECT_EQ(game->m_nCurrentBarHP, 90);
+    EXPECT_EQ(game->m_nPrevHP, 450);
+    EXPECT_EQ(game->m_nLifeBarGlowRed, 16);
+    EXPECT_EQ(game->m_nLifeBarGlowGreen, 0);
+    for (int f = 0; f < 15; ++f)
+        game->Lifebar_Paint();
+    EXPECT_EQ(game->m_nLifeBarGlowRed, 1);
+    game->Lifebar_Paint();
+    EXPECT_EQ(game->m_nLifeBarGlowRed, 0);
+
+    hero->AddHealthPoints(60);
+    EXPECT_EQ(game->m_nCurrentBarHP, 102);
+    EXPECT_EQ(game->m_nLifeBarGlowGreen, 16);
+    EXPECT_EQ(game->m_nLifeBarGlowRed, 0);
+
+    const struct {
+        int hp, units;
+    } cases[] = {{1, 5}, {24, 5}, {25, 5}, {30, 6}, {0, 0}};
+    for (const auto& c : cases) {
+        hero->SetHealthPoints(c.hp);
+        EXPECT_EQ(game->m_nCurrentBarHP, c.units) << c.hp;
+    }
 }
 
 TEST_F(HeroDamage, GodModeKeepsTheHeroAlive)

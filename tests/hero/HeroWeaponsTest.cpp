@@ -388,9 +388,9 @@ TEST(HeroBombs, HeldUntilReleasedThenThrownAtTheNpc)
     ASSERT_TRUE(h.ArmSelectedBomb(297, Z::BOMB_ARMED));
     LevelObject* bomb = Pool(level, level->m_bomb_index_0);
 
-    h.HandleKeysBombArmed(Key_DS_Y);
+    h.HandleKeysBombArmed(Key_DS_Y, h.m_dir);
     EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
-    h.HandleKeysBombArmed(0);
+    h.HandleKeysBombArmed(0, h.m_dir);
     EXPECT_EQ(h.m_state, Z::BOMB_THROW);
     EXPECT_EQ(h.m_pActorInPerimeter, g);
     EXPECT_NEAR(h.m_desired_dir, 512, 8);
@@ -409,6 +409,36 @@ TEST(HeroBombs, HeldUntilReleasedThenThrownAtTheNpc)
     // The last bomb is gone: no weapon, the sword remembered.
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
     EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
+}
+
+// A raised bomb follows the stick: held up and turned toward a guard behind
+// the hero's shoulder, it is thrown at him when the button is let go.
+TEST(HeroBombs, TheStickTurnsARaisedBombTowardItsTarget)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    // 500 cm away, more than a quarter turn from where the hero faces.
+    CActorHuman* g = NpcAt(w, CActorHuman::WP_GUARD, 1536, 500);
+    ASSERT_NE(g, nullptr);
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 1;
+    h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+    ASSERT_TRUE(h.ArmSelectedBomb(297, Z::BOMB_ARMED));
+
+    // The bomb held up, the stick pushed right and up (heading 1536).
+    w.SetInput({Key_DS_Y | Key_RIGHT | Key_UP, 0, {}});
+    w.Play(15);
+    EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
+    EXPECT_EQ(h.m_desired_dir, 1536);
+    EXPECT_EQ(h.m_dir, 1536) << "turned with the stick";
+    // Let go: the throw's search looks from the new facing and finds the guard.
+    w.SetInput({0, 0, {}});
+    w.Play(1);
+    EXPECT_EQ(h.m_state, Z::BOMB_THROW);
+    EXPECT_EQ(h.m_pActorInPerimeter, g);
+    EXPECT_NEAR(h.m_desired_dir, 1536, 8);
 }
 
 TEST(HeroBombs, SetDownWithTheirFuse)

@@ -209,6 +209,15 @@ TEST_F(HudGl, ButtonsAnswerTouchesOnlyWhileDrawn)
     EXPECT_FALSE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
 }
 
+TEST(HudWeaponNames, EachWeaponHasItsStringAndOtherIdsTheGenericOne)
+{
+    const struct {
+        int weapon, string;
+    } cases[] = {{0, 21}, {1, 24}, {2, 16}, {3, 22}, {4, 23}, {5, 15}, {-1, 15}, {1000, 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cGame::getWeaponName(c.weapon), c.string) << c.weapon;
+}
+
 TEST_F(HudGl, MapPositionsOfAnEmptyAreaStayAtTheOrigin)
 {
     game->m_minimapWidth = 400;

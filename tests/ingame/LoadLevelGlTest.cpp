@@ -17,6 +17,7 @@
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
 #include "ObjectWriter.h"
+#include "RigidWorld/RigidWorld.h"
 #include "menu/GS_MainMenu.h"
 
 using namespace qvtest;
@@ -76,6 +77,8 @@ TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningG
         ++frames[load->m_nState];
         ++total;
         Frame(game);
+        // Each step ran within the frame: the loader is never caught half-way.
+        EXPECT_EQ(GS_LoadLevel::LOADER_THREAD_FINISHED(), 1);
     }
     ASSERT_LT(total, 500);
     gxGameState* top = game->CurrentState();
@@ -100,6 +103,39 @@ TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningG
         EXPECT_EQ(game->nSpriteNeeded[slot], 0) << slot;
     for (int slot : {15, 16, 19, 20, 22, 23})
         EXPECT_EQ(game->nSpriteNeeded[slot], 1) << slot;
+    game->ClearStateStack();
+}
+
+// Every running frame restarts the collision world's query counts before the
+// mission update, which then counts the hero's ground rays afresh.
+TEST_F(LoadLevelTest, EachRunningFrameCountsTheCollisionQueriesAfresh)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+    game->PushState(new GS_LoadLevel(true, 0, false, true));
+    for (int i = 0; i < 500 && !(game->CurrentState() && game->CurrentState()->isKindOf(STATE_KIND_RUN)); ++i)
+        Frame(game);
+    gxGameState* run = game->CurrentState();
+    ASSERT_TRUE(run && run->isKindOf(STATE_KIND_RUN));
+    RigidWorld* world = game->pLevel->GetRigidWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->m_bGatherChecksActive, 0) << "nothing counts before the first running frame";
+
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        world->m_nRayXNegChecks = world->m_nAABoxChecks = 100000; // left over from a frame before
+        run->Update();
+        run->Render();
+        EXPECT_EQ(world->m_bGatherChecksActive, 1);
+        EXPECT_EQ(world->m_nRayXNegChecks, 0);
+        EXPECT_LT(world->m_nAABoxChecks, 100000);
+        if (frame > 0) // the first frame starts the fade-in and the hero stands still
+            EXPECT_GT(world->m_nRayZNegChecks, 0) << "the hero's ground ray of this frame";
+    }
     game->ClearStateStack();
 }
 

@@ -4,6 +4,7 @@
 // states a restored checkpoint can leave without what they need.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Actors/Animation/AniMgr.h"
@@ -198,6 +199,57 @@ TEST_F(NpcStates, ArrivalWithin29CmAcrossAnd199CmInHeight)
         EXPECT_EQ(npc->position.x, 1000);
         EXPECT_EQ(npc->GetState(), c.arrives ? H::IDLE : H::WALK);
         EXPECT_EQ(rec.finished, 0) << "arrival is not a finished order";
+    }
+}
+
+// Every gait on open ground, 10 m from its target: the NPC keeps moving, so it
+// is never taken for stuck, and it arrives.
+TEST_F(NpcStates, EveryGaitOnOpenGroundWalksTenMetresWithoutAStuckEvent)
+{
+    enum Gait { WALK, SWORD_WALK, BEAM_WALK, RUN };
+    const struct {
+        const char* name;
+        Gait gait;
+        H::_enum state;
+        int anim;
+    } cases[] = {
+        {"walk", WALK, H::WALK, 0},
+        {"sword walk", SWORD_WALK, H::WALK, 301},
+        {"beam walk", BEAM_WALK, H::BEAM_WALK, 89},
+        {"run", RUN, H::RUN, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.stuck = 0;
+        npc->position.Init(1000, 1000, 0);
+        npc->m_IsOnBeam = 0;
+        npc->SwordHide();
+        npc->m_isSwordOut = 0;
+        npc->ActionSetIdle(true);
+        if (c.gait == SWORD_WALK) {
+            npc->SwordShow();
+            npc->m_isSwordOut = 1;
+        }
+        // A beam along the way, flush with the floor.
+        std::unique_ptr<TempBox> beam;
+        if (c.gait == BEAM_WALK)
+            beam.reset(new TempBox(world.level()->GetRigidWorld(), 900, 2100, 980, 1020, -Fx(50), Fx(1), 4));
+        if (c.gait == RUN)
+            npc->ActionRunTo(2000, 1000, 0);
+        else
+            npc->ActionWalkTo(2000, 1000, 0);
+        bool inGait = false;
+        int frames = 0;
+        for (; frames < 400 && npc->GetState() != H::IDLE; ++frames) {
+            npc->Update();
+            if (npc->GetState() == c.state && (c.anim == 0 || npc->GetCurrentAnim() == c.anim))
+                inGait = true;
+        }
+        EXPECT_TRUE(inGait);
+        EXPECT_EQ(rec.stuck, 0);
+        EXPECT_EQ(npc->GetState(), H::IDLE) << "arrived after " << frames << " frames";
+        EXPECT_NEAR(npc->position.x, 2000, 29);
+        EXPECT_NEAR(npc->position.y, 1000, 29);
     }
 }
 

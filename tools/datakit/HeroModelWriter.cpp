@@ -1,5 +1,7 @@
 #include "HeroModelWriter.h"
 
+#include "CharacterBoxes.h"
+
 namespace datakit {
 
 namespace {
@@ -252,9 +254,16 @@ SkelObject BuildHeroModel()
     return o;
 }
 
+// The entry with its box table: the model is loaded as the character object.
+static std::vector<uint8_t> WriteWithBoxes(SkelObject o)
+{
+    o.boxes = CharacterBoxes(o);
+    return WriteSkeletalObject(o);
+}
+
 std::vector<uint8_t> WriteHeroModel()
 {
-    return WriteSkeletalObject(BuildHeroModel());
+    return WriteWithBoxes(BuildHeroModel());
 }
 
 uint32_t CharacterMeshColour(int mesh)
@@ -320,7 +329,7 @@ SkelObject BuildCharacterModel()
 
 std::vector<uint8_t> WriteCharacterModel()
 {
-    return WriteSkeletalObject(BuildCharacterModel());
+    return WriteWithBoxes(BuildCharacterModel());
 }
 
 std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)

@@ -314,7 +314,7 @@ public:
     // Bombs (CActorHero_Bombs.cpp): releasing Key_DS_Y throws the held bomb;
     // the throw and set-down steps; the forward throw speed (16.16 m per frame),
     // slower for an NPC aimed at nearer than 5 m.
-    void HandleKeysBombArmed(int keyCurrent);
+    void HandleKeysBombArmed(int keyCurrent, int wantedDir);
     // ArmBomb with the selected bomb or smoke bomb; false with neither selected.
     bool ArmSelectedBomb(int anim, ZabrinState::_enum state);
     void UpdateBombs();
@@ -618,6 +618,9 @@ private:
     bool LadderSpeedFromStick(const KeyFrame& in);
     int NextWallClimbAnim(int first, int second);
     void LeaveRope();
+    // Off the rope into the air (a jump or a blow): the rope's swing slowed,
+    // the hero facing the desired heading, not on the ground, no jump counted.
+    void FlyOffRope();
 
     // The frame's stages (CActorHero_Update.cpp).
     void UpdateFrameStart();

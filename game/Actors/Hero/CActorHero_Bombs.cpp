@@ -40,9 +40,10 @@ int CActorHero::BombThrowSpeed() const
     return h < THROW_H_MIN ? THROW_H_MIN : h;
 }
 
-void CActorHero::HandleKeysBombArmed(int keyCurrent)
+void CActorHero::HandleKeysBombArmed(int keyCurrent, int wantedDir)
 {
-    m_desired_dir = dir;
+    // The stick turns the raised bomb; the throw searches from where it points.
+    m_desired_dir = wantedDir;
     if (keyCurrent & Key_DS_Y)
         return;
     int angle = 0;

@@ -367,15 +367,19 @@ void CActorHero::SetMaxHealthPoints(int max_hp)
         g_pGame->m_pPlayerProfile->SetMaxHP(max_hp);
 }
 
-// The HUD's health bar follows with the HUD code (its reset to the new value).
+// The HUD's health bar jumps to the new value.
 void CActorHero::SetHealthPoints(int hp)
 {
     CActorDummy::SetHealthPoints(hp);
+    if (g_pGame)
+        g_pGame->Minimap_ResetCurrentHP();
 }
 
 void CActorHero::AddHealthPoints(int hp)
 {
     CActorDummy::AddHealthPoints(hp);
+    if (g_pGame)
+        g_pGame->Minimap_ResetCurrentHP();
 }
 
 // ---- sword visibility ----

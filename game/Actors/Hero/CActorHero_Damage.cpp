@@ -167,13 +167,7 @@ void CActorHero::InterruptState(int damage, int damageType)
         if (damageType == DAMAGE_SPIKES)
             return;
         KnockOff();
-        // The rope's own release (its swing slowed, the hero unlinked) comes with the ropes.
-        m_pRope = nullptr;
-        m_nGrapplingHookState = 0;
-        m_dir = m_desired_dir;
-        m_on_ground = 0;
-        m_pRigidPlatform = nullptr;
-        m_nJumpCount = 0;
+        FlyOffRope();
         return;
     case Z::SILENT_KILL_IDLE:
     case Z::SILENT_KILL_IDLE_FROM_GRAB:

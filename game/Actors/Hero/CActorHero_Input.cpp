@@ -351,7 +351,7 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
     case Z::WALLCLIMB_EVADE_L:
     case Z::WALLCLIMB_EVADE_R: HandleKeysWallClimbEvade(in); break;
     case Z::ROPE_IDLE: HandleKeysRope(in); break;
-    case Z::BOMB_ARMED: HandleKeysBombArmed(in.cur); break;
+    case Z::BOMB_ARMED: HandleKeysBombArmed(in.cur, in.dir); break;
     case Z::CROSSBOW_IDLE: HandleKeysCrossbowIdle(in.pressed, joystick ? joystick->GetCrtAngle() : -1); break;
     case Z::SILENT_KILL_IDLE:
     case Z::SILENT_KILL_IDLE_FROM_GRAB: HandleKeysSilentKill(in); break;

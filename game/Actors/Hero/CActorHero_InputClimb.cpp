@@ -420,6 +420,18 @@ void CActorHero::LeaveRope()
     m_nGrapplingHookState = 0;
 }
 
+void CActorHero::FlyOffRope()
+{
+    // The rope swings on slower, free for the next one to grab.
+    if (m_pRope)
+        m_pRope->m_nOmega -= ROPE_OMEGA_LOSS;
+    LeaveRope();
+    m_dir = m_desired_dir;
+    m_on_ground = 0;
+    m_pRigidPlatform = nullptr;
+    m_nJumpCount = 0;
+}
+
 void CActorHero::HandleKeysRope(KeyFrame& in)
 {
     // Hook to hook: the next point in reach is thrown at from the air
@@ -453,12 +465,7 @@ void CActorHero::HandleKeysRope(KeyFrame& in)
         m_vSpd.x += turned.x;
         m_vSpd.y += turned.y;
         m_vSpd.z += impulse.z;
-        rope->m_nOmega -= ROPE_OMEGA_LOSS;
-        LeaveRope();
-        m_dir = m_desired_dir;
-        m_on_ground = 0;
-        m_pRigidPlatform = nullptr;
-        m_nJumpCount = 0;
+        FlyOffRope();
         SetAnim(ZabrinAnim::ROPE_IDLE_TO_JUMP_LONG, ANIM_MODE);
         SetState(Z::JUMP);
         m_fall_initial_z = m_vPos.z;

@@ -30,7 +30,7 @@ const int LOOP = CActorHuman::ANIM_LOOP;
 // Idle voice of the guards.
 enum { SND_IDLE_FIRST = 121, SND_IDLE_LAST = 125, IDLE_VOICE_CHANCE = 9, VOICE_HEIGHT = 179, SOUND_KEY_SLOT = 4 };
 // Stuck test and arrival (cm).
-enum { STUCK_TARGET_DIST = 450, STUCK_PROGRESS = 400, STUCK_FRAMES = 15, ARRIVAL_XY = 29, ARRIVAL_Z = 199 };
+enum { STUCK_TARGET_DIST = 450, STUCK_PROGRESS = 10, STUCK_FRAMES = 15, ARRIVAL_XY = 29, ARRIVAL_Z = 199 };
 // Locomotion speeds: the factor per gait at the normal frame step.
 enum { NORMAL_STEP = 787, K_WALK = 256, K_SLOW_WALK = 160, K_RUN = 512, WALK_SHIFT = 4, WALK_SPEED_Z = -7 };
 // Feint of the combat ring.
@@ -181,7 +181,12 @@ void HumanStateSteps::Locomotion(H& h)
             h.SetAnim(A_BEAM_WALK, LOOP);
     }
 
-    // Stuck: far from the target and less than 4 m on from where the test started.
+    // Stuck: more than 4.5 m from the target and no progress for more than 15
+    // frames in a row. A frame makes no progress while the NPC stands within
+    // 10 cm of where it last made some; the slowest gait covers that in two
+    // frames (a few more in slow motion), so a walker that keeps moving never
+    // raises the event, while one held by a wall or a body raises it on the
+    // sixteenth frame. Each time the NPC gets 10 cm on, the count starts again.
     const long long tx = h.m_targetX - h.position.x, ty = h.m_targetY - h.position.y,
                     tz = h.m_targetZ - h.position.z;
     if (tx * tx + ty * ty + tz * tz > (long long)STUCK_TARGET_DIST * STUCK_TARGET_DIST && !h.m_WalkLocked) {

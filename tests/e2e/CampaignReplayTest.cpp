@@ -109,7 +109,7 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                          {620, "his death: the checkpoint"},
                                          {960, "through the gate"},
                                          {1120, "the patrolling pair"},
-                                         {1640, "the charger's grab"},
+                                         {1560, "the charger's grab"},
                                          {1760, "the shield guard and the charger"},
                                          {2160, "the hero's death"},
                                          {2400, "the restart from the checkpoint"},

@@ -6,8 +6,8 @@
 // its end) lie in tests/fixtures/replay/<leg>/. A replay that goes on from an
 // earlier one starts from that one's reviewed save files, so each replay runs
 // alone. Run with QV_UPDATE_FIXTURES=1 to write the references anew.
+#include "CampaignHome.h"
 #include "ReplayReferences.h"
-#include "SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 using namespace e2e;
 
-enum { CAMPAIGN_LEVEL = 1, TRAINING_YARD = 0, GUARDS_YARD = 1, ROOFTOPS = 2, GATE_HOME = 3 };
+enum { TRAINING_YARD = 0, GUARDS_YARD = 1, ROOFTOPS = 2, GATE_HOME = 3 };
 
 // What the save files must say once a leg has run.
 struct Saved {
@@ -41,14 +41,18 @@ fs::path References(const std::string& leg) { return fs::path(QV_FIXTURES_DIR) /
 
 class CampaignReplay : public ReplayTest {
 protected:
-    // Runs the legs one after the other on one home folder: a fresh one, or a
-    // copy of the save files that the leg `startFrom` left.
-    void Play(const char* startFrom, const std::vector<Leg>& legs)
+    fs::path Home() const { return m_dir / "home"; }
+    // The home holds the save files that the leg `startFrom` left.
+    void StartFrom(const char* startFrom)
     {
-        const fs::path home = m_dir / "home";
-        fs::create_directories(home);
-        for (const std::string& save : startFrom ? SAVES : std::vector<std::string>{})
-            ASSERT_TRUE(fs::copy_file(References(startFrom) / save, home / save)) << startFrom << ": " << save;
+        fs::create_directories(Home());
+        for (const std::string& save : SAVES)
+            ASSERT_TRUE(fs::copy_file(References(startFrom) / save, Home() / save)) << startFrom << ": " << save;
+    }
+    // Runs the legs one after the other on the home folder.
+    void Play(const std::vector<Leg>& legs)
+    {
+        const fs::path home = Home();
         bool written = false;
         for (const Leg& leg : legs) {
             SCOPED_TRACE(leg.name);
@@ -81,7 +85,7 @@ protected:
 
 TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
 {
-    Play(nullptr, {{"campaign_training_yard",
+    Play({{"campaign_training_yard",
                     1300,
                     {
                         {340, "the difficulty list: Easy"},
@@ -101,7 +105,8 @@ TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
 
 TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 {
-    Play("campaign_training_yard", {{"campaign_guards_yard",
+    StartFrom("campaign_training_yard");
+    Play({{"campaign_guards_yard",
                                      2420,
                                      {
                                          {300, "the yard, the companion beside the hero"},
@@ -115,6 +120,46 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                          {2400, "the restart from the checkpoint"},
                                      },
                                      {GUARDS_YARD, true, GUARDS_YARD}}});
+}
+
+TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
+{
+    WriteCampaignHome(Home(), ROOFTOPS);
+    Play({{"campaign_interruptions_1",
+           1500,
+           {
+               {440, "the rooftops' cutscene"},
+               {500, "back from the background: the pause menu"},
+               {540, "leave the mission?"},
+               {720, "the mission menu"},
+               {860, "the guards' yard plays"},
+               {1160, "its first fight won: the checkpoint"},
+               {1320, "the pause menu"},
+               {1440, "the main menu before the game closes"},
+           },
+           {GUARDS_YARD, true, ROOFTOPS}},
+          {"campaign_interruptions_2",
+           1940,
+           {
+               {160, "after quitting, Play goes on with the guards' yard"},
+               {820, "the rooftops' cutscene"},
+               {880, "back from the background: the pause menu"},
+               {1040, "the rooftops restarted from their start"},
+               {1180, "the cutscene again"},
+               {1280, "go back to the last checkpoint?"},
+               {1380, "the rooftops from their checkpoint"},
+               {1460, "off the square's side: the hero's death"},
+               {1700, "the restart from the checkpoint"},
+               {1900, "the main menu before the game closes"},
+           },
+           {ROOFTOPS, true, ROOFTOPS}},
+          {"campaign_interruptions_3",
+           360,
+           {
+               {160, "after quitting, Play goes on with the rooftops"},
+               {340, "up the ladder on the first roof"},
+           },
+           {ROOFTOPS, true, ROOFTOPS}}});
 }
 
 } // namespace

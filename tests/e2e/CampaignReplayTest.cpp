@@ -122,6 +122,28 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                      {GUARDS_YARD, true, GUARDS_YARD}}});
 }
 
+TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
+{
+    WriteCampaignHome(Home(), ROOFTOPS);
+    Play({{"campaign_rooftops",
+           1400,
+           {
+               {460, "the cutscene: the first line"},
+               {500, "the cutscene: the second line"},
+               {640, "onto the beam"},
+               {760, "hanging from the beam"},
+               {900, "up the second house's wall"},
+               {1080, "swinging on the rope"},
+               {1100, "the third roof: the checkpoint"},
+               {1120, "swinging on the hook's rope"},
+               {1180, "on the terrace above the guard"},
+               {1260, "the yard: the chest"},
+               {1300, "the gate home loads"},
+               {1380, "the gate home runs"},
+           },
+           {GATE_HOME, true, GATE_HOME}}});
+}
+
 TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
 {
     WriteCampaignHome(Home(), ROOFTOPS);

@@ -20,12 +20,14 @@ namespace {
 using namespace e2e;
 
 enum { TRAINING_YARD = 0, GUARDS_YARD = 1, ROOFTOPS = 2, GATE_HOME = 3 };
+// The level the profile names as next once the campaign is won.
+enum { CAMPAIGN_WON = 255 };
 
 // What the save files must say once a leg has run.
 struct Saved {
     int checkpointMission;
     bool continuable;
-    int nextMission; // the profile's next mission of the campaign's level
+    int nextLevel, nextMission; // the profile's next of the campaign
 };
 
 struct Leg {
@@ -73,7 +75,7 @@ protected:
             EXPECT_EQ(checkpoint.mission, leg.saved.checkpointMission);
             EXPECT_EQ(checkpoint.continuable, leg.saved.continuable);
             const Progress progress = ReadProgress(ReadAll(home / "options.sav"));
-            EXPECT_EQ(progress.nextLevel, CAMPAIGN_LEVEL);
+            EXPECT_EQ(progress.nextLevel, leg.saved.nextLevel);
             EXPECT_EQ(progress.nextMission, leg.saved.nextMission);
 
             written |= MatchReferences(leg.name, leg.points, home, SAVES);
@@ -100,7 +102,7 @@ TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
                         {1140, "the guards' yard loads"},
                         {1240, "the guards' yard runs"},
                     },
-                    {GUARDS_YARD, true, GUARDS_YARD}}});
+                    {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
 TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
@@ -119,7 +121,7 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                          {2160, "the hero's death"},
                                          {2400, "the restart from the checkpoint"},
                                      },
-                                     {GUARDS_YARD, true, GUARDS_YARD}}});
+                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
@@ -141,7 +143,23 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
                {1300, "the gate home loads"},
                {1380, "the gate home runs"},
            },
-           {GATE_HOME, true, GATE_HOME}}});
+           {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
+}
+
+TEST_F(CampaignReplay, TheGateHomeEndsTheCampaign)
+{
+    StartFrom("campaign_rooftops");
+    Play({{"campaign_gate_home",
+           600,
+           {
+               {160, "the gate home, going on from the rooftops"},
+               {340, "over the low wall"},
+               {380, "the last message"},
+               {420, "the campaign is won"},
+               {480, "the main menu"},
+               {580, "a new game: the hard way is open"},
+           },
+           {TRAINING_YARD, false, CAMPAIGN_WON, TRAINING_YARD}}});
 }
 
 TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
@@ -159,7 +177,7 @@ TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCam
                {1320, "the pause menu"},
                {1440, "the main menu before the game closes"},
            },
-           {GUARDS_YARD, true, ROOFTOPS}},
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, ROOFTOPS}},
           {"campaign_interruptions_2",
            1940,
            {
@@ -174,14 +192,14 @@ TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCam
                {1700, "the restart from the checkpoint"},
                {1900, "the main menu before the game closes"},
            },
-           {ROOFTOPS, true, ROOFTOPS}},
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}},
           {"campaign_interruptions_3",
            360,
            {
                {160, "after quitting, Play goes on with the rooftops"},
                {340, "up the ladder on the first roof"},
            },
-           {ROOFTOPS, true, ROOFTOPS}}});
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});
 }
 
 } // namespace

@@ -44,14 +44,15 @@ struct Checkpoint {
 inline Checkpoint ReadCheckpoint(const std::string& file)
 {
     Checkpoint c;
+    // A cleared checkpoint stops after the flag that it cannot be continued.
     const std::vector<uint8_t> head = PackHead(file, 8);
-    if (head.size() < 8 || !std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC))
+    if (head.size() < 7 || !std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC))
         return c;
     c.valid = true;
     c.mission = head[4];
     c.level = head[5];
     c.continuable = head[6] != 0;
-    c.minimal = head[7] != 0;
+    c.minimal = head.size() > 7 && head[7] != 0;
     return c;
 }
 

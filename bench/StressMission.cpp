@@ -62,6 +62,25 @@ CollisionWorldData Terrain(const StressSize& s)
     return w;
 }
 
+// Corners a, b, c, d of a square as two faces, its texture spread over it once.
+void AddSquare(MorphMesh& mesh, int16_t a, int16_t b, int16_t c, int16_t d, int16_t material, uint32_t shade)
+{
+    const int16_t corners[2][3] = {{a, b, c}, {a, c, d}};
+    const int16_t uv[2][6] = {{0, 0, 1023, 0, 1023, 1023}, {0, 0, 1023, 1023, 0, 1023}};
+    for (int t = 0; t < 2; ++t) {
+        MorphFace f;
+        f.v1 = corners[t][0];
+        f.v2 = corners[t][1];
+        f.v3 = corners[t][2];
+        f.material = material;
+        for (int k = 0; k < 6; ++k)
+            f.uv[k] = uv[t][k];
+        for (uint32_t& colour : f.colour)
+            colour = shade;
+        mesh.faces.push_back(f);
+    }
+}
+
 // A square of TILE_CELLS x TILE_CELLS cells, its corner at the origin, two faces a
 // cell, shaded in a checker so that the cells read.
 MorphObject TerrainTile()
@@ -75,21 +94,7 @@ MorphObject TerrainTile()
         for (int i = 0; i < n; ++i) {
             const int16_t a = (int16_t)(j * row + i), b = (int16_t)(a + 1), c = (int16_t)(a + 1 + row),
                           d = (int16_t)(a + row);
-            const uint32_t shade = (i + j) % 2 ? 0xC8C8C8 : 0xF0F0F0;
-            const int16_t quad[2][3] = {{a, b, c}, {a, c, d}};
-            const int16_t uv[2][6] = {{0, 0, 1023, 0, 1023, 1023}, {0, 0, 1023, 1023, 0, 1023}};
-            for (int t = 0; t < 2; ++t) {
-                MorphFace f;
-                f.v1 = quad[t][0];
-                f.v2 = quad[t][1];
-                f.v3 = quad[t][2];
-                f.material = mkdata::TEX_GROUND;
-                for (int k = 0; k < 6; ++k)
-                    f.uv[k] = uv[t][k];
-                for (uint32_t& colour : f.colour)
-                    colour = shade;
-                mesh.faces.push_back(f);
-            }
+            AddSquare(mesh, a, b, c, d, mkdata::TEX_GROUND, (i + j) % 2 ? 0xC8C8C8 : 0xF0F0F0);
         }
     MorphObject o;
     o.meshes.push_back(mesh);
@@ -110,18 +115,7 @@ MorphObject Pane()
     mesh.name = "pane";
     mesh.nv = 4;
     mesh.flags = 3;
-    const int16_t faces[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    const int16_t uv[2][6] = {{0, 1023, 1023, 1023, 1023, 0}, {0, 1023, 1023, 0, 0, 0}};
-    for (int t = 0; t < 2; ++t) {
-        MorphFace f;
-        f.v1 = faces[t][0];
-        f.v2 = faces[t][1];
-        f.v3 = faces[t][2];
-        f.material = PANE_TEXTURE;
-        for (int k = 0; k < 6; ++k)
-            f.uv[k] = uv[t][k];
-        mesh.faces.push_back(f);
-    }
+    AddSquare(mesh, 0, 1, 2, 3, PANE_TEXTURE, 0xFFFFFF);
     MorphObject o;
     o.meshes.push_back(mesh);
     MorphAnimation rest;

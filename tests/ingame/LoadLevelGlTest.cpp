@@ -133,8 +133,9 @@ TEST_F(LoadLevelTest, EachRunningFrameCountsTheCollisionQueriesAfresh)
         EXPECT_EQ(world->m_bGatherChecksActive, 1);
         EXPECT_EQ(world->m_nRayXNegChecks, 0);
         EXPECT_LT(world->m_nAABoxChecks, 100000);
-        if (frame > 0) // the first frame starts the fade-in and the hero stands still
+        if (frame > 0) { // the first frame starts the fade-in and the hero stands still
             EXPECT_GT(world->m_nRayZNegChecks, 0) << "the hero's ground ray of this frame";
+        }
     }
     game->ClearStateStack();
 }

@@ -167,8 +167,9 @@ TEST(HintManager, GetHintFindsTheNearestCountedRecordInThePlaneWithinRange)
     for (const auto& c : cases) {
         found = FollowHint{};
         EXPECT_EQ(hints.GetHint(c.x, c.y, 5000, c.range, found), c.found) << c.x << " " << c.range;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(found.m_id, c.id) << c.x << " " << c.range;
+        }
     }
     ASSERT_TRUE(hints.GetHint(2000, 0, -800, 0, found));
     EXPECT_EQ(found.m_hint, FollowHintTypes::HINT_JUMP) << "the height does not count";

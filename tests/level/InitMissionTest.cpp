@@ -207,8 +207,9 @@ TEST(InitMission, APlacedPowerUpOrbAppearsWhenTheHeroWalksUpToIt)
             EXPECT_EQ(orb.position.x, ORB_X);
             EXPECT_EQ(orb.position.y, LANE_Y);
         }
-        if (releasedAt < 0)
+        if (releasedAt < 0) {
             EXPECT_EQ(activeOrbs(), 0);
+        }
     }
     EXPECT_GT(releasedAt, 0) << "the hero reached the window at " << hero->position.x;
     EXPECT_EQ(game->m_pPlayerProfile->m_nTotalOrbs, orbsBefore + 1) << "collected at " << hero->position.x;

@@ -128,7 +128,7 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
     WriteCampaignHome(Home(), ROOFTOPS);
     Play({{"campaign_rooftops",
-           1400,
+           1560,
            {
                {460, "the cutscene: the first line"},
                {500, "the cutscene: the second line"},
@@ -139,9 +139,10 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
                {1100, "the third roof: the checkpoint"},
                {1120, "swinging on the hook's rope"},
                {1180, "on the terrace above the guard"},
-               {1260, "the yard: the chest"},
-               {1300, "the gate home loads"},
-               {1380, "the gate home runs"},
+               {1240, "behind the second guard"},
+               {1260, "the stealth kill"},
+               {1380, "the yard's exit"},
+               {1440, "the gate home runs"},
            },
            {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
 }

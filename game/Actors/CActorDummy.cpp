@@ -389,20 +389,16 @@ int CActorDummy::GetCollisionBetween(CActorDummy const* other, int high)
 
 // ---- save block ----
 
-int CActorDummy::SaveActorDummy(StoragePack* pack)
+void CActorDummy::SaveCarriedSlots(StoragePack* pack)
 {
     pack->WriteU8(m_selectedWeapon);
     pack->WriteU8(m_lastSelectedWeapon);
     pack->WriteU8(m_nbActorObjects);
     for (int i = 0; i < m_nbActorObjects; ++i)
         pack->WriteS32(m_actorObjectsPH ? m_actorObjectsPH[i] : -1);
-    pack->WriteU16((u16)GetMaxHealthPoints());
-    pack->WriteU16((u16)GetHealthPoints());
-    pack->WriteS32(m_timer);
-    return 1;
 }
 
-int CActorDummy::LoadActorDummy(StoragePack* pack)
+int CActorDummy::LoadCarriedSlots(StoragePack* pack)
 {
     m_selectedWeapon = pack->ReadU8();
     m_lastSelectedWeapon = pack->ReadU8();
@@ -422,8 +418,23 @@ int CActorDummy::LoadActorDummy(StoragePack* pack)
     }
     if (n < capacity)
         m_nbActorObjects = (u8)n;
+    return n > capacity ? -1 : 0;
+}
+
+int CActorDummy::SaveActorDummy(StoragePack* pack)
+{
+    SaveCarriedSlots(pack);
+    pack->WriteU16((u16)GetMaxHealthPoints());
+    pack->WriteU16((u16)GetHealthPoints());
+    pack->WriteS32(m_timer);
+    return 1;
+}
+
+int CActorDummy::LoadActorDummy(StoragePack* pack)
+{
+    const int slots = LoadCarriedSlots(pack);
     SetMaxHealthPoints(pack->ReadU16());
     SetHealthPoints(pack->ReadU16());
     m_timer = pack->ReadS32();
-    return n > capacity ? -1 : 0;
+    return slots;
 }

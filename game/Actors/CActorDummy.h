@@ -92,6 +92,11 @@ public:
     // 0, or -1 for a stored placeholder count above the slots this character has
     // (the excess is read and dropped so the pack stays in step).
     virtual int LoadActorDummy(StoragePack* pack);
+    // The head that both save blocks (this one and the hero's) share: the weapons,
+    // the slot count and the placeholders. Loading takes the saved count as the
+    // count; 0, or -1 for a count above the slots this character has.
+    void SaveCarriedSlots(StoragePack* pack);
+    int LoadCarriedSlots(StoragePack* pack);
     virtual void RenderWeaponTrail(CLib3D*) {}
     virtual int IsActorVisible(CLib3D* lib);
     virtual int HasSwordOut();

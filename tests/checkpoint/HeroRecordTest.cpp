@@ -61,8 +61,8 @@ TEST(HeroRecord, TheSavedSlotCountBecomesTheHerosCount)
     for (int i = 0; i < CActorHero::HERO_OBJECT_SLOTS; ++i)
         EXPECT_EQ(h->m_actorObjectsPH[i], 10 + i) << i;
 
-    // A record of three slots: the slots end there, the objects past them go,
-    // and the rest of the record is read in step.
+    // A record of three slots: the slots in use end there and the rest of the
+    // record is read in step; the objects past them wait in their slots.
     ASSERT_EQ(h->InitActorObject(LW_BAKED, 5, -1), 0);
     h->m_nbActorObjects = 3;
     h->m_nrFramesWalking = 77;
@@ -74,13 +74,18 @@ TEST(HeroRecord, TheSavedSlotCountBecomesTheHerosCount)
     EXPECT_EQ(h->m_nbActorObjects, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(h->m_actorObjectsPH[i], 10 + i) << i;
-    for (int i = 3; i < CActorHero::HERO_OBJECT_SLOTS; ++i)
-        EXPECT_EQ(h->m_actorObjects[i], nullptr) << i;
     EXPECT_EQ(h->m_nrFramesWalking, 77u);
-    // And it is saved again as three.
+    EXPECT_FALSE(h->HasSwordOut()) << "no sword slot in use";
+    // It is saved again as three, and a record of all seven takes them up again.
     Record again;
     again.Save(h);
     EXPECT_EQ(again.Size(), three.Size());
+    CActor* carried = h->m_actorObjects[5];
+    ASSERT_NE(carried, nullptr);
+    ASSERT_EQ(all.Load(h), 0);
+    EXPECT_EQ(h->m_nbActorObjects, CActorHero::HERO_OBJECT_SLOTS);
+    EXPECT_EQ(h->m_actorObjects[5], carried);
+    EXPECT_EQ(h->m_actorObjectsPH[5], 15);
 }
 
 TEST(HeroRecord, HealthComesBackAsTheSameShareOfTheNewMaximum)

@@ -30,13 +30,13 @@ void RemoveFolder(const std::string& folder) { std::filesystem::remove_all(folde
 
 // As the application's initialisation: the renderer's state, the reserved texture
 // names, the batcher, the game object, the touch manager and the scratch zone.
-BenchGame::BenchGame(const std::string& home)
+BenchGame::BenchGame(const std::string& home, const char* res)
 {
     if (!m_gl.ok())
         return;
     Platform::Config config;
     config.headless = true;
-    config.resDir = SampleData();
+    config.resDir = res;
     config.homeDir = home.c_str();
     Platform::Configure(config);
 

@@ -12,14 +12,17 @@ class cGame;
 
 namespace bench {
 
+// The sample data set's folder (the build's data folder).
+const char* SampleData();
+
 class BenchGame {
 public:
     // The play frame period: the budget a frame of the running mission has.
     static constexpr int FRAME_MS = 47;
 
     // home: the folder behind "/Home/" (kept, so a profile written by one run is
-    // found by the next).
-    explicit BenchGame(const std::string& home);
+    // found by the next); res: the data set behind "/Res/".
+    explicit BenchGame(const std::string& home, const char* res = SampleData());
     ~BenchGame();
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
@@ -42,8 +45,6 @@ private:
     bool m_ok = false;
 };
 
-// The sample data set's folder (the build's data folder).
-const char* SampleData();
 // A fresh empty folder under the temporary folder; removed by RemoveFolder.
 std::string MakeFolder(const char* tag);
 void RemoveFolder(const std::string& folder);

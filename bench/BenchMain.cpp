@@ -1,9 +1,12 @@
 // Runs the benchmarks, then prints where the game stands against its targets:
 // a frame under 1/25 of the frame budget, a load under 1.5 times reading and
 // inflating the same data, the game's own heap under 64 MB (the process's peak
-// resident size beside it, the graphics driver's memory included).
+// resident size beside it, the graphics driver's memory included); and for the
+// generated mission at the limits, a frame under 1/10 of the budget that grows
+// no faster than the work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -21,28 +24,64 @@ namespace {
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
+// A mission's load against reading and inflating its data.
+void PrintLoad(const char* what, const bench::MissionResults& m)
+{
+    if (m.loadMs > 0 && m.readMs > 0)
+        std::printf("  %-15s %.2f ms against %.2f ms to read and inflate its data = %.2fx (target under 1.5x): %s\n", what,
+                    m.loadMs, m.readMs, m.loadMs / m.readMs, Verdict(m.loadMs / m.readMs < 1.5));
+}
+
+// How the generated mission's frame grows from a quarter to a half to all of the
+// limits: the work doubles at each step, so the frame should at most double.
+void PrintGrowth()
+{
+    static const char* const names[] = {"a quarter", "a half", "all"};
+    const bench::MissionResults* m = &g_results.missions[bench::SLOT_QUARTER];
+    std::printf("\nThe generated mission at a share of the limits:\n");
+    for (int i = 0; i < 3; ++i) {
+        if (m[i].frameMs <= 0)
+            continue;
+        std::printf("  %-9s frame %.3f ms of CPU = 1/%.0f of the budget", names[i], m[i].frameMs,
+                    bench::BenchGame::FRAME_MS / m[i].frameMs);
+        if (i > 0 && m[i - 1].frameMs > 0)
+            std::printf(", %.2fx the size before (at most 2x)", m[i].frameMs / m[i - 1].frameMs);
+        if (m[i].loadMs > 0 && m[i].readMs > 0)
+            std::printf("; load %.2f ms = %.2fx reading its data", m[i].loadMs, m[i].loadMs / m[i].readMs);
+        std::printf("\n");
+    }
+    const bench::MissionResults& full = m[2];
+    if (full.frameMs > 0) {
+        const double share = full.frameMs / bench::BenchGame::FRAME_MS;
+        std::printf("  at all of the limits the frame takes 1/%.0f of the budget (target under 1/10): %s\n", 1.0 / share,
+                    Verdict(share < 0.1));
+        std::printf("  at all of the limits the game's own heap peaks at %.1f MB (target under 64 MB): %s\n",
+                    full.peakHeap / (1024.0 * 1024.0), Verdict(full.peakHeap < 64ll * 1024 * 1024));
+    }
+}
+
 void PrintSummary()
 {
     const double mb = 1024.0 * 1024.0;
+    const bench::MissionResults& sample = g_results.missions[bench::SLOT_SAMPLE];
     std::printf("\nAgainst the targets:\n");
-    if (g_results.frameMs > 0) {
-        const double share = g_results.frameMs / bench::BenchGame::FRAME_MS;
+    if (sample.frameMs > 0) {
+        const double share = sample.frameMs / bench::BenchGame::FRAME_MS;
         std::printf("  mission frame   %.3f ms of CPU = 1/%.0f of the %d ms budget (target under 1/25): %s\n",
-                    g_results.frameMs, 1.0 / share, (int)bench::BenchGame::FRAME_MS, Verdict(share < 1.0 / 25));
+                    sample.frameMs, 1.0 / share, (int)bench::BenchGame::FRAME_MS, Verdict(share < 1.0 / 25));
     }
-    if (g_results.loadMs > 0 && g_results.readMs > 0) {
-        const double ratio = g_results.loadMs / g_results.readMs;
-        std::printf("  mission load    %.2f ms against %.2f ms to read and inflate its data = %.2fx (target under 1.5x): %s\n",
-                    g_results.loadMs, g_results.readMs, ratio, Verdict(ratio < 1.5));
-    }
+    PrintLoad("mission load", sample);
     if (g_results.startUpMs > 0)
         std::printf("  start-up        %.1f ms of CPU to the main menu\n", g_results.startUpMs);
-    const GameHeapStats heap = GetGameHeapStats();
+    long long peak = std::max(GetGameHeapStats().peak, g_results.earlierHeapPeak);
+    for (const bench::MissionResults& m : g_results.missions)
+        peak = std::max(peak, m.peakHeap);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("  peak heap       %.1f MB held by the game's own code (target under 64 MB): %s\n", heap.peak / mb,
-                Verdict(heap.peak < 64 * mb));
+    std::printf("  peak heap       %.1f MB held by the game's own code (target under 64 MB): %s\n", peak / mb,
+                Verdict(peak < 64 * mb));
     std::printf("  peak RSS        %.1f MB for the whole process, driver included\n", usage.ru_maxrss / 1024.0);
+    PrintGrowth();
 }
 
 } // namespace

@@ -4,11 +4,22 @@
 
 namespace bench {
 
-struct BenchResults {
-    double startUpMs = 0;
+struct MissionResults {
     double loadMs = 0;
     double readMs = 0;
     double frameMs = 0;
+    long long peakHeap = 0; // the game's own heap over the load and the frames
+};
+
+// The measured missions: the first sample mission, then the generated mission at
+// a quarter, a half and all of the limits.
+enum { SLOT_SAMPLE, SLOT_QUARTER, SLOT_HALF, SLOT_FULL, MISSION_SLOTS };
+
+struct BenchResults {
+    double startUpMs = 0;
+    // The game's heap peak before a frame benchmark started counting anew.
+    long long earlierHeapPeak = 0;
+    MissionResults missions[MISSION_SLOTS];
 };
 
 extern BenchResults g_results;

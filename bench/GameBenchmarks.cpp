@@ -1,18 +1,24 @@
-// The game's speed on the sample data set: start-up to the main menu, the load
-// of the first mission against only reading and inflating what it reads, and a
-// running mission's frame against the frame budget.
+// The game's speed: start-up to the main menu, then for the first sample mission
+// and for a generated mission at a quarter, a half and all of a level's limits,
+// the load against only reading and inflating what it reads, and a running
+// frame against the frame budget.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchGame.h"
 #include "BenchResults.h"
+#include "DebugCheats.h"
 #include "Game.h"
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/gxGameState.h"
+#include "Game_Mem.h"
+#include "StressMission.h"
 #include "common/LZMAFile.h"
 #include "menu/GS_SelectLanguage.h"
 
@@ -94,11 +100,13 @@ struct StreamRead {
     bool compressed;
     unsigned delivered;
 };
-std::vector<StreamRead> s_trace;
+// The streams each measured mission's load read, by its results slot.
+std::map<int, std::vector<StreamRead>> s_traces;
+std::vector<StreamRead>* s_trace = nullptr;
 
 void RecordStream(const char* name, int offset, bool compressed, unsigned delivered)
 {
-    s_trace.push_back({ name, offset, compressed, delivered });
+    s_trace->push_back({ name, offset, compressed, delivered });
 }
 
 // Opens each stream the load read and reads as much of it again, in large reads.
@@ -122,6 +130,140 @@ bool ReadAndInflate(const std::vector<StreamRead>& streams)
     return true;
 }
 
+
+// The generated missions' data sets, written once for the run and removed after it.
+struct StressFolders {
+    std::map<int, std::string> dirs;
+    ~StressFolders()
+    {
+        for (const auto& d : dirs)
+            RemoveFolder(d.second);
+    }
+};
+
+// The data set of a generated mission at `quarters` quarters of the limits; null
+// when it cannot be written.
+const char* StressData(int quarters, benchmark::State& state)
+{
+    static StressFolders s_folders;
+    auto known = s_folders.dirs.find(quarters);
+    if (known != s_folders.dirs.end())
+        return known->second.c_str();
+    const std::string dir = MakeFolder(("stress" + std::to_string(quarters)).c_str());
+    std::string error;
+    if (!WriteStressData(SampleData(), dir, StressAt(quarters), error)) {
+        RemoveFolder(dir);
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    return s_folders.dirs.emplace(quarters, dir).first->second.c_str();
+}
+
+void MeasureLoad(benchmark::State& state, const char* res, int slot)
+{
+    MissionResults& out = g_results.missions[slot];
+    BenchGame g(ReturningPlayerHome(), res);
+    if (!ReachMainMenu(g, state))
+        return;
+    std::vector<StreamRead>& trace = s_traces[slot];
+    double cpu = 0;
+    for (auto _ : state) {
+        trace.clear();
+        s_trace = &trace;
+        LZMAFile::SetStreamTrace(RecordStream);
+        double start = ThreadCpuMs();
+        bool loaded = LoadMission(g.game());
+        cpu += ThreadCpuMs() - start;
+        LZMAFile::SetStreamTrace(nullptr);
+        if (!loaded) {
+            state.SkipWithError("the mission does not load");
+            return;
+        }
+        state.PauseTiming();
+        g.game()->quitGameToMenu();
+        state.ResumeTiming();
+    }
+    out.loadMs = cpu / state.iterations();
+    state.counters["cpu_ms"] = out.loadMs;
+    state.counters["streams"] = (double)trace.size();
+}
+
+void MeasureReadAndInflate(benchmark::State& state, const char* res, int slot)
+{
+    MissionResults& out = g_results.missions[slot];
+    const std::vector<StreamRead>& trace = s_traces[slot];
+    if (trace.empty()) {
+        state.SkipWithError("no load was traced (the load benchmark runs first)");
+        return;
+    }
+    // The game gives the compressed streams their scratch zone.
+    BenchGame g(ReturningPlayerHome(), res);
+    if (!ReachMainMenu(g, state))
+        return;
+    double cpu = 0;
+    unsigned long long bytes = 0;
+    for (auto _ : state) {
+        double start = ThreadCpuMs();
+        if (!ReadAndInflate(trace)) {
+            state.SkipWithError("a stream the load read cannot be read again");
+            return;
+        }
+        cpu += ThreadCpuMs() - start;
+    }
+    for (const StreamRead& s : trace)
+        bytes += s.delivered;
+    out.readMs = cpu / state.iterations();
+    state.counters["cpu_ms"] = out.readMs;
+    state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
+}
+
+// Frames of the running mission; the hero cannot die (the stress mission's
+// guards fight him all along), and the game's heap peak is taken over the load
+// and the frames.
+void MeasureFrame(benchmark::State& state, const char* res, int slot)
+{
+    MissionResults& out = g_results.missions[slot];
+    BenchGame g(ReturningPlayerHome(), res);
+    if (!ReachMainMenu(g, state))
+        return;
+    g_results.earlierHeapPeak = std::max(g_results.earlierHeapPeak, GetGameHeapStats().peak);
+    ResetGameHeapPeak();
+    if (!g.game()->StartLevelLoad(SAMPLE_LEVEL, SAMPLE_MISSION)) {
+        state.SkipWithError("the mission does not start loading");
+        return;
+    }
+    g.game()->ChangeState(new GS_LoadLevel(true, 0, false, true));
+    if (g.RunUntilState(STATE_KIND_RUN, MAX_FRAMES) < 0) {
+        state.SkipWithError("the mission never runs");
+        return;
+    }
+    g_bCheatGodMode = true;
+    // Past the first frames' fade and save.
+    for (int i = 0; i < 60; ++i) {
+        g.Frame();
+        g.FinishDrawing();
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ThreadCpuMs();
+        g.Frame();
+        cpu += ThreadCpuMs() - start;
+        state.PauseTiming();
+        g.FinishDrawing();
+        state.ResumeTiming();
+    }
+    g_bCheatGodMode = false;
+    out.frameMs = cpu / state.iterations();
+    out.peakHeap = GetGameHeapStats().peak;
+    state.counters["cpu_ms"] = out.frameMs;
+    state.counters["of_budget"] = out.frameMs / BenchGame::FRAME_MS;
+}
+
+int StressSlot(int quarters)
+{
+    return quarters == 1 ? SLOT_QUARTER : quarters == 2 ? SLOT_HALF : SLOT_FULL;
+}
+
 } // namespace
 
 void BM_StartUpToMainMenu(benchmark::State& state)
@@ -142,95 +284,39 @@ void BM_StartUpToMainMenu(benchmark::State& state)
     state.counters["cpu_ms"] = g_results.startUpMs;
 }
 
-void BM_MissionLoad(benchmark::State& state)
-{
-    BenchGame g(ReturningPlayerHome());
-    if (!ReachMainMenu(g, state))
-        return;
-    double cpu = 0;
-    for (auto _ : state) {
-        s_trace.clear();
-        LZMAFile::SetStreamTrace(RecordStream);
-        double start = ThreadCpuMs();
-        bool loaded = LoadMission(g.game());
-        cpu += ThreadCpuMs() - start;
-        LZMAFile::SetStreamTrace(nullptr);
-        if (!loaded) {
-            state.SkipWithError("the sample mission does not load");
-            return;
-        }
-        state.PauseTiming();
-        g.game()->quitGameToMenu();
-        state.ResumeTiming();
-    }
-    g_results.loadMs = cpu / state.iterations();
-    state.counters["cpu_ms"] = g_results.loadMs;
-    state.counters["streams"] = (double)s_trace.size();
-}
-
+void BM_MissionLoad(benchmark::State& state) { MeasureLoad(state, SampleData(), SLOT_SAMPLE); }
 void BM_ReadAndInflateMissionFiles(benchmark::State& state)
 {
-    if (s_trace.empty()) {
-        state.SkipWithError("no load was traced (the load benchmark runs first)");
-        return;
-    }
-    // The game gives the compressed streams their scratch zone.
-    BenchGame g(ReturningPlayerHome());
-    if (!ReachMainMenu(g, state))
-        return;
-    double cpu = 0;
-    unsigned long long bytes = 0;
-    for (auto _ : state) {
-        double start = ThreadCpuMs();
-        if (!ReadAndInflate(s_trace)) {
-            state.SkipWithError("a stream the load read cannot be read again");
-            return;
-        }
-        cpu += ThreadCpuMs() - start;
-    }
-    for (const StreamRead& s : s_trace)
-        bytes += s.delivered;
-    g_results.readMs = cpu / state.iterations();
-    state.counters["cpu_ms"] = g_results.readMs;
-    state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
+    MeasureReadAndInflate(state, SampleData(), SLOT_SAMPLE);
 }
+void BM_MissionFrame(benchmark::State& state) { MeasureFrame(state, SampleData(), SLOT_SAMPLE); }
 
-void BM_MissionFrame(benchmark::State& state)
+// The generated mission; the argument is the share of the limits in quarters.
+void BM_StressLoad(benchmark::State& state)
 {
-    BenchGame g(ReturningPlayerHome());
-    if (!ReachMainMenu(g, state))
-        return;
-    if (!g.game()->StartLevelLoad(SAMPLE_LEVEL, SAMPLE_MISSION)) {
-        state.SkipWithError("the sample mission does not start loading");
-        return;
-    }
-    g.game()->ChangeState(new GS_LoadLevel(true, 0, false, true));
-    if (g.RunUntilState(STATE_KIND_RUN, MAX_FRAMES) < 0) {
-        state.SkipWithError("the sample mission never runs");
-        return;
-    }
-    // Past the first frames' fade and save.
-    for (int i = 0; i < 60; ++i) {
-        g.Frame();
-        g.FinishDrawing();
-    }
-    double cpu = 0;
-    for (auto _ : state) {
-        double start = ThreadCpuMs();
-        g.Frame();
-        cpu += ThreadCpuMs() - start;
-        state.PauseTiming();
-        g.FinishDrawing();
-        state.ResumeTiming();
-    }
-    g_results.frameMs = cpu / state.iterations();
-    state.counters["cpu_ms"] = g_results.frameMs;
-    state.counters["of_budget"] = g_results.frameMs / BenchGame::FRAME_MS;
+    const int q = (int)state.range(0);
+    if (const char* res = StressData(q, state))
+        MeasureLoad(state, res, StressSlot(q));
+}
+void BM_StressReadAndInflate(benchmark::State& state)
+{
+    const int q = (int)state.range(0);
+    if (const char* res = StressData(q, state))
+        MeasureReadAndInflate(state, res, StressSlot(q));
+}
+void BM_StressFrame(benchmark::State& state)
+{
+    const int q = (int)state.range(0);
+    if (const char* res = StressData(q, state))
+        MeasureFrame(state, res, StressSlot(q));
 }
 
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MissionLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReadAndInflateMissionFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_StressLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4);
+BENCHMARK(BM_StressReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4);
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->Iterations(500)->Arg(1)->Arg(2)->Arg(4);
 
 } // namespace bench

@@ -16,8 +16,9 @@ class cGameInformation : public UIViewController {
 public:
     enum {
         FROM_SIZE = 12,
+        // Where the description rests, a demo's too: its first line must lie below
+        // the clip's top to be drawn at all.
         DESCRIPTION_TOP = 175,
-        DEMO_DESCRIPTION_TOP = 160,
         COAST_MS = 1000,
         SCREENSHOT_GAP = 25,
     };

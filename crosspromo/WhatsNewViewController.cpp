@@ -98,8 +98,11 @@ WhatsNewViewController::WhatsNewViewController(int coverIndex, int type) : m_cov
     m_screenshotBgImageView = NewHudView(cKiv::m_screenshotBackgroundImage, CGRect(0, 56, 320, 174));
     m_screenshotBgImageViewP = NewHudView(cKiv::m_screenshotBackgroundImageP, CGRect(0, 56, 320, 174));
     m_screenshotImageView = NEW_KIV UIImageView();
-    if (m_screenshotImageView)
+    if (m_screenshotImageView) {
         m_screenshotImageView->setFrame(CGRect(SHOT_X, SHOT_Y, 256, 170));
+        // Landscape pictures come at any size: each is fitted into the area.
+        m_screenshotImageView->scaleToFit = true;
+    }
     m_screenshotImageViewP = NEW_KIV UIImageView();
     if (m_screenshotImageViewP)
         m_screenshotImageViewP->setFrame(CGRect(SHOT_X, SHOT_Y, 130, 170));
@@ -239,7 +242,11 @@ void WhatsNewViewController::update()
         m_currentGame->OpenBuyLink(FromTag());
         ClearKivTouchPoints();
     }
-    // Zone 2 (the video link) is never registered by this view.
+    // The video link answers only where its button's zone is registered.
+    if (m_videoButton && m_videoButton->isFrame(TOUCH_EVENT_RELEASE) && m_videoButton->m_enabled && m_currentGame) {
+        m_currentGame->OpenVideoLink(FromTag());
+        ClearKivTouchPoints();
+    }
     if (m_screenViewButton && m_screenViewButton->isFrame(TOUCH_EVENT_RELEASE) && m_screenViewButton->m_enabled) {
         openGameInformation();
         ClearKivTouchPoints();
@@ -315,6 +322,9 @@ void WhatsNewViewController::hide()
 
 void WhatsNewViewController::paint()
 {
+    // Only the pair of the current screenshot's orientation is shown.
+    Paint(m_screenshotImageView);
+    Paint(m_screenshotBgImageView);
     Paint(m_screenshotImageViewP);
     Paint(m_screenshotBgImageViewP);
     Paint(m_lineView1);

@@ -745,10 +745,14 @@ void cKiv::touchPressed(int index, int x, int y, int tapCount)
     m_pTouchManager->touchPress(index, x, y);
 }
 
+// A touch point without a start (-1) has been lifted or cleared; one that starts on
+// the screen's left edge (x 0) is down like any other.
+bool cKiv::TouchIsDown() const { return m_pTouchManager->getTouchPoint(0)->startX >= 0; }
+
 void cKiv::touchMoved(int index, int x, int y)
 {
     if (m_iState == KIV_STATE_NOTHING || m_iState == KIV_STATE_END || !m_pTouchManager || index != 0 ||
-        m_pTouchManager->getTouchPoint(0)->startX <= 0)
+        !TouchIsDown())
         return;
     const TouchPoint* p = m_pTouchManager->getTouchPoint(0);
     handleTouch(MakeTouch(x, y, p->currentX, p->currentY, UITouchPhaseMoved, 1));
@@ -758,7 +762,7 @@ void cKiv::touchMoved(int index, int x, int y)
 void cKiv::touchReleased(int index, int x, int y)
 {
     if (m_iState == KIV_STATE_NOTHING || m_iState == KIV_STATE_END || !m_pTouchManager || index != 0 ||
-        m_pTouchManager->getTouchPoint(0)->startX <= 0)
+        !TouchIsDown())
         return;
     const TouchPoint* p = m_pTouchManager->getTouchPoint(0);
     handleTouch(MakeTouch(x, y, p->currentX, p->currentY, UITouchPhaseEnded, 1));

@@ -105,6 +105,8 @@ public:
     void touchPressed(int index, int x, int y, int tapCount);
     void touchMoved(int index, int x, int y);
     void touchReleased(int index, int x, int y);
+    // Touch 0 is down: it has a start point (moves and releases count only then).
+    bool TouchIsDown() const;
 
     // The tab views, the cover flow and its gestures, the current entries'
     // screenshots and link opening (cKivCoverFlow.cpp).
@@ -126,6 +128,8 @@ public:
     void FreeScreenshots();
     bool NeedsScreenshotsForGame(int i);
     void openUrl(const char* lnk, bool displayLink, int msgNum);
+    // The catalogue shows its free table: pages and links are the demos'.
+    bool ShowsDemos() const;
 
     char* getPathRes() { return m_pathRes; }
     char* getPathRMS() { return m_pathRMS; }

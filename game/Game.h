@@ -124,6 +124,8 @@ public:
     void Minimap_PaintActorIcons(int heroMinimapX, int heroMinimapY, int mapDrawX);
     int Minimap_GetObjectX(int levelX);
     int Minimap_GetObjectY(int levelY);
+    // String id of the name of weapon idWeapon (0..4); any other id gives 15.
+    static int getWeaponName(int idWeapon);
     // The sprite of a slot, null when the slot is out of range or not loaded.
     Sprite* HudSprite(int slot);
 

@@ -249,6 +249,13 @@ void cGame::PaintTutorialPanel()
     }
 }
 
+int cGame::getWeaponName(int idWeapon)
+{
+    static const int NAMES[] = {21, 24, 16, 22, 23};
+    const int count = (int)(sizeof(NAMES) / sizeof(NAMES[0]));
+    return idWeapon >= 0 && idWeapon < count ? NAMES[idWeapon] : 15;
+}
+
 void cGame::Minimap_PaintButtons()
 {
     CActorHero* hero = pLevel ? pLevel->HeroActor() : nullptr;

@@ -7,6 +7,7 @@
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/UpdatableTexture.h"
+#include "RigidWorld/RigidWorld.h"
 
 #include <GLES/gl.h>
 
@@ -26,6 +27,9 @@ int cGame::drawScene3D(bool bUpdate)
         return 0;
     int result = 0;
     if (bUpdate) {
+        // The collision world counts its queries afresh for every mission update.
+        if (RigidWorld* world = pLevel->GetRigidWorld())
+            world->GatherChecksInfo(RigidWorld::CHECKS_RESET | RigidWorld::CHECKS_START);
         gxGameState* top = CurrentState();
         result = pLevel->update();
         // The update may pause, restart or leave the mission: then nothing is drawn.
@@ -45,8 +49,9 @@ void cGame::PaintBottomScreen()
 {
     if (!pLevel)
         return;
-    if (pLevel->IsCutscenePlaying()) {
+    if (pLevel->IsCutscenePlaying() || pLevel->m_bDrawCutscene) {
         m_NeedsMinimapUpdate = 1;
+        pLevel->m_bDrawCutscene = 0;
         pLevel->Cutscene_Paint();
         return;
     }

@@ -7,6 +7,7 @@
 #include "Actors/ActorLevel.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObj.h"
+#include "Actors/DebugShapes.h"
 #include "Game.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Lib3D.h"
@@ -284,6 +285,17 @@ int CActor::Render(CLib3D* lib)
             pMeshes[i]->render(lib, RF_CULL, 1, depth, -1, -1, -1);
     lib->PopMatrix();
     return 0;
+}
+
+void CActor::RenderAxis(CLib3D* lib)
+{
+    if (!lib)
+        return;
+    CMatrix44* m = lib->PushMatrix();
+    const CMatrix44 placed = GetMatrix();
+    m->Mult(&placed);
+    DrawDebugAxes(lib, AXIS_LENGTH);
+    lib->PopMatrix();
 }
 
 int CActor::IsIntersecting(Vector3d& centre, int r)

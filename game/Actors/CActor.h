@@ -52,6 +52,8 @@ public:
     enum : u32 { FLAG_QUERY_101 = 0x2000000u, FLAG_QUERY_102 = 0x4000000u, FLAG_IGNORES_EXPLOSIONS = 0x20000u };
     enum { FLAGS_INITIAL = 0x81000000 };
     enum { FADE_OPAQUE = 7936 };
+    // Length of the axes of the debug view (cm).
+    enum { AXIS_LENGTH = 100 };
     // Mesh flag and render flag of the bounding-box cull.
     enum : u32 { RF_CULL = 0x2000000u };
 
@@ -90,7 +92,8 @@ public:
     // The end-of-animation flag of the player; 0 without one.
     virtual int SetNextFrame(int stop, int makeStatic);
     virtual int Render(CLib3D* lib);
-    virtual void RenderAxis(CLib3D*) {}
+    // Debug view: the actor's own axes, one metre long, at its matrix.
+    virtual void RenderAxis(CLib3D* lib);
     virtual void handleKeys(int&, int&) {}
     virtual int Update() { return 0; }
     virtual void updateCamera();

@@ -407,14 +407,21 @@ int CActorDummy::LoadActorDummy(StoragePack* pack)
     m_selectedWeapon = pack->ReadU8();
     m_lastSelectedWeapon = pack->ReadU8();
     const int n = pack->ReadU8();
-    // The slots and their objects were made by the owner before and stay as many:
-    // a count beyond them is read and dropped.
+    // The slots and their objects were made by the owner before: a count beyond them
+    // is read and dropped; a smaller one ends the slots there, and the objects past
+    // it go with them so that the count still names every object owned.
     const int capacity = m_actorObjectsPH ? m_nbActorObjects : 0;
     for (int i = 0; i < n; ++i) {
         const s32 ph = pack->ReadS32();
         if (i < capacity)
             m_actorObjectsPH[i] = ph;
     }
+    for (int i = n; m_actorObjects && i < capacity; ++i) {
+        delete m_actorObjects[i];
+        m_actorObjects[i] = nullptr;
+    }
+    if (n < capacity)
+        m_nbActorObjects = (u8)n;
     SetMaxHealthPoints(pack->ReadU16());
     SetHealthPoints(pack->ReadU16());
     m_timer = pack->ReadS32();

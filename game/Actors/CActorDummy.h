@@ -83,6 +83,8 @@ public:
     // As CActor::Load, over the sub-meshes of the appearance.
     int Load(int aType) override;
     int Render(CLib3D* lib) override;
+    // Debug view: the model's bounding box (mesh 0's box for the current animation).
+    void RenderAxis(CLib3D* lib) override;
     int IsIntersecting(Vector3d& centre, int nRadius) override;
 
     // Returns 1.
@@ -158,6 +160,8 @@ protected:
     bool PlaceholderPosition(int placeHolder, Vector3d& p);
 
 private:
+    // Pushes the model's matrix: the placement, then the model scale.
+    void PushModelMatrix(CLib3D* pLib3D) const;
     // Midpoint of placeholders 1 and 6 in world cm, for the sparkles.
     Vector3d SparklesPosition();
     void RenderShadow(CLib3D* pLib3D);

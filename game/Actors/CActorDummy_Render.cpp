@@ -4,6 +4,7 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/CActorDummy.h"
 #include "Actors/Clothes.h"
+#include "Actors/DebugShapes.h"
 #include "Game.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Lib3D.h"
@@ -25,6 +26,8 @@ static const int UNORIENTED_DEPTH = -1000;
 // The logical screen the health bar may be drawn on.
 static const int SCREEN_W = 480, SCREEN_H = 320;
 static const int SPRITE_FLAGS_BAR = 32;
+// Colour of the model's box in the debug view.
+static const u8 DEBUG_BOX_R = 0, DEBUG_BOX_G = 255, DEBUG_BOX_B = 0;
 
 int CActorDummy::TextureVariant(int randomId)
 {
@@ -280,14 +283,28 @@ void CActorDummy::DrawHealthBar(CLib3D* pLib3D)
     bar->PaintFrame(HealthBarFrame(m_nHealthPoints, GetMaxHealthPoints()), sx, sy, SPRITE_FLAGS_BAR);
 }
 
-int CActorDummy::IsActorVisible(CLib3D* pLib3D)
+void CActorDummy::PushModelMatrix(CLib3D* pLib3D) const
 {
-    if (!m_pAnimation || !pLib3D)
-        return 1;
     CMatrix44* m = pLib3D->PushMatrix();
     const CMatrix44 placed = GetMatrix();
     m->Mult(&placed);
     m->Scale(m_nScale);
+}
+
+void CActorDummy::RenderAxis(CLib3D* pLib3D)
+{
+    if (!pLib3D || !m_pAnimation)
+        return;
+    PushModelMatrix(pLib3D);
+    DrawDebugAnimationBox(pLib3D, m_pAnimation, DEBUG_BOX_R, DEBUG_BOX_G, DEBUG_BOX_B);
+    pLib3D->PopMatrix();
+}
+
+int CActorDummy::IsActorVisible(CLib3D* pLib3D)
+{
+    if (!m_pAnimation || !pLib3D)
+        return 1;
+    PushModelMatrix(pLib3D);
     VEC lo, hi;
     m_pAnimation->GetMeshAABox(0, lo, hi);
     TVertex a, b;

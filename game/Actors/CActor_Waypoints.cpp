@@ -57,16 +57,20 @@ void CActor::ReleaseWP()
     WAYPOINT* w = Waypoint(Resource(pLevel), wID);
     if (!w)
         return;
+    // Only a claim that names this actor is released: an actor never placed still
+    // holds waypoint 0, child 0, which may be another actor's.
     if (cID >= 0) {
-        // A slot the waypoint does not have (an actor never placed) holds nothing.
-        if (WP_CHILD* c = Child(w, cID)) {
+        WP_CHILD* c = Child(w, cID);
+        if (c && c->actorId == actor_id) {
             c->flags &= ~CHILD_FLAG_OCCUPIED;
             c->actorId = -1;
         }
         return;
     }
-    w->flags &= ~WP_FLAG_OCCUPIED;
-    w->actorId = -1;
+    if (w->actorId == actor_id) {
+        w->flags &= ~WP_FLAG_OCCUPIED;
+        w->actorId = -1;
+    }
 }
 
 int CActor::SelectWP(int newWP)

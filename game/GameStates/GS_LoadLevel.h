@@ -17,6 +17,9 @@ public:
 
     // String id of a mission's title: 1101 + the missions of the earlier levels + mission.
     static int MissionStringId(int level, int mission);
+    // Whether the loader has finished: its steps run on the frame thread, one per
+    // update, so it has always finished by the time anyone asks (1).
+    static int LOADER_THREAD_FINISHED();
 
     u8 m_bStartLoading;
     int m_nMissionString;

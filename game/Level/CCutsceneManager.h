@@ -21,6 +21,8 @@ public:
     enum { ACTION_IDLE = 0, ACTION_STARTED = 1, ACTION_RUNNING = 2 };
     // The skip button answers once this many frames have played.
     enum { SKIP_AFTER_FRAMES = 16 };
+    // The bit of cGame::m_timePauseFlags held while a cutscene plays.
+    enum { TIME_PAUSE_BIT = 2 };
 
     CCutsceneManager();
 
@@ -36,6 +38,10 @@ public:
     int IsPlaying() const { return m_isPlaying; }
     // Final actions, control handed back and the script resumed; returns 0.
     int EndCutscene();
+    // Idle, with nothing of a mission kept: no cutscene, no bound actor. The
+    // mission clear and start call it, so that a cutscene cut short by leaving
+    // its mission never plays on into the next one.
+    void Reset();
     // Slot of the bound actor with that id, or -1.
     int GetActorIndex(int id) const;
     void Cutscene_SetHeroIdle();
@@ -75,6 +81,7 @@ private:
     CActor* ActorById(int id) const;
     void PlaceCamera(const Vector3d& eye, const Vector3d& target);
     void FinishTextAction();
+    void DrawSkipLabel() const;
     template <typename Fn> void ForEachInstance(int instance, bool sameType, Fn fn);
 
     int StartCameraAction(int n);

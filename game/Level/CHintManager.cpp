@@ -57,3 +57,24 @@ void CHintManager::AddFollowHint(int x, int y, int z, int dir, FollowHintTypes::
     if (m_NumFollowHints < MAX_COUNT)
         ++m_NumFollowHints;
 }
+
+bool CHintManager::GetHint(int x, int y, int, int range, FollowHint& hint) const
+{
+    if (range < 0)
+        return false;
+    const long long limit = (long long)range * range;
+    int best = -1;
+    long long bestDist = 0;
+    for (int i = 0; i < m_NumFollowHints; ++i) {
+        const long long dx = (long long)x - m_FollowHints[i].m_x, dy = (long long)y - m_FollowHints[i].m_y;
+        const long long d = dx * dx + dy * dy;
+        if (d <= limit && (best < 0 || d < bestDist)) {
+            best = i;
+            bestDist = d;
+        }
+    }
+    if (best < 0)
+        return false;
+    hint = m_FollowHints[best];
+    return true;
+}

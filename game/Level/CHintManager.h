@@ -39,6 +39,11 @@ public:
     // Pushes a record at the front; the count stays at most MAX_COUNT.
     void AddFollowHint(int x, int y, int z, int dir, FollowHintTypes::_enum hint);
 
+    // The record nearest to (x, y) in the plane (64-bit squared distances; the newest
+    // wins a tie), copied to hint when it lies within range cm: false when none does.
+    // Only the plane counts: the height z is not compared.
+    bool GetHint(int x, int y, int z, int range, FollowHint& hint) const;
+
     int GetNumFollowHints() const { return m_NumFollowHints; }
     const FollowHint& GetFollowHint(int i) const { return m_FollowHints[i < 0 || i >= MAX_RECORDS ? 0 : i]; }
 

@@ -192,6 +192,8 @@ public:
     // 1, or 0 when three icons are listed already.
     int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
     void ComputeObjectivesScreenPositions();
+    // The boss icon over an axe guard's, charger's or sword master's weak moment.
+    void PlaceBossIcon();
     void DrawObjectives();
     void DrawObjectives3D();
     void SetInteraction(int icon);
@@ -235,6 +237,20 @@ public:
     void ClearObjectTypeFlag(int objType, u32 flag);
     // The object type of an objects-library index, or -1.
     int GetObjectType(int index);
+
+    // Sight lines (Level_Sight.cpp). A screen offset from the centre (logical
+    // pixels, first scaled by `percent` %) as the field-of-view angle about Z (x)
+    // or about X (y), and an angle back as an offset; 0 maps to 0, and without a
+    // renderer everything is 0.
+    int ScreenXToAngleZ(int x, int percent);
+    int ScreenYToAngleX(int y, int percent);
+    int AngleZToScreenX(int angle);
+    int AngleXToScreenY(int angle);
+    // The point `distance` cm from the camera along its line of sight turned
+    // toward the screen point (sx, sy) (offsets from the centre); (0, 0, 0) without a camera.
+    Vector3d SightPoint(int distance, int sx, int sy);
+    // The same toward the aiming point (m_targetDX, m_targetDY).
+    Vector3d ComputeHitPoint(int distance);
 
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
@@ -308,9 +324,13 @@ public:
     void SetWasTutorialActive(bool was) override { m_bWasTutorialActive = was; }
     int GetInteractionIcon() override { return m_interactionIcon; }
 
-    // Script resume point, shake and flags.
+    // Script resume point, shake and flags. A script the trigger sweep ran is
+    // resumed by the sweep from its waypoint m_lastWP; any other (a start,
+    // time-out, death or cutscene script) names itself in m_lastScript (else -1)
+    // and resumes alone.
     int m_lastWP;
     int m_lastAction;
+    int m_lastScript = -1;
     int m_explosion_shake;
     int m_explosion_intensity;
     u8 m_isContinuing;
@@ -435,6 +455,9 @@ public:
     // Messages.
     s8 m_isMessageActive;
     u8 m_bMsgSkippable;
+    // Set when a cutscene ends: the HUD's next paint is still the cutscene's,
+    // which closes its last message without the play-frame overlay.
+    u8 m_bDrawCutscene = 0;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).
@@ -613,11 +636,17 @@ public:
     void QuickSortAlphaMesshes(int l, int r);
     void FlushAlphaMeshesList();
     void DrawCityName();
+    // The 2D overlays need no projection of their own (the 2D batch sets it), and the
+    // pop-in of the interaction prompt has no picture: both draw nothing.
+    void InitialiseOrthoMode() {}
+    void Fill2DTexture(TTexture**, int, int, int, int, int, int, int, int, int, int, int, int) {}
     bool IsInsideWaypointArea(int x, int y, WAYPOINT& wp, int margin, int height);
     int CheckTrigger(int nWP);
     int UpdateTrigger(int firstWP, int startAction);
     int FindUsedMsgFaces();
     int RunScript(int script, int waypoint, int startAction);
+    // The end of a cutscene goes on with the script it suspended (see m_lastScript).
+    void ResumeSuspendedScript();
     // The hero's actions of a script (the action's parameter may be written back).
     void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
     // Clears the waypoint's disabled bit; a timed one reloads its countdown from
@@ -738,6 +767,7 @@ private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
     int LoadParticles();
+    int ReadParticles();
     int LoadLevelSounds();
     int LoadEffectObjects();
     int LoadMissionBlock(int mission);

@@ -129,6 +129,7 @@ int Level::InitMission(int step)
         if (pGame)
             pGame->g_RandomSeed = (u32)cGame::GetTime();
         m_cutsceneMgr.SetLevel(this);
+        m_cutsceneMgr.Reset();
         m_groupstandings.InitStandings(1);
         // The NPCs' strike countdown is set here when that lands.
         m_particleCount = 0;
@@ -388,8 +389,9 @@ int Level::InitLevelObjects(int nObjects)
             m_pPotionsMgr->AddLifeOrb(wp.x, wp.y, wp.z, Prop(wp, 2), false, true);
             continue;
         }
+        // A placed power-up orb waits as a placeholder until the hero comes near.
         if (wp.type == WP_LEVEL_OBJECT && (Prop(wp, 3) & ORB_POWER_UP)) {
-            m_pPotionsMgr->AddPowerUpOrb(wp.x, wp.y, wp.z, false, true);
+            m_pPotionsMgr->AddOrbPCH(wp.x, wp.y, wp.z);
             continue;
         }
         if (wp.type != WP_LEVEL_OBJECT && wp.type != WP_STATIC_OBJECT)

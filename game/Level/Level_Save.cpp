@@ -27,6 +27,11 @@ namespace {
 
 enum { HERO_IDLE_ANIM = 1, CAMERA_SETTLE_STEPS = 100, AUDIO_ROW = LevelDescriptor::AUDIO_SLOTS };
 
+// A suspended script that no trigger ran (Level::m_lastScript) is stored in the
+// cutscene's waypoint field as -2 - script, and read back by the same flip:
+// values of -1 and above are trigger waypoints, as every record held before.
+int FlipScriptResume(int value) { return -2 - value; }
+
 StorageMgr* Storage(cGame* game) { return game && game->pStoreManager && game->pStoreManager->m_pData ? game->pStoreManager : nullptr; }
 
 // Every pack cleared and pack 0 made current, empty, for a save from its start.
@@ -169,7 +174,7 @@ void Level::WriteCheckpoint(StoragePack* p)
     if (cutscene) {
         p->WriteS32(m_cutscene_sceneId);
         p->WriteS32(m_cutscene_mode);
-        p->WriteS32(m_lastWP);
+        p->WriteS32(m_lastScript >= 0 ? FlipScriptResume(m_lastScript) : m_lastWP);
         p->WriteS32(m_lastAction);
     }
     p->WriteS32(m_nUpScreenTimer);
@@ -456,8 +461,10 @@ const char* Level::ReadCheckpoint(StoragePack* p)
     if (cutscene) {
         m_cutscene_sceneId = p->ReadS32();
         m_cutscene_mode = p->ReadS32();
-        m_lastWP = p->ReadS32();
+        const int resume = p->ReadS32();
         m_lastAction = p->ReadS32();
+        m_lastScript = FlipScriptResume(resume);
+        m_lastWP = m_lastScript >= 0 ? -1 : resume;
         if (m_cutscene_sceneId < 0 || m_cutscene_sceneId >= m_gameResource.m_nCutscenes)
             return "cutscene";
     }

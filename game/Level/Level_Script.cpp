@@ -5,6 +5,7 @@
 // checkpoints, level switching, the alarm and the hero; the NPC actions are in
 // Level_ScriptNPC.cpp and the world's in Level_ScriptWorld.cpp. Types without a
 // handler (among them those the NPCs run themselves) are skipped.
+#include "Actors/Behaviours/CCombatBehaviour.h"
 #include "Actors/Clothes.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
@@ -33,7 +34,7 @@ enum {
     ACT_SLOW_MOTION = 688, ACT_ALARM_TIMEOUT = 689,
 };
 enum : s32 { WPF_DISABLED = 0x1, WPF_TIMED = 0x40 };
-enum { PAUSE_CUTSCENE = 2, FAILURE_FACE = 10, FAILURE_MESSAGE_FRAMES = 155, FAILURE_TIMER = 150 };
+enum { FAILURE_FACE = 10, FAILURE_MESSAGE_FRAMES = 155, FAILURE_TIMER = 150 };
 enum { SND_CHECKPOINT = 111, SND_HURT_1 = 78, SND_HURT_2 = 79, CHECKPOINT_SOUND_FRAMES = 12 };
 enum { LEVEL_SWITCH_FRAMES = 18, SWITCH_NEXT = 1, SWITCH_MOVIE = 2 };
 enum { TUTORIAL_SWORD = 4, HERO_RESET_ANIM = 1 };
@@ -101,15 +102,20 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             m_signalScript = P(0);
             break;
         case ACT_CUTSCENE:
-            if (hero && hero->m_state == ZabrinState::FAILURE)
+            // Like a failed mission, a cutscene already playing (this script runs
+            // from its actions) or an index that names none lets the script go
+            // on: one cutscene at a time, and none waited for that cannot end.
+            if ((hero && hero->m_state == ZabrinState::FAILURE) || IsCutscenePlaying())
+                break;
+            if (m_cutsceneMgr.Init(P(0), P(1)) != 0)
                 break;
             if (pGame)
-                pGame->m_timePauseFlags |= PAUSE_CUTSCENE;
+                pGame->m_timePauseFlags |= CCutsceneManager::TIME_PAUSE_BIT;
             m_cutscene_sceneId = P(0);
             m_cutscene_mode = P(1);
-            m_cutsceneMgr.Init(P(0), P(1));
             m_lastWP = waypoint;
             m_lastAction = i + 1;
+            m_lastScript = scriptIndex; // the trigger sweep claims it as its own
             m_savedMissionTimer = -1;
             return SCRIPT_SUSPENDED;
         case ACT_ADD_OBJECTIVE:
@@ -200,11 +206,10 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             break;
         }
         case ACT_CALM_ALARM:
-            // The combat behaviours' cool-down (CCombatBehaviour::CoolDownAll)
-            // comes with the NPC behaviours.
             m_escape_timer = 0;
             if (m_pAlarmManager)
                 m_pAlarmManager->SetGlobalAlarmLevel(0);
+            CCombatBehaviour::CoolDownAll();
             break;
         case ACT_RAISE_ALARM:
             if (m_pAlarmManager)
@@ -248,6 +253,17 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
         }
     }
     return SCRIPT_DONE;
+}
+
+void Level::ResumeSuspendedScript()
+{
+    if (m_lastScript < 0) {
+        UpdateTrigger(m_lastWP, m_lastAction);
+        return;
+    }
+    const int script = m_lastScript;
+    m_lastScript = -1;
+    RunScript(script, -1, m_lastAction);
 }
 
 void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
@@ -310,16 +326,20 @@ void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
             playSound(pGame ? pGame->getRand(SND_HURT_1, SND_HURT_2) : SND_HURT_1, 0);
         hero.SetHealthPoints(P(0));
         break;
-    case ACT_HERO_CLOTHES:
-        // Indices into the NPC clothes list (npc_clothes) come with the NPC kinds;
-        // until then only the hero's own clothes (-1) are known.
-        if (P(0) != -1)
+    case ACT_HERO_CLOTHES: {
+        // -1 is the hero's own look; 0 and above dress the hero as that NPC
+        // appearance. An index past the list changes nothing.
+        const int look = P(0);
+        if (look < -1 || look >= (int)(sizeof CActorHuman::npc_clothes / sizeof CActorHuman::npc_clothes[0]))
             break;
-        hero.m_appearence = CLOTHES_ZABRIN;
-        hero.m_startMesh = (u8)g_clothes_table[CLOTHES_ZABRIN].mesh_start;
-        hero.m_endMesh = 1;
+        const int clothes = look < 0 ? CLOTHES_ZABRIN : CActorHuman::npc_clothes[look];
+        const APPEARENCE& row = g_clothes_table[clothes];
+        hero.m_appearence = clothes;
+        hero.m_startMesh = (u8)row.mesh_start;
+        hero.m_endMesh = (u8)(look < 0 ? 1 : row.mesh_start + row.mesh_num);
         hero.UpdateAppearanceTexture();
         break;
+    }
     case ACT_FORCE_WALK:
         if (P(0) == 0)
             hero.SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);

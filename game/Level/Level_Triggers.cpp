@@ -169,25 +169,18 @@ int Level::UpdateTrigger(int firstWP, int startAction)
 {
     if (!m_bResourceLoaded)
         return 0;
-    // The first script a cutscene suspends keeps the resume point: a later one in
-    // the same sweep would otherwise lose the rest of the first.
-    bool suspended = false;
-    int keptWP = m_lastWP, keptAction = m_lastAction;
+    // The sweep stops once a script has started a cutscene: a later trigger's
+    // script would run beside it and lose its own. The end of the cutscene
+    // resumes the sweep from there (Level::ResumeSuspendedScript).
     const int n = m_gameResource.m_nWaypoints;
     for (int i = firstWP < 0 ? 0 : firstWP; i < n; i++) {
         if (!CheckTrigger(i))
             continue;
         const int result = RunScript(m_gameResource.m_waypoints[i].script, i, i == firstWP ? startAction : 0);
-        if (result != SCRIPT_SUSPENDED)
-            continue;
-        if (suspended) {
-            m_lastWP = keptWP;
-            m_lastAction = keptAction;
-        } else {
-            suspended = true;
-            keptWP = m_lastWP;
-            keptAction = m_lastAction;
-        }
+        if (result == SCRIPT_SUSPENDED)
+            m_lastScript = -1;
+        if (IsCutscenePlaying())
+            break;
     }
 
     if (pGame) {

@@ -195,9 +195,10 @@ void Level::UpdateMusic()
         return;
     const s32* audio = MissionAudio();
     const int music = audio ? audio[0] : -1;
-    bool jingle = false;
-    for (int id = SND_JINGLE_FIRST; id <= SND_JINGLE_LAST; id++)
-        jingle = jingle || snd->isPlaying(id);
+    // The music player answers isPlaying for any music: the jingle is told by
+    // the id it plays, or every music would hold the escape timer.
+    const int playing = snd->PlayingMusicId();
+    const bool jingle = playing >= SND_JINGLE_FIRST && playing <= SND_JINGLE_LAST;
     const int alarm = m_pAlarmManager ? m_pAlarmManager->GetGlobalAlarmLevel() : 0;
     CActorHero* hero = HeroActor();
     const int state = hero ? (int)hero->m_state : -1;
@@ -226,8 +227,8 @@ void Level::UpdateMusic()
                 snd->playSound1D(SND_ESCAPE, MUSIC_DISTANCE);
         }
     } else if (m_needsCombatAmbiance || alarm != 0) {
-        if (!m_needsCombatAmbiance && m_pAlarmManager && m_pAlarmManager->IsAlarmCoolingDown() &&
-            snd->isPlaying(SND_COMBAT)) {
+        // While the alarm cools down the combat music fades and stays off.
+        if (!m_needsCombatAmbiance && m_pAlarmManager && m_pAlarmManager->IsAlarmCoolingDown()) {
             snd->stopSound(SND_COMBAT, 1);
         } else {
             snd->stopSound(SND_ESCAPE, 0);
@@ -397,8 +398,6 @@ void Level::Level_UpdateCutscene()
         m_pFootPrints->Update();
     if (m_pPotionsMgr)
         m_pPotionsMgr->Update();
-    UpdateChests();
-    UpdateBehaviours(true);
     m_bRepositionCamera = 1;
     if (pGame)
         m_cutsceneMgr.HandleKeys(pGame->_keysCurrent, pGame->_keysPressed);
@@ -412,7 +411,8 @@ void Level::Level_UpdateCutscene()
     UpdateLevelObjects(HeroActor());
     UpdateSharedEffects();
     UpdateActorList(ACTOR_TYPE_SUPPLY_BOX, false, false);
-    // The Default behaviour pool's update comes with the NPC behaviours.
+    // Last, once the cutscene has moved its actors.
+    UpdateBehaviours(true);
 }
 
 void Level::UpdateGameCamera()

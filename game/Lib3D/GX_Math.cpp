@@ -120,6 +120,29 @@ int FSqrtI(unsigned n)
     return SqrtTab[n] >> 10;
 }
 
+uint64_t ISqrt64(uint64_t n)
+{
+    uint64_t root = 0;
+    for (uint64_t bit = uint64_t(1) << 62; bit; bit >>= 2) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return root;
+}
+
+int FSqrtI64(int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    if (n <= 0xFFFFFFFF)
+        return FSqrtI((unsigned)n);
+    return (int)ISqrt64((uint64_t)n);
+}
+
 int Atan2i(int x, int y)
 {
     if (x == 0)

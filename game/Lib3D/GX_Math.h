@@ -1,6 +1,8 @@
 // Integer maths of the engine: table sine and cosine (4096 units a turn, Q12 values),
 // table square root and arctangent, angle differences, CRC-32 and small helpers.
 #pragma once
+#include <cstdint>
+
 #include "common/Types.h"
 
 // entry i = 4096 * sin(2 pi i / 4096) truncated towards zero
@@ -14,6 +16,10 @@ int Interpolate(const u16* table, unsigned shift, unsigned n);
 // Square root within one of the floor of the exact root; sums of squares arrive as int
 // and are read unsigned on purpose.
 int FSqrtI(unsigned n);
+// Floor of the exact square root of n, bit by bit.
+uint64_t ISqrt64(uint64_t n);
+// The root of a square that may pass 32 bits: FSqrtI while it fits, else the exact one.
+int FSqrtI64(int64_t n);
 
 // Direction of the vector (x, y): 0 along +x, 1024 along +y; 0 to 4096 (not reduced).
 int Atan2i(int x, int y);

@@ -198,8 +198,9 @@ void CPickpocketMiniGame::Update()
 {
     if (!pGame || pGame->CheckIGM_Interrupt() || CheckIGMButton())
         return;
-    // A field that cannot be played ends the theft as a failure, without the alarm.
-    if (m_bFieldRefused) {
+    // A field that cannot be played ends the theft as a failure, without the alarm;
+    // a won tutorial game on its own mission is the theft and needs no next field.
+    if (m_bFieldRefused && !m_bVictory && m_drawState != ST_TUT_DONE) {
         Leave(false, false);
         return;
     }

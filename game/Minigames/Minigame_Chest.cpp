@@ -34,6 +34,19 @@ enum {
 
 // 16.16 metres from centimetres, truncating.
 int CmToFx(int cm) { return (int)((long long)cm * 65536 / 100); }
+
+// Horizontal distance in cm between two points: the engine's table root of the
+// squared distance, which is summed in 64 bits so that far points do not wrap to
+// near ones; a sum beyond 32 bits is scaled down by fours (the root by twos) first.
+int PlaneDistance(int x0, int y0, int x1, int y1)
+{
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    unsigned long long sq = (unsigned long long)(dx * dx) + (unsigned long long)(dy * dy);
+    int shift = 0;
+    for (; sq > 0xFFFFFFFFull; ++shift)
+        sq >>= 2;
+    return FSqrtI((unsigned)sq) << shift;
+}
 } // namespace
 
 TreasureChest::TreasureChest()
@@ -142,8 +155,8 @@ void TreasureChest::Update()
 {
     CActorHero* hero = m_pLevel ? m_pLevel->HeroActor() : nullptr;
     if (hero) {
-        const int dx = hero->position.x - m_pos.x, dy = hero->position.y - m_pos.y, dz = hero->position.z - m_pos.z;
-        const int h = FSqrtI((unsigned)(dx * dx + dy * dy));
+        const int dz = hero->position.z - m_pos.z;
+        const int h = PlaneDistance(m_pos.x, m_pos.y, hero->position.x, hero->position.y);
         const bool away = dz < FAR_BELOW || dz > FAR_ABOVE || h > FAR_RANGE;
         switch (m_nState) {
         case ST_WAITING:
@@ -286,8 +299,7 @@ WAYPOINT* TreasureChest::FindRouteStart()
         CollisionPoint hit;
         if (m_pLevel->pRigidWorld && m_pLevel->pRigidWorld->IntersectsRay(from, to, hit))
             continue;
-        const int dx = wp->x - hero->position.x, dy = wp->y - hero->position.y;
-        const int d = FSqrtI((unsigned)(dx * dx + dy * dy));
+        const int d = PlaneDistance(hero->position.x, hero->position.y, wp->x, wp->y);
         if (!best || d < bestDist) {
             best = wp;
             bestDist = d;
@@ -310,8 +322,7 @@ void TreasureChest::UpdateWalk()
         m_nState = ST_UNCOVERED;
         return;
     }
-    const int dx = m_pCrtWP->x - hero->position.x, dy = m_pCrtWP->y - hero->position.y;
-    if (FSqrtI((unsigned)(dx * dx + dy * dy)) < ARRIVE_RANGE) {
+    if (PlaneDistance(hero->position.x, hero->position.y, m_pCrtWP->x, m_pCrtWP->y) < ARRIVE_RANGE) {
         WAYPOINT* next = m_pCrtWP->nLinks > 0 && m_pCrtWP->pLinks ? Waypoint(m_pCrtWP->pLinks[0]) : nullptr;
         if (!next) {
             Arrive(hero);

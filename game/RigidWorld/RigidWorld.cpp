@@ -81,7 +81,7 @@ void RigidMESH::Free()
 }
 
 RigidWorld::RigidWorld()
-    : m_nAABoxes(0), m_pArrayAABOX(nullptr), m_nFirstFace(0), m_nCrtFaces(0), m_pFirstFace(nullptr),
+    : m_maxFaceWidthX(0), m_nAABoxes(0), m_pArrayAABOX(nullptr), m_nFirstFace(0), m_nCrtFaces(0), m_pFirstFace(nullptr),
       m_pLastFace(nullptr), m_pListAABOX(nullptr), m_pListLastAABOX(nullptr), m_bGatherChecksActive(0),
       m_nRayXNegChecks(0), m_nRayXPosChecks(0), m_nRayYNegChecks(0), m_nRayYPosChecks(0), m_nRayZNegChecks(0),
       m_nRayZPosChecks(0), m_nAABoxChecks(0)
@@ -201,11 +201,14 @@ int RigidWorld::Init()
         m_vWorldMax.z = bb.maxZ > m_vWorldMax.z ? bb.maxZ : m_vWorldMax.z;
     };
 
+    m_maxFaceWidthX = 0;
     for (int i = 0; i < mesh.nFaces; i++) {
         RFace& f = mesh.pFace[i];
         const RVert &a = *f.v0, &b = *f.v1, &c = *f.v2;
         f.bb = {Min3(a.x, b.x, c.x), Max3(a.x, b.x, c.x), Min3(a.y, b.y, c.y),
                 Max3(a.y, b.y, c.y), Min3(a.z, b.z, c.z), Max3(a.z, b.z, c.z)};
+        if (int64_t(f.bb.maxX) - f.bb.minX > m_maxFaceWidthX)
+            m_maxFaceWidthX = int64_t(f.bb.maxX) - f.bb.minX;
         int64_t turn = fxwide::Mul(int64_t(b.x) - a.x, int64_t(c.y) - a.y) -
                        fxwide::Mul(int64_t(c.x) - a.x, int64_t(b.y) - a.y);
         f.sign = turn > 0 ? 1 : -1;
@@ -231,6 +234,21 @@ int RigidWorld::Init()
         m_pListLastAABOX = &m_pArrayAABOX[m_nAABoxes - 1];
     }
     return LOAD_OK;
+}
+
+int RigidWorld::FirstFaceReaching(GFIXED x) const
+{
+    const MESH& mesh = m_static_world.shape;
+    const int64_t from = int64_t(x) - m_maxFaceWidthX;
+    int lo = 0, hi = mesh.nFaces;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (mesh.pFace[mid].bb.minX < from)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 void RigidWorld::GatherChecksInfo(GU32 cmds)

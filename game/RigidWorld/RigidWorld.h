@@ -88,7 +88,12 @@ public:
     GFIXED GetBarycentricCoordZ(int x, int y, RFace* face);
     int ptInFace(int x, int y, RFace* face);
 
+    // The first triangle that can reach x: the list is ordered by min X, so the
+    // triangles before it end before x.
+    int FirstFaceReaching(GFIXED x) const;
+
     G3DXVECTOR3 m_vWorldMax; // top corner of the loaded geometry
+    int64_t m_maxFaceWidthX; // the widest triangle along X
     RigidMESH m_static_world;
     int m_nAABoxes;
     RigidAABOX* m_pArrayAABOX;

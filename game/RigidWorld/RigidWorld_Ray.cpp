@@ -72,8 +72,12 @@ int RigidWorld::IntersectsRay(const G3DXVECTOR3& vOrigin, const G3DXVECTOR3& vEn
     Ray ray(vOrigin, G3DXVECTOR3(collision));
     int closest = ray.Length();
     if (closest > 0) {
+        // Only triangles whose bounds meet the segment's can be hit: the list is
+        // ordered by min X, so the search covers the segment's span along X.
         const MESH& mesh = m_static_world.shape;
-        for (int i = 0; i < mesh.nFaces; i++) {
+        const GFIXED lowX = vOrigin.x < collision.x ? vOrigin.x : collision.x;
+        const GFIXED highX = vOrigin.x < collision.x ? collision.x : vOrigin.x;
+        for (int i = FirstFaceReaching(lowX); i < mesh.nFaces && mesh.pFace[i].bb.minX <= highX; i++) {
             G3DXVECTOR3 point(collision);
             if (IntersectsRayFace(ray, mesh.pFace[i], &point, &closest)) {
                 collision.x = point.x;

@@ -51,7 +51,7 @@ void RigidWorld::IntersectsRayZNegStaticWorld(GFIXED x, GFIXED y, GFIXED z, GFIX
                 return;
     }
     const MESH& mesh = m_static_world.shape;
-    for (int i = 0; i < mesh.nFaces && mesh.pFace[i].bb.minX <= x; i++)
+    for (int i = FirstFaceReaching(x); i < mesh.nFaces && mesh.pFace[i].bb.minX <= x; i++)
         if (hits(&mesh.pFace[i]))
             return;
 }

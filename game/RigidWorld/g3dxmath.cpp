@@ -2,25 +2,6 @@
 
 #include "Lib3D/GX_Math.h"
 
-namespace {
-
-// Floor of the square root of n, bit by bit.
-uint64_t ISqrt64(uint64_t n)
-{
-    uint64_t root = 0;
-    for (uint64_t bit = uint64_t(1) << 62; bit; bit >>= 2) {
-        if (n >= root + bit) {
-            n -= root + bit;
-            root = (root >> 1) + bit;
-        } else {
-            root >>= 1;
-        }
-    }
-    return root;
-}
-
-} // namespace
-
 // The bitwise root the physics has always used: the square root of x * 65536, the floor
 // or one below it. Held in 32 bits, the shifted remainder lost its top bit from 16384.0
 // up; in 64 bits it keeps it, and below 16384.0 every result is the same.

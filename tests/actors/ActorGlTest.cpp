@@ -7,6 +7,7 @@
 #include "ActorFixture.h"
 #include "Actors/CActorDummy.h"
 #include "Actors/Clothes.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
@@ -30,6 +31,7 @@ const int CENTRE_X = 400, CENTRE_Y = 240;
 bool IsRed(qvtest::Rgba c) { return c.r > 200 && c.g < 50 && c.b < 50; }
 bool IsGreen(qvtest::Rgba c) { return c.g > 200 && c.r < 50 && c.b < 50; }
 bool IsBlack(qvtest::Rgba c) { return c.r < 20 && c.g < 20 && c.b < 20; }
+bool IsBlue(qvtest::Rgba c) { return c.b > 200 && c.r < 50 && c.g < 50; }
 
 class CharacterGl : public qvtest::RendererFixture {
 protected:
@@ -87,6 +89,94 @@ TEST_F(CharacterGl, TheBodyIsDrawnAtItsPlaceOnlyWhileVisible)
     c.clearActorFlag(ACTOR_FLAG_VISIBLE);
     c.Render(lib);
     EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+}
+
+// The debug views: a plain actor shows its axes at its matrix (x red, y green, z
+// blue), a character the box of its model.
+TEST_F(CharacterGl, TheDebugViewsShowTheAxesAndTheModelsBox)
+{
+    // One metre at six metres spans about 150 px: x to the right, z up.
+    CActor a;
+    a.position.Init(0, 600, 0);
+    a.RenderAxis(lib);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    EXPECT_TRUE(IsRed(qvtest::ReadPixel(CENTRE_X + 75, CENTRE_Y)));
+    EXPECT_TRUE(IsBlue(qvtest::ReadPixel(CENTRE_X, CENTRE_Y - 75)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X - 75, CENTRE_Y)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y + 75)));
+    // Facing +x the actor's own x axis runs away from the camera and its y axis left.
+    glClear(GL_COLOR_BUFFER_BIT);
+    a.dir = 1024;
+    a.RenderAxis(lib);
+    EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X - 75, CENTRE_Y)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X + 75, CENTRE_Y)));
+    a.RenderAxis(nullptr);
+
+    // The character's box: the model's quad, 120 x 80 at full size, 2 m ahead.
+    glClear(GL_COLOR_BUFFER_BIT);
+    CActorDummy c;
+    c.m_appearence = CLOTHES_ZABRIN_FOR_NPC;
+    ASSERT_EQ(c.Load(ANIMATED_MODEL), 0);
+    ASSERT_NE(c.m_pAnimation, nullptr);
+    c.m_nScale = 256;
+    c.position.Init(0, 200, 0);
+    c.RenderAxis(lib);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X - 200, CENTRE_Y + 100)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X - 300, CENTRE_Y)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(20, 20)));
+    // At scale 32 the same box is an eighth as large.
+    glClear(GL_COLOR_BUFFER_BIT);
+    c.m_nScale = 32;
+    c.RenderAxis(lib);
+    EXPECT_TRUE(IsGreen(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X - 200, CENTRE_Y + 100)));
+
+    // A model without an animation player has no box to show.
+    glClear(GL_COLOR_BUFFER_BIT);
+    CActorDummy still;
+    still.m_appearence = CLOTHES_ZABRIN_FOR_NPC;
+    ASSERT_EQ(still.Load(STATIC_MODEL), 0);
+    still.position.Init(0, 200, 0);
+    still.RenderAxis(lib);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+}
+
+// A level object's debug view: the actor's axes and, over them, the box of the
+// animation player at the object's matrix; a baked object has no player.
+TEST_F(CharacterGl, TheLevelObjectDebugViewShowsTheAxesAndTheAnimationBox)
+{
+    auto orange = [](qvtest::Rgba c) { return c.r > 200 && c.g > 100 && c.g < 160 && c.b < 50; };
+    LevelObject o;
+    o.Init(0, 200, 0, ANIMATED_MODEL, 0, 0, LevelObject::KIND_STONE, 0, -1);
+    ASSERT_NE(o.m_pAnimation, nullptr);
+    o.RenderAxis(lib);
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    // The quad's box spans 120 x 80 cm at 2 m: about 270 px to each side, 180 up and down.
+    EXPECT_TRUE(orange(qvtest::ReadPixel(CENTRE_X - 100, CENTRE_Y + 50)));
+    EXPECT_TRUE(orange(qvtest::ReadPixel(CENTRE_X + 200, CENTRE_Y - 100)));
+    // Above the box the z axis shows alone.
+    EXPECT_TRUE(IsBlue(qvtest::ReadPixel(CENTRE_X, CENTRE_Y - 210)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(20, 20)));
+
+    // Half the scale: half the box, the axes unchanged.
+    glClear(GL_COLOR_BUFFER_BIT);
+    o.m_scale = 128;
+    o.RenderAxis(lib);
+    EXPECT_FALSE(orange(qvtest::ReadPixel(CENTRE_X + 200, CENTRE_Y - 100)));
+    EXPECT_TRUE(orange(qvtest::ReadPixel(CENTRE_X - 100, CENTRE_Y + 50)));
+    EXPECT_TRUE(IsBlue(qvtest::ReadPixel(CENTRE_X, CENTRE_Y - 210)));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    LevelObject baked;
+    baked.Init(0, 200, 0, STATIC_MODEL, 0, 0, LevelObject::KIND_STONE, 0, -1);
+    ASSERT_GT(baked.nMeshes, 0);
+    ASSERT_EQ(baked.m_pAnimation, nullptr);
+    baked.RenderAxis(lib);
+    EXPECT_FALSE(orange(qvtest::ReadPixel(CENTRE_X - 100, CENTRE_Y + 50)));
+    EXPECT_TRUE(IsRed(qvtest::ReadPixel(CENTRE_X + 200, CENTRE_Y))) << "its x axis";
 }
 
 TEST_F(CharacterGl, AFadingCharacterGoesToTheAlphaPass)

@@ -457,6 +457,33 @@ TEST_F(CharacterTest, SaveBlockBytes)
     EXPECT_EQ(pack.ReadU8(), 0x5A);
 }
 
+TEST_F(CharacterTest, ASavedCountBelowTheSlotsBecomesTheCount)
+{
+    CActorDummy c;
+    GiveSlots(c, 2);
+    c.m_actorObjectsPH[0] = 4;
+    c.m_actorObjectsPH[1] = 6;
+    c.SetMaxHealthPoints(90);
+    c.SetHealthPoints(50);
+    u8 buffer[128] = {};
+    StoragePack pack(buffer, sizeof(buffer));
+    pack.Reset();
+    c.SaveActorDummy(&pack);
+    pack.WriteU8(0x5A);
+    pack.WriteU8(0);
+    pack.Reset();
+    CActorDummy d;
+    GiveSlots(d, 4);
+    ASSERT_EQ(d.InitActorObject(STATIC_MODEL, 3, 1), 0); // an object past the saved count
+    EXPECT_EQ(d.LoadActorDummy(&pack), 0);
+    EXPECT_EQ(d.m_nbActorObjects, 2);
+    EXPECT_EQ(d.m_actorObjectsPH[0], 4);
+    EXPECT_EQ(d.m_actorObjectsPH[1], 6);
+    EXPECT_EQ(d.m_actorObjects[3], nullptr) << "the object past the count goes with its slot";
+    EXPECT_EQ(d.GetHealthPoints(), 50);
+    EXPECT_EQ(pack.ReadU8(), 0x5A);
+}
+
 TEST_F(CharacterTest, ASavedCountAboveTheSlotsIsDroppedNotWrittenPastThem)
 {
     CActorDummy c;

@@ -128,6 +128,29 @@ TEST_F(WaypointTest, AnActorNeverPlacedReleasesNothing)
     EXPECT_EQ(W(0).flags & 2, 2) << "someone else's claim stays";
 }
 
+TEST_F(WaypointTest, AnActorNeverPlacedLeavesAnotherActorsChildClaim)
+{
+    Load({Wp(0, 0, {}, 2), Wp(0, 100, {})});
+    CActor owner;
+    owner.actor_id = 5;
+    owner.wID = 1;
+    owner.cID = -1;
+    ASSERT_EQ(owner.SelectWP(0), 0);
+    ASSERT_EQ(W(0).pChildren[0].actorId, 5);
+
+    CActor stranger; // never placed: wID 0, cID 0
+    stranger.actor_id = 3;
+    EXPECT_EQ(stranger.SelectWP(1), -1);
+    EXPECT_EQ(W(0).pChildren[0].flags & 2, 2) << "the owner's claim stays";
+    EXPECT_EQ(W(0).pChildren[0].actorId, 5);
+    EXPECT_EQ(W(1).actorId, 3);
+
+    // The owner's own release still frees it.
+    EXPECT_EQ(owner.SelectWP(1), -1);
+    EXPECT_EQ(W(0).pChildren[0].flags & 2, 0);
+    EXPECT_EQ(W(0).pChildren[0].actorId, -1);
+}
+
 TEST_F(WaypointTest, PositionOfAWaypointWithoutTheClaimedChild)
 {
     Load({Wp(0, 0, {}, 1), Wp(0, 100, {})});

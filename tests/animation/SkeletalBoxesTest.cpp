@@ -258,3 +258,28 @@ TEST_F(SkeletalBoxes, TurningSkeletonsMatchTheReference)
         ExpectReferenceBoxes(TurningSkeleton(c.seed, c.bones, c.scale), trim, c.what, c.outside);
     }
 }
+
+// The sample models carry their box table: a mission load reads it instead of
+// posing every frame, and it must hold what the poses reach.
+TEST_F(SkeletalBoxes, StoredBoxesOfTheSampleModelsMatchTheReference)
+{
+    struct Case { const char* what; std::vector<uint8_t> entry; };
+    const Case cases[] = {{"hero", WriteHeroModel()}, {"character with the NPCs' looks", WriteCharacterModel()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        animtest::Trim character;
+        character.special = true;
+        ASSERT_NE(c.entry, WriteSkeletalObject(BuildHeroModel())) << "the entry stores its boxes";
+        std::unique_ptr<CAniObj> obj(animtest::LoadEntry(c.entry, "stored.bin", character));
+        ASSERT_TRUE(obj);
+        CAniObjSmp& smp = *static_cast<CAniObjSmp*>(obj.get());
+        ASSERT_NE(smp.m_pAABox, nullptr);
+        const std::vector<int16_t> stored(smp.m_pAABox, smp.m_pAABox + 6 * smp.m_na);
+        ResetBoneMatrices();
+        const std::vector<int16_t> reference = ReferenceBoxes(smp, true);
+        ASSERT_EQ(stored.size(), reference.size());
+        for (size_t i = 0; i < stored.size(); ++i)
+            ASSERT_EQ(stored[i], reference[i]) << "animation " << i / 6 << " value " << i % 6;
+        CAniMgr::ClearCurrentQuats();
+    }
+}

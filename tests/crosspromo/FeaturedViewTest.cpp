@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KivScreenFixture.h"
+#include "osp/Base.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -61,6 +62,35 @@ TEST_F(FeaturedView, TheButtonsWaitWhileAFingerDragsTheCovers)
     EXPECT_TRUE(kiv->_bestsellerstab->m_buyButton->m_enabled) << "the lifted finger frees the buttons again";
 }
 
+TEST_F(FeaturedView, AFingerOnTheLeftEdgeIsReleasedToo)
+{
+    StartWith({"QVSK", "QVTD"});
+    for (int x : {0, 1}) {
+        Press(x, 300); // on the cover flow, at the screen's very edge or beside it
+        Frames(1);
+        EXPECT_FALSE(kiv->_bestsellerstab->m_buyButton->m_enabled) << x;
+        Move(x, 305);
+        Release(x, 305);
+        Frames(1);
+        EXPECT_EQ(kiv->m_pTouchManager->getTouchPoint(0)->releaseX, x);
+        EXPECT_TRUE(kiv->_bestsellerstab->m_buyButton->m_enabled) << x << ": the lifted finger frees the buttons";
+    }
+}
+
+TEST_F(FeaturedView, TheVideoButtonOpensTheListsGamesVideoLinkOnlyWhereItsZoneIsRegistered)
+{
+    StartWith({"QVSK", "QVTD"});
+    // The video button's lower edge, below the screenshot's area: the view registers
+    // no zone there.
+    Tap(262, 234);
+    EXPECT_FALSE(kiv->showNETError);
+    EXPECT_FALSE(kiv->_gameInformation->isActive);
+    kiv->_bestsellerstab->m_videoButton->show();
+    Tap(262, 234);
+    EXPECT_TRUE(kiv->showNETError) << "no link can be had: the band comes up";
+    EXPECT_EQ(StoreLaunches("qv3s8k5m2b"), 0) << "the video is not the store";
+}
+
 TEST_F(FeaturedView, AnUnknownGameCodeOpensNoStore)
 {
     StartWith({"QVZZ"});
@@ -104,6 +134,48 @@ TEST_F(FeaturedView, EachListHasItsOwnCurrentCoverAndTitle)
     Frames(2);
     EXPECT_EQ(kiv->_whatsnewtab->m_currentGame, kiv->_whatsNew[1]);
     EXPECT_EQ(kiv->m_selectedIndex, 2);
+}
+
+// Screenshot 0 portrait (green, 120 x 170), 1 and 2 landscape (blue, 300 x 150).
+datakit::KivPackage LandscapePackage(const std::string& name)
+{
+    datakit::KivPackage p = kivtest::ScreenPackage(name);
+    p.screenshots[1] = p.screenshots[2] = kivtest::SolidPng(300, 150, kivtest::Blue);
+    return p;
+}
+
+TEST_F(FeaturedView, ALandscapeScreenshotIsDrawnFittedIntoTheScreenshotArea)
+{
+    packageOf = LandscapePackage;
+    StartWith({"QVSK"});
+    auto blue = [](int x, int y) {
+        const qvtest::Rgba p = kivtest::ScreenPixel(x, y);
+        return p.b > 150 && p.r < 100 && p.g < 100;
+    };
+    auto green = [](int x, int y) {
+        const qvtest::Rgba p = kivtest::ScreenPixel(x, y);
+        return p.g > 150 && p.r < 100 && p.b < 100;
+    };
+    // The slideshow steps every 50 ms of the clock: 4.0 s on the first (portrait)
+    // shot, then 1.5 s into the second, fully faded in.
+    auto wait = [&](int ms) {
+        for (int t = 0; t < ms; t += 50) {
+            Osp::Base::Runtime::Thread::Sleep(50);
+            Frames(1);
+        }
+    };
+    wait(2000);
+    EXPECT_TRUE(green(32 + 60, 58 + 85)) << "the portrait shot at its own size";
+    wait(3500);
+    ASSERT_EQ(kiv->_bestsellerstab->m_currentScreenshot, 1);
+    // 300 x 150 fitted into 256 x 170: 256 x 128, 21 rows down from the area's top.
+    EXPECT_TRUE(blue(32 + 2, 58 + 21 + 2));
+    EXPECT_TRUE(blue(32 + 253, 58 + 21 + 125));
+    EXPECT_TRUE(blue(160, 143));
+    EXPECT_FALSE(blue(32 + 128, 58 + 10)) << "above the fitted picture";
+    EXPECT_FALSE(blue(32 + 128, 58 + 21 + 134)) << "below it";
+    EXPECT_FALSE(blue(20, 143)) << "left of the area";
+    EXPECT_FALSE(blue(300, 143)) << "right of the area";
 }
 
 } // namespace

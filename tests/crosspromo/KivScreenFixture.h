@@ -73,7 +73,7 @@ protected:
                 p = (int32_t)i + 1;
             r.fileName = codes[i] + ".KIV";
             records.push_back(r);
-            packages.push_back({r.fileName, datakit::BuildKivPackage(ScreenPackage("Game " + codes[i]))});
+            packages.push_back({r.fileName, datakit::BuildKivPackage(packageOf("Game " + codes[i]))});
         }
         dirs.Put("/Res/kiv/KivConfig", datakit::BuildKivConfig(records));
         dirs.Put("/Res/kiv/textures", datakit::BuildKivTextures(packages));
@@ -121,6 +121,8 @@ protected:
 
     KivDirs dirs;
     cKiv* kiv = nullptr;
+    // The package of each game StartWith writes.
+    datakit::KivPackage (*packageOf)(const std::string& name) = ScreenPackage;
 };
 
 } // namespace kivtest

@@ -83,13 +83,17 @@ TEST_F(Potions, OrbsDroppedInTheSameMillisecondAppear800Apart)
     EXPECT_EQ(mgr->m_pInstances[1].m_parameter - mgr->m_pInstances[0].m_parameter, 800);
     EXPECT_EQ(mgr->m_pInstances[0].m_state, ORB_INVISIBLE);
     EXPECT_EQ(mgr->m_pInstances[0].m_transparencyValue, 0);
-    // An orb asked for 500 ms after the last one still waits a full spacing.
+    // Asked for delta ms after the last stamp, an orb gets last - delta + 800 for
+    // 1..799; from 800 on it appears at once; a last stamp ahead of the clock is
+    // followed a full spacing later.
     const unsigned now0 = (unsigned)cGame::GetTime();
-    mgr->m_nLastSpawnTime = now0 - 500;
-    EXPECT_EQ(mgr->GetTimeStamp(false), now0 + 300);
-    // Long after the last one it appears at once.
-    mgr->m_nLastSpawnTime = now0 - 801;
-    EXPECT_EQ(mgr->GetTimeStamp(false), now0);
+    for (int delta = -300; delta <= 1000; ++delta) {
+        const unsigned last = now0 - (unsigned)delta;
+        mgr->m_nLastSpawnTime = last;
+        const unsigned expected = delta <= 0 ? last + 800 : delta <= 799 ? last - delta + 800 : now0;
+        ASSERT_EQ(mgr->GetTimeStamp(false), expected) << delta;
+        ASSERT_EQ(mgr->m_nLastSpawnTime, expected) << delta;
+    }
     // Now stamps now.
     const unsigned now = mgr->GetTimeStamp(true);
     EXPECT_EQ(now, (unsigned)cGame::GetTime());
@@ -229,7 +233,7 @@ TEST_F(Potions, TwoStateOrbFliesOutThenHomes)
     EXPECT_EQ(orb.m_state, TRACKING_ZABRIN);
 }
 
-TEST_F(Potions, CheckpointPartRoundTripsAndClampsTheCount)
+TEST_F(Potions, CheckpointPartRoundTripsAndRefusesACountAbove50)
 {
     mgr->AddOrbPCH(100, 0, 0);
     mgr->AddOrbPCH(200, 0, 0);
@@ -250,19 +254,33 @@ TEST_F(Potions, CheckpointPartRoundTripsAndClampsTheCount)
     EXPECT_EQ(mgr->m_pInstances[0].m_animatedMesh, 3u);
     EXPECT_EQ(mgr->m_pOrbPCHs[1].occupied, 0);
 
-    // A damaged count beyond the placeholders set up sets only those.
+    // A saved count beyond the placeholders set up (up to 50) reads every flag and
+    // sets those there are; the reader stays in step.
+    auto part = [](u8* buffer, int size, int count, u8 flag) {
+        StoragePack w(buffer, size);
+        for (int i = 0; i < PotionMgr::NUM_INSTANCES; ++i)
+            w.WriteU8(0), w.WriteU32(0);
+        w.WriteS32(count);
+        for (int i = 0; i < 60; ++i)
+            w.WriteU8(i < count ? flag : 0xEE);
+        return w.Size();
+    };
     u8 big[4096] = {};
-    StoragePack bad(big, sizeof big);
-    for (int i = 0; i < PotionMgr::NUM_INSTANCES; ++i)
-        bad.WriteU8(0), bad.WriteU32(0);
-    bad.WriteS32(1000000);
-    for (int i = 0; i < 60; ++i)
-        bad.WriteU8(0);
-    bad.WriteU8(0xEE);
-    StoragePack badIn(big, sizeof big);
-    badIn.SetStoredSize(bad.Size());
-    mgr->LoadManager(&badIn);
+    const int size50 = part(big, sizeof big, PotionMgr::MAX_ORB_PCHS, 0);
+    StoragePack in50(big, sizeof big);
+    in50.SetStoredSize(size50);
+    EXPECT_EQ(mgr->LoadManager(&in50), 1);
     EXPECT_EQ(mgr->m_nOccupiedPCHs, 2);
     EXPECT_EQ(mgr->m_pOrbPCHs[0].occupied, 0);
-    EXPECT_EQ(mgr->m_pOrbPCHs[1].occupied, 0);
+    EXPECT_EQ(in50.ReadU8(), 0xEE) << "the next field follows the fifty flags";
+
+    // A count the table cannot hold is refused, and no flag is taken from it.
+    for (int count : {51, 1000000, -1}) {
+        mgr->m_pOrbPCHs[0].occupied = 1;
+        const int size = part(big, sizeof big, count, 0);
+        StoragePack bad(big, sizeof big);
+        bad.SetStoredSize(size);
+        EXPECT_EQ(mgr->LoadManager(&bad), -1) << count;
+        EXPECT_EQ(mgr->m_pOrbPCHs[0].occupied, 1) << count;
+    }
 }

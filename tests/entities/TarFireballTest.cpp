@@ -14,7 +14,10 @@ TEST(FireballDamage, FallsOffWithDistanceInsideTheRadius)
         int max, radius, dx, dy, damage;
     } cases[] = {{50, 300, 0, 0, 50},    {50, 300, 100, 0, 50}, {50, 300, 60, 80, 50}, {50, 300, 200, 0, 33},
                  {50, 300, 0, -200, 33}, {50, 300, 290, 0, 18}, {50, 300, 300, 0, 0},  {50, 300, 220, 220, 0},
-                 {50, 0, 0, 0, 0},       {50, -5, 0, 0, 0}};
+                 {50, 0, 0, 0, 0},       {50, -5, 0, 0, 0},
+                 // Wide blasts: squares past 32 bits still compare and root right.
+                 {50, 50000, 30000, 0, 20},  {50, 50000, 35000, 35000, 0}, {50, 100000, 40000, 40000, 21},
+                 {50, 100000, 50000, 50000, 14}};
     for (const Case& c : cases)
         EXPECT_EQ(CFireball::DamageAt(c.max, c.radius, c.dx, c.dy), c.damage)
             << c.radius << " at " << c.dx << "," << c.dy;
@@ -32,8 +35,8 @@ TEST_F(Entities, FireballHurtsTheHeroAndNpcsAroundItsPoint)
     CActorDummy* high = Npc(2, 500, 500, 400);
     SetList(ACTOR_TYPE_HUMAN, {near, high});
     struct Case {
-        int distance, hurt;
-    } cases[] = {{0, -50}, {100, -50}, {200, -33}, {300, 0}};
+        int distance, hurt, npcDamage;
+    } cases[] = {{0, -50, 50}, {100, -50, 50}, {200, -33, 50}, {300, 0, 33}};
     for (const Case& c : cases) {
         standIn.hurts.clear();
         standIn.damages.clear();
@@ -49,10 +52,10 @@ TEST_F(Entities, FireballHurtsTheHeroAndNpcsAroundItsPoint)
             EXPECT_TRUE(standIn.hurts.empty()) << c.distance;
         }
         // The NPC 400 cm up is out of the window; the one 100 cm along x is in it.
-        for (const auto& d : standIn.damages) {
-            EXPECT_EQ(d.npc, near);
-            EXPECT_EQ(d.type, DAMAGE_STONE);
-        }
+        ASSERT_EQ(standIn.damages.size(), 1u) << c.distance;
+        EXPECT_EQ(standIn.damages[0].npc, near);
+        EXPECT_EQ(standIn.damages[0].amount, c.npcDamage) << c.distance;
+        EXPECT_EQ(standIn.damages[0].type, DAMAGE_STONE);
         // Its objects are not in the library: free again once it has gone off.
         EXPECT_EQ(ball.m_isUsed, 0);
     }

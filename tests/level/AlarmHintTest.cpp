@@ -141,6 +141,41 @@ TEST_F(HintTrail, KeepsFourRecordsNewestFirst)
     EXPECT_EQ(hints.GetFollowHint(3).m_x, 400);
 }
 
+TEST(HintManager, GetHintFindsTheNearestCountedRecordInThePlaneWithinRange)
+{
+    CHintManager hints;
+    FollowHint found{};
+    EXPECT_FALSE(hints.GetHint(0, 0, 0, 100000, found)) << "an empty trail";
+    // Six pushes: x 0 and x 1000 drop out of the four counted records.
+    for (int x : {0, 1000, 2000, 3000, 4000})
+        hints.AddFollowHint(x, 0, x == 2000 ? 900 : 0, 7, FollowHintTypes::HINT_WAYPOINT);
+    hints.AddFollowHint(2000, 0, 0, 9, FollowHintTypes::HINT_JUMP); // the same spot, newer
+    const struct {
+        int x, y, range;
+        bool found;
+        int id;
+    } cases[] = {
+        {2100, 50, 200, true, 5},  // nearest is x 2000; of the two there, the newest
+        {3100, 0, 200, true, 3},   // x 3000
+        {-50, 0, 5000, true, 5},   // x 0 and x 1000 are no longer counted
+        {1000, 0, 999, false, 0},  // nothing within 999 cm
+        {1000, 0, 1000, true, 5},  // the range is inclusive
+        {4000, 0, -1, false, 0},   // a negative range finds nothing
+        // Far outside the level: the squares need 64 bits.
+        {2000000000, 2000000000, 2147483647, false, 0},
+    };
+    for (const auto& c : cases) {
+        found = FollowHint{};
+        EXPECT_EQ(hints.GetHint(c.x, c.y, 5000, c.range, found), c.found) << c.x << " " << c.range;
+        if (c.found) {
+            EXPECT_EQ(found.m_id, c.id) << c.x << " " << c.range;
+        }
+    }
+    ASSERT_TRUE(hints.GetHint(2000, 0, -800, 0, found));
+    EXPECT_EQ(found.m_hint, FollowHintTypes::HINT_JUMP) << "the height does not count";
+    EXPECT_EQ(found.m_dir, 9);
+}
+
 TEST(HintManager, WithoutAHeroRecordsNothing)
 {
     CHintManager hints;

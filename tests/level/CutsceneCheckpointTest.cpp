@@ -116,3 +116,24 @@ TEST(CutsceneCheckpoint, WrittenWhileItPlaysRestartsItFromItsBeginning)
     EXPECT_EQ(w->level->LoadGame(), Level::LOAD_REJECTED);
     EXPECT_FALSE(w->level->IsCutscenePlaying());
 }
+
+TEST(CutsceneCheckpoint, AScriptNoTriggerRanKeepsItsResumePoint)
+{
+    std::vector<uint8_t> saved;
+    {
+        auto w = World();
+        ASSERT_TRUE(w->ok());
+        StartCutscene(*w->level);
+        w->level->m_lastScript = 0; // as a start or time-out script suspends
+        EXPECT_EQ(w->level->SaveGame(0, 1), 1);
+        saved = w->StoredPack0();
+    }
+    auto w = World();
+    ASSERT_TRUE(w->ok());
+    w->PutStoredPack0(saved);
+    Level& l = *w->level;
+    ASSERT_EQ(l.LoadGame(), 1);
+    ASSERT_TRUE(l.IsCutscenePlaying());
+    EXPECT_EQ(l.m_lastScript, 0);
+    EXPECT_EQ(l.m_lastAction, RESUME_ACTION);
+}

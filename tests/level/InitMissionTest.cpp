@@ -14,12 +14,14 @@
 #include "CarriedObject.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
+#include "KeyPadWrapper/CInputJoystick.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
 #include "Level/Level_UpdateEntities.h"
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
 #include "ObjectWriter.h"
+#include "osp/Base.h"
 
 using namespace datakit;
 using namespace qvtest;
@@ -153,6 +155,65 @@ TEST(InitMission, PlacesTheHeroActorsAndPoolsAndRunsTheStartScripts)
     EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 2 + NUM_POOL_OBJECTS);
     EXPECT_EQ(l.nb_of_actors[ACTOR_TYPE_HERO], 1);
     EXPECT_EQ(l.GetLevelHero(), l.HeroActor());
+}
+
+// A placed power-up orb waits as a placeholder and takes no pool slot until the
+// hero, walking with the stick through the running mission, comes within 20 m
+// of it along x; then it appears, and the hero walking on collects it.
+TEST(InitMission, APlacedPowerUpOrbAppearsWhenTheHeroWalksUpToIt)
+{
+    enum { START_X = 100, ORB_X = 2250, WINDOW = 2000, LANE_Y = 1000 };
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, START_X, LANE_Y, 0),
+                     Wp(8, ORB_X, LANE_Y, 0, {0, 0, 0, LevelObject::KIND_POWERUP_ORB, 0})};
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    cGame* game = w.world->game;
+    PotionMgr* orbs = l.m_pPotionsMgr;
+    ASSERT_NE(orbs, nullptr);
+    auto activeOrbs = [&] {
+        int n = 0;
+        for (int i = PotionMgr::FIRST_POWERUP_ORB; i < PotionMgr::FIRST_POWERUP_ORB + PotionMgr::NUM_POWERUP_ORBS; ++i)
+            n += orbs->m_pInstances[i].IsActive() ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(orbs->m_nOccupiedPCHs, 1);
+    EXPECT_EQ(orbs->m_pOrbPCHs[0].x, ORB_X);
+    EXPECT_EQ(orbs->m_pOrbPCHs[0].occupied, 1);
+    EXPECT_EQ(activeOrbs(), 0) << "no pool slot is taken at the start";
+    const u16 orbsBefore = game->m_pPlayerProfile->m_nTotalOrbs;
+
+    // The stick pushed right: the camera looks along +y, so the hero runs along +x.
+    CActorHero* hero = l.HeroActor();
+    delete game->m_pInputJoystick;
+    game->m_pInputJoystick = new CInputJoystick(120, 360, 0, true);
+    CInputJoystick* stick = game->m_pInputJoystick;
+    stick->handleJoystickInput(game, stick->GetStickX(), stick->GetStickY(), 0, 7);
+    stick->handleJoystickInput(game, 120 + 34, 360, 1, 7);
+
+    int releasedAt = -1;
+    for (int frame = 0; frame < 400 && game->m_pPlayerProfile->m_nTotalOrbs == orbsBefore; ++frame) {
+        const int heroX = hero->position.x;
+        l.update();
+        Osp::Base::Runtime::Thread::Sleep(47);
+        if (releasedAt < 0 && orbs->m_pOrbPCHs[0].occupied == 0) {
+            releasedAt = frame;
+            EXPECT_GE(hero->position.x + WINDOW, ORB_X) << "released only within the window";
+            EXPECT_LT(heroX + WINDOW, ORB_X) << "and not before";
+            EXPECT_EQ(activeOrbs(), 1);
+            const LevelObject& orb = orbs->m_pInstances[PotionMgr::FIRST_POWERUP_ORB];
+            EXPECT_EQ(orb.position.x, ORB_X);
+            EXPECT_EQ(orb.position.y, LANE_Y);
+        }
+        if (releasedAt < 0) {
+            EXPECT_EQ(activeOrbs(), 0);
+        }
+    }
+    EXPECT_GT(releasedAt, 0) << "the hero reached the window at " << hero->position.x;
+    EXPECT_EQ(game->m_pPlayerProfile->m_nTotalOrbs, orbsBefore + 1) << "collected at " << hero->position.x;
+    EXPECT_EQ(orbs->m_pOrbPCHs[0].occupied, 0);
 }
 
 TEST(InitMission, WithoutAStartWaypointTheHeroStartsAtTheFirst)

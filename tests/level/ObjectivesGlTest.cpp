@@ -2,6 +2,7 @@
 // points from the hero toward the marked point, so a mark to the right, left,
 // ahead or behind turns it that way on screen. Also: when it is drawn at all.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <GLES/gl.h>
 
 #include "CPlayerProfile.h"
@@ -218,6 +219,30 @@ TEST_F(ObjectivesGl, IconsAreClampedToTheScreenAndMarked)
     EXPECT_EQ(level->objectiveDrawFrame[1], 6);
     EXPECT_NEAR(level->objectivePX[1], 240, 2);
     EXPECT_NEAR(level->objectivePY[1], 160, 2);
+}
+
+TEST_F(ObjectivesGl, TheOrthoSetUpAndThePromptsPopInFillDrawNothing)
+{
+    Mark(Vector3d(3000, 500, 0));
+    const Centroid before = Draw();
+    ASSERT_GT(before.count, 20);
+    const std::vector<qvtest::Rgba> picture = qvtest::ReadRegion(0, 0, 800, 480);
+    GLfloat projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    level->InitialiseOrthoMode();
+    level->Fill2DTexture(nullptr, 0, 0, 480, 320, 0, 0, 64, 64, 0xFF, 0xFF, 0xFF, 31);
+    glFinish();
+    const std::vector<qvtest::Rgba> after = qvtest::ReadRegion(0, 0, 800, 480);
+    ASSERT_EQ(after.size(), picture.size());
+    EXPECT_EQ(memcmp(after.data(), picture.data(), after.size() * sizeof(qvtest::Rgba)), 0) << "not a pixel changed";
+    GLfloat projectionAfter[16], modelviewAfter[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelviewAfter);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(projectionAfter[i], projection[i]) << i;
+        EXPECT_EQ(modelviewAfter[i], modelview[i]) << i;
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "Actors/Entities/PotionMgr.h"
 #include "Actors/Hero/CActorHero.h"
+#include "CutsceneBuilder.h"
+#include "MissionScriptBuilder.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -34,6 +36,9 @@ MissionResource ChestMission(int16_t routeScript)
     ResScript route;
     route.actions.push_back({1, {2}});
     r.scripts.push_back(route);
+    // Script 1 plays a long cutscene.
+    r.scripts.push_back(MissionScript().Cutscene(0, 0).Build());
+    r.cutscenes.push_back(CutsceneBuilder().Pause(1, CS_FOLLOW, 800).Build());
     return r;
 }
 
@@ -120,6 +125,27 @@ TEST_F(Chest, ThePromptShowsWithin400cmAndBelow20cmAboveAndStaysTo500cm)
     EXPECT_EQ(chest->m_nState, TC::ST_WAITING);
 }
 
+TEST_F(Chest, AHeroFarAcrossALargeLevelIsFarFromTheChest)
+{
+    Start();
+    // Squared distances of 2^32 cm^2 and just above: in 32 bits they would wrap to
+    // next to nothing and put the hero beside the chest.
+    const struct {
+        int dx, dy;
+    } far[] = {{65536, 0}, {0, -65536}, {46341, 46341}, {-92682, 0}};
+    for (const auto& c : far) {
+        HeroAt(c.dx, c.dy, 0);
+        Step();
+        EXPECT_EQ(chest->m_nState, TC::ST_WAITING) << c.dx << "," << c.dy;
+    }
+    HeroAt(0, -300, 0);
+    Step();
+    ASSERT_EQ(chest->m_nState, TC::ST_NEAR);
+    HeroAt(65536, 0, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_WAITING) << "walking that far away drops the prompt";
+}
+
 TEST_F(Chest, EachPressBlowsOnePileAndAPressDuringTheFadeIsIgnored)
 {
     Start();
@@ -142,6 +168,22 @@ TEST_F(Chest, EachPressBlowsOnePileAndAPressDuringTheFadeIsIgnored)
     EXPECT_EQ(chest->m_nState, TC::ST_UNCOVERED);
     EXPECT_EQ(chest->m_pCollisionBox->bb.maxX, (CHEST_X + 100) * 65536 / 100) << "the box narrows";
     EXPECT_EQ(chest->m_pCollisionBox->bb.minY, (CHEST_Y - 100) * 65536 / 100);
+}
+
+TEST_F(Chest, DuringACutsceneAPileFadesOneStepAFrame)
+{
+    Start();
+    HeroAt(0, -300, 0);
+    Step();
+    Step(true);
+    ASSERT_EQ(chest->m_nState, TC::ST_BLOWING);
+    level->RunScript(1, -1, 0);
+    ASSERT_TRUE(level->IsCutscenePlaying());
+    level->m_nLevelFrameCnt = 5;
+    const int alpha = chest->m_nPileAlpha;
+    level->update();
+    ASSERT_TRUE(level->IsCutscenePlaying());
+    EXPECT_EQ(chest->m_nPileAlpha, alpha - 1);
 }
 
 TEST_F(Chest, FiveOrbsFlyToAHalfCircleOnTheChestsMinusYSide)

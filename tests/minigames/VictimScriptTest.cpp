@@ -134,4 +134,33 @@ TEST_F(VictimScript, ASuccessfulTheftRunsTheVictimsScript)
     EXPECT_EQ(profile->m_pickpocketConfiguration, 3);
 }
 
+TEST_F(VictimScript, WinningTheFirstTimeTutorialOnItsMissionIsTheTheftEvenWithoutANextField)
+{
+    // The sheet holds configuration 0 only: the one after the tutorial's is refused.
+    profile->m_pickpockTutorialPlayed = 0;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    victim->m_actorScript = SCRIPT_PICKPOCKET;
+    ASSERT_NO_FATAL_FAILURE(LoadSlot(*world, SPRITE_SLOT_PICKPOCKET,
+                                     datakit::PickpocketSheet(FieldShapes(), {{Bag(), Key(150, 150), Exit(260, 200)}}),
+                                     SPRITE_PICKPOCKET_MASK_MODULES));
+    game->PushState(new CPickpocketMiniGame(0, 0, victim, hero, CPickpocketMiniGame::START_TIME, 0));
+    auto* s = static_cast<CPickpocketMiniGame*>(game->CurrentState());
+    ASSERT_TRUE(s->m_firstPickpocket);
+    s->m_drawState = CPickpocketMiniGame::ST_PLAY;
+    s->m_bVictory = 1; // the tutorial's game won
+    Frame();
+    ASSERT_EQ(game->CurrentState(), s);
+    EXPECT_EQ(s->m_drawState, CPickpocketMiniGame::ST_TUT_DONE);
+    EXPECT_TRUE(s->m_bFieldRefused) << "configuration 1 does not exist";
+    Frame(240, 160);
+    ASSERT_EQ(game->CurrentState(), s) << "the win stands";
+    EXPECT_EQ(s->m_drawState, CPickpocketMiniGame::ST_RESULT);
+    for (int i = 0; i < 100 && game->CurrentState(); i++)
+        Frame();
+    EXPECT_EQ(game->CurrentState(), nullptr);
+    EXPECT_EQ(profile->m_pickpocketConfiguration, 3) << "the victim's script ran";
+    EXPECT_EQ(profile->m_pickpockTutorialPlayed, 1);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "MissionScriptBuilder.h"
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
@@ -23,7 +24,7 @@ const u32 HERO_IN_CROWD = 4;
 
 struct Ring {
     NpcWorld w;
-    Ring()
+    explicit Ring(const datakit::MissionResource* resource = nullptr) : w(resource)
     {
         if (w.ok()) {
             w.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
@@ -205,6 +206,29 @@ TEST(CombatRing, SightKeepsTheAlarmUpAndCoolDownSendsHome)
     n->GetTarget(x, y, z);
     EXPECT_EQ(x, HERO_X + 150);
     EXPECT_EQ(r.rec(n).m_bCloseCombatEngaged, 0);
+}
+
+TEST(CombatRing, TheCalmingScriptSendsTheRingHome)
+{
+    // Script 0 calms the alarm while a guard fights the hero in full sight.
+    datakit::MissionResource resource;
+    resource.scripts = {datakit::MissionScript().CalmAlarm().Build()};
+    Ring r(&resource);
+    ASSERT_TRUE(r.w.ok());
+    CActorHuman* n = r.Join(HERO_X + 150, HERO_Y);
+    n->dir = 3072; // facing the hero
+    n->SwordShow();
+    n->m_isSwordOut = 1;
+    CAlarmManager* alarm = r.w.level()->m_pAlarmManager;
+    ASSERT_NE(alarm, nullptr);
+    r.ring()->Update();
+    ASSERT_EQ(alarm->GetGlobalAlarmLevel(), 100);
+
+    r.w.level()->RunScript(0, -1, 0);
+    EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 0);
+    r.ring()->Update();
+    EXPECT_EQ(r.rec(n).m_bCloseCombatEngaged, 0) << "it gives up although it sees the hero";
+    EXPECT_EQ(n->m_state, H::COMBAT_SHEATH) << "it puts its sword away to walk home";
 }
 
 TEST(CombatRing, OneAttacksAtATime)

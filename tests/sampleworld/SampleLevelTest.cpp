@@ -240,13 +240,20 @@ TEST(SampleLevelEntities, TheCourseHasItsPendulumLiftSupplyBoxAndOrbs)
     EXPECT_EQ(level->GetActorsCount(ACTOR_TYPE_MOBILE_PLATFORM), 1);
     EXPECT_EQ(level->GetActorsCount(ACTOR_TYPE_SUPPLY_BOX), 1);
     ASSERT_NE(level->m_pPotionsMgr, nullptr);
-    // Three power-up orbs to collect (pool slots 15 to 34) and a life orb (0 to 14).
+    // A life orb (pool slots 0 to 14) and three power-up orbs to collect, which wait
+    // as placeholders along the course and take no pool slot (15 to 34) yet.
+    const PotionMgr* orbs = level->m_pPotionsMgr;
     int lifeOrbs = 0, powerUpOrbs = 0;
     for (int i = 0; i < 35; ++i)
-        if (level->m_pPotionsMgr->m_pInstances[i].IsActive() == 1)
+        if (orbs->m_pInstances[i].IsActive() == 1)
             ++(i < 15 ? lifeOrbs : powerUpOrbs);
     EXPECT_EQ(lifeOrbs, 1);
-    EXPECT_EQ(powerUpOrbs, 3);
+    EXPECT_EQ(powerUpOrbs, 0);
+    ASSERT_EQ(orbs->m_nOccupiedPCHs, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(orbs->m_pOrbPCHs[i].occupied, 1);
+        EXPECT_GE(orbs->m_pOrbPCHs[i].x, i > 0 ? orbs->m_pOrbPCHs[i - 1].x : INT16_MIN) << "sorted along x";
+    }
     // The lift's box is the one the ledge is reached by: it starts flush with the ground.
     const CMobilePlatform* lift = static_cast<CMobilePlatform*>(level->actors[ACTOR_TYPE_MOBILE_PLATFORM][0]);
     ASSERT_NE(lift->m_pRigidAABOX, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "ScriptWorld.h"
@@ -28,6 +29,14 @@ ResWaypoint Plain(int16_t flags = 0, std::vector<int16_t> props = {})
 ResWaypoint HeroIn(int16_t x, int16_t script)
 {
     return datakit::TriggerWaypoint(x, 0, 0, datakit::AREA_CIRCLE, 100, 0, datakit::TRIG_HERO_IN, script);
+}
+
+// The mission with `count` cutscenes of one long pause each.
+datakit::MissionResource WithCutscenes(datakit::MissionResource r, int count)
+{
+    for (int i = 0; i < count; i++)
+        r.cutscenes.push_back(datakit::CutsceneBuilder().Pause(1, datakit::CS_FOLLOW, 800).Build());
+    return r;
 }
 
 } // namespace
@@ -116,11 +125,13 @@ TEST(ScriptFlow, EnablingATimedWaypointLoadsItsCountdown)
 TEST(ScriptCutscene, SuspendsAndResumesAfterTheCutscene)
 {
     // Waypoint 0 runs script 0 (a cutscene first), waypoint 1 runs script 1.
-    ScriptWorld w(Mission({HeroIn(0, 0), HeroIn(0, 1)},
-                          {MissionScript().Cutscene(3, 1).Signal(7).SlowMotion(100, true),
-                           MissionScript().JumpSkill(4)}));
+    ScriptWorld w(WithCutscenes(Mission({HeroIn(0, 0), HeroIn(0, 1)},
+                                        {MissionScript().Cutscene(3, 1).Signal(7).SlowMotion(100, true),
+                                         MissionScript().JumpSkill(4)}),
+                                4));
     ASSERT_TRUE(w.ok());
-    EXPECT_EQ(w.level->RunScript(0, 0, 0), 1);
+    w.level->m_cutsceneMgr.SetLevel(w.level); // as the mission start links it
+    w.level->UpdateTrigger(0, 0);
     EXPECT_EQ(w.level->m_lastWP, 0);
     EXPECT_EQ(w.level->m_lastAction, 1);
     EXPECT_EQ(w.level->m_cutscene_sceneId, 3);
@@ -132,7 +143,7 @@ TEST(ScriptCutscene, SuspendsAndResumesAfterTheCutscene)
     // The cutscene ends: the resumed sweep runs script 0 from action 1 and the
     // other trigger's script from its start.
     w.hero->m_jumpSkill = 0;
-    EXPECT_EQ(w.level->UpdateTrigger(w.level->m_lastWP, w.level->m_lastAction), 0);
+    w.level->m_cutsceneMgr.EndCutscene();
     EXPECT_EQ(w.level->m_signalScript, 7);
     EXPECT_EQ(w.hero->m_jumpSkill, 4);
 }
@@ -151,14 +162,17 @@ TEST(ScriptCutscene, SkippedWhileTheMissionHasFailed)
 
 TEST(ScriptCutscene, TheFirstSuspensionOfASweepKeepsItsResumePoint)
 {
-    ScriptWorld w(Mission({HeroIn(0, 0), HeroIn(0, 1)},
-                          {MissionScript().Signal(1).Cutscene(0, 0).Signal(2),
-                           MissionScript().Cutscene(1, 0).Signal(3)}));
+    ScriptWorld w(WithCutscenes(Mission({HeroIn(0, 0), HeroIn(0, 1)},
+                                        {MissionScript().Signal(1).Cutscene(0, 0).Signal(2),
+                                         MissionScript().Cutscene(1, 0).Signal(3)}),
+                                2));
     ASSERT_TRUE(w.ok());
+    w.level->m_cutsceneMgr.SetLevel(w.level);
     w.level->UpdateTrigger(0, 0);
     EXPECT_EQ(w.level->m_lastWP, 0);
     EXPECT_EQ(w.level->m_lastAction, 2);
     EXPECT_EQ(w.level->m_signalScript, 1);
+    EXPECT_EQ(w.level->m_cutscene_sceneId, 0);
 }
 
 TEST(ScriptObjectives, AddAndRemove)

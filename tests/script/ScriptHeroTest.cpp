@@ -2,6 +2,7 @@
 // actions on the level's alarm manager.
 #include <gtest/gtest.h>
 
+#include "Actors/Clothes.h"
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
@@ -165,18 +166,29 @@ TEST(ScriptAlarm, RaiseAndCalm)
 TEST(ScriptHero, ClothesAndReset)
 {
     ScriptWorld w(Mission({At(0, 0)}, {MissionScript().HeroClothes(-1), MissionScript().HeroClothes(7),
-                                       MissionScript().ResetHero()}));
+                                       MissionScript().ResetHero(), MissionScript().HeroClothes(33),
+                                       MissionScript().HeroClothes(-2)}));
     ASSERT_TRUE(w.ok());
     CActorHero& h = *w.hero;
     h.m_appearence = 5;
     h.m_startMesh = 4;
     h.m_endMesh = 9;
     w.level->RunScript(0, -1, 0);
-    EXPECT_EQ(h.m_appearence, 0);
+    EXPECT_EQ(h.m_appearence, CLOTHES_ZABRIN);
+    EXPECT_EQ(h.m_startMesh, g_clothes_table[CLOTHES_ZABRIN].mesh_start);
     EXPECT_EQ(h.m_endMesh, 1);
-    h.m_appearence = 5;
-    w.level->RunScript(1, -1, 0); // NPC clothes are not the hero's to take yet
-    EXPECT_EQ(h.m_appearence, 5);
+
+    // Entry 7 of the NPC appearances is the look of row 9 of the clothes table.
+    w.level->RunScript(1, -1, 0);
+    const APPEARENCE& npc = g_clothes_table[CLOTHES_BRUVEN];
+    EXPECT_EQ(h.m_appearence, CLOTHES_BRUVEN);
+    EXPECT_EQ(h.m_startMesh, npc.mesh_start);
+    EXPECT_EQ(h.m_endMesh, npc.mesh_start + npc.mesh_num);
+    for (int script : {3, 4}) {
+        w.level->RunScript(script, -1, 0);
+        EXPECT_EQ(h.m_appearence, CLOTHES_BRUVEN) << "an appearance past the list changes nothing";
+    }
+
     w.PlaceHero(0, 0, 0, ZabrinState::KICK);
     w.level->RunScript(2, -1, 0);
     EXPECT_EQ(h.m_state, ZabrinState::IDLE);

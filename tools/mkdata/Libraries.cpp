@@ -83,7 +83,7 @@ std::vector<uint8_t> BuildTexturesLibrary()
     return datakit::BuildLibrary(records);
 }
 
-std::vector<uint8_t> BuildObjectsLibrary()
+std::vector<uint8_t> BuildObjectsLibrary(const std::vector<datakit::LibraryObject>& extra)
 {
     // Object 0 is the shared human model: the hero's figure and the NPCs' coloured
     // appearances. The NPCs' swords, crossbow, axe and shield take the place of
@@ -99,6 +99,14 @@ std::vector<uint8_t> BuildObjectsLibrary()
     // The rooftops mission's crates and buried chest.
     for (auto& o : SampleRooftopsObjects())
         objects.push_back(o);
+    for (const datakit::LibraryObject& o : extra) {
+        auto same = std::find_if(objects.begin(), objects.end(),
+                                 [&o](const datakit::LibraryObject& had) { return had.id == o.id; });
+        if (same != objects.end())
+            *same = o;
+        else
+            objects.push_back(o);
+    }
     std::sort(objects.begin(), objects.end(),
               [](const datakit::LibraryObject& a, const datakit::LibraryObject& b) { return a.id < b.id; });
     return datakit::WriteObjectsLibrary(objects);

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "ObjectWriter.h"
+
 namespace mkdata {
 
 // "/Res/textureslib.bar": the effects' textures and the sample level's block textures.
 std::vector<uint8_t> BuildTexturesLibrary();
 // "/Res/objectslib.bar": the hero (object 0), the level's overlay models and the
-// sample level's blocks.
-std::vector<uint8_t> BuildObjectsLibrary();
+// sample level's blocks; `extra` objects are added, or take the place of the
+// sample's object of the same id.
+std::vector<uint8_t> BuildObjectsLibrary(const std::vector<datakit::LibraryObject>& extra = {});
 // "/Res/data.bar": entry 0 the Japanese fonts' character map.
 std::vector<uint8_t> BuildDataBar();
 

@@ -76,10 +76,9 @@ void CFollowBehaviour::LookForHints()
 {
     CActorHuman* n = GetActor(0);
     CActorHero* hero = TheHero();
-    if (!n || !hero)
-        return;
     int hx, hy, hz;
-    HeroCm(hx, hy, hz);
+    if (!n || !HeroCm(hx, hy, hz))
+        return;
     const int s = hero->m_state;
     const int prev = m_last_hero_state;
     m_last_hero_state = s;

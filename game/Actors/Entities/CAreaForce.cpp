@@ -1,5 +1,6 @@
 #include "Actors/Entities/CAreaForce.h"
 
+#include "Actors/DebugShapes.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Vertex.h"
@@ -47,18 +48,11 @@ void CAreaForce::RenderAxis(CLib3D* lib)
 {
     if (!lib)
         return;
+    DebugDrawState state;
     const int x0 = FXToCm(m_aabox.minX), x1 = FXToCm(m_aabox.maxX);
     const int y0 = FXToCm(m_aabox.minY), y1 = FXToCm(m_aabox.maxY);
     const int z0 = FXToCm(m_aabox.minZ), z1 = FXToCm(m_aabox.maxZ);
-    TVertex c[8];
-    for (int i = 0; i < 8; ++i)
-        c[i].Init(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0);
-    // Two triangles for each of the six sides.
-    static const u8 SIDES[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const u8* s : SIDES) {
-        lib->RenderFaceNow(&c[s[0]], &c[s[1]], &c[s[2]], 0, 128, 255, 0);
-        lib->RenderFaceNow(&c[s[0]], &c[s[2]], &c[s[3]], 0, 128, 255, 0);
-    }
+    DrawDebugBox(lib, x0, y0, z0, x1, y1, z1, 0, 128, 255);
     // The arrow: from the centre one metre along the push, with a head of two barbs.
     const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, cz = (z0 + z1) / 2;
     const int a = m_fForceRotZ & 4095;

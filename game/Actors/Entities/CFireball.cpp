@@ -66,10 +66,11 @@ int CFireball::DamageAt(int maxDamage, int radius, int dx, int dy)
 {
     if (radius <= 0 || Abs(dx) > radius || Abs(dy) > radius)
         return 0;
-    const int d2 = dx * dx + dy * dy;
-    if (d2 >= radius * radius)
+    // Squares in 64 bits: a wide radius passes 32 bits.
+    const int64_t d2 = (int64_t)dx * dx + (int64_t)dy * dy;
+    if (d2 >= (int64_t)radius * radius)
         return 0;
-    const int d = FSqrtI((unsigned)d2);
+    const int d = FSqrtI64(d2);
     const int damage = (int)((long long)maxDamage * (radius - d + DAMAGE_BONUS) / radius);
     return damage < maxDamage ? damage : maxDamage;
 }
@@ -108,7 +109,7 @@ int CFireball::Update()
     int heroDistance = 0;
     if (hero) {
         const int dx = hero->position.x - position.x, dy = hero->position.y - position.y;
-        heroDistance = FSqrtI((unsigned)(dx * dx + dy * dy));
+        heroDistance = FSqrtI64((int64_t)dx * dx + (int64_t)dy * dy);
     }
     if (m_timer > 0) {
         const int a = m_initialTimer * VISIBLE_PERCENT / 100;

@@ -91,6 +91,8 @@ public:
              int objectExtendedType, int script);
     int Update() override;
     int Render(CLib3D* lib) override;
+    // Debug view: the actor's axes and the animation player's box at the object's matrix.
+    void RenderAxis(CLib3D* lib) override;
     int IsColFree(int x, int y, int z) override;
 
     void SetPosition(int x, int y, int z);
@@ -114,6 +116,8 @@ public:
     static bool GetHeroBonePoint(Vector3d& out);
 
 private:
+    // The object's matrix onto m: placement, an arrow's pitch, the mesh scale.
+    void MultObjectMatrix(CMatrix44* m) const;
     void UpdateIdle();
     void UpdateOrbTracking();
     void UpdateSnake();

@@ -1,5 +1,6 @@
 // LevelObject: drawing by kind and the checkpoint record.
 #include "Actors/ActorLevel.h"
+#include "Actors/DebugShapes.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Lib3D.h"
@@ -12,15 +13,13 @@ namespace {
 // The cull bit every object draws with; transparency 0..31 sits at bit 12.
 enum : u32 { RF_OBJECT = 0x2000000u };
 enum { KINDS_BROKEN_MESHES = 0x406, KINDS_BOX_OVERLAY = 0x81 };
+// Colour of the animation box in the debug view.
+const u8 DEBUG_BOX_R = 255, DEBUG_BOX_G = 128, DEBUG_BOX_B = 0;
 
 } // namespace
 
-int LevelObject::Render(CLib3D* lib)
+void LevelObject::MultObjectMatrix(CMatrix44* m) const
 {
-    if (!lib || m_actorType == KIND_TRIGGER || nMeshes <= 0 || !pMeshes)
-        return 0;
-    const u32 flags = RF_OBJECT + ((u32)(31 - ((m_transparencyValue >> 8) & 31)) << 12);
-    CMatrix44* m = lib->PushMatrix();
     CMatrix44 t;
     t.DefTranslate(position.x, position.y, position.z);
     m->Mult(&t);
@@ -35,6 +34,14 @@ int LevelObject::Render(CLib3D* lib)
         m->Mult(&t);
     }
     m->Scale(m_scale);
+}
+
+int LevelObject::Render(CLib3D* lib)
+{
+    if (!lib || m_actorType == KIND_TRIGGER || nMeshes <= 0 || !pMeshes)
+        return 0;
+    const u32 flags = RF_OBJECT + ((u32)(31 - ((m_transparencyValue >> 8) & 31)) << 12);
+    MultObjectMatrix(lib->PushMatrix());
     const int depth = position.y * 16;
     auto draw = [&](int i) {
         if (i < 0 || i >= nMeshes || !pMeshes[i])
@@ -64,6 +71,18 @@ int LevelObject::Render(CLib3D* lib)
     }
     lib->PopMatrix();
     return 0;
+}
+
+void LevelObject::RenderAxis(CLib3D* lib)
+{
+    if (!lib)
+        return;
+    CActor::RenderAxis(lib);
+    if (!m_pAnimation)
+        return;
+    MultObjectMatrix(lib->PushMatrix());
+    DrawDebugAnimationBox(lib, m_pAnimation, DEBUG_BOX_R, DEBUG_BOX_G, DEBUG_BOX_B);
+    lib->PopMatrix();
 }
 
 int LevelObject::SaveObject(StoragePack* pack)

@@ -60,7 +60,7 @@ unsigned PotionMgr::GetTimeStamp(bool bSpawnNow)
         if (delta <= 0)
             stamp = m_nLastSpawnTime + SPAWN_SPACING;
         else if (delta < SPAWN_SPACING)
-            stamp = m_nLastSpawnTime + SPAWN_SPACING; // a full spacing after the last one
+            stamp = m_nLastSpawnTime - delta + SPAWN_SPACING;
     }
     m_nLastSpawnTime = stamp;
     return stamp;
@@ -249,9 +249,12 @@ int PotionMgr::LoadManager(StoragePack* pack)
     for (LevelObject& o : m_pInstances)
         o.LoadObject(pack);
     // The placeholders themselves come from the mission's waypoints: a saved count
-    // beyond those set up reads only the flags there are and skips the rest.
+    // beyond those set up reads all its flags and sets those there are. A count the
+    // table cannot hold is a damaged record: refused before any flag is read.
     const int saved = pack->ReadS32();
-    for (int i = 0; i < saved && i < MAX_ORB_PCHS; ++i) {
+    if (saved < 0 || saved > MAX_ORB_PCHS)
+        return -1;
+    for (int i = 0; i < saved; ++i) {
         const u8 occupied = pack->ReadU8();
         if (i < m_nOccupiedPCHs)
             m_pOrbPCHs[i].occupied = occupied ? 1 : 0;

@@ -60,6 +60,7 @@ public:
     int Update();
     int Render();
     int SaveManager(StoragePack* pack);
+    // 1, or -1 for a record whose placeholder count is negative or above 50.
     int LoadManager(StoragePack* pack);
 
 private:

@@ -345,6 +345,9 @@ public:
     bool SetNextPosition(int& cx, int& cy);
     // A positive loss of health of a kind: the cry and the death path that suit it.
     void ActionTakeDamage(int ammount, DamageTypes type);
+    // A hit reaction with `anim`: nothing during a running wait; while already hit
+    // only queued in m_nextHitAnim; else the hit state with that animation.
+    void ActionHurt(int anim);
     // Starts dying with `anim`; `forceDeath` is not used.
     void ActionBeginDeathSeq(int anim, signed char forceDeath);
     // Starts the fade-out (by script, with orbs, or without); the state machine ends it in Die.
@@ -365,6 +368,14 @@ public:
     LevelObject* ThrowStoneAt(Vector3d& targetPosition);
     // False when no dagger was free.
     bool NPCThrowDagger();
+    // A ballistic launch at speed speedXY under gravity 12 toward a point dist ahead
+    // and dz up: speedXY and speedZ become the launch's parts along the lower angle
+    // that reaches it (true); out of reach even at four times the speed, the 45
+    // degree launch at that speed (false). A speed above 4096 or a distance above
+    // 2^24 is refused (false, both left alone).
+    static bool ComputeThrowSpeedAndAngle(int dist, int dz, int& speedXY, int& speedZ);
+    // Debug hook of the NPC a debug view has selected: does nothing.
+    void DebugSelected() {}
     // False while the grenadier's bomb or its explosion is in play.
     bool ThrowBomb();
     void Ysel_StartSniping();

@@ -117,6 +117,87 @@ TEST(HeroCombatFrame, ComboWithTheKeysAgainstAGuard)
     EXPECT_EQ(h->m_opponent, nullptr);
 }
 
+// What an attack key starts against each kind of target, through the hero's
+// frame: the kill of a dizzy charger, the axe heavy's special with his axe in
+// the ground, the finishers on an unbalanced guard, the stab of a guard on the
+// ground within 59 cm of the hero's height, and no attack at a sword master
+// nearer than 410 cm outside his duel.
+TEST(HeroCombatFrame, WhatAnAttackStartsByTarget)
+{
+    enum Kind { GUARD, CHARGER, AXE, MASTER };
+    const struct {
+        const char* name;
+        Kind kind;
+        H::_enum npcState;
+        int dist, dz;
+        int key;
+        Z::_enum heroState;
+        int attack;        // the hero's m_subState when he attacks, -1 to skip
+        H::_enum npcAfter; // the NPC's state afterwards
+    } cases[] = {
+        {"dizzy charger, key X: the kill", CHARGER, H::CHARGERGUY_DIZZY, 150, 0, Key_DS_X, Z::CG_KILL_SUCCESS, -1,
+         H::CHARGERGUY_HURT},
+        {"dizzy charger, key Y: a plain blow", CHARGER, H::CHARGERGUY_DIZZY, 150, 0, Key_DS_Y, Z::COMBAT_ATTACK,
+         ATTACK_1, H::CHARGERGUY_DIZZY},
+        {"dizzy charger out of reach", CHARGER, H::CHARGERGUY_DIZZY, 250, 0, Key_DS_X, Z::COMBAT_ATTACK, ATTACK_4,
+         H::CHARGERGUY_DIZZY},
+        {"axe in the ground, key X: the special", AXE, H::AXEGUY_ATTACK3_IDLE, 150, 0, Key_DS_X, Z::AUTO_FALL, -1,
+         H::AXEGUY_HURT},
+        {"axe in the ground, key Y: a blocked blow", AXE, H::AXEGUY_ATTACK3_IDLE, 150, 0, Key_DS_Y, Z::COMBAT_ATTACK,
+         ATTACK_1, H::AXEGUY_ATTACK3_IDLE},
+        {"unbalanced guard, key Y: a finisher", GUARD, H::COMBAT_UNBALANCED, 150, 0, Key_DS_Y, Z::COMBAT_ATTACK, -2,
+         H::COMBAT_HIT},
+        {"unbalanced guard, key X: a finisher", GUARD, H::COMBAT_UNBALANCED, 150, 0, Key_DS_X, Z::COMBAT_ATTACK, -2,
+         H::COMBAT_HIT},
+        {"guard on the ground, level", GUARD, H::COMBAT_ONGROUND, 150, 0, Key_DS_Y, Z::COMBAT_ATTACK,
+         ATTACK_ONGROUND, H::COMBAT_HIT},
+        {"guard on the ground 59 cm up", GUARD, H::COMBAT_ONGROUND, 150, 59, Key_DS_Y, Z::COMBAT_ATTACK,
+         ATTACK_ONGROUND, H::COMBAT_HIT},
+        {"guard on the ground 59 cm down", GUARD, H::COMBAT_ONGROUND, 150, -59, Key_DS_X, Z::COMBAT_ATTACK,
+         ATTACK_ONGROUND, H::COMBAT_HIT},
+        {"guard on the ground 60 cm up: no stab", GUARD, H::COMBAT_ONGROUND, 150, 60, Key_DS_Y, Z::COMBAT_IDLE, -1,
+         H::COMBAT_ONGROUND},
+        {"guard on the ground 60 cm down: no stab", GUARD, H::COMBAT_ONGROUND, 150, -60, Key_DS_Y, Z::COMBAT_IDLE,
+         -1, H::COMBAT_ONGROUND},
+        {"sword master 300 cm away: kept off", MASTER, H::IDLE, 300, 0, Key_DS_Y, Z::COMBAT_IDLE, -1, H::IDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        h->m_swordComboSkill = 4;
+        const int wpType = c.kind == CHARGER ? CActorHuman::WP_CHARGER
+                           : c.kind == AXE   ? CActorHuman::WP_AXE
+                           : c.kind == MASTER ? CActorHuman::WP_SWORDMASTER
+                                             : CActorHuman::WP_GUARD;
+        CActorHuman* n = w.AddNpc(wpType, 0);
+        ASSERT_NE(n, nullptr);
+        if (c.kind == CHARGER)
+            n->SetBehaviour(CActorHuman::BEHAVIOUR_CHARGER);
+        else if (c.kind == AXE)
+            n->SetBehaviour(CActorHuman::BEHAVIOUR_AXE);
+        n->position.Init(HERO_X, HERO_Y - c.dist, c.dz);
+        n->dir = 2048; // facing the hero
+        n->m_isSwordOut = 0;
+        n->SetHealthPoints(1000);
+        n->SetState(c.npcState);
+        if (c.kind == AXE)
+            n->m_timerUnbalanced = 50;
+
+        Frame(w, c.key);
+        EXPECT_EQ(h->m_state, c.heroState);
+        if (c.attack >= 0) {
+            EXPECT_EQ(h->m_subState, c.attack);
+        } else if (c.attack == -2) {
+            EXPECT_GE(h->m_subState, FINAL_ATTACK_1);
+            EXPECT_LE(h->m_subState, FINAL_ATTACK_3);
+        }
+        EXPECT_EQ(n->m_state, c.npcAfter);
+    }
+}
+
 TEST(HeroCombatFrame, AComboKillsAGuard)
 {
     NpcWorld w;

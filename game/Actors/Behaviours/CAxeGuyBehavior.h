@@ -3,21 +3,12 @@
 // the hero down. The state machine plays the attacks out. One object per NPC,
 // pooled; it saves nothing.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 
-class CAxeGuyBehavior : public CBaseBehaviour {
+class CAxeGuyBehavior : public CPooledBehaviour<CAxeGuyBehavior> {
 public:
     enum { BEHAVIOUR_TYPE = 7 };
-    static CBaseBehaviour* s_pRoot;
-    static CBaseBehaviour* s_pFreeRoot;
-
-    // Null when memory runs out.
-    static CAxeGuyBehavior* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     enum {
         COMBAT_AMBIANCE_DIST = 1500, ATTACK_DIST = 299, CHARGE_DIST = 799, CHARGE_ATTACK_DIST = 300, ATTACK_DZ = 179, CHARGE_DZ = 180,

@@ -3,22 +3,13 @@
 // a miss leaves the charger where the grab began. While the hero lies on the
 // ground it may stomp. One object per NPC, pooled; it saves nothing.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 #include "Lib3D/Vector.h"
 
-class CChargerGuyBehavior : public CBaseBehaviour {
+class CChargerGuyBehavior : public CPooledBehaviour<CChargerGuyBehavior> {
 public:
     enum { BEHAVIOUR_TYPE = 8 };
-    static CBaseBehaviour* s_pRoot;
-    static CBaseBehaviour* s_pFreeRoot;
-
-    // Null when memory runs out.
-    static CChargerGuyBehavior* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     enum {
         GRAB_DIST = 199, GRAB_FROM_IDLE_DIST = 300, GRAB_EVERY_MS = 2800, LEVEL_DZ = 179, CHARGE_DZ = 180,

@@ -10,8 +10,6 @@
 
 using namespace CombatRing;
 
-CBaseBehaviour* CCombatBehaviour::m_Root = nullptr;
-
 namespace {
 // Squared distances (cm): an engaged guard stops following beyond 350 cm, an
 // archer beyond 300 cm; a free guard runs beyond 450 cm, stops within 160 cm,
@@ -36,32 +34,6 @@ bool IsWalkingOrRunning(const CActorHuman* n)
     return n->m_state == HumanState::WALK || n->m_state == HumanState::RUN;
 }
 } // namespace
-
-CCombatBehaviour* CCombatBehaviour::AllocBehaviour()
-{
-    return AllocShared<CCombatBehaviour>(&m_Root, false);
-}
-
-// The shared object stays.
-void CCombatBehaviour::FreeBehaviour()
-{
-    CleanUp();
-}
-
-void CCombatBehaviour::UpdateAll()
-{
-    UpdateList(m_Root);
-}
-
-void CCombatBehaviour::DrawAll()
-{
-    DrawList(m_Root);
-}
-
-void CCombatBehaviour::ClearAll()
-{
-    ClearList(&m_Root);
-}
 
 void CCombatBehaviour::CoolDownAll()
 {

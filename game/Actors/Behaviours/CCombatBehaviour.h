@@ -6,23 +6,16 @@
 // off, or (shield guards) are led too far from home.
 #pragma once
 #include "Actors/Behaviours/CRingBehaviour.h"
+#include "Actors/Behaviours/CSharedBehaviour.h"
 
-class CCombatBehaviour : public CRingBehaviour {
+class CCombatBehaviour : public CSharedBehaviour<CCombatBehaviour, CRingBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 2 };
     // Attack radius and ring distance of shield guards (cm), their leash, and the
     // squared distances at which a guard stops following or an archer gives up.
     enum { SHIELD_ATTACK_RADIUS = 100, SHIELD_DIST_MIN = 50, SHIELD_DIST_MAX = 115, SHIELD_LEASH = 600 };
 
-    static CBaseBehaviour* m_Root;
-
-    // Null when memory runs out.
-    static CCombatBehaviour* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
     // Every ring NPC gives up (the script that calms the alarm).
     static void CoolDownAll();
 

@@ -5,21 +5,12 @@
 // flee) and keeps the sniper in its pose (CDefaultBehaviour.cpp). One object per
 // NPC, pooled.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 
-class CDefaultBehaviour : public CBaseBehaviour {
+class CDefaultBehaviour : public CPooledBehaviour<CDefaultBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 1 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
-
-    // Null when memory runs out.
-    static CDefaultBehaviour* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     // ---- the NPC's script, run action by action (CDefaultBehaviour_Script.cpp) ----
     // Behaviour states.

@@ -9,37 +9,7 @@
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 
-CBaseBehaviour* CFleeBehaviour::m_Root = nullptr;
-CBaseBehaviour* CFleeBehaviour::m_FreeRoot = nullptr;
-
 CFleeBehaviour::CFleeBehaviour() : m_FleeTimer(0), m_ResumePos() {}
-
-CFleeBehaviour* CFleeBehaviour::AllocBehaviour()
-{
-    return AllocPooled<CFleeBehaviour>(&m_Root, &m_FreeRoot);
-}
-
-// Cleaned up and kept on the free list for the next NPC.
-void CFleeBehaviour::FreeBehaviour()
-{
-    FreeToPool(&m_Root, &m_FreeRoot);
-}
-
-void CFleeBehaviour::UpdateAll()
-{
-    UpdateList(m_Root);
-}
-
-void CFleeBehaviour::DrawAll()
-{
-    DrawList(m_Root);
-}
-
-void CFleeBehaviour::ClearAll()
-{
-    ClearList(&m_Root);
-    ClearList(&m_FreeRoot);
-}
 
 void CFleeBehaviour::Init()
 {

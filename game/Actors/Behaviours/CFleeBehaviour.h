@@ -2,18 +2,16 @@
 // while the alarm is up or it is scared, and goes back to the default behaviour
 // once both have passed. One object per NPC, pooled; it saves nothing.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 #include "Lib3D/Vector.h"
 
-class CFleeBehaviour : public CBaseBehaviour {
+class CFleeBehaviour : public CPooledBehaviour<CFleeBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 9 };
     // Hero distances (cm): nearer, a new dash every frame; beyond the far one the
     // NPC stands. Frames between dashes in between; the dash's reach.
     enum { NEAR_DIST = 1000, FAR_DIST = 4000, DASH_FRAMES = 20, DASH_STEP_X = 100, DASH_JITTER_X = 50,
            DASH_JITTER_Y = 130 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
 
     int m_FleeTimer;
     // Where the NPC stood when it began to flee.
@@ -21,13 +19,7 @@ public:
 
     CFleeBehaviour();
 
-    // Null when memory runs out.
-    static CFleeBehaviour* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     void Init() override;
     bool AddActor(CActorHuman* Act) override;

@@ -3,22 +3,13 @@
 // jumped, fell or ran up a wall) and walks from hint to hint, jumping, dropping
 // and climbing where the hero did. One object per NPC, pooled; it saves nothing.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 #include "Level/CHintManager.h"
 
-class CFollowBehaviour : public CBaseBehaviour {
+class CFollowBehaviour : public CPooledBehaviour<CFollowBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 3 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
-
-    // Null when memory runs out.
-    static CFollowBehaviour* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     enum {
         MAX_HINTS = 4, HINT_SLOTS = 5, FAR_AWAY = 9999999, HINT_STEP_D2 = 12000, HINT_REACHED_D2 = 8000,

@@ -8,37 +8,7 @@
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 
-CBaseBehaviour* CGrenardierBehaviour::m_Root = nullptr;
-CBaseBehaviour* CGrenardierBehaviour::m_FreeRoot = nullptr;
-
 CGrenardierBehaviour::CGrenardierBehaviour() : m_throwTimer(-1), m_ResumePos() {}
-
-CGrenardierBehaviour* CGrenardierBehaviour::AllocBehaviour()
-{
-    return AllocPooled<CGrenardierBehaviour>(&m_Root, &m_FreeRoot);
-}
-
-// Cleaned up and kept on the free list for the next NPC.
-void CGrenardierBehaviour::FreeBehaviour()
-{
-    FreeToPool(&m_Root, &m_FreeRoot);
-}
-
-void CGrenardierBehaviour::UpdateAll()
-{
-    UpdateList(m_Root);
-}
-
-void CGrenardierBehaviour::DrawAll()
-{
-    DrawList(m_Root);
-}
-
-void CGrenardierBehaviour::ClearAll()
-{
-    ClearList(&m_Root);
-    ClearList(&m_FreeRoot);
-}
 
 void CGrenardierBehaviour::Init()
 {

@@ -3,22 +3,13 @@
 // away from one who comes nearer and draws its sword at arm's length. One object
 // per NPC, pooled; it saves nothing.
 #pragma once
-#include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 #include "Lib3D/Vector.h"
 
-class CGrenardierBehaviour : public CBaseBehaviour {
+class CGrenardierBehaviour : public CPooledBehaviour<CGrenardierBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 12 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
-
-    // Null when memory runs out.
-    static CGrenardierBehaviour* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     // Distance bands (cm) and the frames between throws.
     enum { RUN_DIST = 900, THROW_DIST = 700, SWORD_DIST = 100, THROW_FRAMES = 50, RUN_JITTER = 512 };

@@ -8,8 +8,6 @@
 
 using namespace CombatRing;
 
-CBaseBehaviour* CShieldGuyBehavior::m_Root = nullptr;
-
 namespace {
 // Squared distances (cm): the hero counts as near within 1000 cm, an engaged
 // guard lets go beyond 800 cm, a free guard walks at the hero beyond 450 cm and
@@ -17,32 +15,6 @@ namespace {
 const long long D2_NEAR = 1000000, D2_DISENGAGE = 640000, D2_WALK_AT_HERO = 202500, D2_ENGAGE = 250000;
 const int DZ_WALK_AT_HERO = 100, WALK_JITTER = 512;
 } // namespace
-
-CShieldGuyBehavior* CShieldGuyBehavior::AllocBehaviour()
-{
-    return AllocShared<CShieldGuyBehavior>(&m_Root, false);
-}
-
-// The shared object stays.
-void CShieldGuyBehavior::FreeBehaviour()
-{
-    CleanUp();
-}
-
-void CShieldGuyBehavior::UpdateAll()
-{
-    UpdateList(m_Root);
-}
-
-void CShieldGuyBehavior::DrawAll()
-{
-    DrawList(m_Root);
-}
-
-void CShieldGuyBehavior::ClearAll()
-{
-    ClearList(&m_Root);
-}
 
 bool CShieldGuyBehavior::UpdateCombatant(int i, const Vector3d& H)
 {

@@ -4,20 +4,13 @@
 // updates nor clears it with the others (the combat ring handles shield guards).
 #pragma once
 #include "Actors/Behaviours/CRingBehaviour.h"
+#include "Actors/Behaviours/CSharedBehaviour.h"
 
-class CShieldGuyBehavior : public CRingBehaviour {
+class CShieldGuyBehavior : public CSharedBehaviour<CShieldGuyBehavior, CRingBehaviour> {
 public:
     enum { BEHAVIOUR_TYPE = 10 };
 
-    static CBaseBehaviour* m_Root;
-
-    // Null when memory runs out.
-    static CShieldGuyBehavior* AllocBehaviour();
-    void FreeBehaviour() override;
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     void HandleLevelCollision(int EvSrcIdx, int X, int Y) override;
 

@@ -78,34 +78,11 @@ void SetSlowMotion(int percent)
         level->SetSlowMotionTarget(percent, 1);
 }
 
-// The hero states in which the master's blow lands wherever the hero stands.
+// The hero states in which the master's blow lands wherever the hero stands:
+// those open to a sword attack but for guarding.
 bool HeroOpenToBlow(int s)
 {
-    switch (s) {
-    case Z::IDLE:
-    case Z::CROUCH:
-    case Z::CROUCH_ROLL:
-    case Z::WALK:
-    case Z::RUN:
-    case Z::COMBAT_IDLE:
-    case Z::COMBAT_RUN_SHEATH:
-    case Z::COMBAT_RUN_UNSHEATH:
-    case Z::COMBAT_WALK_UNSHEATH:
-    case Z::COMBAT_HIT:
-    case Z::COMBAT_WALK:
-    case Z::COMBAT_RUN:
-    case Z::CARRY_CRATE_WALK:
-    case Z::IDLE_WITH_CRATE:
-    case Z::PUSHING_CRATE:
-    case Z::PULLING_CRATE:
-    case Z::IDLE_WITH_PUSHABLE_CRATE:
-    case Z::CROSSBOW_IDLE:
-    case Z::CROSSBOW_IDLE_RELOAD:
-    case Z::CROSSBOW_IDLE_SHOOT:
-        return true;
-    default:
-        return false;
-    }
+    return CActorHero::IsOpenToSwordAttack(s) && s != Z::COMBAT_BLOCK_WAIT && s != Z::COMBAT_BLOCK;
 }
 } // namespace
 

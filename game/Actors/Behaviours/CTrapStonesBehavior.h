@@ -4,8 +4,9 @@
 // (and updated) when its last NPC leaves.
 #pragma once
 #include "Actors/Behaviours/CGroupBehavior.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 
-class CTrapStonesBehavior : public CGroupBehavior {
+class CTrapStonesBehavior : public CPooledBehaviour<CTrapStonesBehavior, CGroupBehavior> {
 public:
     enum { BEHAVIOUR_TYPE = 6 };
     enum StateG : u8 { INACTIVE = 0, HELP_ZABRIN = 1, STOP_ZABRIN = 2 };
@@ -13,16 +14,10 @@ public:
     // 1000 cm in the plane and 50 cm in height, any direction.
     enum { THROW_WAIT_MIN = 10, THROW_WAIT_MAX = 40 };
     enum { GUARD_KINDS = 2, GUARD_REACH = 1000, GUARD_HEIGHT = 50, ANY_ANGLE = 4096 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
 
-    // Null when memory runs out.
-    static CTrapStonesBehavior* AllocBehaviour();
-    void FreeBehaviour() override;
+    // The group stays on the active list without NPCs.
+    void FreeBehaviour() override {}
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     void SetNewState(int state) override;
     void UpdateFormation() override { FormUp(-1); }

@@ -5,23 +5,18 @@
 // last NPC leaves.
 #pragma once
 #include "Actors/Behaviours/CGroupBehavior.h"
+#include "Actors/Behaviours/CPooledBehaviour.h"
 
-class CTrapWallBehavior : public CGroupBehavior {
+class CTrapWallBehavior : public CPooledBehaviour<CTrapWallBehavior, CGroupBehavior> {
 public:
     enum { BEHAVIOUR_TYPE = 5 };
     enum StateG : u8 { INACTIVE = 0, CALL_ZABRIN = 1, BLOCK_ZABRIN = 2, BLOCK_GUARDS = 3, MAX_STATES = 4 };
     // Chance of the first angry animation (a draw of 0..100 at most 24).
     enum { ANGRY_1_MAX_DRAW = 24 };
-    static CBaseBehaviour* m_Root;
-    static CBaseBehaviour* m_FreeRoot;
 
-    // Null when memory runs out.
-    static CTrapWallBehavior* AllocBehaviour();
-    void FreeBehaviour() override;
+    // The group stays on the active list without NPCs.
+    void FreeBehaviour() override {}
     int GetBehaviourType() override { return BEHAVIOUR_TYPE; }
-    static void UpdateAll();
-    static void DrawAll();
-    static void ClearAll();
 
     void SetNewState(int state) override;
     void UpdateFormation() override;

@@ -212,6 +212,9 @@ public:
     void SetMovementFlagOff(u32 flag) { m_movement_flags &= ~flag; }
     // 39..80, or the sword out in IDLE, WALK or RUN.
     bool IsCombatState(int state);
+    // The states in which an NPC may start a sword attack on the hero (on guard
+    // included): on foot, fighting, handling a crate, aiming the crossbow.
+    static bool IsOpenToSwordAttack(int state);
     void SnapToAABOXFace(const AABOX& bb, int face_dir, GFIXED dxy, BOOL bCenter)
     {
         SnapToAABOXFace(&m_vPos, bb, face_dir, dxy, bCenter);

@@ -146,6 +146,37 @@ bool CActorHero::IsCombatState(int state)
            (state == ZabrinState::IDLE || state == ZabrinState::WALK || state == ZabrinState::RUN);
 }
 
+bool CActorHero::IsOpenToSwordAttack(int state)
+{
+    switch (state) {
+    case ZabrinState::IDLE:
+    case ZabrinState::CROUCH:
+    case ZabrinState::CROUCH_ROLL:
+    case ZabrinState::WALK:
+    case ZabrinState::RUN:
+    case ZabrinState::COMBAT_IDLE:
+    case ZabrinState::COMBAT_RUN_SHEATH:
+    case ZabrinState::COMBAT_RUN_UNSHEATH:
+    case ZabrinState::COMBAT_WALK_UNSHEATH:
+    case ZabrinState::COMBAT_BLOCK_WAIT:
+    case ZabrinState::COMBAT_BLOCK:
+    case ZabrinState::COMBAT_HIT:
+    case ZabrinState::COMBAT_WALK:
+    case ZabrinState::COMBAT_RUN:
+    case ZabrinState::CARRY_CRATE_WALK:
+    case ZabrinState::IDLE_WITH_CRATE:
+    case ZabrinState::PUSHING_CRATE:
+    case ZabrinState::PULLING_CRATE:
+    case ZabrinState::IDLE_WITH_PUSHABLE_CRATE:
+    case ZabrinState::CROSSBOW_IDLE:
+    case ZabrinState::CROSSBOW_IDLE_RELOAD:
+    case ZabrinState::CROSSBOW_IDLE_SHOOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CActorHero::IsCombatSwordState()
 {
     return m_isSwordOut && IsCombatState(m_state);

@@ -126,38 +126,6 @@ int ChooseNpcAttack(int state, int requested, int previous)
     return ATTACK_TYPE_NONE;
 }
 
-// Hero states in which an NPC may start an attack on him.
-bool HeroCanBeAttackedIn(int s)
-{
-    switch (s) {
-    case Z::IDLE:
-    case Z::CROUCH:
-    case Z::CROUCH_ROLL:
-    case Z::WALK:
-    case Z::RUN:
-    case Z::COMBAT_IDLE:
-    case Z::COMBAT_RUN_SHEATH:
-    case Z::COMBAT_RUN_UNSHEATH:
-    case Z::COMBAT_WALK_UNSHEATH:
-    case Z::COMBAT_BLOCK_WAIT:
-    case Z::COMBAT_BLOCK:
-    case Z::COMBAT_HIT:
-    case Z::COMBAT_WALK:
-    case Z::COMBAT_RUN:
-    case Z::CARRY_CRATE_WALK:
-    case Z::IDLE_WITH_CRATE:
-    case Z::PUSHING_CRATE:
-    case Z::PULLING_CRATE:
-    case Z::IDLE_WITH_PUSHABLE_CRATE:
-    case Z::CROSSBOW_IDLE:
-    case Z::CROSSBOW_IDLE_RELOAD:
-    case Z::CROSSBOW_IDLE_SHOOT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The hero handles a crate or a bomb: no grab then.
 bool HeroHandlesObject(int s)
 {
@@ -232,7 +200,7 @@ bool CActorHuman::CanAttackHero()
     const int s = m_state;
     if (s != H::IDLE && s != H::LOOK_AT && s != H::PREPARE2HIT && s != H::COMBAT_ATTACK)
         return false;
-    if (HeroCanBeAttackedIn(hero->m_state))
+    if (CActorHero::IsOpenToSwordAttack(hero->m_state))
         return true;
     // The feint answers the hero's swing.
     return hero->m_state == Z::COMBAT_ATTACK && s == H::PREPARE2HIT;

@@ -401,6 +401,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     // A cutscene cut short by leaving the mission ends here, without its final
     // actions or its script: both belong to the mission that goes.
     m_cutsceneMgr.Reset();
+    m_bDrawCutscene = 0;
     m_lastWP = m_lastAction = 0;
     m_lastScript = -1;
     if (game)

@@ -142,7 +142,7 @@ int RigidWorld::IntersectsAABox(const AABOX& aabox)
         }
     }
     const MESH& mesh = m_static_world.shape;
-    for (int i = 0; i < mesh.nFaces && mesh.pFace[i].bb.minX <= aabox.maxX; i++) {
+    for (int i = FirstFaceReaching(aabox.minX); i < mesh.nFaces && mesh.pFace[i].bb.minX <= aabox.maxX; i++) {
         RFace& face = mesh.pFace[i];
         if (rigid::Overlaps(face.bb, aabox) && IntersectsAABoxTri(aabox, *face.v0, *face.v1, *face.v2)) {
             m_last_intersection.result = 1;

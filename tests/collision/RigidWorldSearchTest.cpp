@@ -1,8 +1,9 @@
-// The segment and downward-ray queries search only the triangles whose span along X
+// The segment, downward-ray and box-overlap queries search only the triangles whose span along X
 // can reach the query, through the list's min-X order. Checked against a search of
 // every triangle in array order on worlds of small triangles among a few very wide
 // ones, so that a search starting too late or stopping too early shows.
 #include "CollisionFixture.h"
+#include "RigidWorld/RigidBounds.h"
 
 #include <random>
 
@@ -72,14 +73,26 @@ RFace* FirstFaceBelow(RigidWorld& w, GFIXED x, GFIXED y, GFIXED z, GFIXED z2)
     return nullptr;
 }
 
-TEST(RigidWorldSearch, SegmentsAndDownRaysFindWhatAFullSearchFinds)
+// The first triangle in array order that a box overlaps.
+RFace* FirstFaceInBox(RigidWorld& w, const AABOX& box)
+{
+    const MESH& mesh = w.m_static_world.shape;
+    for (int i = 0; i < mesh.nFaces; i++) {
+        RFace* f = &mesh.pFace[i];
+        if (rigid::Overlaps(f->bb, box) && w.IntersectsAABoxTri(box, *f->v0, *f->v1, *f->v2))
+            return f;
+    }
+    return nullptr;
+}
+
+TEST(RigidWorldSearch, SegmentsRaysAndBoxesFindWhatAFullSearchFinds)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
         RigidWorld w;
         ASSERT_EQ(Load(w, Scatter(seed, 400)), 0);
         std::mt19937 rng(seed * 7919);
         std::uniform_real_distribution<double> pos(-25, 25), height(-4, 8);
-        int segmentHits = 0, downHits = 0;
+        int segmentHits = 0, downHits = 0, boxHits = 0;
         for (int q = 0; q < 1500; ++q) {
             const G3DXVECTOR3 from = V(pos(rng), pos(rng), height(rng)), to = V(pos(rng), pos(rng), height(rng));
             const CollisionPoint expected = EverySegmentFace(w, from, to);
@@ -95,10 +108,18 @@ TEST(RigidWorldSearch, SegmentsAndDownRaysFindWhatAFullSearchFinds)
             RFace* first = FirstFaceBelow(w, x, y, z, Metres(-10));
             EXPECT_EQ(down.pFace, first) << "seed " << seed << " query " << q;
             downHits += first != nullptr;
+
+            const double bx = pos(rng), by = pos(rng), bz = height(rng);
+            const AABOX box = Box(bx, bx + 0.5, by, by + 0.5, bz, bz + 1.8);
+            RFace* overlapped = FirstFaceInBox(w, box);
+            EXPECT_EQ(w.IntersectsAABox(box), overlapped ? 1 : 0) << "seed " << seed << " query " << q;
+            EXPECT_EQ(overlapped ? w.m_last_intersection.pFace : nullptr, overlapped);
+            boxHits += overlapped != nullptr;
         }
         // The cases cover both answers.
         EXPECT_GT(segmentHits, 100);
         EXPECT_GT(downHits, 300);
+        EXPECT_GT(boxHits, 100);
     }
 }
 

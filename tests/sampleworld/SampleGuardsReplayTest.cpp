@@ -6,6 +6,7 @@
 // under tests/fixtures/replay/guards_yard_first_fight/, and so are reduced frames
 // at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
 // reference is reviewed like code.
+#include "CampaignHome.h"
 #include "ReplayReferences.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "CampaignHome.h"
 #include "SampleLevel.h"
 
 namespace {
@@ -30,15 +30,6 @@ int YardMission()
         if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
             return m;
     return -1;
-}
-
-// The mission menu's buttons (logical 480x320): level 1's four missions in a row
-// centred on the screen, each 238 wide with 15 between, their middle at y 256.
-enum { MISSION_BUTTON_W = 238, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
-int MissionButtonX(int mission)
-{
-    const int first = (480 - LEVEL_MISSIONS * MISSION_BUTTON_W - (LEVEL_MISSIONS - 1) * MISSION_BUTTON_GAP) >> 1;
-    return first + mission * (MISSION_BUTTON_W + MISSION_BUTTON_GAP) + MISSION_BUTTON_W / 2;
 }
 
 // The input script, frame by frame (display coordinates, 800x480): the main
@@ -60,34 +51,10 @@ const int FRAMES = 700;
 const std::vector<ReplayPoint> POINTS = {
     {300, "the yard, the companion beside the hero"},
     {460, "the guard has noticed the hero: the fight"},
-    {580, "the guard's death: the checkpoint's message"},
-    {680, "the guard gone"},
+    {520, "the guard's death: the checkpoint's message"},
+    {640, "the guard gone, his orb taken"},
 };
 const char* const SAVE = "data.sav";
-
-enum { SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
-
-// The first bytes of the checkpoint pack of a save file, run-length decoded
-// (runs 0x80|k of one byte, literal groups of k bytes).
-std::vector<uint8_t> PackHead(const std::string& file, size_t want)
-{
-    std::vector<uint8_t> out;
-    size_t at = SAVE_FILE_HEAD + BLOCK_HEAD;
-    while (at < file.size() && out.size() < want) {
-        const uint8_t code = (uint8_t)file[at++];
-        const int k = code & 0x7F;
-        if (code & 0x80) {
-            if (at < file.size())
-                out.insert(out.end(), (size_t)k, (uint8_t)file[at++]);
-        } else {
-            for (int i = 0; i < k && at < file.size(); ++i)
-                out.push_back((uint8_t)file[at++]);
-        }
-    }
-    if (out.size() > want)
-        out.resize(want);
-    return out;
-}
 
 class SampleGuardsReplay : public ReplayTest {};
 
@@ -105,13 +72,12 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     // A checkpoint of the yard that can be continued was saved.
     const std::string saved = ReadAll(home / SAVE);
     ASSERT_NE(saved, before) << "no checkpoint was saved";
-    const std::vector<uint8_t> head = PackHead(saved, 8);
-    ASSERT_EQ(head.size(), 8u);
-    EXPECT_TRUE(std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC));
-    EXPECT_EQ(head[4], mission);
-    EXPECT_EQ(head[5], CAMPAIGN_LEVEL);
-    EXPECT_EQ(head[6], 1) << "it can be continued";
-    EXPECT_EQ(head[7], 0) << "a whole checkpoint";
+    const Checkpoint checkpoint = ReadCheckpoint(saved);
+    ASSERT_TRUE(checkpoint.valid);
+    EXPECT_EQ(checkpoint.mission, mission);
+    EXPECT_EQ(checkpoint.level, CAMPAIGN_LEVEL);
+    EXPECT_TRUE(checkpoint.continuable);
+    EXPECT_FALSE(checkpoint.minimal) << "a whole checkpoint";
 
     if (MatchReferences(SCRIPT_NAME, POINTS, home, {SAVE}))
         GTEST_SKIP() << "references written";

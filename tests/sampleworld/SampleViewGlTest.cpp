@@ -183,9 +183,9 @@ TEST_P(SampleView, TheHudTheMapAndTheSpeakerFaceDrawOverTheCourse)
     Sprite* hud = game->pSprites[HUD_SLOT];
     hud->PaintFrame(0, 80, 250, 0);  // the stick's base and knob
     hud->PaintFrame(1, 80, 250, 0);
-    hud->PaintFrame(3, 410, 160, 0); // jump, action and sword buttons
-    hud->PaintFrame(9, 395, 235, 0);
-    hud->PaintFrame(5, 320, 250, 0);
+    hud->PaintFrame(3, 445, 195, 0); // jump, action and sword buttons at their centres
+    hud->PaintFrame(9, 430, 270, 0);
+    hud->PaintFrame(5, 355, 285, 0);
     hud->PaintFrame(15, 0, 0, 0);    // the health bar with three lives
     hud->PaintFrame(18, 40, 0, 0);
     for (int i = 0; i < 3; ++i)

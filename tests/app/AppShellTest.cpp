@@ -77,7 +77,11 @@ TEST_F(AppShell, RunsFramesAndShutsDownInOrder)
         },
         &seen);
     EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(5)));
-    EXPECT_EQ(seen.frameCounters, (std::vector<int>{ 1, 2, 3, 4, 5 }));
+    // Without a data set the start-up ends on the error screen, which is drawn
+    // once and then left as it is: the frames up to it count one by one, and the
+    // run ends by itself before its limit.
+    EXPECT_EQ(seen.frameCounters, (std::vector<int>{ 1, 2, 3, 4 }));
+    EXPECT_TRUE(LogHas("The error screen stays as it is drawn"));
     EXPECT_EQ(g_pGame, nullptr) << "terminating frees the game";
     EXPECT_FALSE(LogHas("Failed to init game engines!"));
 }

@@ -15,9 +15,10 @@ enum { CAMPAIGN_LEVEL = 1 };
 
 // A campaign begun at level 1 in English with every tutorial seen, the missions
 // up to `mission` open in the mission menu, and a minimal checkpoint head
-// (nothing to continue), which is what lets the main menu offer the missions;
-// the head names `next`, the mission the main menu's Play goes on with (0, the
-// first, starts a new campaign instead).
+// (nothing to continue), which is what lets the main menu offer the missions.
+// The head names mission `next`, the one the main menu's Play goes on with, as
+// finishing the mission before it leaves it (0, the first: Play starts a new
+// campaign instead).
 inline void WriteCampaignHome(const std::filesystem::path& home, int mission, int next = 0)
 {
     std::filesystem::create_directories(home);

@@ -490,10 +490,12 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
         ASSERT_NE(game->pSprites[slot], nullptr);
         EXPECT_GT(game->pSprites[slot]->GetFrameCount(), 0);
     }
-    // Each map covers its mission's course at 4 pixels a metre: 70 m and 30 m long, 8 m wide.
-    EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 280);
-    EXPECT_EQ(game->pSprites[ending]->GetFrameModuleWidth(0, 0), 120);
-    EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 34);
+    // Each map is a band 120 px high over its mission's whole course (8 m wide)
+    // at 15 px a metre, and at least the screen's 480 px wide: the course is
+    // 70 m long, the ending 30 m.
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 1050);
+    EXPECT_EQ(game->pSprites[ending]->GetFrameModuleWidth(0, 0), 480);
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 120);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

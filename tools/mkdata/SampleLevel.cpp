@@ -298,6 +298,14 @@ SampleMission SampleMissionData(int mission)
     return Mission(mission);
 }
 
+int SampleCourseLength(const SampleMission& mission)
+{
+    int length = 0;
+    for (const SampleBlock& b : mission.blocks)
+        length = std::max(length, b.x1);
+    return length;
+}
+
 int SampleStringId(int mission, int index)
 {
     return FIRST_MISSION_STRING + MISSION_STRING_BLOCK * mission + index;
@@ -385,7 +393,7 @@ std::vector<uint8_t> BuildSampleLevel()
         params.fog = mission.fog;
         params.minimap[0] = 0;
         params.minimap[1] = 0;
-        params.minimap[2] = mission.blocks.empty() ? 0 : mission.blocks.back().x1;
+        params.minimap[2] = SampleCourseLength(mission);
         params.minimap[3] = COURSE_WIDTH;
         params.pauseSound = 9;
         params.ambient[0] = mission.ambientSound;

@@ -61,6 +61,8 @@ struct SampleMission {
 
 // Mission `mission` of the level, as its maker in the table builds it.
 SampleMission SampleMissionData(int mission);
+// How far along x the mission's blocks reach (cm): the length its map covers.
+int SampleCourseLength(const SampleMission& mission);
 // The string id of text `index` of a mission (the id its voice line follows from).
 int SampleStringId(int mission, int index);
 // The string id of a mission's title: the loading screen's, counted over all missions.

@@ -130,6 +130,7 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
     Play({{"campaign_rooftops",
            1560,
            {
+               {300, "the bolts from the supply box"},
                {460, "the cutscene: the first line"},
                {500, "the cutscene: the second line"},
                {640, "onto the beam"},

@@ -33,8 +33,8 @@ inline void WriteCampaignHome(const std::filesystem::path& home, int mission)
 }
 
 // The mission menu's buttons (logical 480x320): level 1's four missions in a row
-// centred on the screen, each 238 wide with 15 between, their middle at y 256.
-enum { MISSION_BUTTON_W = 238, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
+// centred on the screen, each 96 wide with 15 between, their middle at y 256.
+enum { MISSION_BUTTON_W = 96, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
 inline int MissionButtonX(int mission)
 {
     const int first = (480 - LEVEL_MISSIONS * MISSION_BUTTON_W - (LEVEL_MISSIONS - 1) * MISSION_BUTTON_GAP) >> 1;

@@ -97,6 +97,20 @@ TEST_F(MoreGamesRun, TheLibraryIsShownInPortraitItsTabsAnswerAndItClosesBackToTh
     EXPECT_EQ(covers.Count(330, 60, 400, 120, IsTitleGold), 0) << "not the main menu";
     EXPECT_GT(covers.Count(0, 740, 120, 60, IsTabHighlight), 1000) << "the first tab";
     EXPECT_LT(covers.Count(360, 740, 120, 60, IsTabHighlight), 100);
+    // What a player reads there: the back button's arrow, the price in dark red on
+    // the buy button's light window, and the tab captions ending above the foot.
+    const auto display = [](int u) { return u * 3 / 2; };
+    const auto displayY = [](int v) { return v * 5 / 3; };
+    EXPECT_GT(covers.BrightPixels(display(10), displayY(5), display(52), displayY(34)), 100) << "the back arrow";
+    EXPECT_GT(covers.Count(display(240), displayY(35), display(70), displayY(45),
+                           [](int r, int g, int b) { return r > 110 && g < 110 && b < 110; }),
+              30)
+        << "the price";
+    EXPECT_GT(covers.Count(display(240), displayY(35), display(70), displayY(45),
+                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 190; }),
+              500)
+        << "the light window behind the price";
+    EXPECT_EQ(covers.BrightPixels(0, 797, 480, 3), 0) << "the tab captions are not cut by the screen's foot";
 
     // The tap on the fourth tab (display y 764 of 800) opened the catalogue: its rows
     // of covers down the left side, the fourth tab lit.

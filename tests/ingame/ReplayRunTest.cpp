@@ -23,7 +23,7 @@ const char* const SCRIPT =
     "360 down 0 400 276\n362 up 0 400 276\n"   // Normal: the opening movie
     "400 down 0 733 82\n402 up 0 733 82\n"     // the movie's skip button
     "480 down 0 116 391\n482 move 0 150 391\n484 move 0 185 391\n540 up 0 185 391\n" // run right to the orb
-    "580 down 0 790 181\n582 up 0 790 181\n"   // the orb prompt's close button
+    "580 down 0 733 214\n582 up 0 733 214\n"   // the orb prompt's skip label
     "600 down 0 116 391\n602 move 0 150 391\n604 move 0 185 391\n612 up 0 185 391\n" // on to the first trigger
     "660 background\n670 foreground\n"         // back from the background: the pause menu
     "720 down 0 56 462\n722 up 0 56 462\n"     // its back button: play on

@@ -51,6 +51,11 @@ const char* DefaultFontPath()
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+const char* JapaneseFontPath()
+{
+    return "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+}
+
 std::vector<uint32_t> EUFontGlyphChars()
 {
     std::vector<uint32_t> chars;

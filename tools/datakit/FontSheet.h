@@ -23,6 +23,8 @@ struct FontSheetOptions {
 
 // The font of the Debian package fonts-dejavu-core.
 const char* DefaultFontPath();
+// A Japanese font: the gothic face of the Debian package fonts-ipafont-gothic.
+const char* JapaneseFontPath();
 
 // Glyphs of the game's Latin-script fonts: glyph g draws the lowest character code
 // that the game's character map sends to g; glyph 0 is the space.

@@ -93,11 +93,13 @@ std::vector<uint32_t> KivLatinGlyphChars()
     return chars;
 }
 
-bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSprite& font, std::string* error)
+bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSprite& font, std::string* error,
+                  const std::string& fontPath)
 {
     // The game's font sheet renders the glyphs; each is then set in a cell of its
     // advance and the line height, so that the cell's width alone is the advance.
     FontSheetOptions options;
+    options.fontPath = fontPath;
     options.pixelSize = pixelSize;
     options.glyphChars = glyphChars;
     SpriteSheet sheet;

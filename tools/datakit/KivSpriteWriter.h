@@ -63,7 +63,7 @@ bool WriteKivSprite(const std::string& folder, const std::string& name, const Ki
 // cell as wide as its advance and as high as the line, all offsets 0. glyphChars[i]
 // is the character drawn by glyph i (glyph 0 is the space cell, 0 draws nothing).
 bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSprite& font,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, const std::string& fontPath = "");
 // The glyph characters of the library's Latin-script fonts: glyph g draws the
 // lowest character its character map sends to g.
 std::vector<uint32_t> KivLatinGlyphChars();

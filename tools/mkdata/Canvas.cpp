@@ -92,4 +92,32 @@ void Canvas::Arrow(int x, int y, int w, int h, int dir, Rgba c)
     }
 }
 
+void Canvas::Line(int x0, int y0, int x1, int y1, int width, Rgba c)
+{
+    const double r = width / 2.0, dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    const int pad = (width + 1) / 2 + 1;
+    for (int y = std::min(y0, y1) - pad; y <= std::max(y0, y1) + pad; ++y)
+        for (int x = std::min(x0, x1) - pad; x <= std::max(x0, x1) + pad; ++x) {
+            // Distance from the pixel to the nearest point of the segment.
+            double t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = x - (x0 + t * dx), ey = y - (y0 + t * dy);
+            if (ex * ex + ey * ey <= r * r)
+                Blend(x, y, c);
+        }
+}
+
+void Canvas::Arc(int cx, int cy, int radius, int width, int from, int to, Rgba c)
+{
+    const double rad = 3.14159265358979 / 180;
+    int px = cx + (int)std::lround(radius * std::cos(from * rad)), py = cy + (int)std::lround(radius * std::sin(from * rad));
+    for (int a = from + 10; a < to + 10; a += 10) {
+        const int t = std::min(a, to);
+        const int x = cx + (int)std::lround(radius * std::cos(t * rad)), y = cy + (int)std::lround(radius * std::sin(t * rad));
+        Line(px, py, x, y, width, c);
+        px = x;
+        py = y;
+    }
+}
+
 } // namespace mkdata

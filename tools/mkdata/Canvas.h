@@ -27,6 +27,11 @@ public:
     void Ring(int cx, int cy, int radius, int width, Rgba c);
     // A filled triangle pointing right (dir 1) or left (dir -1).
     void Arrow(int x, int y, int w, int h, int dir, Rgba c);
+    // A stroke of the given width from (x0, y0) to (x1, y1), with round ends.
+    void Line(int x0, int y0, int x1, int y1, int width, Rgba c);
+    // A stroke along the circle from angle `from` to `to` (degrees, clockwise from
+    // the right, as y grows downward).
+    void Arc(int cx, int cy, int radius, int width, int from, int to, Rgba c);
 
 private:
     datakit::RgbaImage& m_image;

@@ -68,19 +68,22 @@ bool WriteKivCatalogue(const std::string& kivDir, std::string& error)
         records.push_back(r);
 
         datakit::KivPackage p;
-        p.splash = Picture(120, 180, g.colour);
-        p.icon = Picture(57, 57, g.colour);
+        // The cover fills the part of its 256 x 256 texture that the cover flow's
+        // texture coordinates take (169 x 255), the icon the 63 x 63 it is shown at.
+        p.splash = Picture(169, 255, g.colour);
+        p.icon = Picture(63, 63, g.colour);
         p.name = g.name;
         p.shortName = g.shortName;
         p.description = g.description;
-        p.screenshots[0] = Picture(160, 107, g.colour);
-        p.screenshots[1] = Picture(107, 160, g.colour);
-        p.screenshots[2] = Picture(160, 107, g.colour);
+        // Portrait screenshots: the slideshow above the cover flow paints only
+        // those, at (32, 58) inside its 174-pixel band, above the game's title.
+        for (auto& shot : p.screenshots)
+            shot = Picture(120, 160, g.colour);
         packages.push_back({ r.fileName, datakit::BuildKivPackage(p) });
     }
     // The demo of the fourth game: its icon, then a title and a description in each
     // language of "kivdata".
-    datakit::KivDemoFiles demo = { { "QVFD_icon.png", Picture(57, 57, Flint) } };
+    datakit::KivDemoFiles demo = { { "QVFD_icon.png", Picture(63, 63, Flint) } };
     for (const char* lang : kLanguageCodes) {
         demo.push_back({ std::string("QVFD_gametitle_") + lang + ".txt",
                          datakit::BuildUnicodeTextFile("Flint Lantern Lite") });

@@ -1,6 +1,7 @@
 #include "KivSprites.h"
 
 #include "Canvas.h"
+#include "FontSheet.h"
 #include "KivSpriteWriter.h"
 #include "KivTree.h"
 
@@ -66,19 +67,20 @@ public:
                 parts.push_back({tile, std::min(x, w - m.w), std::min(y, h - m.h)});
         Frame(parts);
     }
-    // The outline of a w x h rectangle from a horizontal and a vertical bar.
-    void OutlineFrame(int hBar, int vBar, int w, int h)
+    // The outline of a w x h rectangle from a horizontal and a vertical bar, ox
+    // to the right of the point it is drawn at.
+    void OutlineFrame(int hBar, int vBar, int w, int h, int ox = 0)
     {
         const KivSprite::Module& hb = m_sprite.modules[hBar];
         const KivSprite::Module& vb = m_sprite.modules[vBar];
         std::vector<KivSprite::FModule> parts;
         for (int x = 0; x < w; x += hb.w) {
-            parts.push_back({hBar, std::min(x, w - hb.w), 0});
-            parts.push_back({hBar, std::min(x, w - hb.w), h - hb.h});
+            parts.push_back({hBar, ox + std::min(x, w - hb.w), 0});
+            parts.push_back({hBar, ox + std::min(x, w - hb.w), h - hb.h});
         }
         for (int y = 0; y < h; y += vb.h) {
-            parts.push_back({vBar, 0, std::min(y, h - vb.h)});
-            parts.push_back({vBar, w - vb.w, std::min(y, h - vb.h)});
+            parts.push_back({vBar, ox, std::min(y, h - vb.h)});
+            parts.push_back({vBar, ox + w - vb.w, std::min(y, h - vb.h)});
         }
         Frame(parts);
     }
@@ -137,7 +139,9 @@ KivSprite BuildHud()
     };
     const int hBar = s.Tile(32, 3, fill(kEdge));
     const int vBar = s.Tile(3, 32, fill(kEdge));
-    const int bgTile = s.Tile(32, 32, fill({20, 30, 60, 255}));
+    // A light slate: the white titles, the black names and descriptions and
+    // the dark red prices all read on it.
+    const int bgTile = s.Tile(32, 32, fill({165, 182, 208, 255}));
     const int headerTile = s.Tile(32, 44, gradient({60, 90, 150, 255}, {30, 45, 90, 255}));
     const int tabTile = s.Tile(32, 49, gradient({50, 50, 60, 255}, {15, 15, 20, 255}));
     const int cellTile = s.Tile(32, 60, fill({90, 140, 230, 110}));
@@ -157,8 +161,19 @@ KivSprite BuildHud()
     s.Frame(s.Box(16, 16, 3, kEdge, {0, 0, 0, 0}));                          // 4 unselected check
     s.Frame(tabIcons[4], -12, -16);                                         // 5 feedback tab
     s.Frame(tabIcons[2], -12, -16);                                         // 6 for-you tab
-    s.Frame(s.Box(56, 28, 8, kEdge, {90, 90, 110, 255}));                    // 7 back button
-    s.Frame(s.Box(72, 28, 8, kEdge, {40, 150, 60, 255}));                    // 8 buy button
+    s.Frame(s.Module(52, 34, [](Canvas& c, int x, int y) {                  // 7 back button: an arrow back
+        c.Box(x, y, 52, 34, 8, 2, kEdge, {90, 90, 110, 255});
+        c.Arrow(x + 10, y + 7, 14, 20, -1, kEdge);
+        c.Fill(x + 22, y + 14, 20, 6, kEdge);
+    }));
+    s.Frame(s.Module(103, 51, [](Canvas& c, int x, int y) {                 // 8 buy button: a basket, then the price
+        c.Box(x, y, 103, 51, 10, 2, kEdge, {40, 150, 60, 255});
+        c.Box(x + 42, y + 8, 55, 35, 6, 1, {30, 90, 40, 255}, {240, 240, 225, 255});
+        c.Fill(x + 9, y + 20, 26, 3, kEdge);
+        c.Box(x + 11, y + 23, 22, 12, 3, 2, kEdge, {0, 0, 0, 0});
+        c.Disc(x + 15, y + 38, 3, kEdge);
+        c.Disc(x + 29, y + 38, 3, kEdge);
+    }));
     s.Frame(s.Box(48, 48, 6, kEdge, {0, 0, 0, 0}));                          // 9 icon holder
     s.Frame(s.Box(16, 16, 3, kEdge, {70, 200, 90, 255}));                    // 10 selected check
     s.Frame(s.Module(10, 16, [](Canvas& c, int x, int y) { c.Arrow(x, y, 10, 16, 1, kEdge); })); // 11 row arrow
@@ -175,7 +190,7 @@ KivSprite BuildHud()
     }));
     s.TiledFrame(headerTile, 320, 44);                                      // 20 header band
     s.Frame(s.Box(36, 28, 8, kEdge, {200, 60, 60, 255}));                    // 21 video button
-    s.OutlineFrame(hBar, vBar, 170, 250);                                   // 22 portrait screenshot frame
+    s.OutlineFrame(hBar, vBar, 124, 164, 30);                               // 22 portrait screenshot frame, around (32, 58, 120, 160)
     s.Frame(s.Box(150, 30, 10, kEdge, {50, 70, 120, 255}));                  // 23 paid/free selector
     s.TiledFrame(lineTile, 300, 2);                                         // 24 separator line
     s.TiledFrame(bgTile, 320, 480);                                         // 25 background
@@ -214,15 +229,16 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     std::vector<uint32_t> japanese;
     for (char16_t c : KivJapaneseFontMap())
         japanese.push_back(c);
-    // The four faces in both scripts, by pixel size.
+    // The four faces in both scripts, by pixel size; the tab captions of "font_hud"
+    // are written at y 470 and end above the screen's foot.
     const struct {
         const char* name;
         int size;
-    } faces[] = {{"font_hud", 9}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
+    } faces[] = {{"font_hud", 8}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||
-            !datakit::BuildKivFont(f.size, japanese, jp, &error) ||
+            !datakit::BuildKivFont(f.size, japanese, jp, &error, datakit::JapaneseFontPath()) ||
             !datakit::WriteKivSprite(kivDir, f.name, latin, &error) ||
             !datakit::WriteKivSprite(kivDir, std::string(f.name) + "_jp", jp, &error))
             return false;

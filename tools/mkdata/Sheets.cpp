@@ -4,11 +4,19 @@
 #include "FontSheet.h"
 #include "SampleLevel.h"
 #include "SampleMinigames.h"
+#include "SampleMissionKit.h"
+#include "SheetBuilder.h"
 #include "SpriteWriter.h"
+#include "HudMarks.h"
+#include "HudSheets.h"
+#include "Lettering.h"
+#include "Texts.h"
+#include "ByteWriter.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace mkdata {
@@ -16,83 +24,6 @@ namespace {
 
 using datakit::SpriteSheet;
 
-const Rgba kGold{232, 190, 96, 255};
-const Rgba kGoldLight{255, 226, 150, 255};
-const Rgba kNight{18, 34, 52, 230};
-const Rgba kNightLit{40, 82, 112, 240};
-const Rgba kWhite{255, 255, 255, 255};
-
-// Packs modules on shelves of a texture 512 pixels wide; frames are lists of
-// modules placed at offsets.
-class SheetBuilder {
-public:
-    using Painter = std::function<void(Canvas&, int x, int y, int w, int h)>;
-
-    explicit SheetBuilder(int texWidth = 512) : m_texWidth(texWidth) {}
-
-    int AddModule(int w, int h, Painter paint)
-    {
-        if (m_x + w + 1 > m_texWidth) {
-            m_x = 0;
-            m_y += m_rowH + 1;
-            m_rowH = 0;
-        }
-        m_sheet.modules.push_back({m_x, m_y, w, h});
-        m_painters.push_back(paint);
-        m_x += w + 1;
-        m_rowH = std::max(m_rowH, h);
-        return (int)m_sheet.modules.size() - 1;
-    }
-
-    // A frame of the given modules and offsets.
-    void AddFrame(const std::vector<datakit::SpriteFModule>& parts)
-    {
-        m_sheet.frames.push_back({(int)m_sheet.fmodules.size(), (int)parts.size()});
-        for (const auto& p : parts)
-            m_sheet.fmodules.push_back(p);
-    }
-
-    // A frame of one new module drawn at (ox, oy).
-    void AddPicture(int w, int h, Painter paint, int ox = 0, int oy = 0)
-    {
-        int m = AddModule(w, h, paint);
-        AddFrame({{m, ox, oy, 0}});
-    }
-
-    std::vector<uint8_t> Build(int exportFormat = datakit::SPRITE_RGBA8888)
-    {
-        int height = 1;
-        while (height < m_y + m_rowH)
-            height *= 2;
-        m_sheet.image = NewImage(m_texWidth, height);
-        Canvas canvas(m_sheet.image);
-        for (size_t i = 0; i < m_painters.size(); ++i) {
-            const auto& m = m_sheet.modules[i];
-            m_painters[i](canvas, m.x, m.y, m.w, m.h);
-        }
-        m_sheet.exportFormat = exportFormat;
-        return datakit::BuildSpriteStream(m_sheet);
-    }
-
-private:
-    SpriteSheet m_sheet;
-    std::vector<Painter> m_painters;
-    int m_texWidth;
-    int m_x = 0, m_y = 0, m_rowH = 0;
-};
-
-SheetBuilder::Painter BoxPainter(Rgba edge, Rgba fill, int radius = 6, int border = 2)
-{
-    return [=](Canvas& c, int x, int y, int w, int h) { c.Box(x, y, w, h, radius, border, edge, fill); };
-}
-
-SheetBuilder::Painter IconPainter(Rgba colour)
-{
-    return [=](Canvas& c, int x, int y, int w, int h) {
-        c.Disc(x + w / 2, y + h / 2, std::min(w, h) / 2 - 1, colour);
-        c.Ring(x + w / 2, y + h / 2, std::min(w, h) / 2 - 1, 2, kGoldLight);
-    };
-}
 
 // A night sky over hills in the given hues: rows [row, row + h) of the 480x320
 // picture, painted into a module of that height.
@@ -164,43 +95,19 @@ std::vector<uint8_t> PublisherLogo()
 // The game's title on a banner, the letters rasterised from the system font.
 SheetBuilder::Painter TitlePainter()
 {
-    auto font = std::make_shared<SpriteSheet>();
-    datakit::FontSheetOptions options;
-    options.fontPath = datakit::DefaultFontPath();
-    options.pixelSize = 40;
-    const std::string title = "QUORVANS";
-    options.glyphChars.push_back(' ');
-    for (char ch : title)
-        options.glyphChars.push_back((uint32_t)ch);
-    std::string error;
-    bool fontOk = datakit::BuildFontSheet(options, *font, &error);
-    int glyphs = (int)title.size();
-    return [font, fontOk, glyphs](Canvas& c, int x, int y, int w, int h) {
+    return [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x, y, w, h, 16, 3, kGold, {28, 64, 120, 235});
         c.Box(x + 6, y + 6, w - 12, h - 12, 12, 1, kGoldLight, {0, 0, 0, 0});
-        if (!fontOk || font->frames.empty())
-            return;
-        const auto& glyph = [&](int i) { return font->fmodules[font->frames[0].firstFModule + i]; };
-        int advance = 0;
-        for (int i = 1; i <= glyphs; ++i)
-            advance += font->modules[glyph(i).index].w + glyph(i).ox;
-        int pen = x + (w - advance) / 2;
-        int top = y + (h - font->modules[glyph(0).index].h) / 2;
-        for (int i = 1; i <= glyphs; ++i) {
-            const auto& fm = glyph(i);
-            const auto& m = font->modules[fm.index];
-            for (int j = 0; j < m.h; ++j)
-                for (int k = 0; k < m.w; ++k) {
-                    uint8_t a = font->image.pixels[((size_t)(m.y + j) * font->image.width + m.x + k) * 4 + 3];
-                    if (!a)
-                        continue;
-                    Rgba ink = Mix(kGoldLight, kGold, j * 256 / std::max(m.h, 1));
-                    ink.a = a;
-                    c.Blend(pen + fm.ox + k, top + fm.oy + j, ink);
-                }
-            pen += m.w + fm.ox;
-        }
+        PaintLettering(c, x, y, w, h, "QUORVANS", 40, kGoldLight, kGold);
     };
+}
+
+// The next frame: four gold bars along the edges of the screen.
+void AddScreenEdge(SheetBuilder& b)
+{
+    const int top = b.AddModule(480, 4, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+    const int side = b.AddModule(4, 312, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
+    b.AddFrame({{top, 0, 0, 0}, {top, 0, 316, 0}, {side, 0, 4, 0}, {side, 476, 4, 0}});
 }
 
 // The menu sheet: item boxes, icons, buttons, dialog frames and the slider.
@@ -216,8 +123,12 @@ std::vector<uint8_t> MenuSheet()
         switch (f) {
         case 0:
         case 3:
-        case 58:
             b.AddPicture(226, 37, BoxPainter(kGold, kNight));
+            break;
+        // A mission button (pressed: 59), four of which fit across the screen.
+        case 58:
+        case 59:
+            b.AddPicture(96, 40, BoxPainter(f == 59 ? kGoldLight : kGold, f == 59 ? kNightLit : kNight, 8, 2));
             break;
         case 1:
         case 4:
@@ -255,15 +166,35 @@ std::vector<uint8_t> MenuSheet()
                     c.Box(x + 14 + (k % 2) * 22, y + 8 + (k / 2) * 20, 18, 16, 3, 1, kGoldLight, covers[k]);
             }, -70, -55);
             break;
-        case 60: {
-            // The screen frame: four bars along the edges of the screen.
-            int top = b.AddModule(480, 4, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
-            int side = b.AddModule(4, 312, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); });
-            b.AddFrame({{top, 0, 0, 0}, {top, 0, 316, 0}, {side, 0, 4, 0}, {side, 476, 4, 0}});
+        case 60:
+            AddScreenEdge(b);
             break;
-        }
+        // The dialog frame: below the screen's title (y 40), around a question
+        // and the answers below it, the confirmation's No reaching down to y 285.
+        // The arrows to the previous (19) and next (21) page, 40 x 40 from
+        // their top left corner: inside the mission menu's 42 x 42 and the
+        // combat training's 50 x 66 touch rectangles.
+        case 19:
+        case 21:
+            b.AddPicture(40, 40, [f](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 8, 2, kGold, {60, 40, 24, 235});
+                c.Arrow(x + 12, y + 8, 16, 24, f == 21 ? 1 : -1, kGoldLight);
+            });
+            break;
+        // The combat training's continue button, placed like the back button by
+        // its bottom left corner.
+        case 43:
+            b.AddPicture(68, 25, BoxPainter(kGold, {60, 40, 24, 235}), 0, -25);
+            break;
+        // The edges of the combat training's movie, left of its left side (61)
+        // and right of its right side (62).
+        case 61:
+        case 62:
+            b.AddPicture(4, 192, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); },
+                         f == 61 ? -4 : 0, 0);
+            break;
         case 63:
-            b.AddPicture(400, 220, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 50);
+            b.AddPicture(400, 238, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 56);
             break;
         case 64:
         case 65:
@@ -275,8 +206,10 @@ std::vector<uint8_t> MenuSheet()
         case 67:
             b.AddPicture(226, 41, BoxPainter(kGoldLight, kNightLit, 8, 3));
             break;
+        // The panel of the leaving notice drawn at (240, 140): its text starts at
+        // y 140 + h / 2, so the panel reaches from 157 to 237 around it.
         case 74:
-            b.AddPicture(300, 100, BoxPainter(kGold, {12, 22, 36, 235}, 10, 3), -150, -50);
+            b.AddPicture(460, 80, BoxPainter(kGold, {12, 22, 36, 235}, 10, 3), -230, 17);
             break;
         case 75:
         case 76:
@@ -331,71 +264,6 @@ std::vector<uint8_t> IconSheet(Rgba colour)
     return b.Build();
 }
 
-// A round HUD button with a symbol: a disc, ring and a mark of the button's colour;
-// pressed buttons are lighter.
-SheetBuilder::Painter ButtonPainter(Rgba colour, bool pressed)
-{
-    return [=](Canvas& c, int x, int y, int w, int h) {
-        const int r = std::min(w, h) / 2 - 2;
-        c.Disc(x + w / 2, y + h / 2, r, pressed ? Rgba{90, 80, 60, 220} : Rgba{30, 28, 26, 190});
-        c.Ring(x + w / 2, y + h / 2, r, 3, pressed ? kGoldLight : kGold);
-        c.Disc(x + w / 2, y + h / 2, r / 3, colour);
-    };
-}
-
-// The in-game sheet: the stick (0 base, 1 knob), the action buttons (70x70, normal and
-// pressed: 3/4 jump, 5/6 sword, 9/10 action, 11/12 block), the health bar (15 frame,
-// 16 a life slot, 17 a lost one, 18 the bar), weapon buttons (19 to 30), the large
-// panel (32), weapon choices (33 to 44), upgrades (45, 81), skill tree (46, 47) and
-// the pause button (82).
-std::vector<uint8_t> HudSheet()
-{
-    SheetBuilder b(512);
-    const Rgba weapon[6] = {{200, 200, 210, 255}, {120, 200, 90, 255}, {230, 230, 240, 255},
-                            {90, 90, 90, 255},    {240, 140, 40, 255}, {160, 160, 200, 255}};
-    for (int f = 0; f <= 82; ++f) {
-        if (f == 0) {
-            b.AddPicture(100, 100, [](Canvas& c, int x, int y, int w, int h) {
-                c.Disc(x + w / 2, y + h / 2, 48, {20, 20, 24, 120});
-                c.Ring(x + w / 2, y + h / 2, 48, 3, kGold);
-            }, -50, -50);
-        } else if (f == 1) {
-            b.AddPicture(40, 40, IconPainter({200, 170, 90, 230}), -20, -20);
-        } else if (f >= 2 && f <= 14) {
-            const Rgba marks[] = {{90, 180, 240, 255}, {240, 220, 120, 255}, {220, 80, 60, 255}, {140, 220, 120, 255},
-                                  {120, 140, 220, 255}};
-            b.AddPicture(70, 70, ButtonPainter(marks[f % 5], f % 2 == 0 && f != 2));
-        } else if (f == 15) {
-            b.AddPicture(180, 30, BoxPainter(kGold, {30, 20, 16, 220}, 8, 2));
-        } else if (f == 16 || f == 17) {
-            b.AddPicture(20, 8, BoxPainter(kGoldLight, f == 16 ? Rgba{80, 200, 90, 255} : Rgba{210, 50, 40, 255}, 2, 1));
-        } else if (f == 18) {
-            b.AddPicture(200, 10, [](Canvas& c, int x, int y, int w, int h) {
-                c.VerticalGradient(x, y, w, h, {120, 230, 120, 255}, {40, 140, 50, 255});
-            });
-        } else if (f >= 19 && f <= 30) {
-            b.AddPicture(70, 70, ButtonPainter(weapon[(f - 19) / 2], (f - 19) % 2 == 1));
-        } else if (f == 32) {
-            b.AddPicture(400, 260, BoxPainter(kGold, {24, 18, 14, 235}, 12, 3));
-        } else if (f >= 33 && f <= 44) {
-            b.AddPicture(60, 60, ButtonPainter(weapon[(f - 33) / 2], (f - 33) % 2 == 1));
-        } else if (f == 45 || f == 81) {
-            b.AddPicture(60, 60, ButtonPainter({120, 200, 255, 255}, f == 81));
-        } else if (f == 46 || f == 47) {
-            b.AddPicture(60, 60, ButtonPainter({230, 190, 255, 255}, f == 47));
-        } else if (f == 82) {
-            b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) {
-                c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 200});
-                c.Fill(x + 12, y + 10, 5, h - 20, kGoldLight);
-                c.Fill(x + w - 17, y + 10, 5, h - 20, kGoldLight);
-            });
-        } else {
-            b.AddPicture(48, 48, ButtonPainter({180, 180, 180, 255}, false));
-        }
-    }
-    return b.Build();
-}
-
 // A digit in seven segments, 6x10.
 SheetBuilder::Painter DigitPainter(int digit)
 {
@@ -432,45 +300,83 @@ std::vector<uint8_t> HudIcons()
     return b.Build();
 }
 
-// A speaker face for the mission messages: a head and shoulders in a round frame,
-// the mouth open in every other frame so that a talking face can alternate.
-std::vector<uint8_t> SpeakerFace()
+// A speaker face for the mission messages: a head and shoulders in an upright
+// frame, the mouth open in every other frame so that a talking face can
+// alternate; the hair and clothes tell the speakers apart.
+std::vector<uint8_t> SpeakerFace(Rgba hair, Rgba clothes)
 {
     SheetBuilder b(256);
     for (int f = 0; f < 10; ++f) {
         const bool open = f % 2 == 1;
-        b.AddPicture(64, 64, [open](Canvas& c, int x, int y, int w, int h) {
+        b.AddPicture(52, 64, [open, hair, clothes](Canvas& c, int x, int y, int w, int h) {
             c.Box(x, y, w, h, 10, 2, kGold, {40, 52, 70, 255});
-            c.Disc(x + 32, y + 70, 26, {60, 90, 140, 255});   // shoulders
-            c.Disc(x + 32, y + 28, 15, {224, 182, 140, 255}); // head
-            c.Fill(x + 17, y + 10, 30, 8, {70, 45, 30, 255});  // hair
-            c.Disc(x + 26, y + 27, 2, {30, 30, 40, 255});
-            c.Disc(x + 38, y + 27, 2, {30, 30, 40, 255});
-            c.Fill(x + 27, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
+            c.Box(x + 4, y + 46, w - 8, h - 48, 10, 1, clothes, clothes); // shoulders
+            c.Disc(x + 26, y + 28, 15, {224, 182, 140, 255});             // head
+            c.Fill(x + 11, y + 10, 30, 8, hair);
+            c.Disc(x + 20, y + 27, 2, {30, 30, 40, 255});
+            c.Disc(x + 32, y + 27, 2, {30, 30, 40, 255});
+            c.Fill(x + 21, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
         });
     }
     return b.Build();
 }
 
-// The map of a sample mission seen from above, 4 pixels a metre: ground in earth
-// tones, walls and the lift in grey, lighter the higher they stand.
+// The story movie's frame (slot 28, drawn at (0, 24)) around the picture the
+// clip draws at (112, 29), 256 x 192; and the screen's edge over it (slot 29).
+std::vector<uint8_t> MovieFrame()
+{
+    SheetBuilder b;
+    b.AddPicture(264, 200, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 6, 4, kGold, {0, 0, 0, 0});
+    }, 108, 1);
+    return b.Build();
+}
+
+// The combat training's page numbers: frame k shows k on a small badge, drawn
+// from its top left corner.
+std::vector<uint8_t> PageNumbers()
+{
+    SheetBuilder b(256);
+    for (int k = 0; k <= 12; ++k)
+        b.AddPicture(34, 26, [k](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 225});
+            PaintLettering(c, x, y, w, h, std::to_string(k), 16, kWhite, {255, 240, 200, 255});
+        });
+    return b.Build();
+}
+
+std::vector<uint8_t> ScreenEdge()
+{
+    SheetBuilder b;
+    AddScreenEdge(b);
+    return b.Build();
+}
+
+// The map of a sample mission seen from above, as the map screens show it under
+// their panel from y 144: a band 120 px high and at least the screen's width over
+// the area the level descriptor gives the map (the course's length by its
+// width), ground in earth tones on a dark field, walls and the lift in grey,
+// lighter the higher they stand.
 std::vector<uint8_t> CourseMap(int mission)
 {
     const SampleMission m = SampleMissionData(mission);
-    int width = 8, height = 8;
-    for (const SampleBlock& block : m.blocks) {
-        width = std::max(width, block.x1 / 25);
-        height = std::max(height, block.y1 / 25);
-    }
-    SheetBuilder b(512);
-    b.AddPicture(width, height, [m](Canvas& c, int x, int y, int, int h) {
+    const int areaW = m.blocks.empty() ? 1 : std::max(1, m.blocks.back().x1), areaH = COURSE_WIDTH;
+    const int height = 120, width = std::max(480, areaW * height / areaH);
+    int texWidth = 512;
+    while (texWidth < width + 1)
+        texWidth *= 2;
+    SheetBuilder b(texWidth);
+    b.AddPicture(width, height, [m, areaW, areaH](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 6, 2, kGold, {28, 24, 20, 235});
         for (const SampleBlock& block : m.blocks) {
             const int shade = std::min(255, 120 + std::max(0, block.z1) / 3);
             const Rgba colour = block.ground ? Rgba{150, 120, 80, 255}
                                              : Rgba{(uint8_t)shade, (uint8_t)shade, (uint8_t)shade, 255};
-            // The map's y grows downward; the level's northward.
-            c.Fill(x + block.x0 / 25, y + h - block.y1 / 25, (block.x1 - block.x0) / 25,
-                   std::max(1, (block.y1 - block.y0) / 25), colour);
+            // The map's y grows downward; the level's northward. Inside the frame.
+            const int x0 = std::max(2, block.x0 * w / areaW), x1 = std::min(w - 2, block.x1 * w / areaW);
+            const int y0 = std::max(2, h - block.y1 * h / areaH), y1 = std::min(h - 2, h - block.y0 * h / areaH);
+            if (x1 > x0 && y1 > y0)
+                c.Fill(x + x0, y + y0, x1 - x0, std::max(1, y1 - y0), colour);
         }
     });
     return b.Build();
@@ -510,11 +416,11 @@ std::vector<uint8_t> HelpButtons()
         } else if (f == 14) {
             b.AddPicture(90, 36, BoxPainter(kGold, {24, 18, 14, 235}, 8, 2));
         } else if (f >= 15 && f <= 18) {
-            b.AddPicture(80, 80, ButtonPainter({80, 200, 90, 255}, f % 2 == 0));
+            b.AddPicture(80, 80, ButtonPainter(Mark::Heart, {230, 80, 80, 255}, f % 2 == 0));
         } else if (f == 21) {
             b.AddPicture(480, 140, BoxPainter(kGold, {20, 16, 12, 220}, 12, 3));
         } else if (f >= 28) {
-            b.AddPicture(80, 80, ButtonPainter(sword[(f - 28) / 2], f % 2 == 1));
+            b.AddPicture(80, 80, ButtonPainter(Mark::Sword, sword[(f - 28) / 2], f % 2 == 1));
         } else {
             b.AddPicture(24, 24, IconPainter({90, 140, 200, 255}), -12, -12);
         }
@@ -527,8 +433,8 @@ std::vector<uint8_t> HelpButtons()
 void SkillPosition(int bit, int& x, int& y)
 {
     const int i = bit < 11 ? bit : bit - 11, columns = bit < 11 ? 4 : 3;
-    x = 30 + (i % columns) * 62;
-    y = 76 + (i / columns) * 62;
+    x = 16 + (i % columns) * 58;
+    y = 72 + (i / columns) * 60;
 }
 
 // The skill screens: the two pages (0, 1: rings around their skills, transparent
@@ -539,7 +445,9 @@ std::vector<uint8_t> SkillPages()
     SheetBuilder b(1024);
     for (int page = 0; page < 2; ++page) {
         b.AddPicture(480, 320, [page](Canvas& c, int x, int y, int w, int h) {
-            c.Box(x + 256, y + 20, 180, 250, 10, 3, kGold, {20, 16, 12, 200});
+            // The detail panel around the skill's name and text (centred on x 346),
+            // clear of the fourth column's rings (which end at x 232).
+            c.Box(x + 262, y + 20, 168, 250, 10, 3, kGold, {20, 16, 12, 200});
             for (int bit = page ? 11 : 0; bit < (page ? 17 : 11); ++bit) {
                 int sx, sy;
                 SkillPosition(bit, sx, sy);
@@ -626,10 +534,10 @@ void PadModules(SpriteSheet& sheet, int padding)
 }
 
 bool Font(int pixelSize, int padding, const std::vector<uint32_t>& glyphs, std::vector<uint8_t>& stream,
-          std::string& error)
+          std::string& error, const char* fontPath = datakit::DefaultFontPath())
 {
     datakit::FontSheetOptions options;
-    options.fontPath = datakit::DefaultFontPath();
+    options.fontPath = fontPath;
     options.pixelSize = pixelSize;
     options.glyphChars = glyphs;
     SpriteSheet sheet;
@@ -644,11 +552,22 @@ bool Font(int pixelSize, int padding, const std::vector<uint32_t>& glyphs, std::
 
 std::vector<uint16_t> JapaneseFontCodes()
 {
+    // The Latin characters, then every other character of the Japanese texts in
+    // code order; the game searches the list between its first and last entries,
+    // so a last entry no text uses closes it.
     std::vector<uint16_t> codes;
     for (uint16_t c = 32; c < 127; ++c)
         codes.push_back(c);
     for (uint16_t c = 160; c < 256; ++c)
         codes.push_back(c);
+    std::set<uint16_t> others;
+    for (const auto& pack : LanguageStrings(LANGUAGE_JAPANESE_TEXTS))
+        for (const std::string& text : pack)
+            for (char16_t unit : datakit::Utf8ToUtf16(text))
+                if (unit >= 256)
+                    others.insert(unit);
+    codes.insert(codes.end(), others.begin(), others.end());
+    codes.push_back(0xFFFF);
     return codes;
 }
 
@@ -656,10 +575,11 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
 {
     streams.assign(datakit::kSpriteSlots, {});
     // Latin-script fonts by slot: pixel size, and the padding that makes up for
-    // the glyph spacing the game gives that slot.
+    // the glyph spacing the game gives that slot. Slot 5, the messages' font, holds
+    // four lines of a long message in its box.
     const struct {
         int slot, size, padding;
-    } euFonts[] = {{2, 13, 0}, {3, 16, 0}, {4, 14, 2}, {5, 18, 0}, {6, 17, 5},
+    } euFonts[] = {{2, 13, 0}, {3, 16, 0}, {4, 14, 2}, {5, 15, 0}, {6, 17, 5},
                    {7, 14, 6}, {8, 20, 0}, {9, 24, 0}, {32, 20, 0}};
     std::vector<uint32_t> euGlyphs = datakit::EUFontGlyphChars();
     for (const auto& f : euFonts)
@@ -668,7 +588,8 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     std::vector<uint32_t> jpGlyphs;
     for (uint16_t c : JapaneseFontCodes())
         jpGlyphs.push_back(c);
-    if (!Font(15, 1, jpGlyphs, streams[10], error) || !Font(19, 1, jpGlyphs, streams[11], error))
+    if (!Font(15, 1, jpGlyphs, streams[10], error, datakit::JapaneseFontPath()) ||
+        !Font(19, 1, jpGlyphs, streams[11], error, datakit::JapaneseFontPath()))
         return false;
 
     streams[1] = PublisherLogo();
@@ -683,8 +604,15 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[76] = SkillPages();
     streams[78] = HelpButtons();
     // The sample level's speaker face and its missions' maps (level 1's maps start at 79).
-    streams[44 + SAMPLE_FACE] = SpeakerFace();
+    streams[44 + SAMPLE_FACE] = SpeakerFace({70, 45, 30, 255}, {60, 90, 140, 255});
+    // Face 10: the narrator of the story movies and of the tutorial prompts.
+    streams[44 + 10] = SpeakerFace({200, 200, 210, 255}, {120, 60, 60, 255});
+    streams[23] = PageNumbers();
+    streams[28] = MovieFrame();
+    streams[29] = ScreenEdge();
     streams[26] = HudSheet();
+    streams[31] = NpcHealthBar();
+    streams[75] = MessageBoxSheet();
     streams[77] = HudIcons();
     for (int mission = 0; mission < SAMPLE_MISSIONS; ++mission)
         streams[79 + mission] = CourseMap(mission);

@@ -1,5 +1,7 @@
 #include "Texts.h"
 
+#include "Credits.h"
+#include "JapaneseTexts.h"
 #include "SampleLevel.h"
 #include "StringPackWriter.h"
 
@@ -11,7 +13,8 @@ const char* const kLanguageFileNames[NUM_LANGUAGES] = {"UK.bar", "DE.bar", "FR.b
 
 namespace {
 
-// English, German, French, Italian, Spanish; a missing translation is English.
+// English, German, French, Italian, Spanish; a missing translation is English
+// (the Japanese texts are listed apart).
 struct Text {
     int id;
     const char* texts[5];
@@ -73,6 +76,25 @@ const Text kTexts[] = {
     {140, {"Kick the shield aside before you strike.", "Tritt den Schild beiseite, bevor du zuschlägst.", "Écartez le bouclier d'un coup de pied avant de frapper.", "Scosta lo scudo con un calcio prima di colpire.", "Aparta el escudo de una patada antes de golpear."}},
     {141, {"Dodge the axe and strike while it is raised.", "Weiche der Axt aus und schlag zu, solange sie erhoben ist.", "Esquivez la hache et frappez pendant qu'elle est levée.", "Schiva l'ascia e colpisci mentre è alzata.", "Esquiva el hacha y golpea mientras está alzada."}},
     {142, {"Strike an enemy on the ground to end the fight.", "Triff einen Gegner am Boden, um den Kampf zu beenden.", "Frappez un ennemi à terre pour finir le combat.", "Colpisci un nemico a terra per chiudere lo scontro.", "Golpea a un enemigo en el suelo para acabar la pelea."}},
+    // Saving and the saves' errors.
+    {74, {"Saving...", "Speichern ...", "Sauvegarde...", "Salvataggio...", "Guardando..."}},
+    {76, {"The saved game could not be read.", "Der Spielstand konnte nicht gelesen werden.", "La sauvegarde n'a pas pu être lue.", "Impossibile leggere il salvataggio.", "No se pudo leer la partida guardada."}},
+    {77, {"The game could not be saved.", "Das Spiel konnte nicht gespeichert werden.", "La partie n'a pas pu être sauvegardée.", "Impossibile salvare la partita.", "No se pudo guardar la partida."}},
+    {78, {"The saved game was damaged.", "Der Spielstand war beschädigt.", "La sauvegarde était endommagée.", "Il salvataggio era danneggiato.", "La partida guardada estaba dañada."}},
+    {79, {"Saved game", "Spielstand", "Sauvegarde", "Salvataggio", "Partida guardada"}},
+    {80, {"The game has stopped.", "Das Spiel wurde angehalten.", "Le jeu s'est arrêté.", "Il gioco si è fermato.", "El juego se ha detenido."}},
+    // The pickpocketing's tutorial pages and its help question.
+    {111, {"Empty the purse: rub away its cover with your finger.", "Leere die Börse: Reibe ihre Hülle mit dem Finger weg.", "Videz la bourse : frottez son enveloppe du doigt.", "Svuota la borsa: strofina via la copertura con il dito.", "Vacía la bolsa: frota su cubierta con el dedo."}},
+    {112, {"Touch the purse and rub.", "Berühre die Börse und reibe.", "Touchez la bourse et frottez.", "Tocca la borsa e strofina.", "Toca la bolsa y frota."}},
+    {113, {"All uncovered. Now find the key.", "Alles freigelegt. Jetzt finde den Schlüssel.", "Tout est dévoilé. Trouvez la clé.", "Tutto scoperto. Ora trova la chiave.", "Todo descubierto. Ahora busca la llave."}},
+    {114, {"Drag the key out without bumping into anything. Your turn.", "Zieh den Schlüssel heraus, ohne anzustoßen. Du bist dran.", "Sortez la clé sans rien heurter. À vous.", "Tira fuori la chiave senza urtare nulla. Tocca a te.", "Saca la llave sin chocar con nada. Te toca."}},
+    {116, {"Be quick: the bar shows the time left.", "Sei schnell: Der Balken zeigt die Zeit.", "Vite : la barre montre le temps restant.", "Svelto: la barra mostra il tempo rimasto.", "Rápido: la barra muestra el tiempo."}},
+    {117, {"Well done. Now for real.", "Gut gemacht. Jetzt im Ernst.", "Bien joué. Maintenant, pour de vrai.", "Ben fatto. Ora sul serio.", "Bien hecho. Ahora de verdad."}},
+    {118, {"See the lesson again?", "Die Übung noch einmal sehen?", "Revoir la leçon ?", "Rivedere la lezione?", "¿Ver la lección otra vez?"}},
+    // The orb prompts and the last tutorial message, spoken by the narrator.
+    {156, {"That is all there is to learn. The rest is up to you.", "Mehr gibt es nicht zu lernen. Der Rest liegt bei dir.", "Vous savez tout. La suite dépend de vous.", "Non c'è altro da imparare. Il resto dipende da te.", "No hay nada más que aprender. El resto depende de ti."}},
+    {157, {"A life orb: walk into it to heal your wounds.", "Eine Lebenskugel: Lauf hinein, um deine Wunden zu heilen.", "Un orbe de vie : traversez-le pour soigner vos blessures.", "Una sfera di vita: attraversala per curare le ferite.", "Un orbe de vida: atraviésalo para curar tus heridas."}},
+    {158, {"A power orb: collect them to buy upgrades.", "Eine Kraftkugel: Sammle sie, um Verbesserungen zu kaufen.", "Un orbe de puissance : ramassez-les pour acheter des améliorations.", "Una sfera di potere: raccoglile per comprare potenziamenti.", "Un orbe de poder: recógelos para comprar mejoras."}},
     {159, {"Tap the sword button to draw your sword.", "Tippe auf die Schwerttaste, um das Schwert zu ziehen.", "Touchez le bouton épée pour dégainer.", "Tocca il pulsante spada per sguainarla.", "Toca el botón de espada para desenvainar."}},
     {160, {"Strike just as the enemy attacks to counter.", "Schlag zu, wenn der Gegner angreift, um zu kontern.", "Frappez au moment où l'ennemi attaque pour contrer.", "Colpisci mentre il nemico attacca per contrattaccare.", "Golpea cuando el enemigo ataque para contraatacar."}},
     {161, {"Tap the weapon button to take the crossbow.", "Tippe auf die Waffentaste, um die Armbrust zu nehmen.", "Touchez le bouton d'arme pour prendre l'arbalète.", "Tocca il pulsante arma per prendere la balestra.", "Toca el botón de arma para coger la ballesta."}},
@@ -99,6 +121,16 @@ const Text kTexts[] = {
     {1031, {"Combat training", "Kampftraining", "Entraînement", "Addestramento", "Entrenamiento"}},
     {1032, {"Language", "Sprache", "Langue", "Lingua", "Idioma"}},
     {1036, {"Loading", "Laden", "Chargement", "Caricamento", "Cargando"}},
+    // A mission that does not load: what failed, at which step, in which file.
+    {2036, {"The mission cannot be loaded", "Die Mission lässt sich nicht laden", "La mission ne peut pas être chargée", "La missione non può essere caricata", "La misión no se puede cargar"}},
+    {2037, {"Missing or damaged file:", "Fehlende oder beschädigte Datei:", "Fichier manquant ou endommagé :", "File mancante o danneggiato:", "Archivo que falta o dañado:"}},
+    {2038, {"Touch the screen to return to the main menu.", "Berühre den Bildschirm, um zum Hauptmenü zurückzukehren.", "Touchez l'écran pour revenir au menu principal.", "Tocca lo schermo per tornare al menu principale.", "Toca la pantalla para volver al menú principal."}},
+    {2039, {"While reading the level's table", "Beim Lesen der Leveltabelle", "En lisant la table du niveau", "Durante la lettura della tabella del livello", "Al leer la tabla del nivel"}},
+    {2040, {"While loading the mission's world", "Beim Laden der Welt der Mission", "En chargeant le monde de la mission", "Durante il caricamento del mondo della missione", "Al cargar el mundo de la misión"}},
+    {2041, {"While loading the mission's objects", "Beim Laden der Objekte der Mission", "En chargeant les objets de la mission", "Durante il caricamento degli oggetti della missione", "Al cargar los objetos de la misión"}},
+    {2042, {"While setting up the mission", "Beim Einrichten der Mission", "En préparant la mission", "Durante la preparazione della missione", "Al preparar la misión"}},
+    {2043, {"While loading the textures", "Beim Laden der Texturen", "En chargeant les textures", "Durante il caricamento delle texture", "Al cargar las texturas"}},
+    {2044, {"While loading the map, the voices and the buttons", "Beim Laden der Karte, der Stimmen und der Tasten", "En chargeant la carte, les voix et les boutons", "Durante il caricamento della mappa, delle voci e dei pulsanti", "Al cargar el mapa, las voces y los botones"}},
     {1037, {"Options", "Optionen", "Options", "Opzioni", "Opciones"}},
     {1038, {"Select a mission", "Mission wählen", "Choisir une mission", "Scegli una missione", "Elige una misión"}},
     {1039, {"Game options", "Spieloptionen", "Options de jeu", "Opzioni di gioco", "Opciones de juego"}},
@@ -110,7 +142,8 @@ const Text kTexts[] = {
     {1045, {"Volume", "Lautstärke", "Volume", "Volume", "Volumen"}},
     {1046, {"Effects", "Effekte", "Effets", "Effetti", "Efectos"}},
     {1047, {"Music", "Musik", "Musique", "Musica", "Música"}},
-    {1048, {"Leave the mission and return to the main menu?", "Mission verlassen und zum Hauptmenü zurückkehren?", "Quitter la mission et revenir au menu principal ?", "Lasciare la missione e tornare al menu principale?", "¿Salir de la misión y volver al menú principal?"}},
+    // Shown while the mission is left for the main menu, after the answer.
+    {1048, {"Leaving the mission...", "Die Mission wird verlassen ...", "Retour au menu principal...", "Uscita dalla missione...", "Saliendo de la misión..."}},
     {1049, {"Return to the main menu?", "Zum Hauptmenü zurückkehren?", "Revenir au menu principal ?", "Tornare al menu principale?", "¿Volver al menú principal?"}},
     {1050, {"Yes", "Ja", "Oui", "Sì", "Sí"}},
     {1051, {"No", "Nein", "Non", "No", "No"}},
@@ -221,29 +254,44 @@ void Put(std::vector<std::vector<std::string>>& packs, int id, const std::string
 
 } // namespace
 
-std::vector<uint8_t> BuildLanguage(int language)
+std::vector<std::vector<std::string>> LanguageStrings(int language)
 {
     std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
-    int column = language < 5 ? language : 0;
+    const bool japanese = language == LANGUAGE_JAPANESE_TEXTS;
+    const int column = language < 5 ? language : 0;
+    // A text of the five-language tables in the language asked for.
+    const auto pick = [&](const char* const* texts, int id) -> std::string {
+        if (japanese) {
+            const char* jp = id >= 0 ? JapaneseText(id) : JapaneseMissionText(texts[0]);
+            return jp ? WithLineBreaks(jp) : texts[0];
+        }
+        return texts[column] ? texts[column] : texts[0];
+    };
     for (const Text& t : kTexts)
-        Put(packs, t.id, t.texts[column] ? t.texts[column] : t.texts[0]);
+        Put(packs, t.id, pick(t.texts, t.id));
     for (int level = 0; level < 13; ++level) {
-        Put(packs, 1086 + level, kLevelNames[level]);
+        const char* jp = japanese ? JapaneseMissionText(kLevelNames[level]) : nullptr;
+        Put(packs, 1086 + level, jp ? jp : kLevelNames[level]);
         Put(packs, 1071 + level, std::to_string(level + 1));
     }
     // The sample level's mission packs.
     for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         const SampleMission mission = SampleMissionData(m);
-        Put(packs, SampleTitleStringId(m), mission.title[column]);
+        Put(packs, SampleTitleStringId(m), pick(mission.title.data(), -1));
         for (size_t i = 0; i < mission.texts.size(); ++i)
-            Put(packs, SampleStringId(m, (int)i), mission.texts[i][column]);
+            Put(packs, SampleStringId(m, (int)i), pick(mission.texts[i].data(), -1));
     }
     for (const Text& t : kMovieTexts)
-        Put(packs, t.id, t.texts[column]);
-    // The credits roll runs to its last page.
-    for (int id = 45059; id <= 45230; ++id)
-        Put(packs, id, id % 4 == 0 ? "" : "Thank you for playing");
-    return datakit::BuildLanguageFile(packs);
+        Put(packs, t.id, pick(t.texts, t.id));
+    const std::vector<std::string> credits = CreditLines(language);
+    for (int id = CREDITS_FIRST_ID; id <= CREDITS_LAST_ID; ++id)
+        Put(packs, id, credits[id - CREDITS_FIRST_ID]);
+    return packs;
+}
+
+std::vector<uint8_t> BuildLanguage(int language)
+{
+    return datakit::BuildLanguageFile(LanguageStrings(language));
 }
 
 } // namespace mkdata

@@ -1,0 +1,385 @@
+// The sample data set's in-game pictures where the game's layouts put them, drawn
+// on the headless surface and read back: the action buttons on their touch
+// rectangles, a three-line message in full inside its box, the skip labels inside
+// the movie's skip rectangle, the pause button inside the pause rectangle and the
+// NPCs' health bar from full to empty.
+#include <gtest/gtest.h>
+#include <GLES/gl.h>
+
+#include "Game.h"
+#include "GameGlFixture.h"
+#include "GlTestContext.h"
+#include "KeyPadWrapper/KeyZone.h"
+#include "Level/Level.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "SampleLevel.h"
+#include "SampleWorld.h"
+#include "Texts.h"
+#include "ByteWriter.h"
+#include "Sprite.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using qvtest::Rgba;
+using qvtest::SampleWorld;
+
+namespace {
+
+enum { SLOT_HUD = 26, SLOT_NPC_BAR = 31, SLOT_MESSAGE = 75, FIRST_FACE_SLOT = 44, MESSAGE_FONT = 5 };
+const int FACE_SLOT = FIRST_FACE_SLOT + (int)mkdata::SAMPLE_FACE;
+
+// A rectangle of the 480x320 screen, right and bottom exclusive.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool Contains(const Rect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+};
+
+class SampleHudArt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+        world = new SampleWorld(true);
+        ASSERT_TRUE(world->ok());
+        ASSERT_EQ(world->LoadMission(0), 0);
+        game = world->game;
+        // The start-up's fonts and sheets, then the mission's HUD and speaker face.
+        ASSERT_EQ(game->loadSprites(), 0);
+        for (int slot : {(int)SLOT_HUD, FACE_SLOT})
+            game->nSpriteNeeded[slot] = 1;
+        ASSERT_EQ(game->refreshSprites(), 0);
+        Clear();
+    }
+    void TearDown() override { delete world; }
+
+    static void Clear()
+    {
+        g_lib3DGL->ClearQuads();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // The logical rectangle around every pixel that a test of its colour accepts,
+    // after drawing; empty (x1 <= x0) when none does.
+    template <class Test>
+    static Rect Extent(Test test)
+    {
+        g_lib3DGL->Flush2D();
+        const std::vector<Rgba> pixels = qvtest::ReadRegion(0, 0, 800, 480);
+        Rect r{800, 480, 0, 0};
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (test(pixels[(size_t)y * 800 + x])) {
+                    r.x0 = std::min(r.x0, x);
+                    r.y0 = std::min(r.y0, y);
+                    r.x1 = std::max(r.x1, x + 1);
+                    r.y1 = std::max(r.y1, y + 1);
+                }
+        if (r.x1 == 0)
+            return {0, 0, 0, 0};
+        return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+    }
+    static bool Drawn(const Rgba& p) { return p.r > 8 || p.g > 8 || p.b > 8; }
+    // Letters are white to pale gold; the pictures' edges and arrows deeper gold.
+    static bool Letter(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 180; }
+
+    SampleWorld* world = nullptr;
+    cGame* game = nullptr;
+};
+
+TEST_F(SampleHudArt, ActionButtonsAreCentredOnTheirTouchRectangles)
+{
+    game->initKeyZones();
+    Sprite* hud = game->pSprites[SLOT_HUD];
+    // The frames of each button: jump (0), action or weapon (1), sword (2), block
+    // (3), interaction (4); each with its pressed twin.
+    const std::vector<int> frames[KEYZONE_COUNT] = {
+        {3},
+        {7, 9, 54, 56, 60, 62},
+        {5},
+        {11},
+        {48, 52, 66, 69, 71, 73, 75, 77, 79},
+    };
+    for (int id = 0; id < KEYZONE_COUNT; ++id) {
+        ASSERT_NE(s_keyzones[id], nullptr);
+        const KeyZone& k = *s_keyzones[id];
+        const Rect touch{k.x1, k.y1, k.x2, k.y2};
+        const int cx = k.x1 + (k.x2 - k.x1) / 2, cy = k.y1 + (k.y2 - k.y1) / 2;
+        for (int frame : frames[id])
+            for (int f : {frame, frame + 1}) {
+                SCOPED_TRACE("button " + std::to_string(id) + ", frame " + std::to_string(f));
+                Clear();
+                hud->PaintFrame(f, cx, cy, 0);
+                const Rect drawn = Extent(Drawn);
+                EXPECT_TRUE(Rect({touch.x0 - 1, touch.y0 - 1, touch.x1 + 1, touch.y1 + 1}).Contains(drawn))
+                    << drawn.x0 << "," << drawn.y0 << " - " << drawn.x1 << "," << drawn.y1;
+                EXPECT_LE(drawn.x1, 480) << "on screen";
+                EXPECT_NEAR((drawn.x0 + drawn.x1) / 2, cx, 2);
+                EXPECT_NEAR((drawn.y0 + drawn.y1) / 2, cy, 2);
+                EXPECT_GT(drawn.x1 - drawn.x0, 50) << "fills the button";
+            }
+        EXPECT_TRUE(k.isHit((short)cx, (short)cy)) << "a tap on the drawn centre presses the button";
+    }
+    game->destroyKeyZones();
+}
+
+TEST_F(SampleHudArt, AThreeLineMessageShowsEveryLineInsideItsBox)
+{
+    const std::string words = "Keep to the shadows along the east wall. The guard at the gate turns every few "
+                              "breaths: slip past him then.";
+    std::vector<unsigned short> text(words.begin(), words.end());
+    text.push_back(0);
+    Sprite* font = game->getFont(MESSAGE_FONT);
+    ASSERT_NE(font, nullptr);
+    Level* level = world->level;
+    int boxW = 0, boxH = 0;
+    game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(0, boxW, boxH);
+    EXPECT_EQ(boxW, 480);
+
+    for (bool video : {false, true}) {
+        SCOPED_TRACE(video ? "under a movie" : "in play");
+        level->Message_Set(text.data(), true, mkdata::SAMPLE_FACE, false);
+        for (int frame = 0; frame < 10; ++frame) { // the face slides in
+            Clear();
+            level->Message_Paint(video);
+        }
+        g_lib3DGL->Flush2D();
+        // The message's column: beside the face scaled to the box, less the arrow.
+        Sprite* face = game->pSprites[FACE_SLOT];
+        int arrowW = 0, arrowH = 0;
+        game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(1, arrowW, arrowH);
+        const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
+        s16 sizes[Sprite::WRAP_TABLE_SIZE];
+        EXPECT_EQ(font->WrapText(text.data(), sizes, 468 - faceW - (video ? 0 : arrowW), Sprite::WRAP_TABLE_SIZE), 3);
+        // Rows of the text column holding letters, grouped into lines: a line
+        // starts after at least three display rows without letters.
+        const int top = video ? 320 - boxH : 0;
+        const std::vector<Rgba> pixels = qvtest::ReadRegion(0, 0, 800, 480);
+        std::vector<int> lineTops;
+        int emptyRows = 3;
+        for (int y = 0; y < 480; ++y) {
+            int letters = 0;
+            for (int x = qvtest::DisplayX(faceW + 2); x < 800; ++x)
+                letters += Letter(pixels[(size_t)y * 800 + x]) ? 1 : 0;
+            if (letters > 0 && emptyRows >= 3)
+                lineTops.push_back(y * 320 / 480);
+            emptyRows = letters > 0 ? 0 : emptyRows + 1;
+        }
+        ASSERT_EQ(lineTops.size(), 3u);
+        for (int y : lineTops) {
+            EXPECT_GE(y, top);
+            EXPECT_LT(y, top + boxH - 10);
+        }
+        level->Message_Deactivate();
+        level->Cutscene_Paint();
+    }
+}
+
+TEST_F(SampleHudArt, EverySampleMessageFitsItsBoxInEveryLanguage)
+{
+    Sprite* font = game->getFont(MESSAGE_FONT);
+    Sprite* box = game->pSprites[SLOT_MESSAGE];
+    Sprite* face = game->pSprites[FACE_SLOT];
+    int boxW = 0, boxH = 0, arrowW = 0, arrowH = 0;
+    box->ComputeFrameWH(0, boxW, boxH);
+    box->ComputeFrameWH(1, arrowW, arrowH);
+    const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
+    const int lineH = font->GetLineHeight();
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
+        for (const auto& texts : mkdata::SampleMissionData(m).texts)
+            for (const char* text : texts) {
+                if (!text)
+                    continue;
+                std::vector<unsigned short> units;
+                for (char16_t u : datakit::Utf8ToUtf16(text))
+                    units.push_back(u < 256 ? (unsigned short)u : '?');
+                units.push_back(0);
+                s16 sizes[Sprite::WRAP_TABLE_SIZE];
+                const int lines = font->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
+                EXPECT_LE(lines * lineH - font->GetLineSpacing(), boxH - 8) << text;
+            }
+}
+
+TEST_F(SampleHudArt, SkipLabelsOfEveryLanguageLieInTheMovieSkipButton)
+{
+    // The movie's skip rectangle (400, 30, 80 x 50), its label drawn at (480, 30).
+    const Rect skip{400, 30, 480, 80};
+    Sprite* labels = game->pSprites[SLOT_MESSAGE];
+    for (int language = 0; language < 6; ++language) {
+        SCOPED_TRACE(language);
+        Clear();
+        labels->PaintFrame(4 + language, 480, 30, 0);
+        EXPECT_TRUE(skip.Contains(Extent(Drawn)));
+        Clear();
+        labels->PaintFrame(4 + language, 480, 30, 0);
+        const Rect words = Extent(Letter);
+        EXPECT_GT(words.x1 - words.x0, 12) << "the word is written";
+    }
+}
+
+TEST_F(SampleHudArt, DialogPanelsHoldTheirButtons)
+{
+    enum { SLOT_MENU = 18 };
+    // A panel drawn where its screen draws it, and the buttons that screen lays
+    // over it: the confirmation (frame 63 at the origin, answers 100 x 37 centred
+    // on x 240 from y 202), the upgrade dialogs (the HUD's frame 32 at (0, 20),
+    // answers 100 x 34 centred on (110, 252) and (370, 252)).
+    struct Case {
+        const char* name;
+        int slot, frame, x, y;
+        std::vector<Rect> buttons;
+    } cases[] = {
+        {"confirmation", SLOT_MENU, 63, 0, 0, {{190, 202, 290, 238}, {190, 248, 290, 284}}},
+        {"upgrade dialog", SLOT_HUD, 32, 0, 20, {{60, 235, 160, 269}, {320, 235, 420, 269}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        game->pSprites[c.slot]->PaintFrame(c.frame, c.x, c.y, 0);
+        const Rect panel = Extent(Drawn);
+        EXPECT_NEAR((panel.x0 + panel.x1) / 2, 240, 2) << "centred";
+        for (const Rect& b : c.buttons)
+            EXPECT_TRUE(Rect({panel.x0 + 4, panel.y0 + 4, panel.x1 - 4, panel.y1 - 4}).Contains(b))
+                << b.x0 << "," << b.y0 << " in " << panel.x0 << "," << panel.y0 << " - " << panel.x1 << "," << panel.y1;
+    }
+    // The mission menu lays the buttons of a level's missions side by side, 15 px
+    // apart, each as wide as frame 58: four fit on the screen, and the pressed
+    // frame 59 has the same size.
+    Sprite* menu = game->pSprites[SLOT_MENU];
+    int w = 0, h = 0, pressedW = 0, pressedH = 0;
+    menu->ComputeFrameWH(58, w, h);
+    menu->ComputeFrameWH(59, pressedW, pressedH);
+    EXPECT_LE(4 * w + 3 * 15, 470);
+    EXPECT_EQ(pressedW, w);
+    EXPECT_EQ(pressedH, h);
+}
+
+TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts)
+{
+    enum { FONT_JAP_SMALL = 10, FONT_JAP_LARGE = 11 };
+    ASSERT_EQ(game->LoadCharMap(0, 0), 0);
+    game->nSpriteNeeded[FONT_JAP_SMALL] = game->nSpriteNeeded[FONT_JAP_LARGE] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    const auto packs = mkdata::LanguageStrings(mkdata::LANGUAGE_JAPANESE_TEXTS);
+    int japanese = 0;
+    for (int slot : {(int)FONT_JAP_SMALL, (int)FONT_JAP_LARGE}) {
+        Sprite* font = game->pSprites[slot];
+        ASSERT_NE(font, nullptr);
+        for (const auto& pack : packs)
+            for (const std::string& text : pack)
+                for (char16_t unit : datakit::Utf8ToUtf16(text))
+                    if (unit >= 0x3000) {
+                        ++japanese;
+                        ASSERT_GT(font->GetModuleIndexFromMap((u16)unit), 0) << text;
+                    }
+    }
+    EXPECT_GT(japanese, 1000) << "the menus, prompts and missions are in Japanese";
+    // The sample missions' messages, written in the small font (the messages' face
+    // in Japanese), wrap at the marks between characters to lines that fit the box.
+    Sprite* small = game->pSprites[FONT_JAP_SMALL];
+    Sprite* box = game->pSprites[SLOT_MESSAGE];
+    Sprite* face = game->pSprites[FACE_SLOT];
+    int boxW = 0, boxH = 0, arrowW = 0, arrowH = 0;
+    box->ComputeFrameWH(0, boxW, boxH);
+    box->ComputeFrameWH(1, arrowW, arrowH);
+    const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m) {
+        const mkdata::SampleMission mission = mkdata::SampleMissionData(m);
+        for (size_t i = 0; i < mission.texts.size(); ++i) {
+            const int id = mkdata::SampleStringId(m, (int)i);
+            std::vector<unsigned short> units;
+            for (char16_t u : datakit::Utf8ToUtf16(packs[id >> 10][id & 1023]))
+                units.push_back(u);
+            units.push_back(0);
+            s16 sizes[Sprite::WRAP_TABLE_SIZE];
+            const int lines = small->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
+            EXPECT_LE(lines * small->GetLineHeight() - small->GetLineSpacing(), boxH - 8) << packs[id >> 10][id & 1023];
+            for (int line = 0; line < lines; ++line)
+                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW) << packs[id >> 10][id & 1023];
+        }
+    }
+    // The main menu's first item, written in the small font.
+    const std::string play = packs[1026 >> 10][1026 & 1023];
+    std::vector<unsigned short> units;
+    for (char16_t u : datakit::Utf8ToUtf16(play))
+        units.push_back(u);
+    units.push_back(0);
+    EXPECT_NE(play, "Play");
+    game->pSprites[FONT_JAP_SMALL]->DrawString(units.data(), 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
+    const Rect drawn = Extent(Letter);
+    EXPECT_GT(drawn.x1 - drawn.x0, 20);
+}
+
+TEST_F(SampleHudArt, CombatTrainingArrowsAndPageNumbersLieInTheirPlaces)
+{
+    enum { SLOT_MENU = 18, SLOT_PAGE_NUMBERS = 23 };
+    // The arrows drawn at the top left of their 50 x 66 touch rectangles.
+    const struct {
+        int frame, x, y;
+    } arrows[] = {{19, 70, 90}, {21, 375, 90}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.frame);
+        Clear();
+        game->pSprites[SLOT_MENU]->PaintFrame(a.frame, a.x, a.y, 0);
+        const Rect drawn = Extent(Drawn);
+        EXPECT_TRUE(Rect({a.x, a.y, a.x + 50, a.y + 66}).Contains(drawn));
+        EXPECT_GT(drawn.x1 - drawn.x0, 30) << "an arrow, not a dot";
+    }
+    // Page k's number written on its badge at (223, 174), under the movie.
+    for (int page = 1; page <= 12; ++page) {
+        SCOPED_TRACE(page);
+        Clear();
+        game->pSprites[SLOT_PAGE_NUMBERS]->PaintFrame(page, 223, 174, 0);
+        const Rect digits = Extent(Letter);
+        EXPECT_GT(digits.y1 - digits.y0, 8);
+        EXPECT_TRUE(Rect({206, 174, 274, 210}).Contains(digits));
+    }
+}
+
+TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)
+{
+    Sprite* hud = game->pSprites[SLOT_HUD];
+    hud->PaintFrame(15, 0, 0, 0);
+    // The pause mark's light bars.
+    const Rect mark = Extent([](const Rgba& p) { return p.r > 240 && p.g > 210 && p.b > 130; });
+    EXPECT_TRUE(Rect({0, 0, 50, 40}).Contains(mark)) << mark.x0 << "," << mark.y0 << " - " << mark.x1 << "," << mark.y1;
+    EXPECT_GT(mark.y1 - mark.y0, 10);
+    // The pickpocketing's own pause button, frame 82 at (0, 18).
+    Clear();
+    hud->PaintFrame(82, 0, 18, 0);
+    const Rect button = Extent(Drawn);
+    EXPECT_GT(button.x1 - button.x0, 30);
+    EXPECT_GE(button.y0, 18);
+}
+
+TEST_F(SampleHudArt, TheNpcHealthBarEmptiesOverItsTwentyTwoFrames)
+{
+    Sprite* bar = game->pSprites[SLOT_NPC_BAR];
+    ASSERT_EQ(bar->GetFrameCount(), 22);
+    auto red = [](const Rgba& p) { return p.r > 150 && p.g < 140; };
+    int last = 1000;
+    for (int frame : {0, 10, 20, 21}) {
+        SCOPED_TRACE(frame);
+        Clear();
+        bar->PaintFrame(frame, 240, 160, 0);
+        const Rect drawn = Extent(Drawn);
+        EXPECT_LE(drawn.y1, 160) << "above the point it is drawn at";
+        EXPECT_NEAR((drawn.x0 + drawn.x1) / 2, 240, 1);
+        Clear();
+        bar->PaintFrame(frame, 240, 160, 0);
+        const Rect filled = Extent(red);
+        const int width = filled.x1 - filled.x0;
+        EXPECT_LT(width, last);
+        last = width;
+        if (frame == 0) {
+            EXPECT_GT(width, 35);
+        } else if (frame == 21) {
+            EXPECT_EQ(width, 0);
+        }
+    }
+}
+
+} // namespace

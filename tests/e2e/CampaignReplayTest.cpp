@@ -176,7 +176,7 @@ TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCam
                {540, "leave the mission?"},
                {720, "the mission menu"},
                {860, "the guards' yard plays"},
-               {1160, "its first fight won: the checkpoint"},
+               {1160, "its first fight"},
                {1320, "the pause menu"},
                {1440, "the main menu before the game closes"},
            },

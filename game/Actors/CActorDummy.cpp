@@ -24,7 +24,7 @@ CActorDummy::CActorDummy()
       m_attachedObjectOffsetX(0), m_attachedObjectOffsetY(0), m_attachedObjectOffsetZ(0), m_attachedObjectPhX(0),
       m_attachedObjectPhY(0), m_attachedObjectPhZ(0), m_getAttachedObjectOffsets(NO_OFFSET_REQUEST),
       m_bNoFrameAdvance(0), m_selectedWeapon(WEAPON_NONE), m_lastSelectedWeapon(WEAPON_SWORD),
-      m_actorObjects(nullptr), m_actorObjectsPH(nullptr), m_nbActorObjects(0), m_startMesh(0), m_endMesh(0),
+      m_actorObjects(nullptr), m_actorObjectsPH(nullptr), m_nbActorObjects(0), m_nActorObjectSlots(0), m_startMesh(0), m_endMesh(0),
       m_opponent(nullptr), m_timeNoOponent(0), m_nHealthPoints(0), m_nMaxHealthPoints(0), m_nPrevHealthPoints(0),
       m_nBlinkTimer(0), m_nScale(32), m_isSwordOut(0), m_frameEvent(0), m_iconAboveHead_type(0),
       m_iconAboveHead_timer(0), m_iconAboveHead_frame(0), m_timer(0)
@@ -36,11 +36,34 @@ CActorDummy::CActorDummy()
 CActorDummy::~CActorDummy()
 {
     // The held object belongs to the level.
+    FreeActorObjects();
+}
+
+int CActorDummy::MakeActorObjectSlots(int n)
+{
+    FreeActorObjects();
+    m_actorObjects = new CActor*[n]();
+    m_actorObjectsPH = new int[n];
+    if (!m_actorObjects || !m_actorObjectsPH) {
+        FreeActorObjects();
+        return -1;
+    }
+    for (int i = 0; i < n; ++i)
+        m_actorObjectsPH[i] = -1;
+    m_nbActorObjects = m_nActorObjectSlots = (u8)n;
+    return 0;
+}
+
+void CActorDummy::FreeActorObjects()
+{
     if (m_actorObjects)
-        for (int i = 0; i < m_nbActorObjects; ++i)
+        for (int i = 0; i < m_nActorObjectSlots; ++i)
             delete m_actorObjects[i];
     delete[] m_actorObjects;
     delete[] m_actorObjectsPH;
+    m_actorObjects = nullptr;
+    m_actorObjectsPH = nullptr;
+    m_nbActorObjects = m_nActorObjectSlots = 0;
 }
 
 int CActorDummy::Load(int aType)
@@ -389,13 +412,36 @@ int CActorDummy::GetCollisionBetween(CActorDummy const* other, int high)
 
 // ---- save block ----
 
-int CActorDummy::SaveActorDummy(StoragePack* pack)
+void CActorDummy::SaveCarriedSlots(StoragePack* pack)
 {
     pack->WriteU8(m_selectedWeapon);
     pack->WriteU8(m_lastSelectedWeapon);
     pack->WriteU8(m_nbActorObjects);
     for (int i = 0; i < m_nbActorObjects; ++i)
         pack->WriteS32(m_actorObjectsPH ? m_actorObjectsPH[i] : -1);
+}
+
+int CActorDummy::LoadCarriedSlots(StoragePack* pack)
+{
+    m_selectedWeapon = pack->ReadU8();
+    m_lastSelectedWeapon = pack->ReadU8();
+    const int n = pack->ReadU8();
+    // The slots and their objects were made by the owner before: a count beyond
+    // them is read and dropped; a smaller one ends the slots in use there, and the
+    // objects past it stay in their slots for a later load that takes them up.
+    const int capacity = m_actorObjectsPH ? m_nActorObjectSlots : 0;
+    for (int i = 0; i < n; ++i) {
+        const s32 ph = pack->ReadS32();
+        if (i < capacity)
+            m_actorObjectsPH[i] = ph;
+    }
+    m_nbActorObjects = (u8)(n < capacity ? n : capacity);
+    return n > capacity ? -1 : 0;
+}
+
+int CActorDummy::SaveActorDummy(StoragePack* pack)
+{
+    SaveCarriedSlots(pack);
     pack->WriteU16((u16)GetMaxHealthPoints());
     pack->WriteU16((u16)GetHealthPoints());
     pack->WriteS32(m_timer);
@@ -404,26 +450,9 @@ int CActorDummy::SaveActorDummy(StoragePack* pack)
 
 int CActorDummy::LoadActorDummy(StoragePack* pack)
 {
-    m_selectedWeapon = pack->ReadU8();
-    m_lastSelectedWeapon = pack->ReadU8();
-    const int n = pack->ReadU8();
-    // The slots and their objects were made by the owner before: a count beyond them
-    // is read and dropped; a smaller one ends the slots there, and the objects past
-    // it go with them so that the count still names every object owned.
-    const int capacity = m_actorObjectsPH ? m_nbActorObjects : 0;
-    for (int i = 0; i < n; ++i) {
-        const s32 ph = pack->ReadS32();
-        if (i < capacity)
-            m_actorObjectsPH[i] = ph;
-    }
-    for (int i = n; m_actorObjects && i < capacity; ++i) {
-        delete m_actorObjects[i];
-        m_actorObjects[i] = nullptr;
-    }
-    if (n < capacity)
-        m_nbActorObjects = (u8)n;
+    const int slots = LoadCarriedSlots(pack);
     SetMaxHealthPoints(pack->ReadU16());
     SetHealthPoints(pack->ReadU16());
     m_timer = pack->ReadS32();
-    return n > capacity ? -1 : 0;
+    return slots;
 }

@@ -59,6 +59,9 @@ public:
     CActor** m_actorObjects;
     int* m_actorObjectsPH;
     u8 m_nbActorObjects;
+    // Length of the two slot arrays, which own the objects of all of them: a loaded
+    // count may end the slots in use earlier, and a later load take them up again.
+    u8 m_nActorObjectSlots;
     u8 m_startMesh, m_endMesh;
     CActor* m_opponent;
     int m_timeNoOponent;
@@ -92,6 +95,11 @@ public:
     // 0, or -1 for a stored placeholder count above the slots this character has
     // (the excess is read and dropped so the pack stays in step).
     virtual int LoadActorDummy(StoragePack* pack);
+    // The head that both save blocks (this one and the hero's) share: the weapons,
+    // the slot count and the placeholders. Loading takes the saved count as the
+    // count; 0, or -1 for a count above the slot arrays' length.
+    void SaveCarriedSlots(StoragePack* pack);
+    int LoadCarriedSlots(StoragePack* pack);
     virtual void RenderWeaponTrail(CLib3D*) {}
     virtual int IsActorVisible(CLib3D* lib);
     virtual int HasSwordOut();
@@ -120,6 +128,11 @@ public:
     // 0, -1 when the object actor cannot be made or the slot is outside the
     // arrays, or the object's load code.
     int InitActorObject(int meshID, int objectID, int ph);
+    // n empty slots (no object, placeholder -1) in place of the old ones and their
+    // objects: 0, or -1 with no slots left when the arrays cannot be made.
+    int MakeActorObjectSlots(int n);
+    // Deletes the objects of every slot and both slot arrays.
+    void FreeActorObjects();
     void ComputeAdjustOffset(int deltaDist, int _dir);
     void ResetAdjustOffset() { m_adjustOffsetX = m_adjustOffsetY = 0; }
     void SetIcon(int icon, int timer);

@@ -411,10 +411,7 @@ TEST_F(CharacterGl, CarriedAndHeldObjectsHangOnTheirPlaceholders)
     ASSERT_NE(c.m_pAnimation, nullptr);
     c.position.Init(0, 200, 0);
     c.actor_type = ACTOR_TYPE_HUMAN;
-    c.m_actorObjects = new CActor*[2]();
-    c.m_actorObjectsPH = new int[2];
-    c.m_nbActorObjects = 2;
-    c.m_actorObjectsPH[1] = -1;
+    ASSERT_EQ(c.MakeActorObjectSlots(2), 0);
     ASSERT_EQ(c.InitActorObject(STATIC_MODEL, 0, -1), 0); // a red weapon, hidden
     c.Render(lib);
     EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y))) << "a hidden weapon is not drawn";

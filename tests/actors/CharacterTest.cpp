@@ -22,11 +22,7 @@ protected:
     // A character with `n` carried-object slots, all hidden.
     static void GiveSlots(CActorDummy& c, int n)
     {
-        c.m_actorObjects = new CActor*[n]();
-        c.m_actorObjectsPH = new int[n];
-        for (int i = 0; i < n; ++i)
-            c.m_actorObjectsPH[i] = -1;
-        c.m_nbActorObjects = (u8)n;
+        ASSERT_EQ(c.MakeActorObjectSlots(n), 0);
     }
     ActorWorld world;
 };
@@ -479,9 +475,24 @@ TEST_F(CharacterTest, ASavedCountBelowTheSlotsBecomesTheCount)
     EXPECT_EQ(d.m_nbActorObjects, 2);
     EXPECT_EQ(d.m_actorObjectsPH[0], 4);
     EXPECT_EQ(d.m_actorObjectsPH[1], 6);
-    EXPECT_EQ(d.m_actorObjects[3], nullptr) << "the object past the count goes with its slot";
     EXPECT_EQ(d.GetHealthPoints(), 50);
     EXPECT_EQ(pack.ReadU8(), 0x5A);
+
+    // The object past the count stays in its slot, and a save of all four slots
+    // takes it up again.
+    CActor* past = d.m_actorObjects[3];
+    EXPECT_NE(past, nullptr);
+    CActorDummy e;
+    GiveSlots(e, 4);
+    e.m_actorObjectsPH[3] = 9;
+    pack.Reset();
+    e.SaveActorDummy(&pack);
+    pack.WriteU8(0);
+    pack.Reset();
+    EXPECT_EQ(d.LoadActorDummy(&pack), 0);
+    EXPECT_EQ(d.m_nbActorObjects, 4);
+    EXPECT_EQ(d.m_actorObjects[3], past);
+    EXPECT_EQ(d.m_actorObjectsPH[3], 9);
 }
 
 TEST_F(CharacterTest, ASavedCountAboveTheSlotsIsDroppedNotWrittenPastThem)

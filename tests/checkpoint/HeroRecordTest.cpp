@@ -1,5 +1,5 @@
-// The hero's checkpoint record on its own: health as a share of the profile's
-// maximum, the platform found again by its bounds, the appearance's mesh range,
+// The hero's checkpoint record on its own: the saved count of carried-object
+// slots, health as a share of the profile's maximum, the platform found again by its bounds, the appearance's mesh range,
 // the rope links, and the stand-by grappling point restored as data only.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,50 @@ private:
 };
 
 } // namespace
+
+TEST(HeroRecord, TheSavedSlotCountBecomesTheHerosCount)
+{
+    CheckpointWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    ASSERT_EQ(h->m_nbActorObjects, CActorHero::HERO_OBJECT_SLOTS);
+    for (int i = 0; i < CActorHero::HERO_OBJECT_SLOTS; ++i)
+        h->m_actorObjectsPH[i] = 10 + i;
+    Record all;
+    all.Save(h);
+    for (int i = 0; i < CActorHero::HERO_OBJECT_SLOTS; ++i)
+        h->m_actorObjectsPH[i] = -1;
+    ASSERT_EQ(all.Load(h), 0);
+    ASSERT_EQ(h->m_nbActorObjects, CActorHero::HERO_OBJECT_SLOTS);
+    for (int i = 0; i < CActorHero::HERO_OBJECT_SLOTS; ++i)
+        EXPECT_EQ(h->m_actorObjectsPH[i], 10 + i) << i;
+
+    // A record of three slots: the slots in use end there and the rest of the
+    // record is read in step; the objects past them wait in their slots.
+    ASSERT_EQ(h->InitActorObject(LW_BAKED, 5, -1), 0);
+    h->m_nbActorObjects = 3;
+    h->m_nrFramesWalking = 77;
+    Record three;
+    three.Save(h);
+    h->m_nbActorObjects = CActorHero::HERO_OBJECT_SLOTS;
+    h->m_nrFramesWalking = 0;
+    ASSERT_EQ(three.Load(h), 0);
+    EXPECT_EQ(h->m_nbActorObjects, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h->m_actorObjectsPH[i], 10 + i) << i;
+    EXPECT_EQ(h->m_nrFramesWalking, 77u);
+    EXPECT_FALSE(h->HasSwordOut()) << "no sword slot in use";
+    // It is saved again as three, and a record of all seven takes them up again.
+    Record again;
+    again.Save(h);
+    EXPECT_EQ(again.Size(), three.Size());
+    CActor* carried = h->m_actorObjects[5];
+    ASSERT_NE(carried, nullptr);
+    ASSERT_EQ(all.Load(h), 0);
+    EXPECT_EQ(h->m_nbActorObjects, CActorHero::HERO_OBJECT_SLOTS);
+    EXPECT_EQ(h->m_actorObjects[5], carried);
+    EXPECT_EQ(h->m_actorObjectsPH[5], 15);
+}
 
 TEST(HeroRecord, HealthComesBackAsTheSameShareOfTheNewMaximum)
 {

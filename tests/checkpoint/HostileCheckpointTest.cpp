@@ -59,6 +59,11 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
         {"weapon out of range", [](std::vector<uint8_t>& d) { d[AT_WEAPON] = 9; }},
         {"8 placeholders", [](std::vector<uint8_t>& d) { d[AT_SLOT_COUNT] = 8; }},
         {"6 objectives", [&](std::vector<uint8_t>& d) { d[objective - 1] = 6; }},
+        {"3 placeholders, then 6 objectives", [&](std::vector<uint8_t>& d) {
+             d[objective - 1] = 6;
+             d[AT_SLOT_COUNT] = 3;
+             d.erase(d.begin() + AT_SLOT_COUNT + 1 + 3 * 4, d.begin() + AT_SLOT_COUNT + 1 + 7 * 4);
+         }},
         {"instance count", [&](std::vector<uint8_t>& d) { PutS32(d, objective + 44, 3); }},
         {"follow class 9", [&](std::vector<uint8_t>& d) { PutS32(d, change - 8, 9); }},
         {"follow an empty class", [&](std::vector<uint8_t>& d) { PutS32(d, change - 8, ACTOR_TYPE_ROPE); }},
@@ -84,6 +89,7 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
         EXPECT_EQ(w.level->m_camera_actor_follow, nullptr);
         EXPECT_EQ(w.level->m_change_camera, -1);
         EXPECT_EQ(w.hero->position.x, start.x);
+        EXPECT_EQ(w.hero->m_nbActorObjects, CActorHero::HERO_OBJECT_SLOTS);
         EXPECT_EQ(w.hero->position.y, start.y);
         EXPECT_EQ(w.level->m_gameResource.m_waypoints[1].flags & 0x1, 0);
         // The next start of the mission takes the start scripts.

@@ -13,19 +13,19 @@ namespace e2e {
 
 enum { CAMPAIGN_LEVEL = 1 };
 
-// A campaign begun at level 1 in English with every tutorial seen, and a minimal
-// checkpoint head (nothing to continue), which is what lets the main menu offer
-// the missions. `unlocked`: the last mission the mission menu opens; `next`: the
-// mission the checkpoint names, which the main menu's Play goes on with (0, the
-// first, starts a new campaign instead), as finishing the mission before it leaves.
-inline void WriteCampaignHome(const std::filesystem::path& home, int unlocked, int next = 0)
+// A campaign begun at level 1 in English with every tutorial seen, the missions
+// up to `mission` open in the mission menu, and a minimal checkpoint head
+// (nothing to continue), which is what lets the main menu offer the missions;
+// the head names `next`, the mission the main menu's Play goes on with (0, the
+// first, starts a new campaign instead).
+inline void WriteCampaignHome(const std::filesystem::path& home, int mission, int next = 0)
 {
     std::filesystem::create_directories(home);
     datakit::ProfileFields profile;
     profile.language = 0;
     profile.tutorialFlags = 0xFFFFFFFFu;
     profile.lastUnlockedLevel = profile.lastNextLevel = CAMPAIGN_LEVEL;
-    profile.lastUnlockedMission = profile.lastNextMission = unlocked;
+    profile.lastUnlockedMission = profile.lastNextMission = mission;
     const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
     std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
     const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],

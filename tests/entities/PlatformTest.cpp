@@ -1,6 +1,7 @@
 // Moving platforms: legs and their step counts, waits and arrival scripts, the
 // moving box (kept off when off, the world's list kept in order), crushing and
-// pushing the hero, carrying a falling hero, and the checkpoint record.
+// pushing the hero, carrying a falling hero, the hero's distance for its sounds,
+// and the checkpoint record.
 #include <vector>
 
 #include "Actors/Entities/CMobilePlatform.h"
@@ -200,6 +201,29 @@ TEST_F(PlatformTest, AnOrdinaryPlatformCarriesTheHeroOnlyWhileFalling)
     standIn.heroVPos = G3DXVECTOR3(p->m_pRigidAABOX->bb.minX + Fx(100), Fx(200), Fx(150));
     p->Update();
     EXPECT_EQ(standIn.heroVPos.z, Fx(150)); // the box's top, found from 0.64 m above
+}
+
+TEST_F(PlatformTest, TheHerosDistanceHoldsFarBeyondThirtyTwoBitSquares)
+{
+    StartLine(100);
+    CMobilePlatform* p = MakePlatform(); // at (200, 200, 100) cm
+    struct Case {
+        int dx, dy, dz, distance;
+    };
+    const Case cases[] = {
+        {300, 400, 0, 500},           {0, 0, -1200, 1200},
+        {65535, 0, 0, 65535},         // the square just below 2^32
+        {65536, 0, 0, 65536},         // and at it
+        {200000, 0, 0, 200000},       // 2 km: the square needs 36 bits
+        {-300000, 400000, 0, 500000}, {1000000, 1000000, 1000000, 1732050},
+    };
+    for (const Case& c : cases) {
+        PlaceHero(200 + c.dx, 200 + c.dy, 100 + c.dz);
+        // The table root below 32 bits is within one of the exact root.
+        EXPECT_NEAR(p->HeroDistance(), c.distance, 1) << c.dx << ", " << c.dy << ", " << c.dz;
+    }
+    standIn.hero = nullptr;
+    EXPECT_EQ(p->HeroDistance(), -1);
 }
 
 TEST_F(PlatformTest, AWaypointWithoutALinkEndsTheLine)

@@ -1,7 +1,11 @@
 // The hero's frame: speed limits by state, turning by half the remaining angle,
-// the walking step-down, the runner held over a gap, a platform switched off
-// under the hero, the slow-motion ramp and the death check.
+// the walking step-down, the runner held over a gap, running off the floor's
+// edges with the stick, a platform switched off under the hero, the slow-motion
+// ramp and the death check.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "Actors/Hero/CActorHero.h"
 #include "DebugCheats.h"
@@ -143,6 +147,35 @@ TEST(HeroUpdate, RunnerOverAGapHoldsTwoFramesAndFallsOnTheThird)
     EXPECT_EQ(h->GetCurrentAnim(), 19);
     // A quarter of the running speed goes into the fall.
     EXPECT_LT(h->m_vSpd.x, 16000 / 4 + 1);
+}
+
+// Driven with the stick through its own frame, the hero runs from the middle of
+// the 20 m floor over each of its edges and falls there: no ground holds it
+// past the edge.
+TEST(HeroUpdate, RunningOffTheFloorFallsAtEveryEdge)
+{
+    for (int angle : {0, 1024, 2048, 3072}) {
+        SCOPED_TRACE(angle);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), 0, 1024);
+        HeroInput in;
+        in.stick = {2, angle};
+        w.SetInput(in);
+        bool fell = false;
+        for (int frame = 0; frame < 120 && !fell; ++frame) {
+            w.Play(1);
+            const bool onFloor = h->m_vPos.x >= 0 && h->m_vPos.x <= Metres(20) && h->m_vPos.y >= 0 &&
+                                 h->m_vPos.y <= Metres(20);
+            if (onFloor) {
+                EXPECT_EQ(h->m_vPos.z, 0) << "frame " << frame;
+            }
+            fell = h->m_state == Z::FALL && h->m_vPos.z < -Metres(1);
+        }
+        EXPECT_TRUE(fell) << "at " << h->m_vPos.x << ", " << h->m_vPos.y << ", " << h->m_vPos.z;
+        EXPECT_GT(std::max(std::abs(h->m_vPos.x - Metres(10)), std::abs(h->m_vPos.y - Metres(10))), Metres(10));
+    }
 }
 
 TEST(HeroUpdate, SwitchedOffPlatformDropsTheHero)

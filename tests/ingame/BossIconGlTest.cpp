@@ -97,8 +97,9 @@ TEST_F(BossIcon, QuickTimeMomentsShowItLateAndBlinkAtTheEnd)
     for (int f = 0; f < 6; f++) {
         Frame(H::SWORDGUY_QTE1_START, 8);
         shown += level->m_bBossIconOn;
-        if (level->m_bBossIconOn)
+        if (level->m_bBossIconOn) {
             EXPECT_EQ(level->m_nBossIconUsed, 16);
+        }
     }
     EXPECT_EQ(shown, 3);
 

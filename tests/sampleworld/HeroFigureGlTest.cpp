@@ -28,9 +28,9 @@ namespace {
 
 // The camera stands behind the hero and a little above his head, looking at his waist.
 const int EYE_BEHIND_CM = 600, EYE_HEIGHT_CM = 200, WAIST_CM = 90, HERO_HEIGHT_CM = 180;
-enum { STICK_X = 120, STICK_Y = 360, W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT };
+enum { STICK_X = 120, STICK_Y = 360, W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT, RUN_PUSH = 34 };
 // A finger pushing the stick to its run range, and the touch's id.
-enum { RUN_PUSH = 34, STICK_TOUCH = 7, TOUCH_DOWN = 0, TOUCH_MOVE = 1 };
+enum { STICK_TOUCH = 7, TOUCH_DOWN = 0, TOUCH_MOVE = 1 };
 // Display pixels the figure's edges may lie off their projections (the ground
 // hides the soles; the hair is rounded to the raster).
 const int EDGE_SLACK = 8;

@@ -44,8 +44,8 @@ std::string PlayAndPushTheStick(int from, int to)
 // is won), as the game stored them in the options file.
 std::pair<int, int> NextPoint(const std::string& optionsFile)
 {
-    const size_t level = datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_LEVEL,
-                 mission = datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_MISSION;
+    const size_t level = (size_t)datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_LEVEL,
+                 mission = (size_t)datakit::PROFILE_FILE_HEAD + datakit::PROFILE_LAST_NEXT_MISSION;
     if (optionsFile.size() <= mission)
         return {-1, -1};
     return {(uint8_t)optionsFile[level], (uint8_t)optionsFile[mission]};

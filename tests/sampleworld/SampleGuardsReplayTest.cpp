@@ -51,8 +51,8 @@ const int FRAMES = 700;
 const std::vector<ReplayPoint> POINTS = {
     {300, "the yard, the companion beside the hero"},
     {460, "the guard has noticed the hero: the fight"},
-    {520, "the guard's death: the checkpoint's message"},
-    {640, "the guard gone, his orb taken"},
+    {580, "the guard's death: the checkpoint's message"},
+    {680, "the guard gone"},
 };
 const char* const SAVE = "data.sav";
 

@@ -143,17 +143,21 @@ int CMobilePlatform::SetSceneObject(int scene_obj_id)
     return 0;
 }
 
+int CMobilePlatform::HeroDistance() const
+{
+    const CActorDummy* hero = g_pMovingEntityLevel ? g_pMovingEntityLevel->GetHero() : nullptr;
+    if (!hero)
+        return -1;
+    // Squares in 64 bits: a hero 656 m away already passes 32 bits.
+    const int64_t dx = (int64_t)hero->position.x - position.x, dy = (int64_t)hero->position.y - position.y,
+                  dz = (int64_t)hero->position.z - position.z;
+    return FSqrtI64(dx * dx + dy * dy + dz * dz);
+}
+
 void CMobilePlatform::UpdateSounds()
 {
     SoundManager* sm = g_pGame ? g_pGame->pSoundManager : nullptr;
-    CActorDummy* hero = g_pMovingEntityLevel ? g_pMovingEntityLevel->GetHero() : nullptr;
-    int dist = -1;
-    if (hero) {
-        const int64_t dx = hero->position.x - position.x, dy = hero->position.y - position.y,
-                      dz = hero->position.z - position.z;
-        const int64_t d2 = dx * dx + dy * dy + dz * dz;
-        dist = d2 > 0xFFFFFFFFLL ? 0x10000 : FSqrtI((unsigned)d2);
-    }
+    const int dist = HeroDistance();
     if (m_SpikeHackCounter && --m_SpikeHackCounter == 0 && sm && dist >= 0 && dist < HERO_HEAR_DISTANCE)
         sm->playSound1D(SND_SPIKES, dist);
     if (m_StoneHackCounter) {

@@ -49,6 +49,10 @@ public:
     void SetWaitTime(int wait_time) { m_nWaitTime = wait_time; }
     int Update() override;
 
+    // The hero's 3D distance from the platform in cm (what its sounds are played
+    // at), -1 without a hero.
+    int HeroDistance() const;
+
     int SavePlatform(StoragePack* pack);
     // 0, or ERR_RECORD for a record that names no waypoint or instance of the
     // mission or holds an impossible leg; the whole record is read either way and

@@ -737,8 +737,6 @@ private:
     bool IsHeroSoundPlaying(int soundId);
     // The position in centimetres of a 16.16 point.
     static Vector3d ToCm(const G3DXVECTOR3& v);
-    // Frees the carried objects and both slot arrays.
-    void FreeActorObjects();
     // The ground record and height of a query from 1.8 m above (x, y, z).
     GFIXED GroundFromAbove(GFIXED x, GFIXED y, GFIXED z);
     // The knock-off of a wall, ledge or rope: falls from 0.64 m lower.

@@ -84,18 +84,6 @@ Level* CActorHero::GetLevel()
     return g_pGame ? g_pGame->pLevel : nullptr;
 }
 
-void CActorHero::FreeActorObjects()
-{
-    if (m_actorObjects)
-        for (int i = 0; i < m_nbActorObjects; ++i)
-            delete m_actorObjects[i];
-    delete[] m_actorObjects;
-    delete[] m_actorObjectsPH;
-    m_actorObjects = nullptr;
-    m_actorObjectsPH = nullptr;
-    m_nbActorObjects = 0;
-}
-
 int CActorHero::Init()
 {
     m_nAmbientR = m_nAmbientG = m_nAmbientB = 255;
@@ -123,18 +111,8 @@ int CActorHero::Init()
     if (!m_pGrapplingHook || m_pGrapplingHook->InitGrapplingHook() < 0)
         return -1;
 
-    FreeActorObjects();
-    m_actorObjects = new CActor*[HERO_OBJECT_SLOTS];
-    m_actorObjectsPH = new int[HERO_OBJECT_SLOTS];
-    if (!m_actorObjects || !m_actorObjectsPH) {
-        FreeActorObjects();
+    if (MakeActorObjectSlots(HERO_OBJECT_SLOTS) != 0)
         return -1;
-    }
-    m_nbActorObjects = HERO_OBJECT_SLOTS;
-    for (int i = 0; i < HERO_OBJECT_SLOTS; ++i) {
-        m_actorObjects[i] = nullptr;
-        m_actorObjectsPH[i] = -1;
-    }
 
     if (!m_swordTrail)
         m_swordTrail = new CTrailMesh(0);

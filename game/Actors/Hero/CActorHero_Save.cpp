@@ -91,11 +91,7 @@ bool ValidState(int s) { return s >= 0 && s < ZabrinState::NUM_STATES; }
 
 int CActorHero::SaveActorDummy(StoragePack* pack)
 {
-    pack->WriteU8(m_selectedWeapon);
-    pack->WriteU8(m_lastSelectedWeapon);
-    pack->WriteU8(m_nbActorObjects);
-    for (int i = 0; i < m_nbActorObjects; ++i)
-        pack->WriteS32(m_actorObjectsPH ? m_actorObjectsPH[i] : -1);
+    SaveCarriedSlots(pack);
     const int maxHP = GetMaxHealthPoints();
     pack->WriteS32(maxHP > 0 ? (int)((int64_t)GetHealthPoints() * 65536 / maxHP) : 0);
     pack->WriteS32(m_timer);
@@ -116,17 +112,7 @@ int CActorHero::SaveActorDummy(StoragePack* pack)
 
 int CActorHero::LoadActorDummy(StoragePack* pack)
 {
-    m_selectedWeapon = pack->ReadU8();
-    m_lastSelectedWeapon = pack->ReadU8();
-    // The slots were made by Init and stay as many: a count beyond them is read
-    // and dropped, and the record refused.
-    const int n = pack->ReadU8();
-    const int capacity = m_actorObjectsPH ? m_nbActorObjects : 0;
-    for (int i = 0; i < n; ++i) {
-        const s32 ph = pack->ReadS32();
-        if (i < capacity)
-            m_actorObjectsPH[i] = ph;
-    }
+    const int slots = LoadCarriedSlots(pack);
     const int fraction = pack->ReadS32();
     SetHealthPoints((int)((int64_t)fraction * GetMaxHealthPoints() >> 16));
     m_timer = pack->ReadS32();
@@ -144,7 +130,7 @@ int CActorHero::LoadActorDummy(StoragePack* pack)
     s_bSaveAttachedObjTM = pack->ReadU8();
     m_bNoFrameAdvance = pack->ReadU8();
     ReadMatrix(pack, s_tmAttachedObj);
-    return n > capacity || attached != 0 ? -1 : 0;
+    return slots != 0 || attached != 0 ? -1 : 0;
 }
 
 bool CActorHero::SaveHero(StoragePack* pack)

@@ -424,7 +424,6 @@ private:
     // The animation currently playing is `anim`.
     bool Plays(int anim) const { return GetCurrentAnim() == anim; }
     void StartUnlessPlaying(int anim, int mode);
-    void DropCarriedObjects();
     // The running level and its hero, or null.
     static class Level* TheLevel();
     static class CActorHero* TheHero();

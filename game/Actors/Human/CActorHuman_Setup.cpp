@@ -247,31 +247,9 @@ int CActorHuman::SetTypeAndAppearence(int _wp_type, int _appearence)
     return r < 0 ? r : 0;
 }
 
-void CActorHuman::DropCarriedObjects()
-{
-    if (m_actorObjects)
-        for (int i = 0; i < m_nbActorObjects; ++i)
-            delete m_actorObjects[i];
-    delete[] m_actorObjects;
-    delete[] m_actorObjectsPH;
-    m_actorObjects = nullptr;
-    m_actorObjectsPH = nullptr;
-    m_nbActorObjects = 0;
-}
-
 int CActorHuman::ResetActorObjects()
 {
-    DropCarriedObjects();
-    m_actorObjects = new CActor*[NUM_OBJECT_SLOTS]();
-    m_actorObjectsPH = new int[NUM_OBJECT_SLOTS];
-    if (!m_actorObjects || !m_actorObjectsPH) {
-        DropCarriedObjects();
-        return -1;
-    }
-    for (int i = 0; i < NUM_OBJECT_SLOTS; ++i)
-        m_actorObjectsPH[i] = -1;
-    m_nbActorObjects = NUM_OBJECT_SLOTS;
-    return 0;
+    return MakeActorObjectSlots(NUM_OBJECT_SLOTS);
 }
 
 void CActorHuman::SetAnim(int animId, int mode)

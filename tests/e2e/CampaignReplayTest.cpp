@@ -88,19 +88,20 @@ protected:
 TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
 {
     Play({{"campaign_training_yard",
-                    1300,
+                    1450,
                     {
                         {340, "the difficulty list: Easy"},
                         {420, "the opening movie"},
                         {600, "the training yard: the welcome"},
                         {660, "the orb prompt"},
                         {780, "over the gap and the low wall"},
-                        {880, "climbing the ledge after the lift"},
-                        {1000, "hurt by the drop"},
-                        {1080, "the checkpoint"},
-                        {1100, "the exit: the mission's end"},
-                        {1140, "the guards' yard loads"},
-                        {1240, "the guards' yard runs"},
+                        {820, "climbing the high wall"},
+                        {960, "climbing the ledge after the lift"},
+                        {1040, "hurt by the drop: the life orb's message"},
+                        {1180, "the checkpoint"},
+                        {1200, "the exit: the mission's end"},
+                        {1240, "the guards' yard loads"},
+                        {1340, "the guards' yard runs"},
                     },
                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
@@ -109,17 +110,17 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 {
     StartFrom("campaign_training_yard");
     Play({{"campaign_guards_yard",
-                                     2420,
+                                     2620,
                                      {
                                          {300, "the yard, the companion beside the hero"},
                                          {480, "the guard on his beat fights the hero"},
-                                         {620, "his death: the checkpoint"},
+                                         {640, "his death: the checkpoint"},
                                          {960, "through the gate"},
                                          {1120, "the patrolling pair"},
-                                         {1560, "the charger's grab"},
-                                         {1760, "the shield guard and the charger"},
-                                         {2160, "the hero's death"},
-                                         {2400, "the restart from the checkpoint"},
+                                         {1680, "the charger's grab"},
+                                         {1840, "the shield guard, the charger and the axe guard"},
+                                         {2240, "the hero's death"},
+                                         {2500, "the restart from the checkpoint"},
                                      },
                                      {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
@@ -130,6 +131,7 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
     Play({{"campaign_rooftops",
            1560,
            {
+               {300, "the bolts from the supply box"},
                {460, "the cutscene: the first line"},
                {500, "the cutscene: the second line"},
                {640, "onto the beam"},
@@ -174,7 +176,7 @@ TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCam
                {540, "leave the mission?"},
                {720, "the mission menu"},
                {860, "the guards' yard plays"},
-               {1160, "its first fight won: the checkpoint"},
+               {1160, "its first fight"},
                {1320, "the pause menu"},
                {1440, "the main menu before the game closes"},
            },

@@ -490,10 +490,11 @@ TEST(SampleLevelSprites, TheFaceTheMissionMapsAndTheMissionSheetsLoad)
         ASSERT_NE(game->pSprites[slot], nullptr);
         EXPECT_GT(game->pSprites[slot]->GetFrameCount(), 0);
     }
-    // Each map covers its mission's course at 4 pixels a metre: 70 m and 30 m long, 8 m wide.
-    EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 280);
-    EXPECT_EQ(game->pSprites[ending]->GetFrameModuleWidth(0, 0), 120);
-    EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 34);
+    // Each map is a band 120 px high over its mission's course, 8 m wide, at 15
+    // pixels a metre and at least the screen's width: 70 m and 30 m long.
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleWidth(0, 0), 70 * 15);
+    EXPECT_EQ(game->pSprites[ending]->GetFrameModuleWidth(0, 0), 480);
+    EXPECT_EQ(game->pSprites[79]->GetFrameModuleHeight(0, 0), 120);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

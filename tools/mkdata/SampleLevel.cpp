@@ -274,7 +274,7 @@ std::vector<uint8_t> BuildSampleLevel()
         params.fog = mission.fog;
         params.minimap[0] = 0;
         params.minimap[1] = 0;
-        params.minimap[2] = mission.blocks.empty() ? 0 : mission.blocks.back().x1;
+        params.minimap[2] = CourseLength(mission);
         params.minimap[3] = COURSE_WIDTH;
         params.pauseSound = 9;
         params.ambient[0] = mission.ambientSound;
@@ -288,6 +288,14 @@ std::vector<uint8_t> BuildSampleLevel()
     }
     // Entry 2: the level's sound blobs (one short one).
     return BuildLevelArchive(BuildLevelDescriptor(descriptor), {{}, BuildBar({{0, 0, 0, 0}}), {}}, blocks);
+}
+
+int CourseLength(const SampleMission& mission)
+{
+    int length = 0;
+    for (const SampleBlock& block : mission.blocks)
+        length = std::max(length, block.x1);
+    return length;
 }
 
 } // namespace mkdata

@@ -57,6 +57,8 @@ struct SampleMission {
 
 // Mission `mission` of the level, as its maker in the table builds it.
 SampleMission SampleMissionData(int mission);
+// How far east a mission's course reaches (cm): the length its map covers.
+int CourseLength(const SampleMission& mission);
 // The string id of text `index` of a mission (the id its voice line follows from).
 int SampleStringId(int mission, int index);
 // The string id of a mission's title: the loading screen's, counted over all missions.

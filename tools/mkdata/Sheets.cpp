@@ -360,7 +360,7 @@ std::vector<uint8_t> ScreenEdge()
 std::vector<uint8_t> CourseMap(int mission)
 {
     const SampleMission m = SampleMissionData(mission);
-    const int areaW = m.blocks.empty() ? 1 : std::max(1, m.blocks.back().x1), areaH = COURSE_WIDTH;
+    const int areaW = std::max(1, CourseLength(m)), areaH = COURSE_WIDTH;
     const int height = 120, width = std::max(480, areaW * height / areaH);
     int texWidth = 512;
     while (texWidth < width + 1)

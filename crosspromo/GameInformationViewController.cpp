@@ -37,13 +37,6 @@ void Paint(UIViewController* v)
     if (v)
         v->paint();
 }
-
-// The catalogue shows its free table: pages show the demo's data.
-bool DemoMode()
-{
-    const cKiv* kiv = cKiv::s_kivInstance;
-    return kiv && kiv->_catalogtab && !kiv->_catalogtab->leftSelected;
-}
 } // namespace
 
 cGameInformation::cGameInformation()
@@ -126,7 +119,7 @@ void cGameInformation::setGame(KivGame* game, UIViewController* from, bool param
     m_paramNewPrice = paramNewPrice;
     if (!game)
         return;
-    const bool demo = DemoMode();
+    const bool demo = cKiv::s_kivInstance && cKiv::s_kivInstance->ShowsDemos();
     for (int j = 0; j < STARS; ++j)
         if (stars[j]) {
             stars[j]->hidden = game->hideStars;
@@ -276,6 +269,10 @@ void cGameInformation::update()
     }
     if (m_buyButton && m_buyButton->m_enabled && m_buyButton->isFrame(TOUCH_EVENT_RELEASE) && m_game) {
         m_game->OpenBuyLink(m_currentFrom);
+        ClearKivTouchPoints();
+    } else if (m_videoButton && m_videoButton->m_enabled && m_videoButton->isFrame(TOUCH_EVENT_RELEASE) && m_game) {
+        // Answers only where a video button's zone is registered.
+        m_game->OpenVideoLink(m_currentFrom);
         ClearKivTouchPoints();
     }
 }

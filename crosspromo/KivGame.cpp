@@ -5,6 +5,7 @@
 #include <cstring>
 #include <openssl/evp.h>
 
+#include "crosspromo/Kiv.h"
 #include "crosspromo/KivImage.h"
 #include "crosspromo/KivTexture.h"
 #include "crosspromo/KivUtil.h"
@@ -19,6 +20,13 @@ int KivGame::s_packCount;
 PackIndex* KivGame::s_packs;
 
 namespace {
+
+enum {
+    // Room for the video link with the longest codes the controller keeps.
+    VIDEO_LINK_SIZE = 256,
+    // The error label of the network message band.
+    TXT_NO_NETWORK = 12,
+};
 
 // The store client the buy button opens.
 const char kStoreApplication[] = "1rfjf7285p";
@@ -394,6 +402,28 @@ void KivGame::OpenBuyLink(const char*)
         return;
     }
     Osp::App::AppManager::LaunchApplication(Osp::Base::String(kStoreApplication), Osp::Base::String(product));
+}
+
+bool KivGame::VideoLink(char* out, size_t size) const
+{
+    const cKiv* kiv = cKiv::s_kivInstance;
+    const char* code = kiv && kiv->ShowsDemos() ? m_gameDemoCode : m_gameCode;
+    const int n = snprintf(out, size,
+                           "http://" KIV_SERVER_HOST
+                           "/redir/?from=%s&op=PALM&game=%s&t=video&ver=%s&lg=%s&country=%s&d=Palm_Pre&f=1.0&udid=%s",
+                           cKiv::s_kivDataGame, code, cKiv::s_kivDataVersion, cKiv::s_kivDataLang,
+                           cKiv::s_kivDataLocale, "");
+    return n >= 0 && (size_t)n < size;
+}
+
+void KivGame::OpenVideoLink(const char*)
+{
+    cKiv* kiv = cKiv::s_kivInstance;
+    char link[VIDEO_LINK_SIZE];
+    if (!kiv || !VideoLink(link, sizeof(link)))
+        return;
+    trace(0, "VideoLink: %s\n", link);
+    kiv->openUrl(link, false, TXT_NO_NETWORK);
 }
 
 bool MD5Matches(const char* file, const char* comp)

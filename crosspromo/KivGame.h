@@ -2,6 +2,7 @@
 // from the configuration, and its picture package (splash, icon, three texts, three
 // screenshots) found either in the shared pack "textures" or in a file of its own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class KivTexture;
@@ -89,6 +90,12 @@ public:
     // Opens the platform's store on the game's product; a game code the product
     // table does not know opens nothing. from is not used.
     void OpenBuyLink(const char* from);
+    // The link of the video of the game (or, while the catalogue shows demos, of its
+    // demo) at the redirect server, into out; false when it does not fit.
+    bool VideoLink(char* out, size_t size) const;
+    // Opens the video link through the controller, which shows the network message
+    // band when the link cannot be had. from is not used.
+    void OpenVideoLink(const char* from);
     // The store product of a game code; null when the table does not know it.
     static const char* StoreProductFor(const char* gameCode);
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "crosspromo/KivResLib.h"
+#include "crosspromo/KivUtil.h"
 #include "crosspromo/Memory.h"
 #include "crosspromo/cKiv.h"
+#include "osp/Base.h"
 
 uint16_t* KivcStr::_StrMgr_Packs;
 uint32_t* KivcStr::_StrMgr_Offsets;
@@ -133,6 +135,26 @@ char* KivcStr::GetNSString(int id)
     if (out)
         for (size_t i = 0; i < n; i++)
             out[i] = (char)(text[i] & 0xFF);
+    return out;
+}
+
+char* KivcStr::GetNSStringFromACHAR(const uint16_t* text)
+{
+    if (!text)
+        return nullptr;
+    const unsigned n = m_wcslen(text);
+    char16_t* units = NEW_KIV char16_t[n + 1];
+    // A unit takes at most 3 bytes (a pair 4 for its 2 units), plus the terminator.
+    char* out = NEW_KIV char[3 * (size_t)n + 1];
+    if (units && out) {
+        for (unsigned i = 0; i <= n; i++)
+            units[i] = (char16_t)text[i];
+        Osp::Base::String(units).ToUtf8(out, (int)(3 * n + 1));
+    } else {
+        delete[] out;
+        out = nullptr;
+    }
+    delete[] units;
     return out;
 }
 

@@ -21,6 +21,10 @@ public:
     static void ConvertOffsets(const char* entry);
     static uint16_t* GetNSStringT(int id);
     static char* GetNSString(int id);
+    // A new block (the caller frees it) with the whole of text converted to the
+    // platform's multibyte form (UTF-8, pairs joined, a lone surrogate as U+FFFD),
+    // always terminated; null for null or when the block cannot be had.
+    static char* GetNSStringFromACHAR(const uint16_t* text);
     // "<save path>/<name>" of the controller into out; false when it does not fit or
     // there is no controller.
     static bool GetFileName(const char* name, char* out, size_t size);

@@ -242,7 +242,11 @@ void WhatsNewViewController::update()
         m_currentGame->OpenBuyLink(FromTag());
         ClearKivTouchPoints();
     }
-    // Zone 2 (the video link) is never registered by this view.
+    // The video link answers only where its button's zone is registered.
+    if (m_videoButton && m_videoButton->isFrame(TOUCH_EVENT_RELEASE) && m_videoButton->m_enabled && m_currentGame) {
+        m_currentGame->OpenVideoLink(FromTag());
+        ClearKivTouchPoints();
+    }
     if (m_screenViewButton && m_screenViewButton->isFrame(TOUCH_EVENT_RELEASE) && m_screenViewButton->m_enabled) {
         openGameInformation();
         ClearKivTouchPoints();

@@ -128,6 +128,8 @@ public:
     void FreeScreenshots();
     bool NeedsScreenshotsForGame(int i);
     void openUrl(const char* lnk, bool displayLink, int msgNum);
+    // The catalogue shows its free table: pages and links are the demos'.
+    bool ShowsDemos() const;
 
     char* getPathRes() { return m_pathRes; }
     char* getPathRMS() { return m_pathRMS; }

@@ -314,6 +314,8 @@ void cKiv::LoadScreenshots()
     _loadInProgress = false;
 }
 
+bool cKiv::ShowsDemos() const { return _catalogtab && !_catalogtab->leftSelected; }
+
 void cKiv::openUrl(const char* lnk, bool displayLink, int)
 {
     m_touchEnabled = false;

@@ -49,8 +49,9 @@ void cGame::PaintBottomScreen()
 {
     if (!pLevel)
         return;
-    if (pLevel->IsCutscenePlaying()) {
+    if (pLevel->IsCutscenePlaying() || pLevel->m_bDrawCutscene) {
         m_NeedsMinimapUpdate = 1;
+        pLevel->m_bDrawCutscene = 0;
         pLevel->Cutscene_Paint();
         return;
     }

@@ -6,6 +6,7 @@
 
 namespace {
 char s_text[3 * Osp::Io::MAX_GAME_PATH + 128];
+char s_path[Osp::Io::MAX_GAME_PATH];
 bool s_bMissing = false;
 } // namespace
 
@@ -13,6 +14,7 @@ void NoteLoadFailure(const char* gamePath)
 {
     if (s_text[0] || !gamePath)
         return;
+    snprintf(s_path, sizeof(s_path), "%s", gamePath);
     char hostPath[2 * Osp::Io::MAX_GAME_PATH];
     if (!Osp::Io::ResolveGamePath(gamePath, hostPath, sizeof(hostPath))) {
         snprintf(s_text, sizeof(s_text), "the game file \"%s\" lies outside the game's folders", gamePath);
@@ -24,6 +26,8 @@ void NoteLoadFailure(const char* gamePath)
 }
 
 const char* LoadFailureText() { return s_text; }
+
+const char* LoadFailurePath() { return s_text[0] ? s_path : ""; }
 
 bool LoadFailureWasMissing() { return s_text[0] && s_bMissing; }
 

@@ -6,6 +6,7 @@
 #include "Actors/Animation/AniObjMA.h"
 #include "Game.h"
 #include "LevelDescriptor.h"
+#include "LoadFailure.h"
 #include "Lib3D/Mesh.h"
 #include "common/FileNames.h"
 #include "common/LZMAFile.h"
@@ -128,6 +129,15 @@ int ObjectsLibrary::LoadObjectIndex(int index)
         return -1;
     if (m_objAni[index])
         return 0;
+    const int rc = ReadObjectIndex(index);
+    // The library's file is named in the report of the load that stops here.
+    if (rc != 0)
+        NoteLoadFailure(KFile_ObjectsLib);
+    return rc;
+}
+
+int ObjectsLibrary::ReadObjectIndex(int index)
+{
     const int start = m_objOffsets[index];
     StreamCloser stream{LZMAFile::Open(KFile_ObjectsLib, 0, start, false)};
     if (!stream.f)

@@ -62,5 +62,7 @@ private:
     static bool InRange(u16 id, int range);
     // Reads the object's record from an open stream positioned at its start.
     CAniObj* ReadObject(LZMAFile* file, int index, int size);
+    // LoadObjectIndex for an object not yet loaded.
+    int ReadObjectIndex(int index);
     int BuildMeshes(int index, CAniObj* obj);
 };

@@ -154,6 +154,7 @@ void Sprite::InitSprite()
     m_moduleSpacing = 0;
     _line_spacing = 0;
     m_spacingWithIcon = 0;
+    m_textPaintFlags = 0;
     SetClipRect(0, 0, 480, 320);
 }
 

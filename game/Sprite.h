@@ -141,6 +141,9 @@ public:
         m_charMap = map;
         m_totalMapItems = totalItems;
     }
+    // Paint flags given to every glyph of the texts drawn: SPRITE_CLIP clips them to
+    // the clip rectangle. 0 by default.
+    void SetTextPaintFlags(int flags) { m_textPaintFlags = flags; }
     void SetLineSpacing(int s) { _line_spacing = s; }
     void RevertLineSpacing() { _line_spacing = m_defaultLineSpacing; }
     void SetDefaultLineSpacing(int s) { _line_spacing = m_defaultLineSpacing = s; }
@@ -236,6 +239,7 @@ private:
     int nAFrames;
     u8* _aframes;
     int _line_spacing, m_moduleSpacing, m_defaultLineSpacing, m_defaultModuleSpacing, m_spacingWithIcon;
+    int m_textPaintFlags;
     u32 p_glTextureNameSingle;
     u32 m_glTextureWidth, m_glTextureHeight;
     u32 m_nBlendColor;

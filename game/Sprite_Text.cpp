@@ -254,7 +254,7 @@ int Sprite::DrawSubString(const u16* str, int x, int y, int pos1, int pos2, int 
         fm = c < 33 || c == CODE_BACKSLASH ? c : GetModuleIndexFromMap((u16)c);
         if (GlyphModule(fm) < 0)
             continue;
-        PaintFModule(0, fm, penX, penY, 0);
+        PaintFModule(0, fm, penX, penY, m_textPaintFlags);
         penX += GlyphAdvance(fm);
     }
     return 1;

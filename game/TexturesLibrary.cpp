@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Lib3D/Texture.h"
+#include "LoadFailure.h"
 #include "common/FileNames.h"
 #include "common/LZMAFile.h"
 
@@ -165,6 +166,15 @@ int TexturesLibrary::ProcessTextures(LZMAFile* file, int first, int last)
 }
 
 int TexturesLibrary::Refresh(int step)
+{
+    const int rc = RefreshStep(step);
+    // The library's file is named in the report of the load that stops here.
+    if (rc < 0)
+        NoteLoadFailure(KFile_TexturesLib);
+    return rc;
+}
+
+int TexturesLibrary::RefreshStep(int step)
 {
     if (step < 0) {
         // A stream of its own, so a staged refresh in progress keeps its place.

@@ -70,6 +70,8 @@ public:
 
 private:
     static bool InRange(u16 id, int range);
+    // Refresh without noting a failure.
+    int RefreshStep(int step);
     int ProcessTextures(LZMAFile* file, int first, int last);
     // Moves the stream forward to texture i's start: false when it is already past it.
     bool SeekTexture(LZMAFile* file, int i);

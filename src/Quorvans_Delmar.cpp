@@ -1,6 +1,7 @@
 #include "src/Quorvans_Delmar.h"
 
 #include "Game.h"
+#include "GameStates/GS_Error.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "Lib3D/TextureNames.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -219,13 +220,26 @@ void Quorvans_Delmar::KeepOrientation()
         currentFrame->SetOrientation(ORIENTATION_LANDSCAPE);
 }
 
+bool Quorvans_Delmar::ShowsErrorScreen()
+{
+    return g_pGame && g_pGame->_pErrorState && g_pGame->CurrentState() == static_cast<gxGameState*>(g_pGame->_pErrorState);
+}
+
 void Quorvans_Delmar::OnTimerExpired(Runtime::Timer&)
 {
     if (!__pTimer)
         return;
+    // The error screen is still and has no way out: once a whole frame of it is
+    // shown, no more are drawn. A run with no one to close it (headless) ends
+    // then, as every run does when no timer is armed.
+    const bool errorShown = ShowsErrorScreen();
     MainUpdate();
     KeepOrientation();
     sglSwapBuffers(__eglDisplay, __eglSurface);
+    if (errorShown && ShowsErrorScreen()) {
+        AppLog("The error screen stays as it is drawn: no more frames.");
+        return;
+    }
     __pTimer->Start(kFramePeriodMs);
 }
 

@@ -50,6 +50,8 @@ private:
     // Scales a display point to the logical screen and queues it (0 press, 1 move, 2 release).
     void QueueTouch(int type, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& info);
     void KeepOrientation();
+    // The game shows its error screen (a start-up step failed).
+    static bool ShowsErrorScreen();
 
     EGLDisplay __eglDisplay;
     EGLSurface __eglSurface;

@@ -138,6 +138,9 @@ public:
 
     void UpdateTransparency();
     void RenderAttachedOrientedObject(CLib3D* pLib3D, CActor* object, int placeHolder, bool savePHCoords);
+    // Every mesh of a carried object under the current matrix; `depth` orders
+    // its transparent faces.
+    static void RenderObjectMeshes(CLib3D* pLib3D, CActor* object, int depth);
     void RenderAttachedUnorientedObject(CLib3D* pLib3D, CActor* object, int placeHolder, int offsetX, int offsetY,
                                         int offsetZ, bool savePHCoords);
     void SetCarriedObjectOffset();

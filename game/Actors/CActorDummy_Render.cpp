@@ -205,10 +205,15 @@ void CActorDummy::RenderAttachedOrientedObject(CLib3D* pLib3D, CActor* object, i
     CMatrix44* m = pLib3D->PushMatrix();
     m->Scale(OBJECT_SCALE);
     m->Mult(&local);
+    RenderObjectMeshes(pLib3D, object, local.m13);
+    pLib3D->PopMatrix();
+}
+
+void CActorDummy::RenderObjectMeshes(CLib3D* pLib3D, CActor* object, int depth)
+{
     for (int i = 0; i < object->nMeshes; ++i)
         if (object->pMeshes[i])
-            object->pMeshes[i]->render(pLib3D, RF_CULL, 1, local.m13, -1, -1, -1);
-    pLib3D->PopMatrix();
+            object->pMeshes[i]->render(pLib3D, RF_CULL, 1, depth, -1, -1, -1);
 }
 
 void CActorDummy::RenderAttachedUnorientedObject(CLib3D* pLib3D, CActor* object, int placeHolder, int offsetX,

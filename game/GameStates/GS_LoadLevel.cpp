@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "GameStates/GS_Run.h"
 #include "Level/Level.h"
+#include "LoadFailure.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sound/SoundManager.h"
 #include "Sprite.h"
@@ -26,7 +27,42 @@ enum {
     FONT_ERROR = 3,
     FIRST_MISSION_STRING = 1101,
     TITLE_WIDTH = 380,
+    ERROR_WIDTH = 440,
 };
+// The failed load's report, in the player's language: what failed, the step,
+// the file, and the way back. Each load step belongs to one of the step groups.
+enum {
+    STRING_LOAD_FAILED = 2036,
+    STRING_LOAD_FILE = 2037,
+    STRING_LOAD_BACK = 2038,
+    STRING_STEP_LEVEL_TABLE = 2039,
+    STRING_STEP_WORLD = 2040,
+    STRING_STEP_OBJECTS = 2041,
+    STRING_STEP_START = 2042,
+    STRING_STEP_TEXTURES = 2043,
+    STRING_STEP_INTERFACE = 2044,
+};
+const int STEP_STRINGS[] = {
+    STRING_STEP_LEVEL_TABLE,                                              // the descriptor
+    STRING_STEP_WORLD, STRING_STEP_WORLD,                                 // the particles, the level's sounds
+    STRING_STEP_OBJECTS,                                                  // the effects' models
+    STRING_STEP_WORLD,                                                    // the mission block
+    STRING_STEP_OBJECTS,                                                  // the placed objects' models
+    STRING_STEP_START, STRING_STEP_START, STRING_STEP_START,              // the mission's start
+    STRING_STEP_TEXTURES,                                                 // its textures
+    STRING_STEP_START,                                                    // the start's last stage
+    STRING_STEP_INTERFACE, STRING_STEP_INTERFACE, STRING_STEP_INTERFACE,  // minimap, voices, sprites
+};
+
+// Appends a text (UTF-16, or ASCII when `ascii` is given) to out at *at, within size.
+void Append(u16* out, int size, int* at, const u16* text, const char* ascii = nullptr)
+{
+    for (int i = 0; text && text[i] && *at < size - 1; ++i)
+        out[(*at)++] = text[i];
+    for (int i = 0; ascii && ascii[i] && *at < size - 1; ++i)
+        out[(*at)++] = (u8)ascii[i];
+    out[*at] = 0;
+}
 
 Sprite* SlotSprite(cGame* game, int slot)
 {
@@ -61,6 +97,8 @@ int GS_LoadLevel::MissionStringId(int level, int mission)
 
 int GS_LoadLevel::Create()
 {
+    // A failure of this load names the file it stopped on, not an earlier one.
+    ClearLoadFailure();
     m_bStartLoading = 0;
     pGame->m_nLevelLoadStep = 0;
     m_nMissionString = MissionStringId(pGame->nCurrentLevel, pGame->nCurrentMission);
@@ -87,8 +125,9 @@ int GS_LoadLevel::THREAD_FUNC_gs_load_level(u32* pData, bool bResetTextures)
 
 void GS_LoadLevel::FailLoad(int code)
 {
-    const char* file = pGame->GetLevelFileName();
-    AppLogException("The mission (level %d, mission %d) does not load: step %d fails with %d (level file \"%s\")",
+    // The file a step noted when it could not read it, else the level's own file.
+    const char* file = LoadFailurePath()[0] ? LoadFailurePath() : pGame->GetLevelFileName();
+    AppLogException("The mission (level %d, mission %d) does not load: step %d fails with %d (file \"%s\")",
                     pGame->nCurrentLevel, pGame->nCurrentMission, pGame->m_nLevelLoadStep, code, file ? file : "");
     pGame->ChangeState(new GS_LoadLevelError(pGame->m_nLevelLoadStep, code, file));
 }
@@ -193,13 +232,21 @@ void GS_LoadLevel::Render()
 
 GS_LoadLevelError::GS_LoadLevelError(int step, int code, const char* fileName) : m_szText()
 {
-    char text[TEXT_SIZE];
-    snprintf(text, sizeof(text), "The mission cannot be loaded (step %d, error %d):\n%s\n\nTouch to return to the main menu.",
-             step, code, fileName ? fileName : "");
-    int i = 0;
-    for (; text[i] && i < TEXT_SIZE - 1; ++i)
-        m_szText[i] = (u8)text[i];
-    m_szText[i] = 0;
+    static const u16 NEW_LINE[] = {'\n', 0}, SPACE[] = {' ', 0};
+    char numbers[32];
+    snprintf(numbers, sizeof(numbers), " (%d, %d)", step, code);
+    const int stepString =
+        step >= 0 && step < (int)(sizeof(STEP_STRINGS) / sizeof(STEP_STRINGS[0])) ? STEP_STRINGS[step] : STRING_STEP_START;
+    int at = 0;
+    Append(m_szText, TEXT_SIZE, &at, getString(STRING_LOAD_FAILED), numbers);
+    Append(m_szText, TEXT_SIZE, &at, NEW_LINE);
+    Append(m_szText, TEXT_SIZE, &at, getString(stepString));
+    Append(m_szText, TEXT_SIZE, &at, NEW_LINE);
+    Append(m_szText, TEXT_SIZE, &at, getString(STRING_LOAD_FILE));
+    Append(m_szText, TEXT_SIZE, &at, SPACE, fileName ? fileName : "");
+    Append(m_szText, TEXT_SIZE, &at, NEW_LINE);
+    Append(m_szText, TEXT_SIZE, &at, NEW_LINE);
+    Append(m_szText, TEXT_SIZE, &at, getString(STRING_LOAD_BACK));
 }
 
 int GS_LoadLevelError::Create()
@@ -214,7 +261,7 @@ void GS_LoadLevelError::Update() {}
 void GS_LoadLevelError::Render()
 {
     if (Sprite* font = pGame->getFont(FONT_ERROR))
-        font->DrawPage(m_szText, 240, 160, ANCHOR_HCENTER | ANCHOR_VCENTER);
+        font->DrawWrappedPage(m_szText, 240, 160, ERROR_WIDTH, ANCHOR_HCENTER | ANCHOR_VCENTER);
 }
 
 void GS_LoadLevelError::OnMouseAction(int id)

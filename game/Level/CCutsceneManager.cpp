@@ -13,6 +13,8 @@
 #include "Lib3D/Camera.h"
 #include "SceneObject.h"
 #include "Sound/SoundManager.h"
+#include "Sprite.h"
+#include "common/StringManager.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ enum {
     TEXT_MESSAGE = 40,
     HERO_CLASS = 0,
     SKIP_X0 = 400, SKIP_X1 = 480, SKIP_Y0 = 3, SKIP_Y1 = 60,
+    // The label over the skip area: one frame per language from frame 4.
+    SKIP_LABEL_SLOT = 75, SKIP_LABEL_FRAME = 4, SKIP_LABEL_Y = 4,
     AFTER_CUTSCENE_FRAMES = 5,  // jump and kick stay disabled this long
     // Completion chains deeper than this leave the remaining dependents unstarted
     // rather than exhaust the stack on a hostile file.
@@ -302,8 +306,7 @@ int CCutsceneManager::Update()
 
     if (CActorHero* hero = lv.HeroActor())
         hero->m_vSafePosOnGrnd = hero->m_vPos;
-    // The skip label (frame 4 + language of sprite 75 at (480, 4)) is left to the
-    // cutscene's HUD drawing, which does not draw it yet.
+    DrawSkipLabel();
 
     bool pending = false;
     for (int n = 0; n < count && !pending; n++)
@@ -316,6 +319,16 @@ int CCutsceneManager::Update()
     if (StaticSceneObject::m_SpikeHackTimer > 0)
         StaticSceneObject::m_SpikeHackTimer--;
     return 1;
+}
+
+void CCutsceneManager::DrawSkipLabel() const
+{
+    cGame* game = m_pLevel->pGame;
+    Sprite* label = game ? game->HudSprite(SKIP_LABEL_SLOT) : nullptr;
+    if (!label)
+        return;
+    const int lang = game->m_pStringManager ? game->m_pStringManager->GetLanguage() : 0;
+    label->PaintFrame(SKIP_LABEL_FRAME + lang, SKIP_X1, SKIP_LABEL_Y, 0);
 }
 
 void CCutsceneManager::HandleKeys(int& current, int& /*pressed*/)
@@ -366,8 +379,7 @@ int CCutsceneManager::EndCutscene()
     CGameCamera::m_forceUpdateAfterCutscene = CAMERA_FORCED_FRAMES;
     if (lv.pGame)
         lv.pGame->m_bMustSwitchPalettes = 1;
-    // The renderer's cutscene redraw flag (m_bDrawCutscene) is set here once the
-    // level drawing keeps one.
+    lv.m_bDrawCutscene = 1;
     lv.m_jumpDisabledTimer = AFTER_CUTSCENE_FRAMES;
     lv.m_disableActorsCollisions = 0;
     if (CActorHero* hero = lv.HeroActor()) {

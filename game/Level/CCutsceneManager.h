@@ -81,6 +81,7 @@ private:
     CActor* ActorById(int id) const;
     void PlaceCamera(const Vector3d& eye, const Vector3d& target);
     void FinishTextAction();
+    void DrawSkipLabel() const;
     template <typename Fn> void ForEachInstance(int instance, bool sameType, Fn fn);
 
     int StartCameraAction(int n);

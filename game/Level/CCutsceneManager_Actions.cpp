@@ -54,7 +54,13 @@ CActorHuman* AsHuman(CActor* a)
 }
 
 // NPC mind states the actions set.
-enum { AI_FREE = 0, AI_SCRIPTED = 3 };
+enum { AI_FREE = 0, AI_WALKING_TO = 1, AI_SCRIPTED = 3 };
+
+bool IsWalking(const CActorHuman& npc)
+{
+    const int s = npc.m_state;
+    return s == HumanState::WALK || s == HumanState::RUN || s == HumanState::BEAM_WALK;
+}
 
 int Mod4096(int a)
 {
@@ -467,11 +473,22 @@ int CCutsceneManager::StartActorAction(int n)
         if (npc)
             npc->m_move_type = Param(a, 1);
         return a.time <= 0;
+    case ACT_WALK_TO: {
+        const WAYPOINT* w = Waypoint(Param(a, 1));
+        if (!w)
+            return 1;
+        actor.wID = actor.wtID = Param(a, 1);
+        actor.cID = Param(a, 2);
+        if (!npc)
+            return 1;
+        // The NPC walks there in its own walk; the mind's state 1 lasts until
+        // it stops (UpdateActorAction).
+        npc->m_ai_state = AI_WALKING_TO;
+        const Vector3d p = WaypointPoint(Param(a, 1), Param(a, 2));
+        npc->ActionWalkTo(p.x, p.y, m_pLevel->getTerrainHeight(p.x, p.y, w->z));
+        return 0;
+    }
     case ACT_NOTHING:
-    // Walking to a waypoint finishes when the NPC's mind leaves state 1; the
-    // mind's walk is not built yet, so the walk is done at once rather than wait
-    // for ever.
-    case ACT_WALK_TO:
         return 1;
     default:
         return a.time <= 0;
@@ -489,6 +506,12 @@ int CCutsceneManager::UpdateActorAction(int n)
         const int ended = actor.SetNextFrame(1, 1);
         actor.CorrectHeight();
         return ended != 0;
+    }
+    if (a.type == ACT_WALK_TO) {
+        CActorHuman* npc = AsHuman(&actor);
+        if (npc && npc->m_ai_state == AI_WALKING_TO && !IsWalking(*npc))
+            npc->m_ai_state = AI_SCRIPTED; // arrived, or could walk no further
+        return !npc || npc->m_ai_state != AI_WALKING_TO;
     }
     return a.crtTime >= a.time;
 }

@@ -192,6 +192,8 @@ public:
     // 1, or 0 when three icons are listed already.
     int AddObjectiveIconOnScreen(int x, int y, int z, int icon, int timer);
     void ComputeObjectivesScreenPositions();
+    // The boss icon over an axe guard's, charger's or sword master's weak moment.
+    void PlaceBossIcon();
     void DrawObjectives();
     void DrawObjectives3D();
     void SetInteraction(int icon);
@@ -236,6 +238,20 @@ public:
     // The object type of an objects-library index, or -1.
     int GetObjectType(int index);
 
+    // Sight lines (Level_Sight.cpp). A screen offset from the centre (logical
+    // pixels, first scaled by `percent` %) as the field-of-view angle about Z (x)
+    // or about X (y), and an angle back as an offset; 0 maps to 0, and without a
+    // renderer everything is 0.
+    int ScreenXToAngleZ(int x, int percent);
+    int ScreenYToAngleX(int y, int percent);
+    int AngleZToScreenX(int angle);
+    int AngleXToScreenY(int angle);
+    // The point `distance` cm from the camera along its line of sight turned
+    // toward the screen point (sx, sy) (offsets from the centre); (0, 0, 0) without a camera.
+    Vector3d SightPoint(int distance, int sx, int sy);
+    // The same toward the aiming point (m_targetDX, m_targetDY).
+    Vector3d ComputeHitPoint(int distance);
+
     // Screen effects (Level_QUERIES.cpp).
     void StartDamageEffect() { m_damageEffectTimer = 20; }
     // Crossbow aiming (Level_TARGET.cpp), once per frame from the level rendering.
@@ -252,6 +268,8 @@ public:
     // The orb sparkle at a position (cm) with a transparency 0..31.
     void FairyDust_Render(Vector3d pos, int transparency);
     CTrailMesh* AddTrail(int dir, Vector3d pos, unsigned char color);
+    // A thrown object of the level's pools gets a trail from where it is now.
+    void AddTrailTo(CActor* thrown, int dir, unsigned char color);
     int setParticles(int type, int px, int py, int pz, int ID, int time, int maxTime);
     void resetParticlesByID(int ID);
     void resetParticles(int& index);
@@ -437,6 +455,9 @@ public:
     // Messages.
     s8 m_isMessageActive;
     u8 m_bMsgSkippable;
+    // Set when a cutscene ends: the HUD's next paint is still the cutscene's,
+    // which closes its last message without the play-frame overlay.
+    u8 m_bDrawCutscene = 0;
     int m_lastMessageIdx;
     s8 m_nMsgFaceID[2];
     // Dialogue messages and tutorial prompts (Level_Messages.cpp).
@@ -746,6 +767,7 @@ private:
     // LoadMission's steps (Level_MISSION.cpp).
     int LoadManagersAndParticles(int mission);
     int LoadParticles();
+    int ReadParticles();
     int LoadLevelSounds();
     int LoadEffectObjects();
     int LoadMissionBlock(int mission);

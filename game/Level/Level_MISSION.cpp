@@ -20,6 +20,7 @@
 #include "Level/Level.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
+#include "LoadFailure.h"
 #include "PointSprite.h"
 #include "RigidWorld/RigidWorld.h"
 #include "SceneObject.h"
@@ -108,6 +109,15 @@ int Level::LoadManagersAndParticles(int mission)
 }
 
 int Level::LoadParticles()
+{
+    const int rc = ReadParticles();
+    // The particles' file is named in the report of the load that stops here.
+    if (rc != 0)
+        NoteLoadFailure(KFile_Particles);
+    return rc;
+}
+
+int Level::ReadParticles()
 {
     StreamCloser file{LZMAFile::Open(KFile_Particles, 0, 0, false)};
     if (!file.f)
@@ -391,6 +401,7 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     // A cutscene cut short by leaving the mission ends here, without its final
     // actions or its script: both belong to the mission that goes.
     m_cutsceneMgr.Reset();
+    m_bDrawCutscene = 0;
     m_lastWP = m_lastAction = 0;
     m_lastScript = -1;
     if (game)

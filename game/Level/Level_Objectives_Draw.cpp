@@ -34,8 +34,7 @@ enum {
     ARROW_TRANSPARENCY = 31,
     ARROW_CHEST = 150,
     ARROW_VERTICAL_FROM = 600,
-    ARROW_SIGHT = -4000,
-    ARROW_DISTANCE_DIV = 10, // the sight ray of -4000 units puts the arrow 400 cm ahead
+    ARROW_DISTANCE = 400, // cm ahead of the camera
     ARROW_SCALE = 64,
     ARROW_BOB = 8,
     SCREEN_CX = 240,
@@ -133,15 +132,8 @@ void Level::DrawObjectives3D()
         dir.Normalize();
 
         // Its place: ahead of the camera, turned toward the icon's screen offset.
-        Vector3d ray;
-        pCamera->computeLineSightRay(ray, ARROW_SIGHT);
-        const int sx = (objectivePX[i] & ~ICON_CLAMPED) - SCREEN_CX, sy = objectivePY[i] - SCREEN_CY;
-        if (sx != 0)
-            ray.RotateZ(-pLib3D->GetFovDistToAngle(sx));
-        if (sy != 0)
-            ray.RotateX(-pLib3D->GetFovDistToAngle(sy));
-        Vector3d pos(pCamera->posX() + ray.x / ARROW_DISTANCE_DIV, pCamera->posY() + ray.y / ARROW_DISTANCE_DIV,
-                     pCamera->posZ() + ray.z / ARROW_DISTANCE_DIV);
+        Vector3d pos = SightPoint(ARROW_DISTANCE, (objectivePX[i] & ~ICON_CLAMPED) - SCREEN_CX,
+                                  objectivePY[i] - SCREEN_CY);
         pos.z += Sinus(m_objective_timer / 2) * ARROW_BOB / 4096;
 
         CMatrix44* m = m_objective_arrow->GetMatrix();

@@ -1,6 +1,7 @@
 // What actors ask of the level and the short effects they start: weapon trails,
 // the preset particle effects and the life-slot size.
 #include "Actors/CActor.h"
+#include "Actors/Entities/LevelObject.h"
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
 #include "Effects/CParticleEngine.h"
@@ -184,6 +185,12 @@ CTrailMesh* Level::AddTrail(int dir, Vector3d pos, unsigned char color)
         return trail;
     }
     return nullptr;
+}
+
+void Level::AddTrailTo(CActor* thrown, int dir, unsigned char color)
+{
+    if (thrown && thrown->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT)
+        static_cast<LevelObject*>(thrown)->m_trail = AddTrail(dir, thrown->position, color);
 }
 
 int Level::setParticles(int type, int px, int py, int pz, int ID, int time, int maxTime)

@@ -3,6 +3,7 @@
 // and flushed at three points) and the death veil over which the hero is redrawn.
 #include "Level/Level.h"
 
+#include "Actors/Animation/AniMgr.h"
 #include "Actors/CActor.h"
 #include "Actors/Entities/CFireball.h"
 #include "Actors/Entities/LevelObject.h"
@@ -38,6 +39,9 @@ enum {
     MAX_FAIRIES = 50,
     SLOT_MENU_SHEET = 18,
     FRAME_SAVED_BANNER = 84,
+    BANNER_X = 240,
+    BANNER_X_COMBAT = 270,
+    BANNER_Y = 320,
 };
 
 bool IsHeroDown(int state)
@@ -153,7 +157,10 @@ void Level::DrawCityName()
     if (!sheet)
         return;
     const int lang = pGame->m_pStringManager ? pGame->m_pStringManager->GetLanguage() : 0;
-    sheet->PaintFrame(FRAME_SAVED_BANNER + lang, 240, 320, 0);
+    // Further right while the hero fights with the sword.
+    CActorHero* hero = HeroActor();
+    const int x = hero && hero->IsInCombat() ? BANNER_X_COMBAT : BANNER_X;
+    sheet->PaintFrame(FRAME_SAVED_BANNER + lang, x, BANNER_Y, 0);
 }
 
 // NPCs by their current animation id, smallest first.
@@ -323,6 +330,8 @@ void Level::render()
         memset(m_particleRendered, 0, (size_t)nInstances);
     for (int& id : m_particleInstancesIds)
         id = -1;
+    // A pose built last frame is not this frame's, even for the same key.
+    CAniMgr::ClearCurrentQuats();
 
     CLib3D& lib = *pLib3D;
     if (lib.m_current_step < lib.m_total_steps && lib.m_total_steps > 0) {

@@ -195,9 +195,10 @@ void Level::UpdateMusic()
         return;
     const s32* audio = MissionAudio();
     const int music = audio ? audio[0] : -1;
-    bool jingle = false;
-    for (int id = SND_JINGLE_FIRST; id <= SND_JINGLE_LAST; id++)
-        jingle = jingle || snd->isPlaying(id);
+    // The music player answers isPlaying for any music: the jingle is told by
+    // the id it plays, or every music would hold the escape timer.
+    const int playing = snd->PlayingMusicId();
+    const bool jingle = playing >= SND_JINGLE_FIRST && playing <= SND_JINGLE_LAST;
     const int alarm = m_pAlarmManager ? m_pAlarmManager->GetGlobalAlarmLevel() : 0;
     CActorHero* hero = HeroActor();
     const int state = hero ? (int)hero->m_state : -1;
@@ -226,8 +227,8 @@ void Level::UpdateMusic()
                 snd->playSound1D(SND_ESCAPE, MUSIC_DISTANCE);
         }
     } else if (m_needsCombatAmbiance || alarm != 0) {
-        if (!m_needsCombatAmbiance && m_pAlarmManager && m_pAlarmManager->IsAlarmCoolingDown() &&
-            snd->isPlaying(SND_COMBAT)) {
+        // While the alarm cools down the combat music fades and stays off.
+        if (!m_needsCombatAmbiance && m_pAlarmManager && m_pAlarmManager->IsAlarmCoolingDown()) {
             snd->stopSound(SND_COMBAT, 1);
         } else {
             snd->stopSound(SND_ESCAPE, 0);

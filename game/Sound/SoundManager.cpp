@@ -392,6 +392,11 @@ bool SoundManager::isMusicPlaying()
     return IsIn(MusicPlayer(), PLAYER_STATE_PLAYING);
 }
 
+int SoundManager::PlayingMusicId()
+{
+    return isMusicPlaying() ? Listener()->last_music_id : -1;
+}
+
 int SoundManager::isSilence()
 {
     if (!m_bPlaySounds)

@@ -47,6 +47,9 @@ public:
     // Queries.
     bool isPlaying(int id);
     bool isMusicPlaying();
+    // The id of the music the music player plays, -1 when it plays none
+    // (isPlaying answers for any music).
+    int PlayingMusicId();
     bool isPlaying() { return isMusicPlaying(); }
     int isSilence();
     bool isPlaying(int idLow, int idHigh);

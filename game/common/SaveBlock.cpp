@@ -6,6 +6,7 @@
 #include "Lib3D/GX_Math.h"
 #include "common/Types.h"
 #include "osp/Io.h"
+#include "osp/Log.h"
 
 namespace {
 
@@ -35,6 +36,69 @@ int WriteSaveFile(const char* path, const u32* head, int headCount, const void* 
         PutU32(file + 4 * i, head[i]);
     memcpy(file + headSize, data, static_cast<size_t>(size));
     return Osp::Io::WriteGameFileAtomically(path, file, static_cast<size_t>(headSize + size)) == 0 ? 0 : -103;
+}
+
+// Copies the file at `from` to a new file `to`; false when either does not open or a write fails.
+bool CopyGameFile(const char* from, const char* to)
+{
+    FILE* in = Osp::Io::OpenGameFile(from, "rb");
+    if (!in)
+        return false;
+    Osp::Io::File out;
+    bool ok = !Osp::Base::IsFailed(out.Construct(to, "wb"));
+    char chunk[4096];
+    size_t n;
+    while (ok && (n = fread(chunk, 1, sizeof(chunk), in)) > 0)
+        ok = !Osp::Base::IsFailed(out.Write(chunk, static_cast<int>(n)));
+    fclose(in);
+    return ok && !Osp::Base::IsFailed(out.Flush());
+}
+
+// True when the two files hold the same bytes.
+bool SameGameFiles(const char* a, const char* b)
+{
+    FILE* fa = Osp::Io::OpenGameFile(a, "rb");
+    FILE* fb = fa ? Osp::Io::OpenGameFile(b, "rb") : nullptr;
+    bool same = fa && fb;
+    while (same) {
+        char ca[4096], cb[4096];
+        const size_t na = fread(ca, 1, sizeof(ca), fa), nb = fread(cb, 1, sizeof(cb), fb);
+        same = na == nb && memcmp(ca, cb, na) == 0;
+        if (na == 0)
+            break;
+    }
+    if (fa)
+        fclose(fa);
+    if (fb)
+        fclose(fb);
+    return same;
+}
+
+enum { MAX_DAMAGED_COPIES = 10 };
+
+// A save file that is there but does not read is taken as no save, and the game
+// soon writes a new one over it: its bytes are first kept in a file of their own
+// beside it ("<name>.damaged", or "<name>.damaged.N" when that one holds other
+// bytes), and a warning names that file.
+void KeepDamagedSave(const char* path)
+{
+    char copy[Osp::Io::MAX_GAME_PATH];
+    for (int n = 0; n < MAX_DAMAGED_COPIES; n++) {
+        if (n == 0)
+            snprintf(copy, sizeof(copy), "%s.damaged", path);
+        else
+            snprintf(copy, sizeof(copy), "%s.damaged.%d", path, n);
+        if (Osp::Io::GameFileExists(copy)) {
+            if (!SameGameFiles(path, copy))
+                continue;
+        } else if (!CopyGameFile(path, copy)) {
+            break;
+        }
+        AppLog("Warning: the save file \"%s\" is damaged and is read as no save; its bytes are kept in \"%s\"", path,
+               copy);
+        return;
+    }
+    AppLog("Warning: the save file \"%s\" is damaged and is read as no save; its bytes could not be kept", path);
 }
 
 } // namespace
@@ -83,6 +147,8 @@ int ReadBlockFromCard(void* path, void* buffer, int version)
             result = -101;
     }
     fclose(f);
+    if (result != 0)
+        KeepDamagedSave(static_cast<const char*>(path));
     return result;
 }
 
@@ -106,7 +172,9 @@ int ReadBlockFromFile(const void* path, void* buffer, int* length)
     else if (ComputeCRC(static_cast<const u8*>(buffer), static_cast<int>(size)) != crc)
         result = -101;
     fclose(f);
-    if (result == 0 && length)
+    if (result != 0)
+        KeepDamagedSave(static_cast<const char*>(path));
+    else if (length)
         *length = static_cast<int>(size);
     return result;
 }

@@ -2,6 +2,8 @@
 // Results: 0; -100 null argument or short read; -101 version, length or checksum
 // mismatch; -102 missing file or wrong magic; -103 write failure.
 // A file is always replaced whole, so a failed write leaves the previous save intact.
+// A file that is there but does not read keeps its bytes in "<name>.damaged" (or
+// "<name>.damaged.N"), named by a warning in the log, before the game replaces it.
 #pragma once
 
 enum {

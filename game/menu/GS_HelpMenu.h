@@ -6,7 +6,6 @@
 enum {
     HELP_PAGE_FIRST = 1144,
     HELP_PAGE_LAST = 1148,
-    RECT_ID_NEXT = 0x70000003,
 };
 
 class GS_HelpMenu : public gxMainMenu {

@@ -3,7 +3,8 @@
 // without a target, on a ladder, with queued animations, in a group, with no
 // behaviour, bound to an area, on a spawn pool) is saved, restored into a fresh
 // run of the same mission and saves again byte for byte; a record that names
-// what the mission lacks refuses the whole checkpoint.
+// what the mission lacks refuses the whole checkpoint; the hero's aim at an NPC
+// comes back naming the same NPC.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CDefaultBehaviour.h"
@@ -11,6 +12,8 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CheckpointWorld.h"
+#include "Game.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
 #include "RigidWorld/RigidWorld.h"
@@ -202,4 +205,81 @@ TEST(NpcCheckpoint, AnNpcRecordThatDoesNotFitRefusesTheCheckpoint)
     EXPECT_EQ(a->m_AnimStackSize, 0);
     EXPECT_NE(a->m_nScale, 0x5A5A5A5A);
     EXPECT_EQ(w.level->LoadGame(), 1);
+}
+
+namespace {
+enum { AIM_HERO_X = 1000, AIM_HERO_Y = 1000, AIM_NPC_DIST = 380 };
+
+// One frame of the hero alone: its input from the keys, then its update.
+void HeroFrame(CheckpointWorld& w, int held, int pressed)
+{
+    w.game->_keysCurrent = held;
+    w.game->_keysPressed = pressed;
+    w.hero->handleKeys(w.game->_keysCurrent, w.game->_keysPressed, nullptr);
+    w.hero->Update();
+}
+
+// Two guards: the first far behind the hero, the second 3.8 m in front of him
+// (he faces +y, 2048).
+bool AimingWorld(CheckpointWorld& w)
+{
+    CActorHuman* far = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    CActorHuman* near = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    if (!far || !near)
+        return false;
+    far->position.Init(200, 200, 0);
+    near->position.Init(AIM_HERO_X, AIM_HERO_Y + AIM_NPC_DIST, 0);
+    for (CActorHuman* n : {far, near}) {
+        n->SetState(H::IDLE);
+        n->m_IsVisible = n->m_isFrustrumVisible = 1;
+    }
+    const int x = AIM_HERO_X * 65536 / 100, y = AIM_HERO_Y * 65536 / 100;
+    w.hero->m_vPos = G3DXVECTOR3(x, y, 0);
+    w.hero->position.Init(AIM_HERO_X, AIM_HERO_Y, 0);
+    w.hero->m_dir = w.hero->m_desired_dir = w.hero->dir = 2048;
+    w.hero->m_on_ground = 1;
+    w.hero->SetState(ZabrinState::IDLE);
+    return true;
+}
+} // namespace
+
+// A checkpoint taken while the hero aims at an NPC names that NPC: the guard the
+// hook is thrown at, and the guard a raised bomb is let go at.
+TEST(NpcCheckpoint, ACheckpointTakenWhileAimingNamesTheAimedNpc)
+{
+    enum Aim { HOOK, BOMB };
+    for (Aim aim : {HOOK, BOMB}) {
+        SCOPED_TRACE(aim == HOOK ? "the hook" : "a bomb");
+        std::vector<uint8_t> saved;
+        {
+            CheckpointWorld w(NpcMission(), 2, 2);
+            ASSERT_TRUE(w.ok());
+            ASSERT_TRUE(AimingWorld(w));
+            CActorHero* h = w.hero;
+            if (aim == HOOK) {
+                h->m_canUseGraplingHook = 1;
+                HeroFrame(w, 0, Key_DS_A);
+                ASSERT_EQ(h->m_TempGPHuman, Npc(w, 1));
+            } else {
+                h->m_weaponNumUses[CActorHero::WEAPON_BOMB] = 1;
+                h->ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+                HeroFrame(w, Key_UP, 0);
+                HeroFrame(w, Key_UP | Key_DS_Y, Key_DS_Y);
+                ASSERT_EQ(h->m_state, ZabrinState::BOMB_ARMED);
+                HeroFrame(w, Key_DS_Y, 0);
+                HeroFrame(w, 0, 0);
+                ASSERT_EQ(h->m_state, ZabrinState::BOMB_THROW);
+                ASSERT_EQ(h->m_pActorInPerimeter, Npc(w, 1));
+            }
+            ASSERT_EQ(w.level->SaveGame(0, 0), 1);
+            saved = w.StoredPack0();
+        }
+        CheckpointWorld w(NpcMission(), 2, 2);
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(AimingWorld(w));
+        w.PutStoredPack0(saved);
+        ASSERT_EQ(w.level->LoadGame(), 1);
+        EXPECT_EQ(w.hero->m_TempGPHuman, aim == HOOK ? Npc(w, 1) : nullptr);
+        EXPECT_EQ(w.hero->m_pActorInPerimeter, aim == BOMB ? Npc(w, 1) : nullptr);
+    }
 }

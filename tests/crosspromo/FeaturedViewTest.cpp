@@ -77,6 +77,20 @@ TEST_F(FeaturedView, AFingerOnTheLeftEdgeIsReleasedToo)
     }
 }
 
+TEST_F(FeaturedView, TheVideoButtonOpensTheListsGamesVideoLinkOnlyWhereItsZoneIsRegistered)
+{
+    StartWith({"QVSK", "QVTD"});
+    // The video button's lower edge, below the screenshot's area: the view registers
+    // no zone there.
+    Tap(262, 234);
+    EXPECT_FALSE(kiv->showNETError);
+    EXPECT_FALSE(kiv->_gameInformation->isActive);
+    kiv->_bestsellerstab->m_videoButton->show();
+    Tap(262, 234);
+    EXPECT_TRUE(kiv->showNETError) << "no link can be had: the band comes up";
+    EXPECT_EQ(StoreLaunches("qv3s8k5m2b"), 0) << "the video is not the store";
+}
+
 TEST_F(FeaturedView, AnUnknownGameCodeOpensNoStore)
 {
     StartWith({"QVZZ"});

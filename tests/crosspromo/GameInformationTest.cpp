@@ -81,6 +81,43 @@ TEST_F(GameInformation, ATabClosesThePage)
     EXPECT_EQ(kiv->_currentTab, kiv->_bestsellerstab);
 }
 
+TEST_F(GameInformation, TheVideoButtonOpensTheGamesVideoLinkWhichRaisesTheNetworkBand)
+{
+    KivGame* game = Page()->m_game;
+    ASSERT_NE(game, nullptr);
+    char link[256];
+    ASSERT_TRUE(game->VideoLink(link, sizeof link));
+    const std::string tail = std::string("&t=video&ver=1.0.2&lg=") + cKiv::s_kivDataLang + "&country=" +
+                             cKiv::s_kivDataLocale + "&d=Palm_Pre&f=1.0&udid=";
+    EXPECT_EQ(std::string(link), "http://" KIV_SERVER_HOST "/redir/?from=QVRN&op=PALM&game=QVAA" + tail);
+    kiv->_catalogtab->leftSelected = false;
+    ASSERT_TRUE(game->VideoLink(link, sizeof link));
+    EXPECT_EQ(std::string(link),
+              "http://" KIV_SERVER_HOST "/redir/?from=QVRN&op=PALM&game=" + std::string(game->m_gameDemoCode) + tail)
+        << "while the catalogue shows demos, the demo's video";
+    char small[40];
+    EXPECT_FALSE(game->VideoLink(small, sizeof small)) << "a link that does not fit";
+    kiv->_catalogtab->leftSelected = true;
+
+    // The page does not register the video button's zone: a tap there does nothing.
+    Tap(136, 132);
+    EXPECT_FALSE(kiv->showNETError);
+    // Registered, the button opens the link; no link can be had, so the band comes up.
+    Page()->m_videoButton->show();
+    Press(136, 132);
+    Frames(1);
+    EXPECT_FALSE(kiv->showNETError) << "not before the release";
+    Release(136, 132);
+    Frames(1);
+    EXPECT_TRUE(kiv->showNETError);
+    ASSERT_NE(kiv->m_error, nullptr);
+    const uint16_t* text = KivcStr::GetNSStringT(12);
+    for (int i = 0; i == 0 || text[i - 1]; ++i)
+        ASSERT_EQ(kiv->m_error->m_text[i], text[i]) << "the band's text, at " << i;
+    EXPECT_EQ(kiv->m_pTouchManager->getTouchPoint(0)->releaseX, -1) << "the release is used up";
+    EXPECT_TRUE(Page()->isActive) << "the page stays";
+}
+
 // A demo's page: the catalogue shows its free table, and the page shows the demo's
 // description, drawn with a real font so that what shows can be read back.
 class DemoPage : public KivScreen {

@@ -112,4 +112,37 @@ TEST_F(KivStrings, WithoutBuffersNothingLoads)
     EXPECT_EQ(Text(Txt(0)), u"");
 }
 
+TEST_F(KivStrings, ALibraryTextConvertsWholeToMultibyte)
+{
+    const struct {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        { u"", "" },
+        { u"a", "a" }, // one unit: a 2 x 1 - 1 byte limit would leave no room to end it
+        { u"Sand and sails", "Sand and sails" },
+        { u"\u00E9t\u00E9", "\xC3\xA9t\xC3\xA9" },
+        { u"\u30C6\u30C6", "\xE3\x83\x86\xE3\x83\x86" }, // 3 bytes per unit, not cut
+        { u"\U0001F600", "\xF0\x9F\x98\x80" },                // a pair joined
+        { std::u16string(1, (char16_t)0xD800) + u"x", "\xEF\xBF\xBDx" }, // a lone surrogate
+    };
+    for (const auto& c : cases) {
+        std::vector<uint16_t> units(c.text.begin(), c.text.end());
+        units.push_back(0);
+        char* out = KivcStr::GetNSStringFromACHAR(units.data());
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::string(out), c.bytes);
+        delete[] out;
+    }
+    EXPECT_EQ(KivcStr::GetNSStringFromACHAR(nullptr), nullptr);
+
+    // A text of the loaded table.
+    dirs.Put("/Res/kiv/strings.bar", datakit::BuildKivStrings(SixLanguages()));
+    ASSERT_EQ(KivcStr::LoadTexts(1), 1);
+    char* letter = KivcStr::GetNSStringFromACHAR(Txt(1));
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(std::string(letter), "\xE3\x83\x86");
+    delete[] letter;
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,11 +53,14 @@ protected:
         return ReadAll(fs::path(QV_SAMPLE_DATA) / name).substr(0, bytes);
     }
 
-    // A headless run with the given home, input script and extra arguments.
+    // A headless run with the given home, input script and extra arguments;
+    // frames 0 sets no frame limit.
     GameRun Run(const std::string& name, int frames, const std::string& script, const std::string& args = "",
                 const std::string& env = "")
     {
-        std::string all = "--headless --home " + (m_dir / "home").string() + " --frames " + std::to_string(frames) + " " + args;
+        std::string all = "--headless --home " + (m_dir / "home").string() + " " + args;
+        if (frames > 0)
+            all += " --frames " + std::to_string(frames);
         if (!script.empty()) {
             fs::path input = m_dir / (name + ".txt");
             std::ofstream(input) << script;
@@ -180,6 +184,23 @@ TEST_F(NewPlayerRun, AMissingOrDamagedStartUpFileStopsTheRunWithItsName)
     }
 }
 
+TEST_F(NewPlayerRun, AStartThatFailsEndsTheRunWithoutAFrameLimit)
+{
+    // No --frames: the run ends by itself once the error screen is shown (a
+    // run that hung would be stopped by the timeout, with its status).
+    fs::create_directories(m_dir / "empty");
+    const std::string cases[] = {"--res " + (m_dir / "empty").string(),
+                                 "--res " + DataWith({}, {{"sprites.bar", CutShort("sprites.bar", 300)}}).string()};
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        fs::remove_all(m_dir / "home");
+        GameRun run = Run("unlimited", 0, "", args, "timeout 120");
+        EXPECT_EQ(run.exitCode, 7) << run.log;
+        EXPECT_EQ(LinesWith(run.log, "The game cannot start"), 1) << run.log;
+        EXPECT_EQ(LinesWith(run.log, "ended in the error state"), 1) << run.log;
+    }
+}
+
 TEST_F(NewPlayerRun, ADamagedLanguageFileNeverLocksThePlayerOut)
 {
     // First start: English, then German chosen in the options while its file is
@@ -210,6 +231,31 @@ TEST_F(NewPlayerRun, ADamagedLanguageFileNeverLocksThePlayerOut)
     EXPECT_GT(TitleLetterPixels(Frame(m_dir / "fallback", MAIN_MENU_SHOWN - 100)), 500) << "the main menu";
 }
 
+TEST_F(NewPlayerRun, ADamagedSaveKeepsItsBytesInAFileOfItsOwn)
+{
+    // Both save files damaged: the game reads them as no save and writes new ones
+    // once English is chosen, but first keeps each one's bytes beside it.
+    const fs::path home = m_dir / "home";
+    fs::create_directories(home);
+    const std::string options = "N=Z \x05\x00\x00\x00damaged options", data = "a checkpoint cut short";
+    std::ofstream(home / "options.sav", std::ios::binary) << options;
+    std::ofstream(home / "data.sav", std::ios::binary) << data;
+    GameRun run = Run("damaged-saves", MAIN_MENU_SHOWN, Tap(CHOOSE_ENGLISH, 244, 67));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"options.sav", options}, {"data.sav", data}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadAll(home / (name + ".damaged")), bytes);
+        EXPECT_EQ(LinesWith(run.log, "/Home/" + name + ".damaged"), 1) << run.log;
+    }
+    EXPECT_NE(ReadAll(home / "options.sav"), options) << "the choice of language was stored anew";
+    EXPECT_EQ(LinesWith(run.log, "is damaged and is read as no save"), 2) << run.log;
+
+    // The new files read: nothing more is kept on the next start.
+    GameRun next = Run("next", 100, "");
+    ASSERT_EQ(next.exitCode, 0) << next.log;
+    EXPECT_EQ(LinesWith(next.log, "damaged"), 0) << next.log;
+}
+
 TEST_F(NewPlayerRun, AMusicFileThatDoesNotOpenIsLoggedOnce)
 {
     fs::path res = DataWith({"m_title.mp3"}, {});
@@ -233,7 +279,8 @@ TEST_F(NewPlayerRun, TheLogIsForPeopleAndBadFlagsAreRefused)
     fs::path file = m_dir / "a-file";
     std::ofstream(file) << "x";
     for (const std::string& args : {std::string("--capture \"\""), std::string("--capture="),
-                                    std::string("--capture-every 5"), "--res " + file.string()}) {
+                                    std::string("--capture-every 5"), "--res " + file.string(),
+                                    "--home " + file.string()}) {
         GameRun bad = Run("bad", 5, "", args);
         EXPECT_EQ(bad.exitCode, 2) << args;
         EXPECT_NE(bad.log.find("--"), std::string::npos) << args << ": says which flag";

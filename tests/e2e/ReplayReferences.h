@@ -82,14 +82,16 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the game binary headless on `home` with the input script, capturing
-    // every 20th frame into m_dir/frames.
-    GameRun Replay(const fs::path& home, const std::string& script, int frames)
+    // every `every`th frame into m_dir/frames (emptied first).
+    GameRun Replay(const fs::path& home, const std::string& script, int frames, int every = 20)
     {
         const fs::path input = m_dir / "replay.txt";
         std::ofstream(input) << script;
+        fs::remove_all(Frames());
         return RunGame("", QV_GAME_BINARY,
                        "--headless --home " + home.string() + " --frames " + std::to_string(frames) + " --input " +
-                           input.string() + " --capture " + Frames().string() + " --capture-every 20",
+                           input.string() + " --capture " + Frames().string() + " --capture-every " +
+                           std::to_string(every),
                        m_dir / "replay.log");
     }
     fs::path Frames() const { return m_dir / "frames"; }

@@ -12,6 +12,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
+#include "HeroSkeleton.h"
 #include "HeroWorld.h"
 #include "Level/Level.h"
 
@@ -59,7 +60,7 @@ inline datakit::LibraryObject CarryHeroModel()
     skin.uph.clear();
     for (const CarryPlaceholder& c : CARRY_PLACEHOLDERS) {
         datakit::Placeholder p;
-        p.bone = 1;
+        p.bone = datakit::BONE_BASE;
         p.v[0] = c.x;
         p.v[1] = c.y;
         p.v[2] = c.z;
@@ -72,7 +73,7 @@ inline datakit::LibraryObject CarryHeroModel()
         datakit::BoneKey k;
         k.q[2] = (int16_t)std::lround(std::sin(half) * 4096.0);
         k.q[3] = (int16_t)std::lround(std::cos(half) * 4096.0);
-        swing.frames[f] = {k};
+        swing.frames[f][datakit::BONE_BASE - 1] = k; // the bone that carries the placeholders
     }
     return {datakit::HERO_OBJECT_ID, datakit::WriteSkeletalObject(o)};
 }

@@ -365,6 +365,50 @@ TEST(HeroClimb, JumpsOffABeam)
     EXPECT_EQ(h->m_pRigidPlatform, nullptr);
 }
 
+// A jump off a beam or from a hang below it starts the jump count again: a jump
+// chain spent before the climb does not keep the next running jump from
+// leaving the ground after the landing.
+TEST(HeroClimb, JumpsOffABeamOrAHangStartTheJumpCountAgain)
+{
+    const struct {
+        const char* name;
+        bool hang;
+    } cases[] = {{"standing on the beam", false}, {"hanging below it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(BeamAlongX());
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        if (c.hang) {
+            // On the beam's min-y side, facing it (+y).
+            w.Place(Metres(10), Metres(9.8) - 5242, Metres(2) - 123863, 2048);
+            ASSERT_NE(MountOn(w, Metres(10), Metres(10), Metres(1.95)), nullptr);
+            h->m_state = Z::HANGWALL_IDLE;
+            h->SetAnim(ZabrinAnim::HANGWALL_IDLE_WAIT, CActor::ANIM_MODE);
+        } else {
+            w.Place(Metres(10), Metres(10), Metres(2), 1024);
+            h->m_state = Z::IDLE;
+            h->zabrinFallCD = 100000;
+            w.Play(2);
+            ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+        }
+        h->m_nJumpCount = -1; // a jump chain spent before the climb
+        w.SetInput(Keys(0, Key_DS_B));
+        w.Frame(InputOnly);
+        ASSERT_EQ(h->m_state, Z::JUMP);
+        EXPECT_EQ(h->m_nJumpCount, 0);
+
+        // Down on the floor and running on: the next jump leaves the ground.
+        w.SetInput(Keys(Key_RIGHT));
+        for (int f = 0; f < 120 && !(h->m_on_ground && h->m_state == Z::RUN); ++f)
+            w.Play(1);
+        ASSERT_EQ(h->m_state, Z::RUN);
+        w.SetInput(Keys(Key_RIGHT, Key_DS_B));
+        w.Play(1);
+        EXPECT_EQ(h->m_state, Z::JUMP);
+    }
+}
+
 TEST(HeroClimb, RunToBeamWithNothingToHoldDropsBelow)
 {
     HeroWorld w;

@@ -8,6 +8,7 @@
 #include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "CTrailMesh.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Lib3D/GX_Math.h"
@@ -134,6 +135,42 @@ TEST(HeroWeapons, DaggerAndBombTogglesSelectAndPutAway)
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_DAGGERS);
     EXPECT_FALSE(h.ToggleWeaponKeys(KEY_TOGGLE_CROSSBOW | Key_DS_Y));
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_DAGGERS);
+}
+
+// A dagger thrown from the hero's hand flies with a trail ribbon, as the NPCs'
+// daggers and the crossbow's bolts do.
+TEST(HeroWeapons, AThrownDaggerDrawsItsTrail)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    Level* level = w.level();
+    // The trail ribbons, as the mission start makes them.
+    for (CTrailMesh*& t : level->m_Trails) {
+        t = new CTrailMesh(0);
+        ASSERT_EQ(t->CreateTrail(8, 10, 0, 2, 1, 0, 0), 1);
+    }
+    CActorHero& h = *w.hero;
+    h.m_weaponNumUses[CActorHero::WEAPON_DAGGERS] = 3;
+    h.ActivateWeapon(CActorHero::WEAPON_DAGGERS, true, CActorHero::WEAPON_NONE);
+    w.Play(1);
+    ASSERT_EQ(h.m_state, Z::IDLE);
+    w.SetInput({Key_DS_Y, Key_DS_Y, {}});
+    w.Play(1);
+    w.SetInput({0, 0, {}});
+    for (int f = 0; f < 40 && h.m_weaponNumUses[CActorHero::WEAPON_DAGGERS] == 3; ++f)
+        w.Play(1);
+    ASSERT_EQ(h.m_weaponNumUses[CActorHero::WEAPON_DAGGERS], 2) << "one dagger thrown";
+    LevelObject* dagger = nullptr;
+    for (int i = 0; i < NUM_POOL_OBJECTS && !dagger; ++i) {
+        LevelObject* o = Pool(level, level->m_dagger_index_0 + i);
+        if (o && o->IsActive())
+            dagger = o;
+    }
+    ASSERT_NE(dagger, nullptr);
+    ASSERT_NE(dagger->m_trail, nullptr);
+    EXPECT_TRUE(dagger->m_trail->m_bIsUsed);
 }
 
 TEST(HeroCrossbow, CheckInRangeLimits)

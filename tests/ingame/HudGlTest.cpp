@@ -6,6 +6,8 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CPlayerProfile.h"
+#include "CTouchPad.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
@@ -13,24 +15,29 @@
 #include "GameStates/GS_Run.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
+#include "MissionScriptBuilder.h"
 #include "Sprite.h"
 #include "SpriteWriter.h"
 #include "common/LZMAFile.h"
+#include "common/StringManager.h"
 
 namespace {
 
 using qvtest::DisplayX;
 using qvtest::DisplayY;
 
-enum { SLOT_HUD = 26, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
+enum { SLOT_BANNER = 18, SLOT_HUD = 26, SLOT_SKIP = 75, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
 
-// A white sprite whose frame k is one module of the given size.
-Sprite* WhiteSprite(qvtest::LevelWorld& world, const std::vector<std::pair<int, int>>& sizes)
+// A white sprite whose frame k is one module of the given size, drawn at the
+// given offset from the frame's point (none when `offsets` is shorter).
+Sprite* WhiteSprite(qvtest::LevelWorld& world, const std::vector<std::pair<int, int>>& sizes,
+                    const std::vector<std::pair<int, int>>& offsets = {})
 {
     datakit::SpriteSheet sheet;
     for (size_t k = 0; k < sizes.size(); ++k) {
         sheet.modules.push_back({0, 0, sizes[k].first, sizes[k].second});
-        sheet.fmodules.push_back({(int)k, 0, 0, 0});
+        const std::pair<int, int> at = k < offsets.size() ? offsets[k] : std::make_pair(0, 0);
+        sheet.fmodules.push_back({(int)k, at.first, at.second, 0});
         sheet.frames.push_back({(int)k, 1});
     }
     sheet.image.width = sheet.image.height = 256;
@@ -65,7 +72,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
-        hw = new qvtest::HeroWorld();
+        // Script 0 of the mission plays a long cutscene.
+        datakit::MissionResource resource = qvtest::LevelWorldMission::OneWaypoint();
+        resource.scripts.push_back(datakit::MissionScript().Cutscene(0, 0).Build());
+        resource.cutscenes.push_back(datakit::CutsceneBuilder().Pause(1, datakit::CS_FOLLOW, 800).Build());
+        hw = new qvtest::HeroWorld(qvtest::LevelWorldMission::FloorWorld(), {}, &resource);
         ASSERT_TRUE(hw->ok());
         game = hw->game();
         level = hw->level();
@@ -235,3 +246,68 @@ TEST_F(HudGl, MapPositionsOfAnEmptyAreaStayAtTheOrigin)
 }
 
 } // namespace
+
+TEST_F(HudGl, TheSavedBannerStandsFurtherRightWhileTheHeroFights)
+{
+    // Frame 84 + language 1 of the banner sheet: 20 x 10 pixels just above its point.
+    ASSERT_NE(game->m_pStringManager, nullptr);
+    game->m_pStringManager->SetLanguage(1);
+    std::vector<std::pair<int, int>> sizes(86, {2, 2}), offsets(86, {0, 0});
+    sizes[85] = {20, 10};
+    offsets[85] = {0, -10};
+    game->pSprites[SLOT_BANNER] = WhiteSprite(*hw->world(), sizes, offsets);
+    struct Case {
+        const char* what;
+        int state;
+        int x;
+    } cases[] = {{"idle", ZabrinState::IDLE, 240}, {"in sword combat", ZabrinState::COMBAT_IDLE, 270}};
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        hero->m_state = static_cast<ZabrinState::_enum>(c.state);
+        level->m_savedMissionTimer = 50;
+        level->DrawCityName();
+        Flush();
+        EXPECT_EQ(level->m_savedMissionTimer, 49);
+        EXPECT_NEAR(Logical(LitInRow(315, c.x, c.x + 20)), 20, 1) << c.what;
+        EXPECT_EQ(LitInRow(315, c.x - 30, c.x - 1), 0) << c.what;
+    }
+}
+
+TEST_F(HudGl, ACutsceneShowsItsSkipLabelAndItsLastPaintIsStillTheCutscenes)
+{
+    // Frame 4 + language 1 of slot 75: 20 x 10 pixels left of its point.
+    ASSERT_NE(game->m_pStringManager, nullptr);
+    game->m_pStringManager->SetLanguage(1);
+    std::vector<std::pair<int, int>> sizes(6, {2, 2}), offsets(6, {0, 0});
+    sizes[5] = {20, 10};
+    offsets[5] = {-20, 0};
+    game->pSprites[SLOT_SKIP] = WhiteSprite(*hw->world(), sizes, offsets);
+    hero->m_weaponNumUses[2] = -1; // the weapon button shows whenever the HUD does
+    level->m_cutsceneMgr.SetLevel(level);
+    level->RunScript(0, -1, 0);
+    ASSERT_TRUE(level->IsCutscenePlaying());
+    level->m_nLevelFrameCnt = 5;
+
+    // A cutscene frame: the label at the skip area's top right.
+    level->update();
+    Flush();
+    EXPECT_NEAR(Logical(LitInRow(8, 455, 480)), 20, 1) << "the skip label";
+    EXPECT_EQ(LitInRow(8, 400, 459), 0);
+
+    // The frame the skip ends it: the HUD paints the cutscene's way once more,
+    // then the play frame's overlay returns.
+    level->m_cutsceneMgr.bSkip = -1;
+    level->update();
+    ASSERT_FALSE(level->IsCutscenePlaying());
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_lib3DGL->ClearQuads();
+    game->PaintBottomScreen();
+    Flush();
+    EXPECT_EQ(level->m_bDrawCutscene, 0);
+    EXPECT_EQ(LitInRow(70, 40, 96), 0) << "no weapon button on the closing frame";
+    EXPECT_EQ(LitInRow(8, 455, 480), 0) << "and no label";
+    game->PaintBottomScreen();
+    Flush();
+    EXPECT_GT(LitInRow(70, 40, 96), 0) << "the weapon button is back";
+}

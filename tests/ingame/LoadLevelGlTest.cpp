@@ -1,11 +1,15 @@
 // The mission load as the player sees it: the loading state on the game's stack,
-// frame by frame, until the running game replaces it; a level file that cannot be
-// read ends on the error screen that names it, and a tap there leaves the mission
-// for the main menu with its sprites, stick and buttons freed.
+// frame by frame, until the running game replaces it; a level file or objects
+// library that cannot be read ends on the error screen that names it and the
+// step, in the player's language, and a tap there leaves the mission for the
+// main menu with its sprites, stick and buttons freed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "CarriedObject.h"
 #include "Game.h"
@@ -18,6 +22,8 @@
 #include "MissionScriptBuilder.h"
 #include "ObjectWriter.h"
 #include "RigidWorld/RigidWorld.h"
+#include "StringPackWriter.h"
+#include "common/StringManager.h"
 #include "menu/GS_MainMenu.h"
 
 using namespace qvtest;
@@ -140,38 +146,82 @@ TEST_F(LoadLevelTest, EachRunningFrameCountsTheCollisionQueriesAfresh)
     game->ClearStateStack();
 }
 
-TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingTheLevelFile)
+TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndStepInThePlayersLanguage)
 {
-    LevelWorld w(HeroLevel());
-    ASSERT_TRUE(w.ok());
-    cGame* game = w.game;
-    game->nCurrentLevel = 1;
-    game->nCurrentMission = 0;
-    game->StartLevelLoad_RestartCurrent();
-    // The level file disappears before the load reads its descriptor.
-    ASSERT_EQ(std::remove(w.Host(w.LevelFile()).c_str()), 0);
-    GS_LoadLevel* load = new GS_LoadLevel(false, 0, false, true);
-    game->PushState(load);
-    int frames = 0;
-    while (game->CurrentState() == load && frames < 200) {
-        ++frames;
-        Frame(game);
-    }
-    // One frame for the silence, then the first step fails MAX_STEP_FAILURES times.
-    EXPECT_EQ(frames, 1 + GS_LoadLevel::MAX_STEP_FAILURES);
-    GS_LoadLevelError* error = dynamic_cast<GS_LoadLevelError*>(game->CurrentState());
-    ASSERT_NE(error, nullptr);
-    std::string text;
-    for (const u16* c = error->GetText(); *c; ++c)
-        text += (char)*c;
-    const char* path = game->GetLevelFileName();
-    ASSERT_NE(path, nullptr);
-    EXPECT_NE(text.find(path), std::string::npos) << text;
+    // The player plays in German: the report takes its words from the German pack.
+    const std::map<int, std::string> german = {
+        {2036, "Die Mission kann nicht geladen werden"}, {2037, "Datei:"}, {2038, "Zum Hauptmenu tippen"},
+        {2039, "Schritt Tabelle"}, {2040, "Schritt Welt"}, {2041, "Schritt Objekte"},
+        {2042, "Schritt Start"}, {2043, "Schritt Texturen"}, {2044, "Schritt Tasten"}};
+    struct Case {
+        const char* what;
+        bool objectsDamaged; // else the level file disappears
+    } cases[] = {{"the level file removed", false}, {"the objects library damaged", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelWorld w(HeroLevel());
+        ASSERT_TRUE(w.ok());
+        cGame* game = w.game;
+        std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+        packs[1].resize(1024);
+        for (const auto& [id, text] : german)
+            packs[1][id & 1023] = text;
+        w.Put(g_languageFiles[1], datakit::BuildLanguageFile(packs));
+        game->m_pStringManager->SetLanguage(1);
+        game->m_pStringManager->UsePack(1);
+        ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+        game->nCurrentLevel = 1;
+        game->nCurrentMission = 0;
+        game->StartLevelLoad_RestartCurrent();
+        const std::string levelFile = game->GetLevelFileName();
+        std::string failing = levelFile;
+        if (c.objectsDamaged) {
+            // The library's table stays; the objects behind it are zeros.
+            std::vector<uint8_t> library = LevelWorld::ObjectsLibraryFile(HeroLevel().extraObjects);
+            std::fill(library.begin() + (long)library.size() / 4, library.end(), 0);
+            w.Put("/Res/objectslib.bar", library);
+            failing = "/Res/objectslib.bar";
+        } else {
+            // The level file disappears before the load reads its descriptor.
+            ASSERT_EQ(std::remove(w.Host(levelFile).c_str()), 0);
+        }
+        GS_LoadLevel* load = new GS_LoadLevel(false, 0, false, true);
+        game->PushState(load);
+        int frames = 0;
+        while (game->CurrentState() == load && frames < 200) {
+            ++frames;
+            Frame(game);
+        }
+        if (!c.objectsDamaged) {
+            // One frame for the silence, then the first step fails MAX_STEP_FAILURES times.
+            EXPECT_EQ(frames, 1 + GS_LoadLevel::MAX_STEP_FAILURES);
+        }
+        GS_LoadLevelError* error = dynamic_cast<GS_LoadLevelError*>(game->CurrentState());
+        ASSERT_NE(error, nullptr);
+        std::u16string text;
+        for (const u16* ch = error->GetText(); *ch; ++ch)
+            text += (char16_t)*ch;
+        auto holds = [&text](const std::string& s) { return text.find(std::u16string(s.begin(), s.end())) != std::u16string::npos; };
+        EXPECT_TRUE(holds(failing));
+        if (c.objectsDamaged) {
+            EXPECT_FALSE(holds(levelFile)) << "the level file is not the one that failed";
+        }
+        EXPECT_TRUE(holds(german.at(2036))) << "the report is in German";
+        EXPECT_TRUE(holds(german.at(2037)));
+        EXPECT_TRUE(holds(german.at(2038))) << "the way back";
+        int steps = 0;
+        for (int id = 2039; id <= 2044; ++id)
+            steps += holds(german.at(id)) ? 1 : 0;
+        EXPECT_EQ(steps, 1) << "the step that failed";
+        if (!c.objectsDamaged) {
+            EXPECT_TRUE(holds("Schritt Tabelle")) << "the level's table is read first";
+        }
 
-    error->OnMouseAction(RECT_ID_BACK);
-    gxGameState* menu = game->CurrentState();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isKindOf(STATE_KIND_MAIN_MENU)) << typeid(*menu).name();
-    EXPECT_EQ(game->m_pInputJoystick, nullptr);
-    game->ClearStateStack();
+        error->OnMouseAction(RECT_ID_BACK);
+        gxGameState* menu = game->CurrentState();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isKindOf(STATE_KIND_MAIN_MENU)) << typeid(*menu).name();
+        EXPECT_EQ(game->m_pInputJoystick, nullptr);
+        game->ClearStateStack();
+    }
 }

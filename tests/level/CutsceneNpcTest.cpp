@@ -76,3 +76,42 @@ TEST(CutsceneNpc, BoundPlacedShownAndBroughtIn)
     EXPECT_EQ(bound->m_IsVisible, 0);
     EXPECT_EQ(spare->m_IsVisible, 1);
 }
+
+TEST(CutsceneNpc, AWalkToActionWalksTheNpcThereAndEndsWhenItArrives)
+{
+    // The NPC starting at waypoint 7 walks to waypoint 2 (900, 900) from
+    // (400, 900); then a shake of 6.
+    MissionResource resource = Resource();
+    resource.cutscenes = {CutsceneBuilder()
+                              .Actor(10, 1, 7)
+                              .Action(CS_ACTOR, CS_ACTOR_WALK_TO, 1, CS_FOLLOW, 0, {0, 2, -1})
+                              .Shake(2, 1, 6)
+                              .Pause(3, 2, 800)
+                              .Build()};
+    NpcWorld w(&resource);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* walker = w.AddNpc(0, 0);
+    ASSERT_NE(walker, nullptr);
+    walker->m_initialWaypointID = 7;
+    walker->position.Init(400, 900, 0);
+    Level& l = *w.level();
+    l.m_cutsceneMgr.SetLevel(&l);
+    ASSERT_EQ(l.m_cutsceneMgr.Init(0, 0), 0);
+    EXPECT_EQ(walker->m_ai_state, 1);
+    EXPECT_EQ(walker->wID, 2);
+    EXPECT_EQ(walker->wtID, 2);
+    l.m_nLevelFrameCnt = 5;
+
+    int frames = 0;
+    while (l.m_cutsceneMgr.m_pCutscene->pActions[0].inUse != 0 && frames < 400) {
+        l.update();
+        frames++;
+    }
+    EXPECT_GT(frames, 20) << "500 cm take a walk";
+    EXPECT_LT(frames, 400);
+    EXPECT_NE(walker->m_ai_state, 1);
+    const int dx = walker->position.x - 900, dy = walker->position.y - 900;
+    EXPECT_LE(dx * dx + dy * dy, 29 * 29) << walker->position.x << "," << walker->position.y;
+    EXPECT_EQ(l.m_cutsceneMgr.m_pCutscene->pActions[1].inUse, 0) << "the shake followed";
+    EXPECT_TRUE(l.IsCutscenePlaying());
+}

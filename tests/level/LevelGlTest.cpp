@@ -2,6 +2,7 @@
 // or queued in the level's alpha list with a copy of its matrix.
 #include <gtest/gtest.h>
 
+#include "Actors/Animation/AniMgr.h"
 #include "Game.h"
 #include "GlTestContext.h"
 #include "Level/Level.h"
@@ -44,6 +45,18 @@ TEST_F(LevelGl, SeeThroughOrbSparkleQueuesCopiesOfItsMatrices)
     }
     const CMatrix44& m = level->m_pAlphaMeshesTM[0];
     EXPECT_NE(m.m03 | m.m13 | m.m23, 0);
+}
+
+TEST_F(LevelGl, TheFrameStartsWithoutLastFramesPose)
+{
+    // A pose left from the frame before, for some object's animation 5 frame 2.
+    const CAniObj* stale = reinterpret_cast<const CAniObj*>(&CAniMgr::m_lastAni1);
+    CAniMgr::m_pLastAnimComputed = stale;
+    CAniMgr::m_lastAni1 = 5;
+    CAniMgr::m_lastFrm1 = 2;
+    world->level->render();
+    EXPECT_EQ(CAniMgr::m_pLastAnimComputed, nullptr);
+    EXPECT_EQ(CAniMgr::m_lastAni1, -1);
 }
 
 } // namespace

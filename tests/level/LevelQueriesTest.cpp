@@ -2,6 +2,8 @@
 // a line of fire meets; and the short effects they start.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Actors/CActor.h"
 #include "CPlayerProfile.h"
 #include "CTrailMesh.h"
@@ -10,6 +12,7 @@
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "Lib3D/Camera.h"
+#include "Lib3D/Lib3D.h"
 #include "RigidWorld/g3dxmath.h"
 #include "SceneObject.h"
 #include "Storage/Pack.h"
@@ -219,6 +222,82 @@ TEST_F(LevelQueries, InstanceFlagsByObjectTypeAndLibraryTypes)
     EXPECT_EQ(level->GetObjectType(index), qvtest::LW_BAKED_2);
     EXPECT_EQ(level->GetObjectType(-1), -1);
     EXPECT_EQ(level->GetObjectType(level->m_objectsLibrary.m_objNumber), -1);
+}
+
+// Screen offsets and field-of-view angles through the renderer: 0 is 0, the near
+// plane's distance is 45 degrees, the offset is scaled by a percentage first,
+// and an angle goes back to its offset.
+TEST_F(LevelQueries, ScreenOffsetsAndFieldOfViewAngles)
+{
+    ASSERT_NE(level->pLib3D, nullptr);
+    const int near = level->pLib3D->m_distToNear;
+    ASSERT_GT(near, 0);
+    struct Case {
+        int offset, percent, angle;
+    } cases[] = {{0, 100, 0}, {near, 100, 512}, {-near, 100, -512}, {2 * near, 50, 512}, {near, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " at " << c.percent << "%");
+        // The arctangent table is good to a few units.
+        EXPECT_NEAR(level->ScreenXToAngleZ(c.offset, c.percent), c.angle, 3);
+        EXPECT_NEAR(level->ScreenYToAngleX(c.offset, c.percent), c.angle, 3);
+    }
+    EXPECT_EQ(level->AngleZToScreenX(0), 0);
+    EXPECT_EQ(level->AngleXToScreenY(0), 0);
+    EXPECT_NEAR(level->AngleZToScreenX(512), near, 1);
+    EXPECT_NEAR(level->AngleXToScreenY(-512), -near, 1);
+    for (int x : {7, 120, -200, 239})
+        EXPECT_NEAR(level->AngleZToScreenX(level->ScreenXToAngleZ(x, 100)), x, 4) << x;
+
+    // Without a renderer there is nothing to convert through.
+    CLib3D* lib = level->pLib3D;
+    level->pLib3D = nullptr;
+    EXPECT_EQ(level->ScreenXToAngleZ(near, 100), 0);
+    EXPECT_EQ(level->AngleXToScreenY(512), 0);
+    level->pLib3D = lib;
+}
+
+// The hit point lies the given distance along the camera's sight, turned toward
+// the aiming point on the screen.
+TEST_F(LevelQueries, TheHitPointLiesAlongTheSightUnderTheAimingPoint)
+{
+    CCamera* camera = level->pCamera;
+    ASSERT_NE(camera, nullptr);
+    camera->setPos(100, 200, 300, IPARAM::IMMEDIATE, 0);
+    camera->lookAt(100, 1200, 300, IPARAM::IMMEDIATE, 0);
+    camera->updateMatrix();
+
+    // At the screen's centre: straight along the sight.
+    level->m_targetDX = 240;
+    level->m_targetDY = 160;
+    Vector3d p = level->ComputeHitPoint(500);
+    EXPECT_NEAR(p.x, 100, 2);
+    EXPECT_NEAR(p.y, 700, 2);
+    EXPECT_NEAR(p.z, 300, 2);
+
+    // Off the centre: right of it to +x, below it downward, each by the field-of-view
+    // angle of its offset (the near plane 599 px away), still 800 cm from the camera.
+    const double near = level->pLib3D->m_distToNear;
+    struct Aim {
+        int x, y;
+    } aims[] = {{400, 160}, {60, 160}, {240, 300}, {240, 20}};
+    for (const Aim& a : aims) {
+        SCOPED_TRACE(testing::Message() << a.x << "," << a.y);
+        level->m_targetDX = a.x;
+        level->m_targetDY = a.y;
+        p = level->ComputeHitPoint(800);
+        const double dx = p.x - 100.0, dy = p.y - 200.0, dz = p.z - 300.0;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 800, 8);
+        EXPECT_NEAR(std::atan2(dx, dy), std::atan((a.x - 240) / near), 0.01);
+        EXPECT_NEAR(std::atan2(-dz, std::sqrt(dx * dx + dy * dy)), std::atan((a.y - 160) / near), 0.01);
+    }
+
+    // Without a camera there is no sight.
+    level->pCamera = nullptr;
+    p = level->ComputeHitPoint(800);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(p.z, 0);
+    level->pCamera = camera;
 }
 
 TEST_F(LevelQueries, ResetTargetAndCameraChangeRequests)

@@ -9,6 +9,7 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
+#include "CPlayerProfile.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -92,23 +93,42 @@ TEST(LevelUpdate, ATimedWaitResumesOnItsFrame)
 
 TEST(LevelUpdate, APendingSwitchWaitsItsEighteenFrames)
 {
-    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).EndMission(2, 2)}));
-    ASSERT_TRUE(w.ok());
-    Level& l = *w.level;
-    RecordingStates states;
-    l.m_pStates = &states;
-    l.m_nLevelFrameCnt = 1;
-    l.update();
-    EXPECT_EQ(l.m_switchingLevels, 1);
-    EXPECT_EQ(l.m_levelSwitchTimer, 18);
-    for (int f = 0; f < 18; f++)
+    // Ending mission 0 of level 1 unlocks no combat movie: the next mission
+    // loads. Ending mission 1 reaches the first combat movie: the mission is
+    // cleared and the combat tutorial plays first.
+    struct Case {
+        const char* name;
+        int mission;
+        const char* call;
+        bool cleared;
+    };
+    for (const Case& c : {Case{"no new combat movie", 0, "load 2 1", false},
+                          Case{"the first combat movie unlocked", 1, "combat tutorial", true}}) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).EndMission(2, 2)}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        RecordingStates states;
+        l.m_pStates = &states;
+        CPlayerProfile* profile = w.game->m_pPlayerProfile;
+        ASSERT_NE(profile, nullptr);
+        profile->m_LastUnlockedLevel = 1;
+        profile->m_LastUnlockedMission = 0;
+        w.game->nCurrentMission = c.mission;
+        l.m_nLevelFrameCnt = 1;
         l.update();
-    EXPECT_TRUE(states.calls.empty());
-    EXPECT_EQ(l.m_levelSwitchTimer, 0);
-    l.update();
-    EXPECT_EQ(l.m_switchingLevels, 0);
-    ASSERT_EQ(states.calls.size(), 1u);
-    EXPECT_TRUE(states.calls[0] == "load 2 1" || states.calls[0] == "combat tutorial") << states.calls[0];
+        EXPECT_EQ(l.m_switchingLevels, 1);
+        EXPECT_EQ(l.m_levelSwitchTimer, 18);
+        for (int f = 0; f < 18; f++)
+            l.update();
+        EXPECT_TRUE(states.calls.empty());
+        EXPECT_EQ(l.m_levelSwitchTimer, 0);
+        l.update();
+        EXPECT_EQ(l.m_switchingLevels, 0);
+        ASSERT_EQ(states.calls.size(), 1u);
+        EXPECT_EQ(states.calls[0], c.call);
+        EXPECT_EQ(!l.m_bResourceLoaded, c.cleared);
+    }
 }
 
 TEST(LevelUpdate, LevelSwitchValuesReachTheStates)

@@ -2,10 +2,12 @@
 // screen where its items are, the lit box under the finger, and the knob of a
 // volume slider where its value puts it.
 #include "GlTestContext.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Lib3D/TextureNames.h"
 #include "MenuTestSupport.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/GS_OptionsSounds.h"
+#include "menu/GS_PageMenu.h"
 
 #include <GLES/gl.h>
 
@@ -75,6 +77,35 @@ protected:
     }
 };
 
+// The text screen's band with white fonts (faces 6 and 7) beside the menu sheet.
+class TextBandGl : public MenuGl {
+protected:
+    void SetUp() override
+    {
+        MenuGl::SetUp();
+        game->FreeSprites();
+        std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+        streams[18] = datakit::BuildSpriteStream(ColouredMenuSheet());
+        datakit::SpriteSheet font = texttest::CountingFont(160);
+        font.exportFormat = datakit::SPRITE_RGBA8888;
+        font.image.width = 1024;
+        font.image.height = 16;
+        font.image.pixels.assign(font.image.width * font.image.height * 4, 255);
+        streams[6] = streams[7] = datakit::BuildSpriteStream(font);
+        LoadSprites(dirs, game, streams);
+        // Glyphs side by side: a line's width is 6 pixels a glyph.
+        for (int face : {6, 7})
+            game->getFont(face)->SetDefaultModuleSpacing(0);
+        UseStrings({{500, "Notes"}, {501, "AAAA\nAAAA"}, {502, std::string(80, 'A')}, {601, "A"}, {602, "B\nC"},
+                    {603, "D"}});
+    }
+    bool Lit(int x, int y)
+    {
+        const qvtest::Rgba p = At(x, y);
+        return p.r > 200 && p.g > 200 && p.b > 200;
+    }
+};
+
 } // namespace
 
 TEST_F(MenuGl, AListScreenDrawsItsBoxesWhereItsItemsAre)
@@ -110,4 +141,47 @@ TEST_F(MenuGl, TheSliderKnobSitsAtItsValue)
     EXPECT_GT(knob.b, 200);
     qvtest::Rgba left = At(230 + 10, 146);
     EXPECT_LT(left.b, 50);
+}
+
+TEST_F(TextBandGl, APageIsCentredInTheBandAndCutAtItsSides)
+{
+    auto* pages = new GS_PageMenu(500, 501, 502, 0);
+    game->PushState(pages);
+    Draw(pages);
+    // Two lines of 14 pixels centred in the band from y 110, 144 high: from y 168.
+    EXPECT_TRUE(Lit(240, 168 + 5));
+    EXPECT_TRUE(Lit(240, 182 + 5));
+    EXPECT_FALSE(Lit(240, 165));
+    EXPECT_FALSE(Lit(240, 196));
+    EXPECT_FALSE(Lit(222, 173)) << "four glyphs of 6 pixels around x 240";
+    EXPECT_TRUE(Lit(230, 173));
+    // A line as wide as the screen keeps to the band's sides, x 36 to 444.
+    game->_keysPressed = Key_RIGHT;
+    pages->Update();
+    game->_keysPressed = 0;
+    Draw(pages);
+    EXPECT_FALSE(Lit(30, 179));
+    EXPECT_TRUE(Lit(40, 179));
+    EXPECT_TRUE(Lit(440, 179));
+    EXPECT_FALSE(Lit(450, 179));
+}
+
+TEST_F(TextBandGl, TheTickerIsCutAtTheBandsTopAndBottom)
+{
+    auto* ticker = new GS_PageMenu(500, 601, 603, 1);
+    game->PushState(ticker);
+    // Straight after opening, the first page's top rows peep in at the bottom.
+    Draw(ticker);
+    EXPECT_TRUE(Lit(240, 253)) << "y 252 and 253 of the glyph show";
+    EXPECT_FALSE(Lit(240, 257)) << "the rest is below the band";
+    // Keys held down move the column up until a page straddles the band's top.
+    game->_keysCurrent = Key_DOWN;
+    for (int i = 0; i < 18; ++i)
+        ticker->Update();
+    game->_keysCurrent = 0;
+    Draw(ticker);
+    // 142 - 18 x 8 = -2 into the first page (14 high): its glyph rows 108..117.
+    EXPECT_FALSE(Lit(240, 108)) << "above the band";
+    EXPECT_TRUE(Lit(240, 112));
+    EXPECT_TRUE(Lit(240, 122 + 4)) << "the next page follows 14 pixels lower";
 }

@@ -45,7 +45,7 @@ enum {
     MENU_FRAMES = 100,
 };
 
-inline datakit::SpriteSheet MenuSheet()
+inline std::vector<std::pair<int, int>> MenuSheetSizes()
 {
     std::vector<std::pair<int, int>> sizes(MENU_FRAMES, {10, 10});
     sizes[0] = {BOX_W, BOX_H};
@@ -58,6 +58,11 @@ inline datakit::SpriteSheet MenuSheet()
     sizes[75] = sizes[76] = {SEGMENT_W, SEGMENT_H};
     sizes[77] = sizes[78] = {KNOB_W, KNOB_H};
     sizes[79] = sizes[80] = {CAP_W, SEGMENT_H};
+    return sizes;
+}
+
+inline datakit::SpriteSheet MenuSheet(const std::vector<std::pair<int, int>>& sizes = MenuSheetSizes())
+{
     // The modules sit in one row of a wide sheet.
     datakit::SpriteSheet sheet = spritetest::GeometrySheet(sizes);
     sheet.image.width = 4096;
@@ -136,10 +141,10 @@ protected:
         Platform::Configure(Platform::Config());
     }
 
-    void LoadArt()
+    void LoadArt(const datakit::SpriteSheet& menuSheet = MenuSheet())
     {
         std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
-        streams[18] = datakit::BuildSpriteStream(MenuSheet());
+        streams[18] = datakit::BuildSpriteStream(menuSheet);
         streams[15] = datakit::BuildSpriteStream(ScreenSheet(2));
         streams[16] = datakit::BuildSpriteStream(ScreenSheet(1));
         streams[19] = datakit::BuildSpriteStream(ScreenSheet(3));

@@ -475,6 +475,38 @@ TEST(NpcCombat, AttackRunsToTheBlowAndBackOnGuard)
     EXPECT_EQ(before - d.hero->GetHealthPoints(), 10);
 }
 
+// A hero caught aiming the crossbow fights back with the sword: the crossbow
+// goes on his back, the sword is selected and drawn, and once the blow has
+// landed he stands on guard with it.
+TEST(NpcCombat, AHeroCaughtWithTheCrossbowFightsOnWithTheSword)
+{
+    Duel d(0);
+    ASSERT_TRUE(d.ok());
+    d.npc->SwordShow();
+    d.npc->m_isSwordOut = 1;
+    d.hero->SwordHide();
+    d.hero->m_isSwordOut = 0;
+    d.hero->ActivateWeapon(CActorHero::WEAPON_CROSSBOW, true, CActorHero::WEAPON_NONE);
+    d.hero->SetState(Z::CROSSBOW_IDLE);
+    ASSERT_GT(d.hero->m_nbActorObjects, 0);
+    d.hero->m_actorObjectsPH[0] = 1; // the crossbow in his hands
+
+    d.npc->ActionAttackHero();
+    ASSERT_EQ(d.npc->m_state, H::COMBAT_ATTACK);
+    EXPECT_EQ(d.hero->m_selectedWeapon, CActorDummy::WEAPON_SWORD);
+    EXPECT_EQ(d.hero->m_lastSelectedWeapon, CActorDummy::WEAPON_SWORD);
+    EXPECT_EQ(d.hero->m_actorObjectsPH[0], 5) << "the crossbow on his back";
+    EXPECT_TRUE(d.hero->HasSwordOut());
+    EXPECT_EQ(d.hero->m_state, Z::COMBAT_HIT);
+
+    for (int f = 0; f < 400 && (d.npc->m_state == H::COMBAT_ATTACK || d.hero->m_state == Z::COMBAT_HIT); ++f) {
+        d.npc->UpdateCombat();
+        d.w.Play(1);
+    }
+    EXPECT_EQ(d.hero->m_state, Z::COMBAT_IDLE) << "on guard with the sword";
+    EXPECT_EQ(d.hero->m_selectedWeapon, CActorDummy::WEAPON_SWORD);
+}
+
 TEST(NpcCombat, KnockDownEndings)
 {
     const struct {

@@ -238,6 +238,43 @@ TEST_F(NpcDamage, DaggerPutsALowCategoryOffBalanceOnDrawsUpTo599)
     }
 }
 
+// A hit reaction: the hit state with its animation; while hit already only the
+// next animation is queued; a running wait ignores it, one that has run out does not.
+TEST_F(NpcDamage, AHurtReactionStartsTheHitStateUnlessBusyOrAlreadyHit)
+{
+    CActorHuman* n = Npc(GUARD, MALE);
+    ASSERT_NE(n, nullptr);
+    n->m_nextHitAnim = 5;
+    n->ActionHurt(149);
+    EXPECT_EQ(n->GetState(), H::COMBAT_HIT);
+    EXPECT_EQ(n->GetCurrentAnim(), 149);
+    EXPECT_EQ(n->m_nextHitAnim, -1);
+
+    n->ActionHurt(72);
+    EXPECT_EQ(n->GetState(), H::COMBAT_HIT);
+    EXPECT_EQ(n->GetCurrentAnim(), 149) << "the running reaction goes on";
+    EXPECT_EQ(n->m_nextHitAnim, 72);
+
+    n->ActionWait(-1, 50);
+    const int waiting = n->GetCurrentAnim();
+    n->ActionHurt(149);
+    EXPECT_EQ(n->GetState(), H::WAIT);
+    EXPECT_EQ(n->GetCurrentAnim(), waiting);
+    n->crtTime = n->maxTime; // the wait has run out
+    n->ActionHurt(149);
+    EXPECT_EQ(n->GetState(), H::COMBAT_HIT);
+    EXPECT_EQ(n->GetCurrentAnim(), 149);
+
+    // The debug hook of a selected NPC changes nothing.
+    const Vector3d at = n->position;
+    const int health = n->GetHealthPoints();
+    n->DebugSelected();
+    EXPECT_EQ(n->GetState(), H::COMBAT_HIT);
+    EXPECT_EQ(n->position.x, at.x);
+    EXPECT_EQ(n->position.y, at.y);
+    EXPECT_EQ(n->GetHealthPoints(), health);
+}
+
 TEST_F(NpcDamage, SurvivorOfAnAxeBlowCriesOnDrawsUpTo69)
 {
     const int axeCries[] = {103, 104, 82, 83, 84};

@@ -432,6 +432,70 @@ TEST(NpcPerception, SleeperWakesAfterItsThresholds)
     EXPECT_EQ(n->m_stance, S::STANCE_SUSPICIOUS);
 }
 
+// The jump among a guard's minor events is the hero's state 11, the wall run: a
+// calm guard who sees the hero run up a wall grows suspicious, one who sees him
+// jump does not.
+TEST(NpcPerception, AWallRunInViewIsAMinorEventAndAJumpIsNot)
+{
+    const struct {
+        const char* name;
+        Z::_enum heroState;
+        S::_enum after;
+    } cases[] = {
+        {"wall run", Z::WALL_RUN, S::STANCE_SUSPICIOUS},
+        {"jump", Z::JUMP, S::STANCE_NORMAL},
+        {"rope", Z::ROPE_IDLE, S::STANCE_SUSPICIOUS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerceptionWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHuman* n = AddWatcher(w);
+        ASSERT_NE(n, nullptr);
+        PutHero(w.hero, NPC_X, NPC_Y - 300, 0);
+        w.hero->m_state = Z::IDLE;
+        w.Frames(n, 1);
+        ASSERT_EQ(n->m_stance, S::STANCE_NORMAL);
+        w.hero->m_state = c.heroState;
+        w.Frames(n, 1);
+        EXPECT_EQ(n->m_stance, c.after);
+    }
+}
+
+// A calm sleeper wakes at the first loud noise behind it: the noise stirs it and
+// the stirred sleeper wakes in the same frame. A suspicious sleeper needs 19
+// frames of noise, and a quiet hero behind it is not heard at all.
+TEST(NpcPerception, TheFirstLoudNoiseBehindACalmSleeperWakesItAtOnce)
+{
+    const struct {
+        const char* name;
+        S::_enum before;
+        Z::_enum heroState;
+        int frames;
+        S::_enum after;
+    } cases[] = {
+        {"a calm sleeper, one noise", S::STANCE_NORMAL, Z::RUN, 1, S::STANCE_SUSPICIOUS},
+        {"a suspicious sleeper, 18 frames", S::STANCE_SUSPICIOUS, Z::RUN, 18, S::STANCE_SUSPICIOUS},
+        {"a suspicious sleeper, 19 frames", S::STANCE_SUSPICIOUS, Z::RUN, 19, S::STANCE_AGGRESSIVE},
+        {"a quiet hero", S::STANCE_NORMAL, Z::IDLE, 40, S::STANCE_NORMAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PerceptionWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHuman* n = AddWatcher(w);
+        ASSERT_NE(n, nullptr);
+        n->addActorFlag(ACTOR_FLAG_SLEEPY);
+        n->m_stance = c.before;
+        ASSERT_EQ(n->m_AgressionTimer, 0);
+        // 4 m behind him, out of sight, within a sleeper's hearing.
+        PutHero(w.hero, NPC_X, NPC_Y + 400, 0);
+        w.hero->m_state = c.heroState;
+        w.Frames(n, c.frames);
+        EXPECT_EQ(n->m_stance, c.after);
+    }
+}
+
 TEST(NpcPerception, OnlyCiviliansOfTheFirstKindAreScaredBySeenDeaths)
 {
     PerceptionWorld w;

@@ -3,6 +3,9 @@
 // released, and the sniper's target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
@@ -147,6 +150,56 @@ TEST_F(NpcRanged, StoneThrowOrderLetsGoAtItsFrameOnce)
     RunUntilLeft(n, H::THROW_STONE_AT, 100);
     EXPECT_EQ(n->GetState(), H::IDLE);
     EXPECT_EQ(ActiveIn(level->m_stone_index_0, 10), 1);
+}
+
+// The ballistic launch under gravity 12: the lower of the two elevations that
+// reach the point, flat, uphill and downhill; four times the speed when the point
+// is out of reach; the 45 degree launch when even that falls short.
+TEST(NpcThrowLaunch, TheLowerElevationReachesThePoint)
+{
+    struct Case {
+        int speed, dist, dz;
+        bool reached;
+        int launchSpeed; // the size of the launch
+    } cases[] = {
+        {100, 500, 0, true, 100},   {100, 500, 200, true, 100}, {100, 500, -300, true, 100},
+        {100, 2000, 0, true, 400},  {100, 2000, 300, true, 400}, {60, 300, 0, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " to " << c.dist << ", " << c.dz);
+        int vxy = c.speed, vz = -1;
+        EXPECT_EQ(CActorHuman::ComputeThrowSpeedAndAngle(c.dist, c.dz, vxy, vz), c.reached);
+        EXPECT_NEAR(std::sqrt((double)vxy * vxy + (double)vz * vz), c.launchSpeed, 2);
+        ASSERT_GT(vxy, 0);
+        // The flight to the point's distance ends at its height.
+        const double t = (double)c.dist / vxy;
+        EXPECT_NEAR(vz * t - 6 * t * t, c.dz, c.dist / 20.0 + 5);
+        // The lower elevation: the other one, steeper, has a tangent above this one.
+        const double v2 = (double)c.launchSpeed * c.launchSpeed;
+        const double s = std::sqrt(v2 * v2 - 12.0 * (12.0 * c.dist * c.dist + 2.0 * c.dz * v2));
+        EXPECT_NEAR((double)vz / vxy, (v2 - s) / (12.0 * c.dist), 0.05);
+    }
+
+    // Out of reach even at four times the speed: 45 degrees at that speed.
+    int vxy = 100, vz = 0;
+    EXPECT_FALSE(CActorHuman::ComputeThrowSpeedAndAngle(100000, 0, vxy, vz));
+    EXPECT_EQ(vxy, 400 * Cosinus(512) >> 12);
+    EXPECT_EQ(vz, 400 * Sinus(512) >> 12);
+    // No speed reaches nothing.
+    vxy = 0;
+    EXPECT_FALSE(CActorHuman::ComputeThrowSpeedAndAngle(500, 0, vxy, vz));
+    EXPECT_EQ(vxy, 0);
+    EXPECT_EQ(vz, 0);
+    // Beyond the bounds the request is refused and the speeds left alone.
+    vxy = 5000;
+    vz = 7;
+    EXPECT_FALSE(CActorHuman::ComputeThrowSpeedAndAngle(500, 0, vxy, vz));
+    EXPECT_EQ(vxy, 5000);
+    EXPECT_EQ(vz, 7);
+    vxy = 100;
+    EXPECT_FALSE(CActorHuman::ComputeThrowSpeedAndAngle(1 << 25, 0, vxy, vz));
+    EXPECT_FALSE(CActorHuman::ComputeThrowSpeedAndAngle(500, INT32_MIN, vxy, vz));
+    EXPECT_EQ(vxy, 100);
 }
 
 TEST_F(NpcRanged, DaggerOrderThrowsOneFromThePool)

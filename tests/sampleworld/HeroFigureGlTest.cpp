@@ -1,11 +1,14 @@
 // The hero's figure as the sample level draws it: seen from behind and above, it
 // stands on the ground where its feet are, about 1.8 m tall, in its own colours,
-// and covers the screen between its projected head and feet.
+// and covers the screen between its projected head and feet; running, it moves
+// its limbs over a stride.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
 #include <algorithm>
 
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
 #include "GameGlFixture.h"
@@ -26,6 +29,8 @@ namespace {
 // The camera stands behind the hero and a little above his head, looking at his waist.
 const int EYE_BEHIND_CM = 600, EYE_HEIGHT_CM = 200, WAIST_CM = 90, HERO_HEIGHT_CM = 180;
 enum { STICK_X = 120, STICK_Y = 360, W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT };
+// A finger pushing the stick to its run range, and the touch's id.
+enum { RUN_PUSH = 34, STICK_TOUCH = 7, TOUCH_DOWN = 0, TOUCH_MOVE = 1 };
 // Display pixels the figure's edges may lie off their projections (the ground
 // hides the soles; the hair is rounded to the raster).
 const int EDGE_SLACK = 8;
@@ -52,13 +57,14 @@ protected:
     }
     void TearDown() override { delete world; }
 
-    // The level's blocks seen from behind the hero, with or without him;
-    // the whole view read back.
-    std::vector<Rgba> View(bool withHero)
+    // The level's blocks seen from behind the hero (the -x side) or from the -y
+    // side, with or without him; the whole view read back.
+    std::vector<Rgba> View(bool withHero, bool fromSide = false)
     {
         const Vector3d& p = hero->position;
         lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(p.x - EYE_BEHIND_CM, p.y, p.z + EYE_HEIGHT_CM, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->setPos(p.x - (fromSide ? 0 : EYE_BEHIND_CM), p.y - (fromSide ? EYE_BEHIND_CM : 0),
+                                 p.z + EYE_HEIGHT_CM, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->lookAt(p.x, p.y, p.z + WAIST_CM, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->updateMatrix();
         lib->BeginRendering(480, 320, false);
@@ -79,6 +85,14 @@ protected:
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         return qvtest::ReadRegion(0, 0, W, H);
+    }
+
+    // The hero's own frame as the level runs it.
+    void PlayFrame()
+    {
+        cGame* game = world->game;
+        hero->handleKeys(game->_keysCurrent, game->_keysPressed, game->m_pInputJoystick);
+        hero->Update();
     }
 
     // Display row of a point `up` cm above the hero's feet.
@@ -155,6 +169,57 @@ TEST_F(HeroFigure, StandsOnTheGroundAtHisSizeInHisColours)
         width += Differs(bare[shoulders + x], seen[shoulders + x]);
     EXPECT_GT(width, span / 5);
     EXPECT_LT(width, span / 2);
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// The pixels the hero covers in a view, against the bare level.
+std::vector<bool> Figure(const std::vector<Rgba>& bare, const std::vector<Rgba>& seen)
+{
+    std::vector<bool> covered(bare.size());
+    for (size_t i = 0; i < bare.size(); ++i)
+        covered[i] = Differs(bare[i], seen[i]);
+    return covered;
+}
+
+TEST_F(HeroFigure, RunningHeMovesHisLimbsOverAStride)
+{
+    // The stick pushed to its run range, toward the screen's right: he runs
+    // along x, looked at from his side.
+    cGame* game = world->game;
+    game->m_pInputJoystick->handleJoystickInput(game, STICK_X, STICK_Y, TOUCH_DOWN, STICK_TOUCH);
+    game->m_pInputJoystick->handleJoystickInput(game, STICK_X + RUN_PUSH, STICK_Y, TOUCH_MOVE, STICK_TOUCH);
+    for (int f = 0; f < 30 && hero->GetCurrentAnim() != ZabrinAnim::RUN; ++f)
+        PlayFrame();
+    ASSERT_EQ(hero->GetCurrentAnim(), ZabrinAnim::RUN);
+    PlayFrame();
+
+    // A stride is the run clip's 16 frames, about 21 play frames: four looks a
+    // quarter stride apart, with the frame within the stride read from the player.
+    std::vector<std::vector<bool>> looks;
+    std::vector<int> phases;
+    for (int look = 0; look < 4; ++look) {
+        if (look > 0)
+            for (int f = 0; f < 5; ++f)
+                PlayFrame();
+        ASSERT_EQ(hero->GetCurrentAnim(), ZabrinAnim::RUN);
+        phases.push_back(hero->m_pAnimation->GetCurrentFrame() >> CAniMgr::FRAME_SHIFT);
+        const std::vector<Rgba> bare = View(false, true);
+        looks.push_back(Figure(bare, View(true, true)));
+    }
+    int area = 0;
+    for (bool c : looks[0])
+        area += c;
+    ASSERT_GT(area, W * H / 100) << "the hero is in view";
+    // His legs (the lower half of the figure's rows) and his arms lie elsewhere
+    // at each quarter of the stride: a good part of the figure's pixels change.
+    for (size_t k = 1; k < looks.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "clip frames " << phases[k - 1] << " and " << phases[k]);
+        EXPECT_NE(phases[k], phases[k - 1]);
+        int changed = 0;
+        for (size_t i = 0; i < looks[k].size(); ++i)
+            changed += looks[k][i] != looks[k - 1][i];
+        EXPECT_GT(changed, area / 8);
+    }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 

@@ -1,5 +1,6 @@
 // The guards' yard as the game draws it: each NPC kind, seen from in front, is a
-// figure of a body's size drawn in its own colour, and no two kinds share one.
+// figure of a body's size drawn in its own colour, and no two kinds share one; a
+// guard's blow moves his arm.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <map>
 
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
@@ -70,13 +73,14 @@ protected:
     }
     void TearDown() override { delete world; }
 
-    // The NPC alone on a black screen, seen from 5 m in front of it (-y), as the
-    // whole view read back.
-    std::vector<Rgba> View(CActorHuman* npc)
+    // The NPC alone on a black screen, seen from 5 m in front of it (-y) or from
+    // its side (-x), as the whole view read back.
+    std::vector<Rgba> View(CActorHuman* npc, bool fromSide = false)
     {
         const Vector3d& p = npc->position;
         lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(p.x, p.y - EYE_DISTANCE_CM, p.z + EYE_HEIGHT_CM, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->setPos(p.x - (fromSide ? EYE_DISTANCE_CM : 0), p.y - (fromSide ? 0 : EYE_DISTANCE_CM),
+                                 p.z + EYE_HEIGHT_CM, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->lookAt(p.x, p.y, p.z + CHEST_CM, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->updateMatrix();
         lib->BeginRendering(480, 320, false);
@@ -143,6 +147,50 @@ TEST_F(SampleGuardsView, EveryKindIsDrawnAsAFigureInAColourOfItsOwn)
             EXPECT_GT(Distance(other.second, chest), MIN_COLOUR_DISTANCE) << "looks like role " << other.first;
         colourOfRole[role] = chest;
     }
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// The first blow of a guard's sword chain, at its start and wound up a third of
+// the way in: the figure's upper half (his arms) lies elsewhere, his legs less so.
+TEST_F(SampleGuardsView, AGuardsBlowMovesHisArm)
+{
+    CActorHuman* guard = nullptr;
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !guard; ++i) {
+        CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+        if (npc->m_actorType == NPC_KIND_GUARD)
+            guard = npc;
+    }
+    ASSERT_NE(guard, nullptr);
+    guard->m_IsVisible = 1;
+    level->update();
+    guard->SetAnim(ZabrinAnim::SW_IDLE_TO_SW_AT1, CActorHuman::ANIM_ONCE);
+    const int frames = guard->m_pAnimation->GetFramesCount();
+    std::vector<Rgba> seen[2];
+    for (int k = 0; k < 2; ++k) {
+        guard->m_pAnimation->SetFrame(k * frames / 3);
+        seen[k] = View(guard, true);
+    }
+    int top = H, bottom = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (seen[0][(size_t)y * W + x].r + seen[0][(size_t)y * W + x].g + seen[0][(size_t)y * W + x].b > 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(bottom - top, H / 3) << "the guard stands in view";
+    // Pixels covered in one look and not in the other, above and below the waist.
+    const int waist = top + (bottom - top) / 2;
+    int upper = 0, lower = 0, area = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const size_t i = (size_t)y * W + x;
+            const bool a = seen[0][i].r + seen[0][i].g + seen[0][i].b > 0;
+            const bool b = seen[1][i].r + seen[1][i].g + seen[1][i].b > 0;
+            area += a;
+            (y < waist ? upper : lower) += a != b;
+        }
+    EXPECT_GT(upper, area / 10);
+    EXPECT_GT(upper, lower);
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 

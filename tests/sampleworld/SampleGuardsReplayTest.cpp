@@ -6,6 +6,7 @@
 // under tests/fixtures/replay/guards_yard_first_fight/, and so are reduced frames
 // at a few points. Run with QV_UPDATE_FIXTURES=1 to write them anew; a changed
 // reference is reviewed like code.
+#include "CampaignHome.h"
 #include "ReplayReferences.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <string>
 
 #include "SampleLevel.h"
-#include "SaveWriter.h"
 
 namespace {
 
@@ -30,15 +30,6 @@ int YardMission()
         if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
             return m;
     return -1;
-}
-
-// The mission menu's buttons (logical 480x320): level 1's four missions in a row
-// centred on the screen, each 96 wide with 15 between, their middle at y 256.
-enum { MISSION_BUTTON_W = 96, MISSION_BUTTON_GAP = 15, LEVEL_MISSIONS = 4, MISSION_BUTTON_Y = 256 };
-int MissionButtonX(int mission)
-{
-    const int first = (480 - LEVEL_MISSIONS * MISSION_BUTTON_W - (LEVEL_MISSIONS - 1) * MISSION_BUTTON_GAP) >> 1;
-    return first + mission * (MISSION_BUTTON_W + MISSION_BUTTON_GAP) + MISSION_BUTTON_W / 2;
 }
 
 // The input script, frame by frame (display coordinates, 800x480): the main
@@ -65,52 +56,6 @@ const std::vector<ReplayPoint> POINTS = {
 };
 const char* const SAVE = "data.sav";
 
-// The game's checkpoint head: its magic, then mission, level, whether it can be
-// continued and whether it is the minimal one.
-const uint8_t CHECKPOINT_MAGIC[4] = {0x44, 0x33, 0x22, 0x11};
-enum { CAMPAIGN_LEVEL = 1, SAVE_FILE_HEAD = 8, BLOCK_HEAD = 6 };
-
-// A campaign begun at level 1 in English with every tutorial seen, the yard open
-// in the mission menu, and a minimal checkpoint head (nothing to continue), which
-// is what lets the main menu offer the missions.
-void WriteHome(const fs::path& home, int mission)
-{
-    fs::create_directories(home);
-    datakit::ProfileFields profile;
-    profile.language = 0;
-    profile.tutorialFlags = 0xFFFFFFFFu;
-    profile.lastUnlockedLevel = profile.lastNextLevel = CAMPAIGN_LEVEL;
-    profile.lastUnlockedMission = profile.lastNextMission = mission;
-    const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
-    std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
-    const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],
-                                       CHECKPOINT_MAGIC[3], 0, CAMPAIGN_LEVEL, 0, 1};
-    const std::vector<uint8_t> data = datakit::BuildCheckpointFile(datakit::BuildCheckpointBlock(head));
-    std::ofstream(home / SAVE, std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
-}
-
-// The first bytes of the checkpoint pack of a save file, run-length decoded
-// (runs 0x80|k of one byte, literal groups of k bytes).
-std::vector<uint8_t> PackHead(const std::string& file, size_t want)
-{
-    std::vector<uint8_t> out;
-    size_t at = SAVE_FILE_HEAD + BLOCK_HEAD;
-    while (at < file.size() && out.size() < want) {
-        const uint8_t code = (uint8_t)file[at++];
-        const int k = code & 0x7F;
-        if (code & 0x80) {
-            if (at < file.size())
-                out.insert(out.end(), (size_t)k, (uint8_t)file[at++]);
-        } else {
-            for (int i = 0; i < k && at < file.size(); ++i)
-                out.push_back((uint8_t)file[at++]);
-        }
-    }
-    if (out.size() > want)
-        out.resize(want);
-    return out;
-}
-
 class SampleGuardsReplay : public ReplayTest {};
 
 TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheCheckpoint)
@@ -118,7 +63,7 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     const int mission = YardMission();
     ASSERT_GE(mission, 0) << "the yard is not in the level's table";
     const fs::path home = m_dir / "home";
-    WriteHome(home, mission);
+    WriteCampaignHome(home, mission);
     const std::string before = ReadAll(home / SAVE);
     GameRun run = Replay(home, InputScript(mission), FRAMES);
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -127,13 +72,12 @@ TEST_F(SampleGuardsReplay, TheHeroKillsThePatrollingGuardAndItsDeathSavesTheChec
     // A checkpoint of the yard that can be continued was saved.
     const std::string saved = ReadAll(home / SAVE);
     ASSERT_NE(saved, before) << "no checkpoint was saved";
-    const std::vector<uint8_t> head = PackHead(saved, 8);
-    ASSERT_EQ(head.size(), 8u);
-    EXPECT_TRUE(std::equal(head.begin(), head.begin() + 4, CHECKPOINT_MAGIC));
-    EXPECT_EQ(head[4], mission);
-    EXPECT_EQ(head[5], CAMPAIGN_LEVEL);
-    EXPECT_EQ(head[6], 1) << "it can be continued";
-    EXPECT_EQ(head[7], 0) << "a whole checkpoint";
+    const Checkpoint checkpoint = ReadCheckpoint(saved);
+    ASSERT_TRUE(checkpoint.valid);
+    EXPECT_EQ(checkpoint.mission, mission);
+    EXPECT_EQ(checkpoint.level, CAMPAIGN_LEVEL);
+    EXPECT_TRUE(checkpoint.continuable);
+    EXPECT_FALSE(checkpoint.minimal) << "a whole checkpoint";
 
     if (MatchReferences(SCRIPT_NAME, POINTS, home, {SAVE}))
         GTEST_SKIP() << "references written";

@@ -39,7 +39,7 @@ enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47,
 // companion is left behind.
 enum { FACING_CM = 300, LEFT_BEHIND_CM = 1200 };
 // The length of the guards' beats.
-enum { BEAT_CM = 400 };
+enum { BEAT_CM = 1100 };
 
 // The yard's index in the level, found by its title.
 int YardMission()
@@ -316,6 +316,10 @@ TEST_F(SampleGuards, TheCivilianFleesFromTheHeroOnceTheGuardRaisesTheAlarm)
     const int x = civilian->position.x - FACING_CM, y = civilian->position.y;
     PutHero(x, y);
     civilian->RotateTowards(x, y);
+    // The patrol turns at the hero, a few metres off: whichever end of his beat
+    // he is walking to, he sees him.
+    ASSERT_NE(PatrolGuard(), nullptr);
+    PatrolGuard()->RotateTowards(x, y);
     const long long before = Dist2(civilian, level->HeroActor());
     Play(FLEE_FRAMES);
     EXPECT_GT(level->m_pAlarmManager->GetGlobalAlarmLevel(), 0);

@@ -196,9 +196,12 @@ TEST_F(Rooftops, TheClimbingPiecesAreInTheCollisionWorld)
             ladders += b.mat_id_face[side] == RIGID_SIDE_LADDER;
             climbable += b.mat_id_face[side] == RIGID_SIDE_CLIMBABLE_WALL;
         }
-        // A beam is thin enough to balance on.
+        // A beam is a narrow one the hero keeps his balance on: on one of 18 cm
+        // or less he loses it as soon as he steps on.
         if (b.mat_id_face[0] == RIGID_KIND_BEAM) {
-            EXPECT_LE(std::min(b.bb.maxX - b.bb.minX, b.bb.maxY - b.bb.minY), ToFixed(18));
+            const int width = std::min(b.bb.maxX - b.bb.minX, b.bb.maxY - b.bb.minY);
+            EXPECT_GT(width, ToFixed(18));
+            EXPECT_LE(width, ToFixed(40));
         }
     }
     EXPECT_EQ(ladders, 1);
@@ -251,7 +254,9 @@ TEST_F(Rooftops, CratesSupplyBoxesAndTheChestAreMade)
         EXPECT_GT(box->m_numObjects, 0);
         EXPECT_GT(box->nMeshes, 0);
     }
-    EXPECT_EQ(contents, (std::multiset<int>{LevelObject::KIND_TORCH, LevelObject::KIND_ARROW, LevelObject::KIND_BOMB}));
+    // No crossbow bolts: the hero's crossbow is not shown before level 8, so a
+    // level-1 box hands out throwing daggers.
+    EXPECT_EQ(contents, (std::multiset<int>{LevelObject::KIND_TORCH, LevelObject::KIND_DAGGER, LevelObject::KIND_BOMB}));
 
     ASSERT_EQ(level->m_numChests, 1);
     ASSERT_EQ(OfType(WPT_CHEST).size(), 1u);

@@ -1,11 +1,13 @@
 // What the player sees of the sample level on the headless surface: the textures
 // library and the opening movie load without an error, and each started mission,
 // its placed blocks and actors drawn from behind the hero's start, fills the view
-// with the ground below the horizon and lit, textured walls ahead. With QV_SAMPLE_VIEW_DIR set,
+// with the ground below the horizon, lit, textured walls ahead and the sky above.
+// With QV_SAMPLE_VIEW_DIR set,
 // each view is saved there as a PNG to look at.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -55,9 +57,16 @@ void SaveView(const std::string& name)
         .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
 }
 
-bool IsSky(const Rgba& p)
+// The colour the view is cleared to: where it still shows, nothing was drawn.
+bool IsClear(const Rgba& p)
 {
     return p.r == 40 && p.g == 60 && p.b == 90;
+}
+
+// The sample's sky: a pale blue-grey, bluer than it is red.
+bool IsSky(const Rgba& p)
+{
+    return !IsClear(p) && p.b > p.r + 10 && p.b > 120;
 }
 
 class SampleView : public ::testing::TestWithParam<int> {
@@ -128,10 +137,13 @@ TEST_P(SampleView, TheCourseFillsTheViewFromTheHeroStart)
 {
     DrawFromStart();
     SaveView("mission" + std::to_string(GetParam()) + ".png");
-    // Ground fills the bottom of the view; the sky shows at the top.
+    // Ground fills the bottom of the view; the sky shows at the top, and no view
+    // ends in the void.
     const Rgba ground = qvtest::ReadPixel(400, 450);
     EXPECT_FALSE(IsSky(ground));
     EXPECT_TRUE(IsSky(qvtest::ReadPixel(60, 5)));
+    const std::vector<Rgba> top = qvtest::ReadRegion(0, 0, GlTestContext::WIDTH, 20);
+    EXPECT_EQ(std::count_if(top.begin(), top.end(), IsClear), 0);
     // The ground is textured: its colour varies along a row.
     std::vector<Rgba> row = qvtest::ReadRegion(0, 440, 800, 1);
     int changes = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 using namespace Osp::Base;
 
@@ -47,9 +48,15 @@ std::string s_resDir;
 void RunFrames(int periodMs, int maxFrames, const std::function<bool(int frame)>& step)
 {
     s_spec = RunSpec{periodMs, maxFrames, &step};
+    // The folders configured so far stay (a test world's "/Res" and "/Home");
+    // a ResFolder's "/Res" replaces them.
+    const Platform::Config& now = Platform::GetConfig();
+    const std::string res = !s_resDir.empty() ? s_resDir : now.resDir ? now.resDir : "";
+    const std::string home = now.homeDir ? now.homeDir : "";
     Platform::Config c;
     c.headless = true;
-    c.resDir = s_resDir.empty() ? nullptr : s_resDir.c_str();
+    c.resDir = res.empty() ? nullptr : res.c_str();
+    c.homeDir = home.empty() ? nullptr : home.c_str();
     Platform::Configure(c);
     ASSERT_EQ(Osp::App::Application::Execute(FrameApp::Create, nullptr), E_SUCCESS);
 }

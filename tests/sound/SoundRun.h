@@ -7,7 +7,8 @@
 namespace soundtest {
 
 // One frame every periodMs of virtual time; step(frame) returns false to end
-// the run. At most maxFrames frames run.
+// the run. At most maxFrames frames run. The "/Res" and "/Home" folders
+// configured before stay, unless a ResFolder gives "/Res".
 void RunFrames(int periodMs, int maxFrames, const std::function<bool(int frame)>& step);
 
 // A fresh folder for "/Res/" and the configuration that maps it (headless).

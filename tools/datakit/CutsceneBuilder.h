@@ -18,7 +18,7 @@ enum : int16_t { CS_FOLLOW = -1 };
 enum : int16_t {
     CS_TEXT_MESSAGE = 40, CS_TEXT_SKIP = 41, CS_TEXT_CLEAR_FACES = 42,
     CS_FX_INSTANCE_FLAG = 4, CS_FX_SOUND = 6, CS_FX_SHAKE = 25, CS_FX_WAIT = 26,
-    CS_ACTOR_TURN = 8, CS_ACTOR_PLACE = 20, CS_ACTOR_HERO_IDLE = 31,
+    CS_ACTOR_TURN = 8, CS_ACTOR_WALK_TO = 10, CS_ACTOR_PLACE = 20, CS_ACTOR_HERO_IDLE = 31,
     CS_EXTRA_RUN_SCRIPT = 29, CS_EXTRA_BIND_CLASS = 30,
 };
 // The camera movements (parameter 0 of a camera action).

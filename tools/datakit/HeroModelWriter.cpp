@@ -1,6 +1,12 @@
 #include "HeroModelWriter.h"
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
 #include "CharacterBoxes.h"
+#include "HeroMotion.h"
+#include "HeroSkeleton.h"
 
 namespace datakit {
 
@@ -56,13 +62,6 @@ const ClipEntry CLIPS[] = {
     {444, 40, 0},   // tired idle
 };
 
-BoneKey Identity()
-{
-    BoneKey k;
-    k.full = true;
-    return k;
-}
-
 // The figure: boxes in centimetres (x to the hero's side, y toward his back,
 // z up from the soles), each in one colour (0x00BBGGRR).
 enum : uint32_t {
@@ -77,6 +76,7 @@ enum : uint32_t {
 struct FigureBox {
     int lo[3], hi[3];
     uint32_t colour;
+    int bone; // the limb bone that carries it
 };
 
 // The placeholders in model units (1/8 cm, facing -y): 0 and 1 the right hand, 2
@@ -90,34 +90,36 @@ const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
 };
 
 // About 1.8 m tall; the forearms reach forward so that the hands hold the
-// hand placeholders (20 cm to the side, 10 cm ahead, 1 m up).
+// hand placeholders (20 cm to the side, 10 cm ahead, 1 m up). Each box rides the
+// limb it belongs to; the legs part at the knees.
 const FigureBox FIGURE[] = {
-    {{-15, -11, 0}, {-3, 6, 10}, BOOTS},
-    {{3, -11, 0}, {15, 6, 10}, BOOTS},
-    {{-14, -6, 10}, {-3, 6, 84}, TROUSERS},
-    {{3, -6, 10}, {14, 6, 84}, TROUSERS},
-    {{-18, -9, 76}, {18, 9, 92}, TUNIC},  // skirt of the tunic
-    {{-17, -8, 92}, {17, 8, 96}, BELT},
-    {{-17, -8, 96}, {17, 8, 148}, TUNIC},
-    {{-25, -5, 116}, {-17, 5, 148}, TUNIC}, // upper arms
-    {{17, -5, 116}, {25, 5, 148}, TUNIC},
-    {{-24, -14, 106}, {-17, 4, 116}, SKIN}, // forearms
-    {{17, -14, 106}, {24, 4, 116}, SKIN},
-    {{-24, -15, 95}, {-16, -6, 106}, SKIN}, // hands
-    {{16, -15, 95}, {24, -6, 106}, SKIN},
-    {{-5, -4, 148}, {5, 4, 154}, SKIN},     // neck
-    {{-10, -11, 154}, {10, 9, 174}, SKIN},  // head
-    {{-11, -8, 170}, {11, 11, 180}, HAIR},
-    {{-11, 5, 156}, {11, 11, 170}, HAIR},   // hair over the back of the head
+    {{-15, -11, 0}, {-3, 6, 10}, BOOTS, BONE_L_SHIN},
+    {{3, -11, 0}, {15, 6, 10}, BOOTS, BONE_R_SHIN},
+    {{-14, -6, 10}, {-3, 6, 42}, TROUSERS, BONE_L_SHIN},
+    {{3, -6, 10}, {14, 6, 42}, TROUSERS, BONE_R_SHIN},
+    {{-14, -6, 42}, {-3, 6, 84}, TROUSERS, BONE_L_THIGH},
+    {{3, -6, 42}, {14, 6, 84}, TROUSERS, BONE_R_THIGH},
+    {{-18, -9, 76}, {18, 9, 92}, TUNIC, BONE_PELVIS},  // skirt of the tunic
+    {{-17, -8, 92}, {17, 8, 96}, BELT, BONE_PELVIS},
+    {{-17, -8, 96}, {17, 8, 148}, TUNIC, BONE_CHEST},
+    {{-25, -5, 116}, {-17, 5, 148}, TUNIC, BONE_L_UPPER}, // upper arms
+    {{17, -5, 116}, {25, 5, 148}, TUNIC, BONE_R_UPPER},
+    {{-24, -14, 106}, {-17, 4, 116}, SKIN, BONE_L_FORE}, // forearms
+    {{17, -14, 106}, {24, 4, 116}, SKIN, BONE_R_FORE},
+    {{-24, -15, 95}, {-16, -6, 106}, SKIN, BONE_L_FORE}, // hands
+    {{16, -15, 95}, {24, -6, 106}, SKIN, BONE_R_FORE},
+    {{-5, -4, 148}, {5, 4, 154}, SKIN, BONE_HEAD},     // neck
+    {{-10, -11, 154}, {10, 9, 174}, SKIN, BONE_HEAD},  // head
+    {{-11, -8, 170}, {11, 11, 180}, HAIR, BONE_HEAD},
+    {{-11, 5, 156}, {11, 11, 170}, HAIR, BONE_HEAD},   // hair over the back of the head
 };
 
 // The player skins a vertex as the sum of weight x (position in the bone's
 // space) >> 17: a whole weight of 16384 on link positions in 1/64 cm gives
-// model units of 1/8 cm, and 1.8 m stays within the links' 16 bits.
-enum { LINK_UNITS_PER_CM = 64, LINK_WHOLE_WEIGHT = 16384 };
-// A rigid mesh's vertices are whole centimetres: the player's transform of a mesh
-// carried by a bone scales them up to model units.
-enum { RIGID_UNITS_PER_CM = 1 };
+// model units of 1/8 cm. A rigid mesh's vertices are whole centimetres from its
+// bone's joint: the player's transform of a mesh carried by a bone scales them
+// up to model units.
+enum { MODEL_UNITS_PER_CM = 8 };
 
 // The looks drawn with the body (mesh 0) in a material of their own rather than
 // sub-meshes: the figure again in that material, its tunic in the look's colour
@@ -142,25 +144,28 @@ uint32_t Shaded(uint32_t colour, int shade)
 }
 
 // Appends a box as 8 vertices and 12 triangles wound counter-clockwise seen from
-// outside. A skinned mesh's vertices are linked to the body bone; a rigid one's
-// are its own, in centimetres (the character's sub-meshes are rigid: the player
-// skins only mesh 0 and carries the others on their parent bone).
+// outside. A skinned mesh's vertices are linked to the box's bone; a rigid one's
+// are its own, from the joint of the bone that carries the mesh (the character's
+// sub-meshes are rigid: the player skins only mesh 0 and carries the others on
+// their parent bone).
 void AddBox(SkelMesh& mesh, const FigureBox& b, int16_t material = 1)
 {
     const int first = mesh.nv;
+    const int* pivot = HeroPivot(b.bone);
     for (int k = 0; k < 8; ++k) {
-        const int x = k & 1 ? b.hi[0] : b.lo[0], y = k & 2 ? b.hi[1] : b.lo[1], z = k & 4 ? b.hi[2] : b.lo[2];
+        const int v[3] = {(k & 1 ? b.hi[0] : b.lo[0]) - pivot[0], (k & 2 ? b.hi[1] : b.lo[1]) - pivot[1],
+                          (k & 4 ? b.hi[2] : b.lo[2]) - pivot[2]};
         if (mesh.type == 0) {
-            for (int v : {x, y, z})
-                mesh.vertices.push_back((int16_t)(v * RIGID_UNITS_PER_CM));
+            for (int c : v)
+                mesh.vertices.push_back((int16_t)c);
             continue;
         }
         SkinLink l;
-        l.bone = 1;
-        l.weight = LINK_WHOLE_WEIGHT;
-        l.x = (int16_t)(x * LINK_UNITS_PER_CM);
-        l.y = (int16_t)(y * LINK_UNITS_PER_CM);
-        l.z = (int16_t)(z * LINK_UNITS_PER_CM);
+        l.bone = (int16_t)b.bone;
+        l.weight = HERO_LINK_WHOLE_WEIGHT;
+        l.x = (int16_t)(v[0] * HERO_LINK_UNITS_PER_CM);
+        l.y = (int16_t)(v[1] * HERO_LINK_UNITS_PER_CM);
+        l.z = (int16_t)(v[2] * HERO_LINK_UNITS_PER_CM);
         mesh.links.push_back({l});
     }
     mesh.nv += 8;
@@ -180,6 +185,108 @@ void AddBox(SkelMesh& mesh, const FigureBox& b, int16_t material = 1)
             mesh.faces.push_back(f);
         }
     }
+}
+
+// The stored quaternion (4096 = 1.0) of turns about x, then y, then z. The
+// player's matrices take points as rows, which turns them by the conjugate of
+// the stored quaternion: the conjugate is stored.
+void Quaternion(const double (&deg)[3], int16_t (&q)[4])
+{
+    double r[4] = {0, 0, 0, 1}; // x, y, z, w
+    for (int axis = 0; axis < 3; ++axis) {
+        const double half = deg[axis] * 3.14159265358979323846 / 360;
+        double a[4] = {0, 0, 0, std::cos(half)};
+        a[axis] = std::sin(half);
+        // r = a * r: the later turn applies after the earlier ones.
+        const double n[4] = {a[3] * r[0] + a[0] * r[3] + a[1] * r[2] - a[2] * r[1],
+                             a[3] * r[1] - a[0] * r[2] + a[1] * r[3] + a[2] * r[0],
+                             a[3] * r[2] + a[0] * r[1] - a[1] * r[0] + a[2] * r[3],
+                             a[3] * r[3] - a[0] * r[0] - a[1] * r[1] - a[2] * r[2]};
+        for (int c = 0; c < 4; ++c)
+            r[c] = n[c];
+    }
+    for (int c = 0; c < 4; ++c)
+        q[c] = (int16_t)std::lround((c < 3 ? -r[c] : r[c]) * 4096);
+}
+
+// The keys of one clip: limb bones as posed, every other bone still (a zero
+// quaternion, the identity, for the bones from 32 up, which store only deltas).
+// A key that moves every component by at most 127 from the last is a delta.
+void AddClipKeys(SkelAnimation& an, int anim, int frames, int nBones)
+{
+    std::vector<std::array<int16_t, 4>> last(nBones, {0, 0, 0, 0});
+    for (int f = 0; f <= frames; ++f) {
+        const LimbTurns pose = HeroPoseAt(anim, f, frames);
+        std::vector<BoneKey> keys(nBones - 1);
+        for (int j = 1; j < nBones; ++j) {
+            int16_t target[4] = {0, 0, 0, j < 32 ? (int16_t)4096 : (int16_t)0};
+            if (j < HERO_LIMB_BONES)
+                Quaternion(pose.deg[j], target);
+            BoneKey& k = keys[j - 1];
+            bool small = f > 0 || j >= 32;
+            for (int c = 0; c < 4; ++c)
+                small = small && std::abs(target[c] - last[j][c]) <= 127;
+            k.full = !small;
+            for (int c = 0; c < 4; ++c) {
+                k.q[c] = small ? (int16_t)(target[c] - last[j][c]) : target[c];
+                last[j][c] = target[c];
+            }
+        }
+        an.frames.push_back(keys);
+    }
+}
+
+// Piece k (0..14) of an NPC figure of half width w (cm): thighs, shins, feet,
+// hips, waist, chest, upper arms, forearms with the hands, neck and head.
+FigureBox NpcPiece(int k, int w, uint32_t colour)
+{
+    // Pieces in pairs, left first: the legs from 0, the arms from 9.
+    const int side = (k < 9 ? k % 2 == 0 : k % 2 == 1) ? -1 : 1;
+    const int leg = w * 2 / 5, legX = side * w / 2, armX = side * (w + 4);
+    switch (k) {
+    case 0:
+    case 1:
+        return {{legX - leg, -6, 44}, {legX + leg, 6, 84}, colour, side < 0 ? BONE_L_THIGH : BONE_R_THIGH};
+    case 2:
+    case 3:
+        return {{legX - leg + 1, -5, 8}, {legX + leg - 1, 5, 44}, colour, side < 0 ? BONE_L_SHIN : BONE_R_SHIN};
+    case 4:
+    case 5:
+        return {{legX - leg, -12, 0}, {legX + leg, 6, 8}, colour, side < 0 ? BONE_L_SHIN : BONE_R_SHIN};
+    case 6:
+        return {{-w, -9, 78}, {w, 9, 96}, colour, BONE_PELVIS};
+    case 7:
+        return {{-w + 1, -8, 96}, {w - 1, 8, 120}, colour, BONE_CHEST};
+    case 8:
+        return {{-w, -9, 120}, {w, 9, 148}, colour, BONE_CHEST};
+    case 9:
+    case 10:
+        return {{armX - 4, -5, 116}, {armX + 4, 5, 148}, colour, side < 0 ? BONE_L_UPPER : BONE_R_UPPER};
+    case 11:
+    case 12:
+        return {{armX - 4, -9, 94}, {armX + 4, 4, 116}, colour, side < 0 ? BONE_L_FORE : BONE_R_FORE};
+    case 13:
+        return {{-w / 3, -5, 148}, {w / 3, 5, 154}, colour, BONE_HEAD};
+    default:
+        return {{-w * 3 / 5, -9, 154}, {w * 3 / 5, 9, 178}, colour, BONE_HEAD};
+    }
+}
+
+// The bone placeholder i rides and where that bone sits at rest (model units):
+// the hands (1, 2) ride their forearms from the elbows, the sword's tip (6) a
+// bone of its own at the tip, the others the base bone at the soles.
+int PlaceholderBone(int i, int (&at)[3])
+{
+    const HeroSkeleton& skeleton = TheHeroSkeleton();
+    if (i == 6) {
+        for (int k = 0; k < 3; ++k)
+            at[k] = HERO_PLACEHOLDER_AT[i][k];
+        return skeleton.swordTip;
+    }
+    const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
+    for (int k = 0; k < 3; ++k)
+        at[k] = i == 1 || i == 2 ? elbow[k] * MODEL_UNITS_PER_CM : 0;
+    return i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : BONE_BASE;
 }
 
 } // namespace
@@ -214,10 +321,8 @@ HeroClip HeroClipOf(int anim)
 SkelObject BuildHeroModel()
 {
     SkelObject o;
-    BoneRecord body;
-    body.rotp = 0;
-    body.posp = 0;
-    o.bones = {body};
+    const HeroSkeleton& skeleton = TheHeroSkeleton();
+    o.bones = skeleton.bones;
 
     for (int a = 0; a < HERO_ANIM_COUNT; ++a) {
         const HeroClip clip = HeroClipOf(a);
@@ -230,13 +335,14 @@ SkelObject BuildHeroModel()
             k.time = f * 64;
             k.y = (int16_t)(-clip.travelUnits * f / clip.frames);
             o.rootKeys.push_back(k);
-            an.frames.push_back({Identity()});
         }
+        AddClipKeys(an, a, clip.frames, o.BoneCount());
         o.animations.push_back(an);
     }
 
-    // The figure, all of it skinned to the body bone, untextured and coloured
-    // by its faces, with the hands as placeholders.
+    // The figure, skinned to its limbs, untextured and coloured by its faces,
+    // with the placeholders: the hands (1, 2) and the sword's tip (6) follow the
+    // arms, the others stay with the body.
     SkelMesh skin;
     skin.type = 1;
     skin.features = FEAT_COLOR;
@@ -244,9 +350,10 @@ SkelObject BuildHeroModel()
         AddBox(skin, b);
     for (int i = 0; i < HERO_PLACEHOLDERS; ++i) {
         Placeholder ph;
-        ph.bone = 1;
+        int at[3]; // where the bone sits at rest
+        ph.bone = (int16_t)PlaceholderBone(i, at);
         for (int k = 0; k < 3; ++k)
-            ph.v[k] = HERO_PLACEHOLDER_AT[i][k];
+            ph.v[k] = (int16_t)(HERO_PLACEHOLDER_AT[i][k] - at[k]);
         skin.oph.push_back(ph);
         skin.uph.push_back(ph);
     }
@@ -293,35 +400,15 @@ SkelObject BuildCharacterModel()
             AddBox(o.meshes[0], box, look.material);
         }
     for (int m = 1; m < CHARACTER_MESH_COUNT; ++m) {
-        // Rigid, carried by the body bone.
+        // Piece k of 15 of a figure as wide as its group, rigid on the limb it
+        // belongs to.
+        const FigureBox box = NpcPiece((m - 1) % CHARACTER_GROUP, CharacterMeshHalfWidth(m) / 8, CharacterMeshColour(m));
         SkelMesh part;
         part.type = 0;
         part.features = FEAT_COLOR | FEAT_BAKED;
         part.parentKind = 0;
-        part.parentIndex = 1;
-        // The pieces of one figure stack up its height: piece k of 15 is a band
-        // 12 cm high of a figure as wide as its group: two legs (bands 0 to 6), the
-        // body with its arms from band 8 (7 to 11), the neck (12), the head (13, 14).
-        const int k = (m - 1) % CHARACTER_GROUP, band = 180 / CHARACTER_GROUP;
-        const int w = CharacterMeshHalfWidth(m) / 8, z0 = k * band, z1 = z0 + band;
-        const uint32_t colour = CharacterMeshColour(m);
-        auto add = [&](int x0, int x1, int halfDepth) {
-            AddBox(part, FigureBox{{x0, -halfDepth, z0}, {x1, halfDepth, z1}, colour});
-        };
-        if (k < 7) {
-            add(-w, -w / 5, 6);
-            add(w / 5, w, 6);
-        } else if (k < 12) {
-            add(-w, w, 9);
-            if (k > 7) {
-                add(-w - 7, -w, 5);
-                add(w, w + 7, 5);
-            }
-        } else if (k == 12) {
-            add(-w / 3, w / 3, 5);
-        } else {
-            add(-w * 3 / 5, w * 3 / 5, 9);
-        }
+        part.parentIndex = (int16_t)TheHeroSkeleton().rigid[box.bone];
+        AddBox(part, box);
         o.meshes.push_back(part);
     }
     return o;

@@ -1,11 +1,12 @@
 // The hero's model for tests and the sample data set: object 0 of the objects
 // library, a skeletal character with a clip for every animation id of the
-// character animation list, each of a plausible length, with root motion that
-// carries walks and runs at their real speeds and the hard landing over its
-// travel. Its mesh is a figure of coloured boxes about 1.8 m tall (head, hair,
-// torso, arms, hands, legs, boots), all skinned to the one body bone, with the
-// hands holding the hand placeholders. One builder, shared by the tests and
-// tools/mkdata.
+// character animation list, each of a plausible length, its limbs moving as the
+// id says (HeroMotion.h), with root motion that carries walks and runs at their
+// real speeds and the hard landing over its travel. Its mesh is a figure of
+// coloured boxes about 1.8 m tall (head, hair, torso, arms, hands, legs, boots),
+// each skinned to its limb's bone (HeroSkeleton.h); the hand placeholders and the
+// sword's tip follow the hands. The written entry stores its box table. One
+// builder, shared by the tests and tools/mkdata.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -47,8 +48,8 @@ std::vector<uint8_t> WriteHeroModel();
 // The shared human model with the NPCs' appearances: the hero model's mesh 0
 // followed by sub-meshes 1..195, so that every appearance's range of sub-meshes
 // exists. Each run of 15 (1..15, 16..30, ...) is one figure of its own colour
-// and build, rigid on the body bone, so guards, archers and the civilian outfits
-// look apart; the looks drawn with mesh 0 in a material of their own (the sword
+// and build, its pieces rigid on the limbs they belong to, so guards, archers and
+// the civilian outfits look apart and move as the hero does; the looks drawn with mesh 0 in a material of their own (the sword
 // master's, the generic axe guard's, ...) find the figure again in that material
 // with a tunic of its own colour.
 enum { CHARACTER_MESH_COUNT = 196, CHARACTER_GROUP = 15 };

@@ -45,6 +45,7 @@ enum ScriptOp : int16_t {
     OP_WEAPON_COUNT = 328,
     OP_RESET_HERO = 340,
     OP_CLEAR_WP_BIT = 343,
+    OP_INSTANCE_FOLLOW_CAMERA = 409,
     OP_END_MISSION_MOVIE = 413,
     OP_HERO_AMBIENT = 414,
     OP_TUTORIAL = 415,
@@ -106,6 +107,8 @@ public:
     }
     MissionScript& ClearWaypointBit(int16_t wp, int16_t bit) { return Op(OP_CLEAR_WP_BIT, {wp, bit}); }
     MissionScript& Signal(int16_t script) { return Op(OP_SIGNAL, {script}); }
+    // A placed instance moved to the camera at each frame (a sky around it).
+    MissionScript& FollowCamera(int16_t instance, bool on) { return Op(OP_INSTANCE_FOLLOW_CAMERA, {instance, on}); }
     MissionScript& Cutscene(int16_t index, int16_t mode) { return Op(OP_CUTSCENE, {index, mode}); }
     MissionScript& AddObjective(int16_t wID, int16_t npcType, int16_t actionable, int16_t altitude, int16_t color,
                                 int16_t icon, int16_t id)

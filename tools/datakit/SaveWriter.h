@@ -44,12 +44,16 @@ struct ProfileFields {
     uint8_t joyBehaviour = 0, voiceActive = 1;
 };
 
+// The bytes of the profile file before its data: magic, size and checksum.
+enum { PROFILE_FILE_HEAD = 12 };
 // The 1409 data bytes of the profile file.
 std::vector<uint8_t> BuildProfileData(const ProfileFields& fields);
 
-// Data offsets of the profile fields that tests cut or patch.
+// Data offsets of the profile fields that tests cut, patch or read.
 enum ProfileOffset {
     PROFILE_HINTS = 1,
+    PROFILE_LAST_NEXT_LEVEL = 10,
+    PROFILE_LAST_NEXT_MISSION = 14,
     PROFILE_SWORD_UPGRADE = 25,
     PROFILE_DIFFICULTY = 36,
     PROFILE_TUTORIAL_FLAGS = 1312,

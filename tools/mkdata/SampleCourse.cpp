@@ -14,7 +14,7 @@ SampleMission MovementCourse(int index)
         Ground(0, 1400, 0),
         Ground(1650, 4200, 0),                               // beyond a 2.5 m gap
         Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
-        Solid(2000, 0, 0, 2060, COURSE_WIDTH, 100, TEX_WOOD), // low wall to vault
+        LowWall(2000, 2060, 100, TEX_WOOD),                  // low wall to vault
         Solid(2600, 0, 0, 2660, COURSE_WIDTH, 220, TEX_STONE), // higher wall to climb
         Solid(3000, COURSE_WIDTH, 0, 4000, COURSE_WIDTH + 60, 400, TEX_PLASTER), // wall to run along
         Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop

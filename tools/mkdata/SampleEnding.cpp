@@ -12,7 +12,7 @@ SampleMission Ending(int index)
     m.ambientSound = 13;
     m.blocks = {
         Ground(0, 3000, 0),
-        Solid(1200, 0, 0, 1260, COURSE_WIDTH, 100, TEX_WOOD),
+        LowWall(1200, 1260, 100, TEX_WOOD),
         Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
     };
     const int s = SampleStringId(index, 0);

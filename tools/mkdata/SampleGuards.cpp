@@ -143,13 +143,12 @@ SampleMission GuardYard(int index)
     const std::vector<ResWaypoint> entities = {
         Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}), // behind the hero, out of his way
         Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
-        // The first yard's guard walks between the two ends of his beat. A beat's
-        // legs stay under 4.5 m: a longer walk counts as stuck before it arrives.
-        Npc(NPC_GUARD, LOOK_GUARD, 1900, mid, {{1900, mid}}, 1, {WP_PATROL_A_TURN}),
-        Npc(NPC_GUARD, LOOK_GUARD, 2300, mid, {{2300, mid}}, 0, {WP_PATROL_A}),
+        // The first yard's guard walks an 11 m beat, first toward the yard's entrance.
+        Npc(NPC_GUARD, LOOK_GUARD, 2300, mid, {{2300, mid}}, 1, {WP_PATROL_A_TURN}),
+        Npc(NPC_GUARD, LOOK_GUARD, 1200, mid, {{1200, mid}}, 0, {WP_PATROL_A}),
         // Two guards pace the second yard, passing each other.
-        Npc(NPC_GUARD, LOOK_GUARD, 3900, 250, {{3900, 250}, {3900, 550}}, 1, {WP_PAIR_EAST}),
-        Npc(NPC_GUARD, LOOK_GUARD, 4300, 550, {{4300, 550}, {4300, 250}}, 1, {WP_PAIR_WEST}),
+        Npc(NPC_GUARD, LOOK_GUARD, 3500, 250, {{3500, 250}, {3500, 550}}, 1, {WP_PAIR_EAST}),
+        Npc(NPC_GUARD, LOOK_GUARD, 4600, 550, {{4600, 550}, {4600, 250}}, 1, {WP_PAIR_WEST}),
         Npc(NPC_SHIELD, LOOK_SHIELD, 4800, mid, {{4800, mid}}),
         Npc(NPC_AXE, LOOK_AXE, 5600, 250, {{5600, 250}}),
         Npc(NPC_CHARGER, LOOK_CHARGER, 5600, 550, {{5600, 550}}),

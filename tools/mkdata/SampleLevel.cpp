@@ -1,6 +1,7 @@
 #include "SampleLevel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "BarWriter.h"
 #include "ByteWriter.h"
@@ -20,6 +21,16 @@ enum { UV_PER_CM = 1023 / 200 }; // about one texture repeat every 2 m
 // How far the deadly floor round a mission reaches beyond its blocks: farther than
 // a running hero drifts while he falls to it.
 enum { SIDE_FLOOR_MARGIN = 3000 };
+
+// The sky: a sphere of 60 m round the camera, inside the 70 m the camera sees,
+// so that every view ends on it; its clouds repeat four times round it.
+enum { SKY_RADIUS = 6000, SKY_SLICES = 24, SKY_CLOUD_REPEATS = 4, UV_REPEAT = 1024 };
+// The rings of the sky by elevation in degrees, from overhead to below: close
+// together near the horizon, where the camera mostly looks and the colour changes.
+const int kSkyRings[] = {90, 60, 35, 20, 11, 5, 0, -8, -30, -90};
+enum { SKY_RINGS = sizeof(kSkyRings) / sizeof(kSkyRings[0]) };
+// The sky's colour overhead (0xRRGGBB); the horizon takes the mission's fog colour.
+const uint32_t SKY_ZENITH = 0x3A64B4;
 
 // Mission m's texts are strings 3072 + 1024 m onward: the game finds a line's voice
 // by its id within its block of 1024.
@@ -139,6 +150,86 @@ MorphObject BlockObject(const SampleBlock& b)
     return o;
 }
 
+// 0xRRGGBB colours a and b mixed, t from 0 (a) to 1 (b).
+uint32_t MixRgb(uint32_t a, uint32_t b, double t)
+{
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= (uint32_t)std::lround(ca + (cb - ca) * t) << shift;
+    }
+    return out;
+}
+
+// A 0xRRGGBB colour as a face's vertex colour, 0xBBGGRR.
+uint32_t FaceColour(uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16; }
+
+// The sky round the camera: a sphere seen from inside, its clouds modulated by a
+// gradient from the horizon (the mission's fog colour) up to a deep blue overhead
+// and down to a darker haze below, where no ground is drawn.
+MorphObject SkyObject(uint32_t horizon)
+{
+    // Vertex of ring r and meridian `slice`; the first and last rings are the poles,
+    // one vertex each.
+    auto index = [](int ring, int slice) {
+        if (ring == 0)
+            return 0;
+        if (ring == SKY_RINGS - 1)
+            return 1 + (SKY_RINGS - 2) * SKY_SLICES;
+        return 1 + (ring - 1) * SKY_SLICES + slice % SKY_SLICES;
+    };
+    auto colour = [horizon](int ring) {
+        const double up = std::sin(kSkyRings[ring] * M_PI / 180); // 1 overhead, 0 at the horizon, -1 below
+        const uint32_t haze = MixRgb(horizon, 0x000000, 0.4);
+        return FaceColour(up >= 0 ? MixRgb(horizon, SKY_ZENITH, std::pow(up, 0.4)) : MixRgb(horizon, haze, -up));
+    };
+    MorphMesh mesh;
+    mesh.name = "sky";
+    mesh.nv = 2 + (SKY_RINGS - 2) * SKY_SLICES;
+    mesh.flags = 3;
+    for (int ring = 0; ring + 1 < SKY_RINGS; ++ring)
+        for (int slice = 0; slice < SKY_SLICES; ++slice) {
+            // The quad between two rings and two meridians as two triangles wound
+            // to face the centre; at a pole one of them is a sliver, left out.
+            const int quad[4][2] = {{ring, slice}, {ring + 1, slice}, {ring + 1, slice + 1}, {ring, slice + 1}};
+            const int tris[2][3] = {{0, 2, 1}, {0, 3, 2}};
+            for (const auto& tri : tris) {
+                MorphFace f;
+                int16_t v[3];
+                for (int i = 0; i < 3; ++i) {
+                    const int* corner = quad[tri[i]];
+                    v[i] = (int16_t)index(corner[0], corner[1]);
+                    f.uv[2 * i] = (int16_t)(corner[1] * UV_REPEAT * SKY_CLOUD_REPEATS / SKY_SLICES);
+                    f.uv[2 * i + 1] = (int16_t)((90 - kSkyRings[corner[0]]) * UV_REPEAT / 90);
+                    f.colour[i] = colour(corner[0]);
+                }
+                if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+                    continue;
+                f.v1 = v[0];
+                f.v2 = v[1];
+                f.v3 = v[2];
+                f.material = TEX_SKY;
+                mesh.faces.push_back(f);
+            }
+        }
+    MorphObject o;
+    o.meshes.push_back(mesh);
+    MorphAnimation rest;
+    std::vector<int16_t> frame = {0, 0, 0};
+    const double radius = SKY_RADIUS;
+    for (int v = 0; v < mesh.nv; ++v) {
+        const int ring = v == 0 ? 0 : v == mesh.nv - 1 ? SKY_RINGS - 1 : 1 + (v - 1) / SKY_SLICES;
+        const int slice = ring == 0 || ring == SKY_RINGS - 1 ? 0 : (v - 1) % SKY_SLICES;
+        const double up = kSkyRings[ring] * M_PI / 180, around = 2 * M_PI * slice / (double)SKY_SLICES;
+        frame.push_back((int16_t)std::lround(radius * std::cos(up) * std::cos(around)));
+        frame.push_back((int16_t)std::lround(radius * std::cos(up) * std::sin(around)));
+        frame.push_back((int16_t)std::lround(radius * std::sin(up)));
+    }
+    rest.frames.push_back(frame);
+    o.animations.push_back(rest);
+    return o;
+}
+
 // A tiling pattern of 64 x 64 drawn in code.
 RgbaImage Pattern(int texture)
 {
@@ -166,6 +257,14 @@ RgbaImage Pattern(int texture)
         for (int i = 0; i < 12; ++i)
             c.Disc((i * 37) % 64, (i * 23 + 7) % 64, 3 + i % 4, {195, 178, 150, 120});
         break;
+    case TEX_SKY: // soft white clouds over a light veil, repeating at every edge
+        c.Fill(0, 0, 64, 64, {205, 205, 210, 255});
+        for (int i = 0; i < 14; ++i) {
+            const int x = (i * 41 + 7) % 64, y = (i * 23 + 5) % 32 + 8, r = 5 + i % 4 * 2;
+            for (int dx : {-64, 0, 64})
+                c.Disc(x + dx, y, r, {255, 255, 255, 110});
+        }
+        break;
     default: // ground: packed earth with pebbles
         c.Fill(0, 0, 64, 64, {120, 96, 64, 255});
         for (int i = 0; i < 40; ++i)
@@ -179,8 +278,14 @@ const SampleMission& Mission(int m)
 {
     static const std::vector<SampleMission> missions = [] {
         std::vector<SampleMission> made;
-        for (int i = 0; i < SAMPLE_MISSIONS; ++i)
-            made.push_back(kMissionMakers[i](i));
+        for (int i = 0; i < SAMPLE_MISSIONS; ++i) {
+            SampleMission m = kMissionMakers[i](i);
+            // The start script (script 0) makes the sky, the instance after the
+            // blocks, follow the camera.
+            m.resource.scripts[0].actions.push_back(
+                {OP_INSTANCE_FOLLOW_CAMERA, {(int16_t)m.blocks.size(), 1}});
+            made.push_back(std::move(m));
+        }
         return made;
     }();
     return missions[m];
@@ -240,23 +345,29 @@ std::vector<PlacedInstance> SampleInstances(const SampleMission& mission, int mi
         p.z = (int16_t)((b.z0 + b.z1) / 2);
         out.push_back(p);
     }
+    // The sky, moved to the camera by the start script.
+    PlacedInstance sky;
+    sky.type = (uint16_t)(SAMPLE_SKY_OBJECT_FIRST + missionIndex);
+    out.push_back(sky);
     return out;
 }
 
 std::vector<LibraryObject> SampleBlockObjects()
 {
     std::vector<LibraryObject> out;
-    for (int m = 0; m < SAMPLE_MISSIONS; ++m)
+    for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         for (size_t i = 0; i < Mission(m).blocks.size(); ++i)
             out.push_back({(uint16_t)(SAMPLE_BLOCK_OBJECT_FIRST + m * 100 + (int)i),
                            WriteMorphObject(BlockObject(Mission(m).blocks[i]))});
+        out.push_back({(uint16_t)(SAMPLE_SKY_OBJECT_FIRST + m), WriteMorphObject(SkyObject(Mission(m).fog))});
+    }
     return out;
 }
 
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleBlockTextures()
 {
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> out;
-    for (int t : {TEX_STONE, TEX_WOOD, TEX_PLASTER, TEX_GROUND}) {
+    for (int t : {TEX_STONE, TEX_WOOD, TEX_PLASTER, TEX_GROUND, TEX_SKY}) {
         ByteWriter w;
         WriteTextureRecord(w, Pattern(t), TEX_RGB565, false);
         out.push_back({(uint16_t)t, w.data()});

@@ -20,11 +20,14 @@ enum {
     SAMPLE_MISSIONS = 4, // the missions of SampleLevel.cpp's table
     // Object ids of the blocks' visible boxes: mission m's block b is FIRST + m * 100 + b.
     SAMPLE_BLOCK_OBJECT_FIRST = 2000,
+    // Object ids of the missions' skies: mission m's is FIRST + m.
+    SAMPLE_SKY_OBJECT_FIRST = 1990,
     // Textures drawn in code for the blocks.
     TEX_STONE = 300,
     TEX_WOOD = 301,
     TEX_PLASTER = 302,
     TEX_GROUND = 303,
+    TEX_SKY = 304,
     // The speaker face of the tutorial messages.
     SAMPLE_FACE = 0,
 };
@@ -47,7 +50,8 @@ struct SampleMission {
     // German, French, Italian and Spanish.
     std::array<const char*, 5> title;
     std::vector<std::array<const char*, 5>> texts;
-    // The fog colour (0xRRGGBB) and the ambient sound loop.
+    // The fog colour (0xRRGGBB), which is also the colour of the sky's horizon,
+    // and the ambient sound loop.
     uint32_t fog = 0x8FA8C0;
     int32_t ambientSound = 6;
     // The minigames the mission offers (their sheets are loaded with it).
@@ -65,10 +69,11 @@ int SampleStringId(int mission, int index);
 int SampleTitleStringId(int mission);
 
 datakit::CollisionWorldData SampleCollision(const SampleMission& mission);
+// The placed instances: the blocks' boxes in block order, then the sky.
 std::vector<datakit::PlacedInstance> SampleInstances(const SampleMission& mission, int missionIndex);
-// The visible boxes of every mission, for the objects library.
+// The visible boxes and the sky of every mission, for the objects library.
 std::vector<datakit::LibraryObject> SampleBlockObjects();
-// The four block textures as texture library records.
+// The block textures and the sky's clouds as texture library records.
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleBlockTextures();
 
 std::vector<uint8_t> BuildSampleLevel();

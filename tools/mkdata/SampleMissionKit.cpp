@@ -14,6 +14,14 @@ SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t textur
     return {x0, y0, z0, x1, y1, z1, texture, false};
 }
 
+SampleBlock LowWall(int x0, int x1, int height, int16_t texture)
+{
+    enum : int8_t { SIDE_VAULT = 1, SIDE_CLIMBABLE = 8 };
+    SampleBlock b = Solid(x0, 0, 0, x1, COURSE_WIDTH, height, texture);
+    b.codes = {0, 0, SIDE_VAULT, SIDE_VAULT, SIDE_CLIMBABLE, SIDE_CLIMBABLE};
+    return b;
+}
+
 ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
 {
     ResWaypoint w;

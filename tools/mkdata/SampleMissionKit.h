@@ -28,6 +28,9 @@ enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP
 // A ground slab across the course's width, its top at z.
 SampleBlock Ground(int x0, int x1, int z, int16_t texture = TEX_GROUND);
 SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture);
+// A low wall across the course that a running hero vaults: its two faces along
+// the course are vault sides (a climbable side is only hung from, never vaulted).
+SampleBlock LowWall(int x0, int x1, int height, int16_t texture);
 datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
 // A circle trigger across the middle of the course.
 datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN);

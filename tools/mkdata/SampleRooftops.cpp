@@ -19,7 +19,9 @@ enum : int8_t { KIND_BEAM = 4, KIND_LEDGE = 6, SIDE_LADDER = 5, SIDE_CLIMBABLE =
 enum : int16_t { WPT_ROPE_OR_ANCHOR = 9, WPT_CHEST = 24, WPT_GUARD = 0, WPT_CIVILIAN = 2, WPT_CIVILIAN2 = 3 };
 enum : int16_t { ZONE_INTERROGATION = 4, NPC_PLACED = 2, INTERROGATION_RADIUS = 250 };
 // Level-object kinds: a box the hero lifts, a crate he pushes; supply box contents.
-enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, KIND_BOLTS = 2048, KIND_BOMBS = 8192 };
+// No crossbow bolts: the hero's crossbow shows only from level 8 on, so level 1
+// hands out throwing daggers instead.
+enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, KIND_DAGGERS = 0x1000, KIND_BOMBS = 8192 };
 // The script action that picks the interrogation's configuration.
 enum : int16_t { OP_INTERROGATION_CONFIG = 322, INTERROGATION_CONFIG = 1 };
 enum : int16_t { ROPE_SEGMENTS = 14, SIDE_LEFT = 1, SIDE_RIGHT = 0, CUTSCENE_LINE_TIME = 48 };
@@ -117,7 +119,8 @@ SampleMission Rooftops(int index)
         Coded(Solid(1800, 0, 0, 3000, COURSE_WIDTH, 400, TEX_PLASTER), // house 1, its ladder on the square's side
               {0, 0, SIDE_LADDER, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE}),
         Ground(3000, 3600, 0),
-        Coded(Solid(3000, 392, 384, 3600, 408, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}), // the beam
+        // The beam: wider than 18 cm, on which nobody keeps his balance.
+        Coded(Solid(3000, 385, 384, 3600, 415, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}),
         Solid(3600, 0, 0, 4600, COURSE_WIDTH, 400, TEX_STONE),                              // house 2
         Ground(4600, 5200, 0),                                                               // the rope's alley
         Solid(5200, 0, 0, 6200, COURSE_WIDTH, 400, TEX_PLASTER),                             // house 3
@@ -133,11 +136,11 @@ SampleMission Rooftops(int index)
         {"Cross the town over the roofs to the yard beyond.", "Durchquere die Stadt über die Dächer bis zum Hof dahinter.",
          "Traversez la ville par les toits jusqu'à la cour.", "Attraversa la città sui tetti fino al cortile.",
          "Cruza la ciudad por los tejados hasta el patio."},
-        {"Push the big crate, lift the small box. The supply boxes hold a torch and bolts.",
-         "Schieb die große Kiste, heb die kleine an. In den Vorratskisten liegen eine Fackel und Bolzen.",
-         "Poussez la grande caisse, soulevez la petite. Les réserves contiennent une torche et des carreaux.",
-         "Spingi la cassa grande, solleva quella piccola. Nelle scorte ci sono una torcia e dei dardi.",
-         "Empuja la caja grande, levanta la pequeña. Las reservas tienen una antorcha y virotes."},
+        {"Push the big crate, lift the small box. The supply boxes hold a torch and throwing daggers.",
+         "Schieb die große Kiste, heb die kleine an. In den Vorratskisten liegen eine Fackel und Wurfdolche.",
+         "Poussez la grande caisse, soulevez la petite. Les réserves contiennent une torche et des dagues de lancer.",
+         "Spingi la cassa grande, solleva quella piccola. Nelle scorte ci sono una torcia e dei pugnali da lancio.",
+         "Empuja la caja grande, levanta la pequeña. Las reservas tienen una antorcha y dagas arrojadizas."},
         {"Climb the ladder to the roof.", "Kletter die Leiter zum Dach hinauf.", "Montez à l'échelle jusqu'au toit.",
          "Sali la scala fino al tetto.", "Sube la escalera hasta el tejado."},
         {"The yard is beyond the fourth roof. Its guards must not see us.",
@@ -237,7 +240,7 @@ SampleMission Rooftops(int index)
     zone.radius1 = INTERROGATION_RADIUS;
     const std::vector<ResWaypoint> entities = {
         Entity(WPT_SUPPLY_BOX, 1000, 150, 0, {KIND_TORCH, 3}),
-        Entity(WPT_SUPPLY_BOX, 1000, 650, 0, {KIND_BOLTS, 10}),
+        Entity(WPT_SUPPLY_BOX, 1000, 650, 0, {KIND_DAGGERS, 10}),
         Entity(WPT_OBJECT, 1400, 200, 0, {SAMPLE_CARRY_BOX_MODEL, 0, 0, KIND_CARRY_BOX, 0}),
         Entity(WPT_OBJECT, 1400, 600, 0, {SAMPLE_PUSH_CRATE_MODEL, 0, 0, KIND_PUSH_CRATE, 0}),
         // The rope hangs 4.5 m from its pivot, its end a jump's reach above the roofs.

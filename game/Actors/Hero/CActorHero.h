@@ -580,7 +580,9 @@ private:
         bool Pressed(u32 k) const { return (pressed & (int)k) != 0; }
     };
     // Shared moves of the handlers.
-    void TakeOff(const KeyFrame& in, int dir, int h, int v, int anim);
+    // A jump leaves the ground; its count starts again unless the jump chain
+    // (ContinueJumpChain) has just counted it.
+    void TakeOff(const KeyFrame& in, int dir, int h, int v, int anim, bool chained);
     // The jump chain: false when the chain is spent and no jump starts.
     bool ContinueJumpChain(bool chaining);
     bool WallJump(int h, int v);

@@ -37,7 +37,7 @@ enum { NORMAL_FRAME_INCREMENT = 787 };
 // Dust of a jump or a landing.
 enum { PARTICLES_DUST = 6 };
 // A point straight ahead for the dagger (cm); only its direction matters.
-enum { DAGGER_AIM = 6291 };
+enum { DAGGER_AIM = 6291, TRAIL_PLAIN = 0 };
 // Render flag of the trail: only bit 25.
 enum : u32 { TRAIL_RENDER_FLAGS = 1u << 25 };
 } // namespace
@@ -343,7 +343,9 @@ int CActorHero::Render(CLib3D* lib)
         level->m_ambient_g = g;
         level->m_ambient_b = b;
     }
-    // The grappling rope is drawn with the rope code.
+    // The hook's rope, while it flies out, holds or pulls.
+    if (!IsDying() && m_pGrapplingHook && (m_nGrapplingHookState != 0 || m_nTriggerHookState != 0))
+        m_pGrapplingHook->Render(lib);
     return 0;
 }
 
@@ -421,14 +423,16 @@ void CActorHero::ThrowDagger()
     target.RotateZ(m_dir);
     target += position;
     const int placeholder = GetCurrentAnim() == ZabrinAnim::IDLE_TRDAGGER2_IDLE ? 1 : 2;
-    // Only a dagger that left the pool is spent. Its trail ribbon comes with the
-    // level objects, which keep it.
-    if (ThrowObjectAt(target, KIND_DAGGER, placeholder) && --m_weaponNumUses[WEAPON_DAGGERS] == 0) {
+    // Only a dagger that left the pool is spent.
+    CActor* dagger = ThrowObjectAt(target, KIND_DAGGER, placeholder);
+    Level* level = GetLevel();
+    if (dagger && level)
+        level->AddTrailTo(dagger, m_dir, TRAIL_PLAIN);
+    if (dagger && --m_weaponNumUses[WEAPON_DAGGERS] == 0) {
         m_lastSelectedWeapon = WEAPON_SWORD;
         m_selectedWeapon = WEAPON_NONE;
     }
     m_throwingDagger = 0;
-    Level* level = GetLevel();
     if (level && level->m_pAlarmManager)
         level->m_pAlarmManager->AddIncident(EAlarmIncidentTypes::IT_MAJOR, position.x, position.y, position.z);
 }

@@ -104,9 +104,7 @@ void CActorHero::UpdateCrossbow()
         if (frame < SHOT_FRAME)
             break;
         if (Level* level = GetLevel()) {
-            CActor* bolt = ThrowObjectAt(level->m_targetPos, KIND_ARROW, 7);
-            if (bolt && bolt->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT)
-                static_cast<LevelObject*>(bolt)->m_trail = level->AddTrail(m_dir, bolt->position, TRAIL_PLAIN);
+            level->AddTrailTo(ThrowObjectAt(level->m_targetPos, KIND_ARROW, 7), m_dir, TRAIL_PLAIN);
         }
         PlayHeroSound(Rand(SND_SHOT_FIRST, SND_SHOT_LAST));
         SetState(Z::CROSSBOW_IDLE_SHOOT_FLY);

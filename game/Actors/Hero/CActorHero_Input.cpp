@@ -361,9 +361,11 @@ void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* jo
 
 // ---- shared moves ----
 
-void CActorHero::TakeOff(const KeyFrame& in, int dir, int h, int v, int anim)
+void CActorHero::TakeOff(const KeyFrame& in, int dir, int h, int v, int anim, bool chained)
 {
     m_bJumpKeyDisabled = 1;
+    if (!chained)
+        m_nJumpCount = 0;
     const int d8 = (dir + 256) & 0xE00;
     if (in.moving)
         m_desired_dir = d8;

@@ -135,7 +135,7 @@ void CActorHero::HandleKeysBeamTop(KeyFrame& in)
 
     if (in.jump) {
         m_dir = m_desired_dir = Snap8(m_dir);
-        TakeOff(in, m_dir, BEAM_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG);
+        TakeOff(in, m_dir, BEAM_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG, false);
         return;
     }
 
@@ -190,7 +190,7 @@ void CActorHero::HandleKeysBeamBalancing(KeyFrame& in)
         m_dir = m_desired_dir = Snap8(m_dir);
         m_vPos = BeyondBeamSide(m_vPos, m_pRigidPlatform->bb, QuadrantOf(m_dir), BEAM_SIDE_PLACE);
         m_vPos.z -= ABOVE_BEAM;
-        TakeOff(in, m_dir, BALANCING_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG);
+        TakeOff(in, m_dir, BALANCING_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG, false);
         return;
     }
     if (in.Held(Key_DS_R) && in.moving) {
@@ -230,7 +230,7 @@ void CActorHero::HandleKeysHangingBelowBeam(KeyFrame& in, RigidAABOX& beam)
         if (!IsColFree(probe.x, probe.y, probe.z))
             return;
         m_vPos = BeyondBeamSide(m_vPos, b, q, BEAM_SIDE_PLACE);
-        TakeOff(in, m_dir, HANG_BEAM_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG);
+        TakeOff(in, m_dir, HANG_BEAM_JUMP_H, BEAM_JUMP_V, ZabrinAnim::JUMP_LONG, false);
         return;
     }
     if (in.Pressed(Key_DS_A) || in.Pressed(Key_DS_L)) {

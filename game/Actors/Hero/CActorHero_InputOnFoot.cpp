@@ -85,8 +85,7 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
             return;
         m_bJumpKeyDisabled = 1;
         if (IsSteepGround()) {
-            m_nJumpCount = 0;
-            TakeOff(in, m_dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V, ZabrinAnim::JUMP_LONG);
+            TakeOff(in, m_dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V, ZabrinAnim::JUMP_LONG, false);
         } else if (IsMovementFlagOff(MOVE_NO_STANDING_JUMP)) {
             m_vSpd.z = 0;
             m_fJumpImpulse = STANDING_JUMP_IMPULSE;
@@ -105,8 +104,7 @@ void CActorHero::HandleKeysIdle(KeyFrame& in)
     }
     const bool walking = IsMovementFlagOn(MOVE_WALK);
     if (in.jump) {
-        m_nJumpCount = 0;
-        TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V, ZabrinAnim::JUMP_SHORT);
+        TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V, ZabrinAnim::JUMP_SHORT, false);
         return;
     }
     const bool steep = IsSteepGround();
@@ -191,7 +189,7 @@ void CActorHero::HandleKeysWalk(KeyFrame& in)
     if (in.jump) {
         if (ContinueJumpChain(GetCurrentAnim() == ZabrinAnim::JUMP_SHORT_LAND))
             TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V + JUMP_IMPULSE_SHORT_V2 * m_nJumpCount,
-                    ZabrinAnim::JUMP_SHORT);
+                    ZabrinAnim::JUMP_SHORT, true);
         return;
     }
     if (in.moving) {
@@ -286,10 +284,10 @@ void CActorHero::RunningJump(const KeyFrame& in, bool chaining)
         takeOffAnim = ZabrinAnim::JUMP_LONG3;
     if (slow)
         TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V + JUMP_IMPULSE_SHORT_V2 * m_nJumpCount,
-                takeOffAnim);
+                takeOffAnim, true);
     else
         TakeOff(in, in.dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V + JUMP_IMPULSE_LONG_V2 * m_nJumpCount,
-                takeOffAnim);
+                takeOffAnim, true);
 }
 
 void CActorHero::RunningRedirect(const KeyFrame& in, int stopAnim)

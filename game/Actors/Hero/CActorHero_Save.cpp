@@ -7,6 +7,7 @@
 #include "Actors/Clothes.h"
 #include "Actors/Entities/CRope.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Level/Level.h"
 #include "Storage/StoragePack.h"
@@ -212,10 +213,8 @@ bool CActorHero::SaveHero(StoragePack* pack)
     pack->WriteU8(m_pRope == m_pGrapplingHook ? 0 : 1);
     if (m_pRope != m_pGrapplingHook)
         pack->WriteEx(m_pRope);
-    // The NPC links (list 1) are written by reference once the NPC class exists;
-    // until then no NPC is placed and both are none.
-    pack->WriteS32(-1);
-    pack->WriteS32(-1);
+    pack->WriteEx(m_TempGPHuman);
+    pack->WriteEx(m_pActorInPerimeter);
     pack->WriteEx(m_targetActor);
     pack->WriteEx(m_victim);
     pack->WriteS32(m_nFramesToNotUpdate);
@@ -327,15 +326,8 @@ int CActorHero::LoadHero(StoragePack* pack)
         ReadActorAs(pack, m_pRope, ACTOR_TYPE_ROPE, result);
     else
         m_pRope = m_pGrapplingHook;
-    // NPC links: only none can name an NPC of this mission until NPCs are placed.
-    for (int k = 0; k < 2; k++) {
-        CActor* npc = nullptr;
-        pack->ReadEx(&npc);
-        if (npc)
-            result = -1;
-    }
-    m_TempGPHuman = nullptr;
-    m_pActorInPerimeter = nullptr;
+    ReadActorAs(pack, m_TempGPHuman, ACTOR_TYPE_HUMAN, result);
+    ReadActorAs(pack, m_pActorInPerimeter, ACTOR_TYPE_HUMAN, result);
     pack->ReadEx(&m_targetActor);
     ReadActorAs(pack, m_victim, ACTOR_TYPE_HUMAN, result);
     m_nFramesToNotUpdate = pack->ReadS32();

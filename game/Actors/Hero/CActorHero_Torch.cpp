@@ -92,11 +92,10 @@ void CActorHero::HandleKeysTorch(KeyFrame& in)
             return;
         }
         // A jump always leaves the torch behind.
-        m_nJumpCount = 0;
         if (walking)
-            TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V, A::JUMP_SHORT);
+            TakeOff(in, in.dir, JUMP_IMPULSE_SHORT_H, JUMP_IMPULSE_SHORT_V, A::JUMP_SHORT, false);
         else
-            TakeOff(in, in.dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V, A::JUMP_LONG);
+            TakeOff(in, in.dir, JUMP_IMPULSE_LONG_H, JUMP_IMPULSE_LONG_V, A::JUMP_LONG, false);
         ThrowObject(0, 0, 0, true);
         return;
     }

@@ -91,6 +91,9 @@ public:
     int m_category;
     int m_attackCounter;
     int m_timerUnbalanced;
+    // The axe heavy's axe: in his hands, just struck into the ground (its matrix
+    // kept by the next drawing), or drawn where it struck.
+    enum { AXE_IN_HANDS = 0, AXE_JUST_STRUCK = 1, AXE_IN_THE_GROUND = 2, OBJECT_AXE = 1 };
     int m_nDetachedAxe;
     int m_hurtFrame;
     int targetDist;
@@ -328,6 +331,8 @@ public:
     void KeepInsideBoundArea();
     // Whether the health bar is drawn above the NPC.
     bool ShowsHealthBar() const;
+    // The axe heavy's axe left where it struck the ground (m_nDetachedAxe).
+    void DrawAxeInTheGround(CLib3D* pLib3D);
 
     // ---- state machine (CActorHuman_Update.cpp with its steps, CActorHuman_StateSteps.h),
     // damage and death (CActorHuman_Damage.cpp, CActorHuman_Death.cpp), ranged attacks
@@ -340,6 +345,9 @@ public:
     bool SetNextPosition(int& cx, int& cy);
     // A positive loss of health of a kind: the cry and the death path that suit it.
     void ActionTakeDamage(int ammount, DamageTypes type);
+    // A hit reaction with `anim`: nothing during a running wait; while already hit
+    // only queued in m_nextHitAnim; else the hit state with that animation.
+    void ActionHurt(int anim);
     // Starts dying with `anim`; `forceDeath` is not used.
     void ActionBeginDeathSeq(int anim, signed char forceDeath);
     // Starts the fade-out (by script, with orbs, or without); the state machine ends it in Die.
@@ -360,6 +368,14 @@ public:
     LevelObject* ThrowStoneAt(Vector3d& targetPosition);
     // False when no dagger was free.
     bool NPCThrowDagger();
+    // A ballistic launch at speed speedXY under gravity 12 toward a point dist ahead
+    // and dz up: speedXY and speedZ become the launch's parts along the lower angle
+    // that reaches it (true); out of reach even at four times the speed, the 45
+    // degree launch at that speed (false). A speed above 4096 or a distance above
+    // 2^24 is refused (false, both left alone).
+    static bool ComputeThrowSpeedAndAngle(int dist, int dz, int& speedXY, int& speedZ);
+    // Debug hook of the NPC a debug view has selected: does nothing.
+    void DebugSelected() {}
     // False while the grenadier's bomb or its explosion is in play.
     bool ThrowBomb();
     void Ysel_StartSniping();

@@ -37,6 +37,8 @@ enum { RANGE_XY = 250, RANGE_Z = 180, PROBE_HIGH = 150, PROBE_LOW = 50, HURT_RAN
 // Shield guard's bash: reach (cm), square reach, turn range; the hero's bash run.
 enum { SHIELD_REACH = 120, SHIELD_REACH_Z = 50, SHIELD_REACH2 = 14399, SHIELD_TURN = 800, A_SHIELD_BASH = 347 };
 enum { A_DRAW = 99, A_SHEATHE = 100 };
+// The hero's placeholder on his back, where the crossbow goes.
+enum { PH_HERO_BACK = 5 };
 // An archer the hero comes this near (cm) draws its sword.
 enum { ARCHER_SWORD_REACH = 200, ARCHER_SWORD_REACH_Z = 149 };
 enum { SND_HIT_LIGHT = 172, SND_HIT_MEDIUM = 173, SND_HIT_STRONG = 174, SND_BLOCK = 175, SND_DRAW_FIRST = 149,
@@ -349,10 +351,11 @@ bool CActorHuman::AttackStart(int attackType, bool)
     SetState(H::COMBAT_ATTACK);
     StartAnimSequence(s_attacks[attack]);
     if (hero->m_selectedWeapon == CActorHero::WEAPON_CROSSBOW) {
-        // Switching the hero's selected weapon (ActivateWeapon) comes with the weapons code.
+        // Caught with the crossbow: it goes on his back and he fights with the sword.
+        hero->ActivateWeapon(CActorHero::WEAPON_CROSSBOW, false, CActorHero::WEAPON_SWORD);
         hero->SwordShow();
         if (hero->m_actorObjectsPH && hero->m_nbActorObjects > 0)
-            hero->m_actorObjectsPH[0] = CActorDummy::WEAPON_NONE;
+            hero->m_actorObjectsPH[0] = PH_HERO_BACK;
         hero->m_isSwordOut = 1;
         m_isSwordOut = 1;
     }

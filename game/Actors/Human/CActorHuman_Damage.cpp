@@ -177,6 +177,19 @@ void CActorHuman::RegisterSeams()
         g_pHumanCombat = HumanSwordCombat();
 }
 
+void CActorHuman::ActionHurt(int anim)
+{
+    if (IsBusy())
+        return;
+    if (m_state == S::COMBAT_HIT) {
+        m_nextHitAnim = anim;
+        return;
+    }
+    m_nextHitAnim = -1;
+    StartAnimSequence(anim, -1, -1, -1);
+    SetState(S::COMBAT_HIT);
+}
+
 void CActorHuman::ActionTakeDamage(int ammount, DamageTypes type)
 {
     if (getActorFlag(ACTOR_FLAG_NO_DAMAGE) || !IsActive())

@@ -20,7 +20,9 @@ namespace {
 enum { AGGRESSION_FRAMES = 30, CALM_DOWN_FRAMES = 40, SCARED_FRAMES = 300 };
 // Crossbow and lock-on range, cm, and the crossbow's half cone.
 enum { TARGET_RANGE = 2500, AIM_HALF_ANGLE = 1023 };
-// The hero's state 11 is the jump of the guards' minor events.
+// The "jump" among the guards' minor events is the hero's state 11 by value:
+// the wall run. A guard who sees the hero run up a wall grows suspicious; an
+// ordinary jump (state 7) in view is no event.
 enum { HERO_STATE_MINOR_JUMP = Z::WALL_RUN };
 
 long long Square(int v) { return (long long)v * v; }
@@ -309,7 +311,9 @@ void CActorHuman::CheckForComotionsSleepy()
             threshold = m_stance == E_Stance::STANCE_NORMAL ? ALARM_TM_SLEEPY_SUSP_FRONT : ALARM_TM_SLEEPY_ATTACK_FRONT;
         } else {
             threshold = ALARM_TM_SLEEPY_ATTACK_BACK;
-            // A noise behind a calm sleeper that has already stirred wakes it at once.
+            // A noise behind a calm sleeper that has stirred wakes it at once. The
+            // noise itself has just stirred it (the count above), so the first loud
+            // noise heard wakes a calm sleeper in that same frame.
             if (m_stance == E_Stance::STANCE_NORMAL && m_AgressionTimer > 0)
                 m_AgressionTimer = ALARM_TM_SLEEPY_ATTACK_BACK + 1;
         }

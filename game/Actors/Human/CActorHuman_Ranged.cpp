@@ -21,6 +21,10 @@ enum { SLEEPY_ICON_FRAMES = 18, WPF_FIRE_ARROWS = 0x4, PH_HAND = 1, PH_OTHER_HAN
 // The grenadier's bomb and explosion: the second of each pool.
 enum { GRENADIER_SLOT = 1 };
 enum { TRAIL_PLAIN = 0 };
+// The ballistic launch: gravity, the speed factor of a second try, the fallback angle.
+enum { BALLISTIC_GRAVITY = 12, THROW_SPEED_BOOST = 4, THROW_FALLBACK_ANGLE = 512 };
+// Inputs beyond these are refused: within them every product fits 64 bits.
+enum { MAX_THROW_SPEED = 4096, MAX_THROW_REACH = 1 << 24 };
 
 LevelObject* PoolObject(Level* level, int index)
 {
@@ -34,10 +38,28 @@ bool ThrowDaggerFrom(CActorHuman& h, Vector3d& target, int placeholder)
     CActor* dagger = h.ThrowObjectAt(target, CActorDummy::KIND_DAGGER, placeholder);
     if (!dagger)
         return false;
-    Level* level = HumanStateSteps::TheLevel();
-    if (level && dagger->GetActorType() == ACTOR_TYPE_LEVEL_OBJECT)
-        static_cast<LevelObject*>(dagger)->m_trail = level->AddTrail(h.dir, dagger->position, TRAIL_PLAIN);
+    if (Level* level = HumanStateSteps::TheLevel())
+        level->AddTrailTo(dagger, h.dir, TRAIL_PLAIN);
     return true;
+}
+// The elevation of (x, y), -2047..2048 so that a downward one compares below an
+// upward one; 64-bit parts are halved together until they fit an int.
+int Elevation(int64_t x, int64_t y)
+{
+    while (x > INT32_MAX / 2 || x < -(INT32_MAX / 2) || y > INT32_MAX / 2 || y < -(INT32_MAX / 2)) {
+        x /= 2;
+        y /= 2;
+    }
+    const int a = Atan2i((int)x, (int)y) & 4095;
+    return a > 2048 ? a - 4096 : a;
+}
+
+// D = v^2 + g (-2 dz - g dist^2 / v^2), or -1 (out of reach) when v^2 is 0.
+int64_t ThrowDiscriminant(int64_t v2, int64_t dist, int64_t dz)
+{
+    if (v2 <= 0)
+        return -1;
+    return v2 + BALLISTIC_GRAVITY * (-2 * dz - BALLISTIC_GRAVITY * dist * dist / v2);
 }
 } // namespace
 
@@ -137,6 +159,32 @@ LevelObject* CActorHuman::ThrowStoneAt(Vector3d& targetPosition)
 bool CActorHuman::NPCThrowDagger()
 {
     return ThrowDaggerFrom(*this, m_target_pos, Plays(A_SNIPER_THROW) ? PH_HAND : PH_OTHER_HAND);
+}
+
+bool CActorHuman::ComputeThrowSpeedAndAngle(int dist, int dz, int& speedXY, int& speedZ)
+{
+    if (speedXY > MAX_THROW_SPEED || speedXY < -MAX_THROW_SPEED || dist > MAX_THROW_REACH ||
+        dist < -MAX_THROW_REACH || dz > MAX_THROW_REACH || dz < -MAX_THROW_REACH)
+        return false;
+    int64_t v = speedXY, v2 = v * v;
+    int64_t d = ThrowDiscriminant(v2, dist, dz);
+    if (d < 0) {
+        // A second try at four times the speed.
+        v *= THROW_SPEED_BOOST;
+        v2 = v * v;
+        d = ThrowDiscriminant(v2, dist, dz);
+    }
+    int angle = THROW_FALLBACK_ANGLE;
+    if (d >= 0) {
+        // The two elevations whose tangents are (v^2 +- s) / (g dist); the lower one.
+        const int64_t s = FSqrtI64(d * v2);
+        const int64_t gx = (int64_t)BALLISTIC_GRAVITY * dist;
+        const int steep = Elevation(gx, v2 + s), flat = Elevation(gx, v2 - s);
+        angle = steep < flat ? steep : flat;
+    }
+    speedZ = (int)(v * Sinus(angle) >> 12);
+    speedXY = (int)(v * Cosinus(angle) >> 12);
+    return d >= 0;
 }
 
 // ---- the grenadier ----

@@ -1,9 +1,11 @@
-// CActorHuman: drawing with the health bar, the dizzy stars, and the area bound.
+// CActorHuman: drawing with the health bar, the dizzy stars, the axe left in the
+// ground, and the area bound.
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "Level/Level.h"
+#include "Lib3D/Lib3D.h"
 #include "SceneObject.h"
 
 namespace {
@@ -47,9 +49,28 @@ int CActorHuman::Render(CLib3D* pLib3D)
     position.y -= cy;
     if (ShowsHealthBar())
         DrawHealthBar(pLib3D);
-    // The thrown axe left in the ground (m_nDetachedAxe) is drawn by the axe
-    // guard's code, which sets it.
+    DrawAxeInTheGround(pLib3D);
     return 1;
+}
+
+void CActorHuman::DrawAxeInTheGround(CLib3D* pLib3D)
+{
+    // The frame the axe struck, the drawing above kept its matrix: from then on
+    // the axe stays there, out of the guard's hands, until he pulls it free.
+    if (m_nDetachedAxe == AXE_JUST_STRUCK) {
+        m_nDetachedAxe = AXE_IN_THE_GROUND;
+        s_bSaveAttachedObjTM = FALSE;
+        if (m_actorObjectsPH && OBJECT_AXE < m_nbActorObjects)
+            m_actorObjectsPH[OBJECT_AXE] = -1;
+        return;
+    }
+    if (m_nDetachedAxe != AXE_IN_THE_GROUND || !m_actorObjects || OBJECT_AXE >= m_nbActorObjects ||
+        !m_actorObjects[OBJECT_AXE])
+        return;
+    CMatrix44* m = pLib3D->PushMatrix();
+    m->Mult(&s_tmAttachedObj);
+    RenderObjectMeshes(pLib3D, m_actorObjects[OBJECT_AXE], s_tmAttachedObj.m13);
+    pLib3D->PopMatrix();
 }
 
 void CActorHuman::DrawDizzy(CLib3D* pLib3D)

@@ -242,7 +242,7 @@ void HumanStateSteps::AxeStuckIdle(H& h)
         h.SetAnim(A_AXE_COUNTER, LOOP);
         h.SetState(S::AXEGUY_ATTACK3_COUNTER);
         Sound(SND_AXE_COUNTER);
-        h.m_nDetachedAxe = 1;
+        h.m_nDetachedAxe = H::AXE_JUST_STRUCK;
         CActorDummy::s_bSaveAttachedObjTM = 1;
     }
 }
@@ -260,7 +260,7 @@ void HumanStateSteps::AxeCounter(H& h)
     CActorHero* hero = TheHero();
     if (hit && hero)
         KnockHeroDown(*hero);
-    h.m_nDetachedAxe = 0;
+    h.m_nDetachedAxe = H::AXE_IN_HANDS;
     MoveObject(h, OBJ_AXE, PH_HANDS);
 }
 

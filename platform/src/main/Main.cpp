@@ -203,6 +203,14 @@ int main(int argc, char* argv[])
                 program, res.c_str());
     }
 
+    // The home folder is made on first use; a file in its place is refused now,
+    // not when the first save fails.
+    struct stat homeStat;
+    if (stat(home.c_str(), &homeStat) == 0 && !S_ISDIR(homeStat.st_mode)) {
+        fprintf(stderr, "%s: --home wants the player's folder; \"%s\" is not a folder\n", program, home.c_str());
+        return 2;
+    }
+
     if (!input.empty()) {
         if (!config.headless) {
             fprintf(stderr, "%s: --input is read in headless runs only (add --headless)\n", program);

@@ -1,0 +1,206 @@
+// The sample campaign played through by the game binary headless, as a player
+// would, from the front end: every mission from its start to its end, and the
+// interruptions a phone brings (the background, the pause menu, quitting).
+// Each replay is one or more runs ("legs") on one home folder; a leg's input
+// script and its references (reduced frames at named points, the save files at
+// its end) lie in tests/fixtures/replay/<leg>/. A replay that goes on from an
+// earlier one starts from that one's reviewed save files, so each replay runs
+// alone. Run with QV_UPDATE_FIXTURES=1 to write the references anew.
+#include "CampaignHome.h"
+#include "ReplayReferences.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+enum { TRAINING_YARD = 0, GUARDS_YARD = 1, ROOFTOPS = 2, GATE_HOME = 3 };
+// The level the profile names as next once the campaign is won.
+enum { CAMPAIGN_WON = 255 };
+
+// What the save files must say once a leg has run.
+struct Saved {
+    int checkpointMission;
+    bool continuable;
+    int nextLevel, nextMission; // the profile's next of the campaign
+};
+
+struct Leg {
+    const char* name;
+    int frames;
+    std::vector<ReplayPoint> points;
+    Saved saved;
+};
+
+const std::vector<std::string> SAVES = {"data.sav", "options.sav"};
+
+fs::path References(const std::string& leg) { return fs::path(QV_FIXTURES_DIR) / "replay" / leg; }
+
+class CampaignReplay : public ReplayTest {
+protected:
+    fs::path Home() const { return m_dir / "home"; }
+    // The home holds the save files that the leg `startFrom` left.
+    void StartFrom(const char* startFrom)
+    {
+        fs::create_directories(Home());
+        for (const std::string& save : SAVES)
+            ASSERT_TRUE(fs::copy_file(References(startFrom) / save, Home() / save)) << startFrom << ": " << save;
+    }
+    // Runs the legs one after the other on the home folder.
+    void Play(const std::vector<Leg>& legs)
+    {
+        const fs::path home = Home();
+        bool written = false;
+        for (const Leg& leg : legs) {
+            SCOPED_TRACE(leg.name);
+            const std::string script = ReadAll(References(leg.name) / "input.txt");
+            ASSERT_FALSE(script.empty()) << "no input script";
+            // Only the frames that are looked at are captured.
+            int every = 0;
+            for (const ReplayPoint& p : leg.points)
+                every = std::gcd(every, p.frame);
+            GameRun run = Replay(home, script, leg.frames, every);
+            ASSERT_EQ(run.exitCode, 0) << run.log;
+            EXPECT_EQ(LinesWith(run.log, "does not load"), 0) << run.log;
+            EXPECT_EQ(LinesWith(run.log, "cannot open"), 0) << run.log;
+
+            const Checkpoint checkpoint = ReadCheckpoint(ReadAll(home / "data.sav"));
+            EXPECT_TRUE(checkpoint.valid) << "no checkpoint saved";
+            EXPECT_EQ(checkpoint.level, CAMPAIGN_LEVEL);
+            EXPECT_EQ(checkpoint.mission, leg.saved.checkpointMission);
+            EXPECT_EQ(checkpoint.continuable, leg.saved.continuable);
+            const Progress progress = ReadProgress(ReadAll(home / "options.sav"));
+            EXPECT_EQ(progress.nextLevel, leg.saved.nextLevel);
+            EXPECT_EQ(progress.nextMission, leg.saved.nextMission);
+
+            written |= MatchReferences(leg.name, leg.points, home, SAVES);
+        }
+        if (written)
+            GTEST_SKIP() << "references written";
+    }
+};
+
+TEST_F(CampaignReplay, ANewGameThroughTheTrainingYardToTheNextMission)
+{
+    Play({{"campaign_training_yard",
+                    1300,
+                    {
+                        {340, "the difficulty list: Easy"},
+                        {420, "the opening movie"},
+                        {600, "the training yard: the welcome"},
+                        {660, "the orb prompt"},
+                        {780, "over the gap and the low wall"},
+                        {880, "climbing the ledge after the lift"},
+                        {1000, "hurt by the drop"},
+                        {1080, "the checkpoint"},
+                        {1100, "the exit: the mission's end"},
+                        {1140, "the guards' yard loads"},
+                        {1240, "the guards' yard runs"},
+                    },
+                    {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+}
+
+TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
+{
+    StartFrom("campaign_training_yard");
+    Play({{"campaign_guards_yard",
+                                     2420,
+                                     {
+                                         {300, "the yard, the companion beside the hero"},
+                                         {480, "the guard on his beat fights the hero"},
+                                         {620, "his death: the checkpoint"},
+                                         {960, "through the gate"},
+                                         {1120, "the patrolling pair"},
+                                         {1560, "the charger's grab"},
+                                         {1760, "the shield guard and the charger"},
+                                         {2160, "the hero's death"},
+                                         {2400, "the restart from the checkpoint"},
+                                     },
+                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+}
+
+TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
+{
+    WriteCampaignHome(Home(), ROOFTOPS);
+    Play({{"campaign_rooftops",
+           1560,
+           {
+               {460, "the cutscene: the first line"},
+               {500, "the cutscene: the second line"},
+               {640, "onto the beam"},
+               {760, "hanging from the beam"},
+               {900, "up the second house's wall"},
+               {1080, "swinging on the rope"},
+               {1100, "the third roof: the checkpoint"},
+               {1120, "swinging on the hook's rope"},
+               {1180, "on the terrace above the guard"},
+               {1240, "behind the second guard"},
+               {1260, "the stealth kill"},
+               {1380, "the yard's exit"},
+               {1440, "the gate home runs"},
+           },
+           {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
+}
+
+TEST_F(CampaignReplay, TheGateHomeEndsTheCampaign)
+{
+    StartFrom("campaign_rooftops");
+    Play({{"campaign_gate_home",
+           600,
+           {
+               {160, "the gate home, going on from the rooftops"},
+               {340, "over the low wall"},
+               {380, "the last message"},
+               {420, "the campaign is won"},
+               {480, "the main menu"},
+               {580, "a new game: the hard way is open"},
+           },
+           {TRAINING_YARD, false, CAMPAIGN_WON, TRAINING_YARD}}});
+}
+
+TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
+{
+    WriteCampaignHome(Home(), ROOFTOPS);
+    Play({{"campaign_interruptions_1",
+           1500,
+           {
+               {440, "the rooftops' cutscene"},
+               {500, "back from the background: the pause menu"},
+               {540, "leave the mission?"},
+               {720, "the mission menu"},
+               {860, "the guards' yard plays"},
+               {1160, "its first fight won: the checkpoint"},
+               {1320, "the pause menu"},
+               {1440, "the main menu before the game closes"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, ROOFTOPS}},
+          {"campaign_interruptions_2",
+           1940,
+           {
+               {160, "after quitting, Play goes on with the guards' yard"},
+               {820, "the rooftops' cutscene"},
+               {880, "back from the background: the pause menu"},
+               {1040, "the rooftops restarted from their start"},
+               {1180, "the cutscene again"},
+               {1280, "go back to the last checkpoint?"},
+               {1380, "the rooftops from their checkpoint"},
+               {1460, "off the square's side: the hero's death"},
+               {1700, "the restart from the checkpoint"},
+               {1900, "the main menu before the game closes"},
+           },
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}},
+          {"campaign_interruptions_3",
+           360,
+           {
+               {160, "after quitting, Play goes on with the rooftops"},
+               {340, "up the ladder on the first roof"},
+           },
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});
+}
+
+} // namespace

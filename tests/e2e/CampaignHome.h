@@ -15,8 +15,10 @@ enum { CAMPAIGN_LEVEL = 1 };
 
 // A campaign begun at level 1 in English with every tutorial seen, the missions
 // up to `mission` open in the mission menu, and a minimal checkpoint head
-// (nothing to continue), which is what lets the main menu offer the missions.
-inline void WriteCampaignHome(const std::filesystem::path& home, int mission)
+// (nothing to continue), which is what lets the main menu offer the missions;
+// `next` is the mission the main menu's Play goes on with (0, the first, starts
+// a new campaign instead).
+inline void WriteCampaignHome(const std::filesystem::path& home, int mission, int next = 0)
 {
     std::filesystem::create_directories(home);
     datakit::ProfileFields profile;
@@ -27,7 +29,7 @@ inline void WriteCampaignHome(const std::filesystem::path& home, int mission)
     const std::vector<uint8_t> options = datakit::BuildProfileFile(datakit::BuildProfileData(profile));
     std::ofstream(home / "options.sav", std::ios::binary).write((const char*)options.data(), (std::streamsize)options.size());
     const std::vector<uint8_t> head = {CHECKPOINT_MAGIC[0], CHECKPOINT_MAGIC[1], CHECKPOINT_MAGIC[2],
-                                       CHECKPOINT_MAGIC[3], 0, CAMPAIGN_LEVEL, 0, 1};
+                                       CHECKPOINT_MAGIC[3], (uint8_t)next, CAMPAIGN_LEVEL, 0, 1};
     const std::vector<uint8_t> data = datakit::BuildCheckpointFile(datakit::BuildCheckpointBlock(head));
     std::ofstream(home / "data.sav", std::ios::binary).write((const char*)data.data(), (std::streamsize)data.size());
 }

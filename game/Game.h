@@ -120,6 +120,7 @@ public:
     void Minimap_ResetCurrentHP();
     void Minimap_Paint();
     void Minimap_PaintButtons();
+    void Minimap_PaintCutsceneInterface();
     void Minimap_PaintReal();
     void Minimap_PaintActorIcons(int heroMinimapX, int heroMinimapY, int mapDrawX);
     int Minimap_GetObjectX(int levelX);

@@ -195,12 +195,19 @@ void cGame::Minimap_Paint()
     m_NeedsMinimapUpdate = 0;
     if (!pLevel)
         return;
-    // During a cutscene the HUD has nothing to draw.
-    if (pLevel->IsCutscenePlaying() || nCurrentLevel == 0)
+    if (nCurrentLevel == 0)
         return;
+    if (pLevel->IsCutscenePlaying()) {
+        Minimap_PaintCutsceneInterface();
+        return;
+    }
     PaintTutorialPanel();
     Minimap_PaintButtons();
 }
+
+// The cutscene draws its own interface (its skip label, from its update): the
+// HUD adds nothing to it, neither the tutorial panel nor the buttons.
+void cGame::Minimap_PaintCutsceneInterface() {}
 
 void cGame::PaintTutorialPanel()
 {

@@ -16,7 +16,7 @@ SampleMission MovementCourse(int index)
         Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
         LowWall(2000, 2060, 100, TEX_WOOD),                  // low wall to vault
         Solid(2600, 0, 0, 2660, COURSE_WIDTH, 220, TEX_STONE), // higher wall to climb
-        Solid(3000, COURSE_WIDTH, 0, 4000, COURSE_WIDTH + 60, 400, TEX_PLASTER), // wall to run along
+        WallRunWall(3000, 4000, 400, TEX_PLASTER),           // wall to run along
         Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop
         Ground(5000, 7000, -600),
         Solid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall

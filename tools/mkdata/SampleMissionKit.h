@@ -31,6 +31,9 @@ SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t textur
 // A low wall across the course that a running hero vaults: its two faces along
 // the course are vault sides (a climbable side is only hung from, never vaulted).
 SampleBlock LowWall(int x0, int x1, int height, int16_t texture);
+// A wall along the course's left edge (its max Y) whose face toward the course is
+// the side a hero runs up; its other sides stay climbable.
+SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture);
 datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
 // A circle trigger across the middle of the course.
 datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN);

@@ -1,5 +1,6 @@
-// The hero's stealth kills frame by frame against real guards: the leap kill's
-// hold and strike distances, a dying or missing victim (or a pendulum left in
+// The hero's stealth kills frame by frame against real guards: the leap from a
+// terrace onto a guard below started with the action key, the leap kill's hold
+// and strike distances, a dying or missing victim (or a pendulum left in
 // m_victim) treated as a miss, a missed leap landing through JUMP, the ground
 // kills' strike sound and escape timer, and the silent kill of a held victim.
 #include <gtest/gtest.h>
@@ -372,4 +373,54 @@ TEST(HeroStealthKills, SilentKillOfTheHeldVictim)
         }
         g->position.Init(HERO_X + 5000, HERO_Y + 5000, 0);
     }
+}
+
+TEST(HeroStealthKills, TheActionKeyOnATerraceLeapsOntoTheGuardBelowAndKillsHim)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    // A 45 cm terrace whose edge lies 0.75 m ahead of the hero; the guard stands
+    // on the floor 3.75 m ahead with his back turned (both face +x).
+    RigidWorld* rigid = w.level()->GetRigidWorld();
+    ASSERT_NE(rigid, nullptr);
+    qvtest::TempBox terrace(rigid, HERO_X - 400, HERO_X + 75, HERO_Y - 500, HERO_Y + 500, -Fx(100), Fx(45), 1);
+    CActorHuman* g = Guard(w, 375);
+    ASSERT_NE(g, nullptr);
+    g->dir = 1024;
+    g->SetHealthPoints(100);
+    g->SetState(H::IDLE);
+    g->m_canBeQuorvanated = 1;
+    w.PlaceOnGround(Fx(HERO_X), Fx(HERO_Y), 1024);
+    h->SetAnim(A::IDLE_WAIT, CActor::ANIM_MODE);
+    h->SetState(Z::IDLE);
+    w.Play(1);
+    ASSERT_EQ(h->m_interactionableActors[CActorHero::IA_LEAP_KILL], g);
+
+    HeroInput action;
+    action.keysPressed = action.keysCurrent = Key_DS_A;
+    w.SetInput(action);
+    w.Play(1);
+    w.SetInput(HeroInput());
+    ASSERT_EQ(h->m_state, Z::HAWK_QUORVANATE);
+    ASSERT_EQ(h->m_victim, g);
+
+    w.level()->m_escape_timer = 0;
+    bool held = false, struck = false;
+    for (int f = 0; f < 200 && h->m_state == Z::HAWK_QUORVANATE; ++f) {
+        LevelFrames(w, 1);
+        held = held || g->GetState() == H::WAIT_QUORVANATE;
+        struck = struck || Played(w.Trace().back().sounds, SND_KILL_STRIKE);
+    }
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(struck);
+    EXPECT_TRUE(g->IsDying());
+    EXPECT_EQ(g->GetHealthPoints(), 0);
+    EXPECT_EQ(w.level()->m_escape_timer, ESCAPE_FRAMES);
+    // Down on the floor beside the guard, standing, the kill message up.
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_EQ(h->m_vPos.z, 0);
+    const int dx = g->position.x - h->position.x, dy = g->position.y - h->position.y;
+    EXPECT_LT(dx * dx + dy * dy, 100 * 100);
+    EXPECT_EQ(w.level()->m_messageTimer, 75);
 }

@@ -130,7 +130,7 @@ TEST_F(SampleWallRun, AHeroRunningOrJumpingAtTheWallRunsUpIt)
             const bool jump = c.jumpAtCm && ToCm(hero->m_vPos.y) >= mkdata::COURSE_WIDTH - c.jumpAtCm;
             const bool sliding = hero->m_state == ZabrinState::WALL_SLIDE;
             slid = slid || sliding;
-            Frame(toward | (jump && !sliding ? Key_DS_B : 0), sliding ? toward : 0);
+            Frame(toward | (jump && !sliding ? (int)Key_DS_B : 0), sliding ? toward : 0);
         }
         ASSERT_EQ(hero->m_state, ZabrinState::WALL_RUN)
             << "state " << (int)hero->m_state << " at y " << ToCm(hero->m_vPos.y) << " z " << ToCm(hero->m_vPos.z);

@@ -25,8 +25,8 @@ SampleBlock LowWall(int x0, int x1, int height, int16_t texture)
 SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture)
 {
     enum : int8_t { SIDE_WALL_RUN = 3, SIDE_CLIMBABLE = 8 };
-    enum { DEPTH = 60 };
-    SampleBlock b = Solid(x0, COURSE_WIDTH, 0, x1, COURSE_WIDTH + DEPTH, height, texture);
+    const int depth = 60;
+    SampleBlock b = Solid(x0, COURSE_WIDTH, 0, x1, COURSE_WIDTH + depth, height, texture);
     b.codes = {0, 0, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_WALL_RUN, SIDE_CLIMBABLE};
     return b;
 }

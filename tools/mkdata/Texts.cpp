@@ -22,6 +22,17 @@ struct Text {
 
 const Text kTexts[] = {
     {56, {"Paused", "Pause", "Pause", "Pausa", "Pausa"}},
+    // The kill messages after a leap or stealth kill, one at random.
+    {63, {"Silent and swift.", "Leise und schnell.", "Silencieux et rapide.", "Silenzioso e rapido.", "Silencioso y rápido."}},
+    {64, {"Not a sound.", "Kein Laut.", "Pas un bruit.", "Nemmeno un suono.", "Ni un ruido."}},
+    {65, {"He never saw you.", "Er hat dich nie gesehen.", "Il ne vous a jamais vu.", "Non ti ha mai visto.", "Nunca te vio."}},
+    {66, {"From the shadows.", "Aus den Schatten.", "Depuis les ombres.", "Dalle ombre.", "Desde las sombras."}},
+    {67, {"One less guard.", "Eine Wache weniger.", "Un garde de moins.", "Una guardia in meno.", "Un guardia menos."}},
+    {68, {"Clean work.", "Saubere Arbeit.", "Du travail propre.", "Lavoro pulito.", "Trabajo limpio."}},
+    {69, {"Like a falling hawk.", "Wie ein stoßender Falke.", "Comme un faucon qui fond.", "Come un falco in picchiata.", "Como un halcón en picado."}},
+    {70, {"No alarm raised.", "Kein Alarm.", "Aucune alarme.", "Nessun allarme.", "Ninguna alarma."}},
+    {71, {"Unseen, unheard.", "Ungesehen, ungehört.", "Invisible, inaudible.", "Non visto, non udito.", "Sin ser visto ni oído."}},
+    {72, {"The way is clear.", "Der Weg ist frei.", "La voie est libre.", "La via è libera.", "El camino está libre."}},
     // The minigames' and the buried chest's prompts, the supply box's refusal, the
     // interrogation's tutorial.
     {54, {"Touch the screen", "Berühre den Bildschirm", "Touchez l'écran", "Tocca lo schermo", "Toca la pantalla"}},

@@ -1,7 +1,9 @@
 #include "CharacterBoxes.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <map>
 
 #include "Actors/Animation/BoneMath.h"
 
@@ -41,6 +43,19 @@ void Pose(const SkelObject& obj, const std::vector<B_QUAT>& q, std::vector<MAT>&
     }
 }
 
+// What an animation's box follows from: each frame's bone keys and root rotation.
+std::vector<int16_t> PoseSignature(const SkelObject& obj, const SkelAnimation& a)
+{
+    std::vector<int16_t> sig;
+    for (int e = 0; e < (int)a.frames.size(); ++e) {
+        for (const BoneKey& k : a.frames[e])
+            sig.insert(sig.end(), {(int16_t)k.full, k.q[0], k.q[1], k.q[2], k.q[3]});
+        const RootKey& r = obj.rootKeys[a.fStart + e];
+        sig.insert(sig.end(), {r.qx, r.qy, r.qz, r.qw, (int16_t)a.frames[e].size()});
+    }
+    return sig;
+}
+
 } // namespace
 
 std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
@@ -52,7 +67,15 @@ std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
     const SkelMesh& skin = obj.meshes[0];
     std::vector<B_QUAT> q(B);
     std::vector<MAT> mats(B);
+    // Many animation ids play the same clip: each distinct clip is posed once.
+    std::map<std::vector<int16_t>, std::array<int16_t, 6>> posed;
     for (const SkelAnimation& a : obj.animations) {
+        std::vector<int16_t> signature = PoseSignature(obj, a);
+        auto known = posed.find(signature);
+        if (known != posed.end()) {
+            boxes.insert(boxes.end(), known->second.begin(), known->second.end());
+            continue;
+        }
         int lo[3] = {INT_MAX, INT_MAX, INT_MAX}, hi[3] = {INT_MIN, INT_MIN, INT_MIN};
         for (int e = 0; e < (int)a.frames.size(); ++e) {
             DecodeFrame(a.frames[e], B, e, q);
@@ -76,8 +99,10 @@ std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
         }
         if (lo[0] > hi[0]) // no frame or no vertex: the box stays empty
             lo[0] = lo[1] = lo[2] = hi[0] = hi[1] = hi[2] = 0;
-        for (int v : {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]})
-            boxes.push_back((int16_t)v);
+        const std::array<int16_t, 6> box = {(int16_t)lo[0], (int16_t)lo[1], (int16_t)lo[2],
+                                            (int16_t)hi[0], (int16_t)hi[1], (int16_t)hi[2]};
+        boxes.insert(boxes.end(), box.begin(), box.end());
+        posed.emplace(std::move(signature), box);
     }
     return boxes;
 }

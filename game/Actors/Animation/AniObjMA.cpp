@@ -272,8 +272,8 @@ int CAniObjMA::BuildBaseMeshes(CBaseMesh* meshes, bool)
         }
         if (!isStatic)
             continue;
-        // A static mesh owns its vertices: they take the single frame now, since
-        // the object's frame data may be released once the meshes exist.
+        // A static mesh owns its vertices: they take the single frame now, and
+        // drawing never reads the object's frame data for it again.
         bm.m_baseFlags |= CBaseMesh::FLAG_STATIC;
         const s16* frame = pMorphani->Frame(0, 0);
         TVertex* v = bm.GetVertexArray();

@@ -122,7 +122,18 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                          {2640, "the hero's death"},
                                          {2900, "the restart from the checkpoint"},
                                      },
-                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
+          {"campaign_guards_yard_2",
+           1000,
+           {
+               {470, "from the checkpoint: the patrolling pair kicked down"},
+               {730, "the weapons menu"},
+               {790, "the sword put away, a run at the shield guard"},
+               {800, "the bash: his shield is gone"},
+               {830, "knocked down"},
+               {960, "the guard he has become falls"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)

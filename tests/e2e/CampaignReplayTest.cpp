@@ -124,7 +124,7 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                                      },
                                      {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
           {"campaign_guards_yard_2",
-           1000,
+           1240,
            {
                {470, "from the checkpoint: the patrolling pair kicked down"},
                {730, "the weapons menu"},
@@ -132,6 +132,9 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
                {800, "the bash: his shield is gone"},
                {830, "knocked down"},
                {960, "the guard he has become falls"},
+               {1120, "the axe guard charges"},
+               {1180, "his axe in the ground: the boss prompt over him"},
+               {1200, "the blow from in front fells him"},
            },
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }

@@ -120,11 +120,13 @@ SampleMission GuardYard(int index)
     // A trigger runs its script on every frame the hero stands in it: each one
     // switches itself off first.
     scripts[SCRIPT_YARD].DisableWaypoint(WP_YARD).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
-    // Run by the patrolling guard's death; the exit is opened and marked before
-    // the checkpoint keeps the mission.
+    // Run by the patrolling guard's death; the exit (and the checkpoint halfway,
+    // which thus never keeps a closed exit) is opened and marked before the
+    // checkpoint keeps the mission.
     scripts[SCRIPT_FIRST_FIGHT_WON]
         .RemoveObjective(-1, beatTheGuard)
         .EnableWaypoint(WP_EXIT)
+        .EnableWaypoint(WP_HALFWAY)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
         .CheckpointAt(WP_YARD)
         .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
@@ -142,7 +144,7 @@ SampleMission GuardYard(int index)
         Trigger(1300, 0, SCRIPT_YARD),
         Trigger(3500, 0, SCRIPT_GATE),
         Trigger(5000, 0, SCRIPT_WARNING),
-        Trigger(9600, 0, SCRIPT_HALFWAY),
+        Trigger(9600, 0, SCRIPT_HALFWAY, TRIG_HERO_IN | TRIG_DISABLED),
         Trigger(13000, 0, SCRIPT_EXIT, TRIG_HERO_IN | TRIG_DISABLED),
     };
     course[WP_BRIEF].links = {WP_FOLLOWER};

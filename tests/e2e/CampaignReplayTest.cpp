@@ -111,19 +111,19 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 {
     StartFrom("campaign_training_yard");
     Play({{"campaign_guards_yard",
-                                     3000,
-                                     {
-                                         {300, "the yard, the companion beside the hero"},
-                                         {480, "the guard on his beat fights the hero"},
-                                         {640, "his death: the checkpoint"},
-                                         {960, "through the gate"},
-                                         {1120, "the patrolling pair"},
-                                         {1700, "the shield guard"},
-                                         {2300, "the axe guard and the charger"},
-                                         {2640, "the hero's death"},
-                                         {2900, "the restart from the checkpoint"},
-                                     },
-                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
+           3000,
+           {
+               {300, "the yard, the companion beside the hero"},
+               {480, "the guard on his beat fights the hero"},
+               {640, "his death: the checkpoint"},
+               {960, "through the gate"},
+               {1120, "the patrolling pair"},
+               {1700, "the shield guard"},
+               {2300, "the axe guard and the charger"},
+               {2640, "the hero's death"},
+               {2900, "the restart from the checkpoint"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
           {"campaign_guards_yard_2",
            1240,
            {

@@ -140,6 +140,25 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
+// From the first checkpoint the hero runs past the axe guard and the charger to
+// the halfway checkpoint, which Play then goes on from.
+TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
+{
+    StartFrom("campaign_guards_yard_2");
+    Play({{"campaign_guards_yard_3",
+           900,
+           {
+               {200, "Play: on from the first checkpoint"},
+               {570, "past the axe guard"},
+               {620, "a swerve round the charger"},
+               {690, "the halfway checkpoint, the grenadier ahead"},
+               {740, "the pause menu"},
+               {780, "return to the main menu?"},
+               {880, "the main menu"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+}
+
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
     WriteCampaignHome(Home(), ROOFTOPS);

@@ -306,8 +306,21 @@ TEST_F(NpcRanged, GrenadierHoldsItsBombThenLetsItGoAtItsFrame)
     EXPECT_EQ(bomb->m_vSpd.x, -65536) << "thrown toward the hero";
     EXPECT_EQ(bomb->m_vSpd.y, 0);
     EXPECT_EQ(bomb->m_vPos.x, Fx(bomb->position.x));
+    // From the hand, in centimetres: the model's placeholder scaled as it is drawn.
+    EXPECT_GT(bomb->position.z - n->position.z, 100);
+    EXPECT_LT(bomb->position.z - n->position.z, 250);
     RunUntilLeft(n, H::GRENARDIER_THROW_BOMB, 100);
     EXPECT_EQ(n->GetState(), H::IDLE);
+
+    // The bomb goes off: its explosion ends, though the sample's has no animation
+    // to play, and the grenadier has his next bomb.
+    bomb->EndFlight();
+    ASSERT_EQ(level->ExplodeBomb(bomb), blast);
+    EXPECT_TRUE(blast->IsActive());
+    for (int i = 0; i < 100 && blast->IsActive(); ++i)
+        blast->Update();
+    EXPECT_FALSE(blast->IsActive());
+    EXPECT_TRUE(n->ThrowBomb()) << "a second bomb";
 }
 
 TEST_F(NpcRanged, SniperWaitsForItsTargetThenThrows)

@@ -317,7 +317,10 @@ int LevelObject::Update()
     case IDLE: UpdateIdle(); break;
     case DESTROIED: {
         const bool step = m_actorType != KIND_SMOKE || !g_pGame || (g_pGame->_nFrameCounter & 1) == 0;
-        if (step && SetNextFrame(1, 0)) {
+        // An effect whose model has no animation has nothing to play: it is over at
+        // once, or it would hold its pool slot (and its thrower) for ever.
+        const bool effect = m_actorType == KIND_EXPLOSION || m_actorType == KIND_SMOKE;
+        if (step && ((effect && !m_pAnimation) || SetNextFrame(1, 0))) {
             m_state = FADE_AND_DIE;
             if (m_actorType == KIND_EXPLOSION || m_actorType == KIND_SMOKE)
                 clearActorFlag(ACTOR_FLAG_ACTIVE);

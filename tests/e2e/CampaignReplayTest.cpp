@@ -141,8 +141,8 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 }
 
 // From the first checkpoint the hero runs past the axe guard and the charger to
-// the halfway checkpoint, which Play then goes on from.
-TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
+// the halfway checkpoint, which Play then goes on from, to the grenadier's bombs.
+TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointPastTheChargerToTheGrenadier)
 {
     StartFrom("campaign_guards_yard_2");
     Play({{"campaign_guards_yard_3",
@@ -155,6 +155,17 @@ TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
                {740, "the pause menu"},
                {780, "return to the main menu?"},
                {880, "the main menu"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
+          {"campaign_guards_yard_4",
+           340,
+           {
+               {160, "Play: on from the halfway checkpoint, the grenadier ahead"},
+               {212, "his bomb in flight"},
+               {218, "the bomb hits the hero"},
+               {270, "the grenadier backs away"},
+               {280, "caught up with, he draws his sword"},
+               {290, "the sword master comes"},
            },
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }

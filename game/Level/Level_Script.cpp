@@ -192,6 +192,10 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             break;
         case ACT_END_MISSION:
         case ACT_END_MISSION_MOVIE: {
+            // A trigger runs its script on every frame the hero stands in it: an
+            // end already under way is not started anew, or its wait never ran out.
+            if (m_switchingLevels != 0)
+                break;
             const bool movie = action.type == ACT_END_MISSION_MOVIE;
             m_nextLevel = (u8)P(movie ? 2 : 0);
             m_nextMission = (u8)(P(movie ? 3 : 1) - 1);

@@ -236,6 +236,16 @@ TEST(ScriptLevelSwitch, EndOfMissionValuesReachTheLevel)
     EXPECT_EQ(l.m_levelSwitchTimer, 18);
     EXPECT_EQ(l.m_switchingLevels, 1);
     EXPECT_EQ(l.m_pVideoScriptAction, nullptr);
+    // Run again on a later frame (the hero still in the exit's trigger), the end
+    // under way keeps its wait and its next mission.
+    l.m_levelSwitchTimer = 7;
+    l.RunScript(1, -1, 0);
+    l.RunScript(0, -1, 0);
+    EXPECT_EQ(l.m_levelSwitchTimer, 7);
+    EXPECT_EQ(l.m_nextLevel, 3);
+    EXPECT_EQ(l.m_switchingLevels, 1);
+    // Once that end has been dealt with, the movie's end takes its place.
+    l.m_switchingLevels = 0;
     l.RunScript(1, -1, 0);
     EXPECT_EQ(l.m_nextLevel, 5);
     EXPECT_EQ(l.m_nextMission, 0);

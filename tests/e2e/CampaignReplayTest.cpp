@@ -141,8 +141,9 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 }
 
 // From the first checkpoint the hero runs past the axe guard and the charger to
-// the halfway checkpoint, which Play then goes on from, to the grenadier's bombs.
-TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointPastTheChargerToTheGrenadier)
+// the halfway checkpoint, which Play then goes on from: the grenadier's bomb, the
+// sword master's duels to his death and the exit to the rooftops.
+TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
 {
     StartFrom("campaign_guards_yard_2");
     Play({{"campaign_guards_yard_3",
@@ -158,16 +159,24 @@ TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointPastTheChargerToTheGrenadie
            },
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
           {"campaign_guards_yard_4",
-           340,
+           1900,
            {
                {160, "Play: on from the halfway checkpoint, the grenadier ahead"},
                {212, "his bomb in flight"},
-               {218, "the bomb hits the hero"},
-               {270, "the grenadier backs away"},
-               {280, "caught up with, he draws his sword"},
-               {290, "the sword master comes"},
+               {220, "the bomb has hit the hero"},
+               {280, "caught up with, the grenadier draws his sword"},
+               {300, "the sword master's blow: the boss icon over him"},
+               {490, "his blows evaded, dizzy: the kick button starts a duel"},
+               {508, "the duel: the boss icon over him asks for the sword"},
+               {520, "the first duel won"},
+               {1470, "the final duel: the boss icon over him"},
+               {1540, "the sword master dead"},
+               {1640, "the exit: the yard is behind the hero"},
+               {1700, "the mission's end: the combat training's new page"},
+               {1720, "over the rooftops: loading"},
+               {1880, "the rooftops run"},
            },
-           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});
 }
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)

@@ -1,5 +1,6 @@
 #include "SampleMinigames.h"
 
+#include "ByteWriter.h"
 #include "MinigameWriter.h"
 #include "SpriteWriter.h"
 
@@ -19,6 +20,39 @@ enum { GUIDED_END = 255 };
 
 // The pickpocketing field's modules: the brush, the key, a coin, the purse, the exit.
 enum { M_BRUSH, M_KEY, M_COIN, M_PURSE, M_EXIT };
+// The brush: a disc in a square of the size the game draws its texture at, so
+// that what the finger shows of the field is what it uncovers.
+enum { BRUSH_SQUARE = 64, BRUSH_RADIUS = 26 };
+// The purse's inside on the screen, and its mouth at the top right corner, where
+// the key leaves it.
+enum { PURSE_X = 120, PURSE_Y = 80, PURSE_W = 240, PURSE_H = 180, MOUTH_W = 40, MOUTH_H = 30 };
+
+bool InBrush(int x, int y)
+{
+    const int dx = 2 * x + 1 - BRUSH_SQUARE, dy = 2 * y + 1 - BRUSH_SQUARE;
+    return dx * dx + dy * dy < 4 * BRUSH_RADIUS * BRUSH_RADIUS;
+}
+
+PickpocketShape BrushShape()
+{
+    PickpocketShape s{BRUSH_SQUARE, {}};
+    for (int y = 0; y < BRUSH_SQUARE; y++) {
+        int first = -1, last = -1;
+        for (int x = 0; x < BRUSH_SQUARE; x++)
+            if (InBrush(x, y)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        s.rows.push_back({first, last});
+    }
+    return s;
+}
+
+PickpocketShape Coloured(PickpocketShape s, std::array<uint8_t, 3> colour)
+{
+    s.colour = colour;
+    return s;
+}
 
 } // namespace
 
@@ -38,15 +72,32 @@ std::vector<uint8_t> BuildInterrogationSheet()
 
 std::vector<uint8_t> BuildPickpocketSheet()
 {
-    const std::vector<PickpocketShape> shapes = {RectShape(30, 1), RectShape(24, 12), RectShape(16, 16),
-                                                 RectShape(200, 150), RectShape(30, 30)};
+    const std::vector<PickpocketShape> shapes = {
+        BrushShape(), Coloured(RectShape(24, 12), {230, 190, 60}), Coloured(RectShape(16, 16), {200, 200, 215}),
+        Coloured(RectShape(PURSE_W, PURSE_H), {120, 78, 44}), Coloured(RectShape(MOUTH_W, MOUTH_H), {235, 215, 160})};
+    const int mouthX = PURSE_X + PURSE_W - MOUTH_W - 10, mouthY = PURSE_Y + 10;
     const std::vector<PickpocketRecord> field = {
-        {M_PURSE, 100, 100, PickpocketFlags(PICKPOCKET_BAG, 0, 0)},
-        {M_KEY, 150, 150, PickpocketFlags(PICKPOCKET_KEY, 1, 0)},
-        {M_COIN, 220, 170, PickpocketFlags(PICKPOCKET_OBJECT, 1, 1)},
-        {M_EXIT, 360, 200, PickpocketFlags(PICKPOCKET_EXIT, 0, 0)},
+        {M_PURSE, PURSE_X, PURSE_Y, PickpocketFlags(PICKPOCKET_BAG, 0, 0)},
+        {M_KEY, 150, 220, PickpocketFlags(PICKPOCKET_KEY, 1, 0)},
+        {M_COIN, 230, 150, PickpocketFlags(PICKPOCKET_OBJECT, 1, 1)},
+        {M_EXIT, mouthX, mouthY, PickpocketFlags(PICKPOCKET_EXIT, 0, 0)},
     };
-    return BuildSpriteStream(PickpocketSheet(shapes, {field}));
+    // Under the field: the purse's leather and its pale mouth.
+    const std::vector<PickpocketRecord> scene = {{M_PURSE, PURSE_X, PURSE_Y, 0}, {M_EXIT, mouthX, mouthY, 0}};
+    return BuildSpriteStream(PickpocketSheet(shapes, {field}, scene));
+}
+
+std::vector<uint8_t> BuildPickpocketBrushTexture()
+{
+    RgbaImage image;
+    image.width = image.height = BRUSH_SQUARE;
+    image.pixels.assign((size_t)BRUSH_SQUARE * BRUSH_SQUARE * 4, 0);
+    for (int y = 0; y < BRUSH_SQUARE; y++)
+        for (int x = 0; x < BRUSH_SQUARE; x++)
+            image.pixels[((size_t)y * BRUSH_SQUARE + x) * 4 + 3] = InBrush(x, y) ? 0 : 255;
+    ByteWriter record;
+    WriteTextureRecord(record, image, TEX_RGBA8888, true);
+    return record.data();
 }
 
 } // namespace mkdata

@@ -8,11 +8,17 @@
 namespace mkdata {
 
 enum { SLOT_INTERROGATION_SCENE = 33, SLOT_PICKPOCKET = 35 };
+// The textures library's id of the pickpocketing brush.
+enum { TEXTURE_PICKPOCKET_BRUSH = 10010 };
 
 // Configuration 0 is the guided tutorial, 1 the one the rooftops mission picks.
 std::vector<uint8_t> BuildInterrogationConfigsBar();
 std::vector<uint8_t> BuildInterrogationSheet();
-// One field (configuration 0): a key to drag from the purse past a moving coin to the exit.
+// One field (configuration 0): a key to drag inside the purse past a coin to the
+// purse's mouth; under it the purse's picture.
 std::vector<uint8_t> BuildPickpocketSheet();
+// The brush the finger clears the cover with: black, transparent in the disc of
+// the sheet's brush module.
+std::vector<uint8_t> BuildPickpocketBrushTexture();
 
 } // namespace mkdata

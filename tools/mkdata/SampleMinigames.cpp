@@ -1,8 +1,12 @@
 #include "SampleMinigames.h"
 
 #include "ByteWriter.h"
+#include "Lettering.h"
 #include "MinigameWriter.h"
+#include "SheetBuilder.h"
 #include "SpriteWriter.h"
+
+#include <string>
 
 namespace mkdata {
 
@@ -46,6 +50,20 @@ PickpocketShape BrushShape()
         s.rows.push_back({first, last});
     }
     return s;
+}
+
+// The minigames' result words and the start word of the countdown, by language.
+const char* const kWon[] = {"Success", "Geschafft", "Réussi", "Riuscito", "Logrado"};
+const char* const kLost[] = {"Failed", "Gescheitert", "Échoué", "Fallito", "Fallido"};
+const char* const kGo[] = {"Go!", "Los!", "Partez !", "Via!", "¡Ya!"};
+enum { LANGUAGES = 5, RESULT_W = 260, RESULT_H = 70, COUNT_SIZE = 80, GO_W = 140, FRAMES_PER_COUNT = 3 };
+
+SheetBuilder::Painter WordPainter(const std::string& word, int size, Rgba fill)
+{
+    return [word, size, fill](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 12, 3, kGold, fill);
+        PaintLettering(c, x, y, w, h, word, size, kWhite, kGoldLight);
+    };
 }
 
 PickpocketShape Coloured(PickpocketShape s, std::array<uint8_t, 3> colour)
@@ -98,6 +116,31 @@ std::vector<uint8_t> BuildPickpocketBrushTexture()
     ByteWriter record;
     WriteTextureRecord(record, image, TEX_RGBA8888, true);
     return record.data();
+}
+
+} // namespace mkdata
+
+namespace mkdata {
+
+std::vector<uint8_t> BuildCountdownSheet(int language)
+{
+    const int l = language >= 0 && language < LANGUAGES ? language : 0;
+    SheetBuilder b;
+    // The results fill the screen from its corner: the word in the middle.
+    const int resultX = (480 - RESULT_W) / 2, resultY = (320 - RESULT_H) / 2;
+    b.AddPicture(RESULT_W, RESULT_H, WordPainter(kWon[l], 36, {30, 110, 60, 240}), resultX, resultY);
+    b.AddPicture(RESULT_W, RESULT_H, WordPainter(kLost[l], 36, {130, 30, 30, 240}), resultX, resultY);
+    // The countdown is drawn at the screen's middle.
+    const int counts[3] = {b.AddModule(COUNT_SIZE, COUNT_SIZE, WordPainter("3", 48, kNight)),
+                           b.AddModule(COUNT_SIZE, COUNT_SIZE, WordPainter("2", 48, kNight)),
+                           b.AddModule(COUNT_SIZE, COUNT_SIZE, WordPainter("1", 48, kNight))};
+    for (int m : counts)
+        for (int i = 0; i < FRAMES_PER_COUNT; ++i)
+            b.AddFrame({{m, -COUNT_SIZE / 2, -COUNT_SIZE / 2, 0}});
+    const int go = b.AddModule(GO_W, COUNT_SIZE, WordPainter(kGo[l], 40, {30, 110, 60, 240}));
+    for (int i = 0; i < FRAMES_PER_COUNT; ++i)
+        b.AddFrame({{go, -GO_W / 2, -COUNT_SIZE / 2, 0}});
+    return b.Build();
 }
 
 } // namespace mkdata

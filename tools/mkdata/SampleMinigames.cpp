@@ -19,6 +19,9 @@ namespace {
 const std::vector<std::pair<int, int>> kPlaces = {{120, 110}, {240, 90},  {360, 120},
                                                   {180, 210}, {300, 220}, {240, 160}};
 enum { SCENE_FRAMES = 60, TUTORIAL_TIME = 30, CONFIG_TIME = 20, RADIUS = 60, NEXT_AT = 30 };
+// The last guided circle lets the end mark in only when it is nearly missed (the
+// circles stop there), so that it can be touched at the size it asks for.
+enum { LAST_GUIDED_NEXT_AT = 18 };
 // The end of the tutorial's guided part.
 enum { GUIDED_END = 255 };
 
@@ -66,6 +69,15 @@ SheetBuilder::Painter WordPainter(const std::string& word, int size, Rgba fill)
     };
 }
 
+// The interrogation's screen pieces (slot 34), drawn at a circle's centre: the
+// mark a circle closes on (the size from which it may be touched), a missed and
+// a hit circle, the circles' numbers; the time bar's end; the help buttons.
+enum {
+    UI_MARK = 15, UI_MISSED = 16, UI_HIT = 17, UI_LABEL0 = 17, UI_LABELS = 9, UI_BAR_END = 36, UI_HELP_RESTART = 53,
+    UI_HELP_BACK = 54, UI_FRAMES = 55, MARK_RADIUS = 34, DOT_RADIUS = 15, LABEL_SIZE = 24, HELP_BUTTON_W = 100,
+    HELP_BUTTON_H = 36
+};
+
 PickpocketShape Coloured(PickpocketShape s, std::array<uint8_t, 3> colour)
 {
     s.colour = colour;
@@ -76,7 +88,12 @@ PickpocketShape Coloured(PickpocketShape s, std::array<uint8_t, 3> colour)
 
 std::vector<uint8_t> BuildInterrogationConfigsBar()
 {
-    InterrogationConfigRecord tutorial{TUTORIAL_TIME, {{1, 0, RADIUS, NEXT_AT}, {GUIDED_END, 1, RADIUS, -1}, {2, 2, RADIUS, -1}}};
+    // The tutorial: the practice circle, then the guided sequence up to its end mark.
+    InterrogationConfigRecord tutorial{TUTORIAL_TIME,
+                                       {{1, 0, RADIUS, -1},
+                                        {1, 1, RADIUS, NEXT_AT},
+                                        {2, 2, RADIUS, LAST_GUIDED_NEXT_AT},
+                                        {GUIDED_END, 3, RADIUS, -1}}};
     InterrogationConfigRecord questioning{CONFIG_TIME, {}};
     for (int i = 0; i < (int)kPlaces.size(); ++i)
         questioning.circles.push_back({i + 1, i, RADIUS, i + 1 < (int)kPlaces.size() ? NEXT_AT : -1});
@@ -121,6 +138,59 @@ std::vector<uint8_t> BuildPickpocketBrushTexture()
 } // namespace mkdata
 
 namespace mkdata {
+
+std::vector<uint8_t> BuildInterrogationUiSheet()
+{
+    SheetBuilder b;
+    const int markSide = 2 * MARK_RADIUS + 2, dotSide = 2 * DOT_RADIUS + 2;
+    const int mark = b.AddModule(markSide, markSide, [](Canvas& c, int x, int y, int, int) {
+        c.Ring(x + MARK_RADIUS + 1, y + MARK_RADIUS + 1, MARK_RADIUS, 2, {255, 255, 255, 150});
+    });
+    const int missed = b.AddModule(dotSide, dotSide, [](Canvas& c, int x, int y, int w, int h) {
+        c.Disc(x + w / 2, y + h / 2, DOT_RADIUS, {170, 40, 40, 255});
+        c.Line(x + 9, y + 9, x + w - 10, y + h - 10, 3, kWhite);
+        c.Line(x + w - 10, y + 9, x + 9, y + h - 10, 3, kWhite);
+    });
+    const int hit = b.AddModule(dotSide, dotSide, [](Canvas& c, int x, int y, int w, int h) {
+        c.Disc(x + w / 2, y + h / 2, DOT_RADIUS, {40, 160, 70, 255});
+        c.Ring(x + w / 2, y + h / 2, DOT_RADIUS, 2, kGoldLight);
+    });
+    std::vector<int> labels;
+    for (int n = 1; n <= UI_LABELS; ++n)
+        labels.push_back(b.AddModule(LABEL_SIZE, LABEL_SIZE, [n](Canvas& c, int x, int y, int w, int h) {
+            PaintLettering(c, x, y, w, h, std::to_string(n), 20, kWhite, kGoldLight);
+        }));
+    const int barEnd = b.AddModule(8, 10, BoxPainter(kGoldLight, kGold, 2, 1));
+    const int restart = b.AddModule(HELP_BUTTON_W, HELP_BUTTON_H, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 8, 2, kGold, kNight);
+        c.Arc(x + w / 2, y + h / 2, 11, 3, 40, 320, kGoldLight);
+        c.Arrow(x + w / 2 + 6, y + h / 2 - 14, 8, 10, 1, kGoldLight);
+    });
+    const int back = b.AddModule(HELP_BUTTON_W, HELP_BUTTON_H, [](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, 8, 2, kGold, kNight);
+        c.Arrow(x + w / 2 - 12, y + h / 2 - 9, 24, 18, -1, kGoldLight);
+    });
+    auto centred = [](int module, int side) { return datakit::SpriteFModule{module, -side / 2, -side / 2, 0}; };
+    for (int f = 0; f <= UI_FRAMES; ++f) {
+        if (f == UI_MARK)
+            b.AddFrame({centred(mark, markSide)});
+        else if (f == UI_MISSED)
+            b.AddFrame({centred(missed, dotSide)});
+        else if (f == UI_HIT)
+            b.AddFrame({centred(hit, dotSide)});
+        else if (f > UI_LABEL0 && f <= UI_LABEL0 + UI_LABELS)
+            b.AddFrame({centred(labels[f - UI_LABEL0 - 1], LABEL_SIZE)});
+        else if (f == UI_BAR_END)
+            b.AddFrame({{barEnd, 0, -2, 0}});
+        else if (f == UI_HELP_RESTART)
+            b.AddFrame({{restart, -HELP_BUTTON_W - 10, 30, 0}});
+        else if (f == UI_HELP_BACK)
+            b.AddFrame({{back, 10, 30, 0}});
+        else
+            b.AddFrame({});
+    }
+    return b.Build();
+}
 
 std::vector<uint8_t> BuildCountdownSheet(int language)
 {

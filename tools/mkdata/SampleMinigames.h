@@ -7,13 +7,15 @@
 
 namespace mkdata {
 
-enum { SLOT_INTERROGATION_SCENE = 33, SLOT_PICKPOCKET = 35, FIRST_COUNTDOWN_SLOT = 36, COUNTDOWN_SLOTS = 5 };
+enum { SLOT_INTERROGATION_SCENE = 33, SLOT_INTERROGATION_UI = 34, SLOT_PICKPOCKET = 35, FIRST_COUNTDOWN_SLOT = 36, COUNTDOWN_SLOTS = 5 };
 // The textures library's id of the pickpocketing brush.
 enum { TEXTURE_PICKPOCKET_BRUSH = 10010 };
 
 // Configuration 0 is the guided tutorial, 1 the one the rooftops mission picks.
 std::vector<uint8_t> BuildInterrogationConfigsBar();
 std::vector<uint8_t> BuildInterrogationSheet();
+// The interrogation's circles, marks and numbers, the time bar's end and the help buttons.
+std::vector<uint8_t> BuildInterrogationUiSheet();
 // One field (configuration 0): a key to drag inside the purse past a coin to the
 // purse's mouth; under it the purse's picture.
 std::vector<uint8_t> BuildPickpocketSheet();

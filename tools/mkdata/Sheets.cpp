@@ -618,6 +618,7 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
         streams[79 + mission] = CourseMap(mission);
     // The minigames' layouts and fields.
     streams[SLOT_INTERROGATION_SCENE] = BuildInterrogationSheet();
+    streams[SLOT_INTERROGATION_UI] = BuildInterrogationUiSheet();
     streams[SLOT_PICKPOCKET] = BuildPickpocketSheet();
     for (int language = 0; language < COUNTDOWN_SLOTS; ++language)
         streams[FIRST_COUNTDOWN_SLOT + language] = BuildCountdownSheet(language);

@@ -60,11 +60,12 @@ SampleMission MovementCourse(int index)
     scripts[2].Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[3].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME).WallRun(true);
     scripts[4].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    // The checkpoint saves the mission as it stands: after the exit is open.
     scripts[5]
-        .CheckpointAt(WP_CHECKPOINT)
         .RemoveObjective(-1, objective1)
         .EnableWaypoint(WP_EXIT)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
+        .CheckpointAt(WP_CHECKPOINT)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
 

@@ -113,8 +113,8 @@ SampleMission GuardYard(int index)
     // A trigger runs its script on every frame the hero stands in it: each one
     // switches itself off first.
     scripts[SCRIPT_YARD].DisableWaypoint(WP_YARD).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
-    // Run by the patrolling guard's death. The checkpoint saves the mission as it
-    // stands: after the exit is open.
+    // Run by the patrolling guard's death; the exit is opened and marked before
+    // the checkpoint keeps the mission.
     scripts[SCRIPT_FIRST_FIGHT_WON]
         .RemoveObjective(-1, beatTheGuard)
         .EnableWaypoint(WP_EXIT)

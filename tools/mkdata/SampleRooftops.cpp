@@ -218,8 +218,7 @@ SampleMission Rooftops(int index)
     scripts[2].Message(line(T_LADDER), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[3].Cutscene(0, 0);
     scripts[4].Message(line(T_BEAM), true, SAMPLE_FACE, MESSAGE_TIME);
-    // The checkpoint saves the mission as it stands: after the exit is open, so
-    // that a game continued from it can be ended.
+    // The exit is opened and marked before the checkpoint keeps the mission.
     scripts[5]
         .RemoveObjective(-1, objective1)
         .EnableWaypoint(WP_EXIT)

@@ -1,6 +1,8 @@
 // Reads one objects-library entry through a resource stream without ever going
 // past the entry: every read is checked against the bytes left, and the first
-// short read makes the reader fail for good (values then read as 0).
+// short read makes the reader fail for good (values then read as 0). The entry's
+// many small values are served from a look-ahead of the stream that never
+// reaches past the entry or the stream's end; the stream is not used beside it.
 #pragma once
 #include "common/Types.h"
 
@@ -8,7 +10,10 @@ class LZMAFile;
 
 class CAniReader {
 public:
-    CAniReader(LZMAFile* file, int entrySize) : m_pFile(file), m_nSize(entrySize), m_nPos(0), m_bFailed(file == nullptr) {}
+    CAniReader(LZMAFile* file, int entrySize)
+        : m_pFile(file), m_nSize(entrySize), m_nPos(0), m_bFailed(file == nullptr), m_nAheadPos(0), m_nAheadLen(0)
+    {
+    }
 
     int U8();
     int S8() { return (s8)U8(); }
@@ -31,8 +36,15 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
+    enum { AHEAD_SIZE = 4096 };
+    // Fills the look-ahead with what the entry and the stream still hold, up to
+    // its size: false when that is less than `need` bytes or the stream fails.
+    bool Refill(int need);
+
     LZMAFile* m_pFile;
     int m_nSize;
     int m_nPos;
     bool m_bFailed;
+    int m_nAheadPos, m_nAheadLen;
+    u8 m_ahead[AHEAD_SIZE];
 };

@@ -60,26 +60,6 @@ bool CAniReader::Read(void* out, int size)
     return true;
 }
 
-int CAniReader::U8()
-{
-    u8 b = 0;
-    return Read(&b, 1) ? b : 0;
-}
-
-int CAniReader::U16()
-{
-    u8 b[2] = {0, 0};
-    return Read(b, 2) ? (b[0] | (b[1] << 8)) : 0;
-}
-
-u32 CAniReader::U32()
-{
-    u8 b[4] = {0, 0, 0, 0};
-    if (!Read(b, 4))
-        return 0;
-    return (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
-}
-
 bool CAniReader::S16s(s16* out, int n)
 {
     enum { CHUNK = 32 };

@@ -15,12 +15,24 @@ public:
     {
     }
 
-    int U8();
+    int U8()
+    {
+        const u8* p = Take(1);
+        return p ? p[0] : 0;
+    }
     int S8() { return (s8)U8(); }
     int S16() { return (s16)U16(); }
-    int U16();
+    int U16()
+    {
+        const u8* p = Take(2);
+        return p ? p[0] | (p[1] << 8) : 0;
+    }
     s32 S32() { return (s32)U32(); }
-    u32 U32();
+    u32 U32()
+    {
+        const u8* p = Take(4);
+        return p ? (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24) : 0;
+    }
     bool Read(void* out, int size);
     // n little-endian s16 values with one read per 32 (the load reads thousands
     // of small records); all 0 when the entry ends first.
@@ -37,6 +49,18 @@ public:
 
 private:
     enum { AHEAD_SIZE = 4096 };
+    // The next n (at most 4) bytes: straight from the look-ahead when it holds
+    // them, else read into a small scratch; null once the reader has failed.
+    const u8* Take(int n)
+    {
+        if (!m_bFailed && m_nAheadLen - m_nAheadPos >= n) {
+            const u8* p = m_ahead + m_nAheadPos;
+            m_nAheadPos += n;
+            m_nPos += n;
+            return p;
+        }
+        return Read(m_scratch, n) ? m_scratch : nullptr;
+    }
     // Fills the look-ahead with what the entry and the stream still hold, up to
     // its size: false when that is less than `need` bytes or the stream fails.
     bool Refill(int need);
@@ -47,4 +71,5 @@ private:
     bool m_bFailed;
     int m_nAheadPos, m_nAheadLen;
     u8 m_ahead[AHEAD_SIZE];
+    u8 m_scratch[4];
 };

@@ -87,7 +87,7 @@ TEST_F(StringManagerTest, RefreshFailuresKeepLoadedPacks)
 {
     auto tooFew = datakit::BuildBar(std::vector<std::vector<uint8_t>>(44, datakit::BuildStringPack({"x"})));
     auto pastEnd = datakit::BuildLanguageFile(Packs("de"));
-    pastEnd.resize(pastEnd.size() - 3);
+    pastEnd.erase(pastEnd.end() - 3, pastEnd.end());
     struct Case {
         const char* what;
         int lang;

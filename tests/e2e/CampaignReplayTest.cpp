@@ -1,6 +1,7 @@
 // The sample campaign played through by the game binary headless, as a player
-// would, from the front end: every mission from its start to its end, and the
-// interruptions a phone brings (the background, the pause menu, quitting).
+// would, from the front end: every mission from its start to its end, a death in
+// each and the restart from its checkpoint, and the interruptions a phone brings
+// (the background, the pause menu, quitting).
 // Each replay is one or more runs ("legs") on one home folder; a leg's input
 // script and its references (reduced frames at named points, the save files at
 // its end) lie in tests/fixtures/replay/<leg>/. A replay that goes on from an
@@ -163,6 +164,52 @@ TEST_F(CampaignReplay, TheGateHomeEndsTheCampaign)
                {580, "a new game: the hard way is open"},
            },
            {TRAINING_YARD, false, CAMPAIGN_WON, TRAINING_YARD}}});
+}
+
+TEST_F(CampaignReplay, ADeathInTheTrainingYardRestartsItFromItsStartThenFromItsCheckpoint)
+{
+    WriteCampaignHome(Home(), TRAINING_YARD);
+    Play({{"campaign_training_yard_deaths",
+           1360,
+           {
+               {300, "the training yard from the mission menu"},
+               {340, "into the gap without a jump"},
+               {380, "the hero's death on the pit's floor"},
+               {480, "the death message"},
+               {620, "the restart from the yard's start"},
+               {680, "over the gap"},
+               {960, "the checkpoint"},
+               {1020, "off the lower yard's side"},
+               {1100, "the death message, before the touch that ends it"},
+               {1200, "the restart from the checkpoint: the orbs kept, the mark on the exit"},
+               {1220, "the exit: the mission's end"},
+               {1260, "the guards' yard loads"},
+               {1340, "the guards' yard runs"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+}
+
+TEST_F(CampaignReplay, ADeathAtTheGateHomeRestartsItFromItsCheckpointWithNothingLost)
+{
+    StartFrom("campaign_rooftops");
+    Play({{"campaign_gate_home_death",
+           820,
+           {
+               {160, "the gate home, going on from the rooftops"},
+               {320, "off the yard's side"},
+               {360, "the hero's death"},
+               {400, "the death message"},
+               {560, "the death over: the gate home loads again"},
+               {640, "the restart from the checkpoint at the yard's start"},
+               {760, "over the low wall"},
+               {800, "on toward the gate"},
+           },
+           {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
+    if (IsSkipped())
+        return;
+    // The death and the restart leave the campaign's progress as it was.
+    EXPECT_TRUE(ReadAll(Home() / "options.sav") == ReadAll(References("campaign_rooftops") / "options.sav"))
+        << "the profile changed";
 }
 
 TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)

@@ -1,6 +1,6 @@
 // The gap of the sample course through the running level: a hero who steps into
 // it falls into the pit below, lands on the pit's floor and dies of the fall; he
-// stays there, never falling on without end.
+// stays there, never falling on without end, under the death message.
 #include <gtest/gtest.h>
 
 #include "Actors/Hero/CActorHero.h"
@@ -67,12 +67,21 @@ TEST(SamplePit, AHeroSteppingIntoTheGapDiesOfTheFallOnThePitFloor)
     EXPECT_GE(ToCm(hero->m_vPos.x), GAP_X0_CM);
     EXPECT_LE(ToCm(hero->m_vPos.x), GAP_X1_CM);
 
-    // He lies there: the fall is over.
+    // He lies there: the fall is over. Once he is dead the death message is up,
+    // with a text to read over the box.
+    bool told = false;
     for (int i = 0; i < LYING_FRAMES; ++i) {
         level->update();
         ASSERT_NEAR(ToCm(hero->m_vPos.z), PIT_FLOOR_CM, ON_FLOOR_CM) << "frame " << i << " after the death";
         ASSERT_TRUE(Dead(hero));
+        if (hero->m_state == ZabrinState::DEAD && !told) {
+            told = true;
+            EXPECT_TRUE(level->m_isMessageActive);
+            const unsigned short* text = level->m_nMsgString[0];
+            EXPECT_TRUE(text && text[0]) << "the death message has no text";
+        }
     }
+    EXPECT_TRUE(told) << "the hero never reached his death sequence";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

@@ -16,35 +16,12 @@ std::vector<std::string> s_log;
 // The texture step's result once every texture is in, and how often it may be asked.
 enum { TEXTURES_DONE = 1001, TEXTURE_STEPS_MAX = 1000 };
 
-std::string MakeDataSet()
-{
-    char pattern[] = "/tmp/qv_sample_XXXXXX";
-    const char* root = mkdtemp(pattern);
-    if (!root)
-        return {};
-    const std::string res = std::string(root) + "/res";
-    // The path is the build's own and the folder one just made: nothing outside goes in.
-    const std::string command = std::string("'") + QV_MKDATA + "' '" + res + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return res;
-}
-
-struct DataSetFolder {
-    std::string res = MakeDataSet();
-    ~DataSetFolder()
-    {
-        if (!res.empty())
-            std::filesystem::remove_all(std::filesystem::path(res).parent_path());
-    }
-};
-
 } // namespace
 
 const std::string& SampleWorld::ResDir()
 {
-    static DataSetFolder folder;
-    return folder.res;
+    static const std::string res = QV_SAMPLE_DATA_DIR;
+    return res;
 }
 
 SampleWorld::SampleWorld(bool textures) : m_textures(textures)

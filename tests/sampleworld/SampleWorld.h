@@ -1,6 +1,6 @@
-// The sample data set as the game plays it: mkdata writes the whole "/Res" tree
-// once per test program into a fresh folder, and each SampleWorld puts a game
-// and its level on it as the start-up does, with every log line kept.
+// The sample data set as the game plays it: the build's own "/Res" tree (written
+// once by the build, read only), and each SampleWorld puts a game and its level
+// on it as the start-up does, with every log line kept.
 #pragma once
 #include <string>
 #include <vector>
@@ -27,7 +27,7 @@ public:
     // textures library. 0, or the first failing step's code.
     int InitMission();
 
-    // The folder behind "/Res/" (written once, shared by every world of the program).
+    // The folder behind "/Res/": the data set the build wrote.
     static const std::string& ResDir();
     // Log lines of the "[Exception]" level since the world was made.
     std::vector<std::string> Errors() const;

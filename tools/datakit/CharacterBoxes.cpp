@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <map>
+#include <set>
 
 #include "Actors/Animation/BoneMath.h"
 
@@ -56,6 +57,22 @@ std::vector<int16_t> PoseSignature(const SkelObject& obj, const SkelAnimation& a
     return sig;
 }
 
+// The skin's vertices with distinct links: a vertex that another repeats (the
+// same box worn in several looks) cannot move the box.
+std::vector<std::vector<SkinLink>> DistinctLinks(const SkelMesh& skin)
+{
+    std::vector<std::vector<SkinLink>> distinct;
+    std::set<std::vector<int16_t>> seen;
+    for (int k = 0; k < skin.nv && k < (int)skin.links.size(); ++k) {
+        std::vector<int16_t> key;
+        for (const SkinLink& l : skin.links[k])
+            key.insert(key.end(), {l.bone, l.weight, l.x, l.y, l.z});
+        if (seen.insert(std::move(key)).second)
+            distinct.push_back(skin.links[k]);
+    }
+    return distinct;
+}
+
 } // namespace
 
 std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
@@ -64,7 +81,7 @@ std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
     std::vector<int16_t> boxes;
     if (obj.meshes.empty() || obj.meshes[0].type == 0)
         return boxes;
-    const SkelMesh& skin = obj.meshes[0];
+    const std::vector<std::vector<SkinLink>> vertices = DistinctLinks(obj.meshes[0]);
     std::vector<B_QUAT> q(B);
     std::vector<MAT> mats(B);
     // Many animation ids play the same clip: each distinct clip is posed once.
@@ -82,10 +99,10 @@ std::vector<int16_t> CharacterBoxes(const SkelObject& obj)
             const RootKey& r = obj.rootKeys[a.fStart + e];
             q[0] = B_QUAT(r.qx, r.qy, r.qz, r.qw);
             Pose(obj, q, mats);
-            for (int k = 0; k < skin.nv && k < (int)skin.links.size(); ++k) {
+            for (const std::vector<SkinLink>& links : vertices) {
                 // The player's link sum, >> 17 into model units.
                 int s[3] = {0, 0, 0};
-                for (const SkinLink& l : skin.links[k]) {
+                for (const SkinLink& l : links) {
                     const VEC p = VEC(l.x, l.y, l.z) * mats[l.bone];
                     s[0] += l.weight * p.x;
                     s[1] += l.weight * p.y;

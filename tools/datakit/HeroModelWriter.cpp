@@ -368,9 +368,12 @@ static std::vector<uint8_t> WriteWithBoxes(SkelObject o)
     return WriteSkeletalObject(o);
 }
 
+// The models never change within a run: fixtures that load them many times
+// write each once.
 std::vector<uint8_t> WriteHeroModel()
 {
-    return WriteWithBoxes(BuildHeroModel());
+    static const std::vector<uint8_t> entry = WriteWithBoxes(BuildHeroModel());
+    return entry;
 }
 
 uint32_t CharacterMeshColour(int mesh)
@@ -416,7 +419,8 @@ SkelObject BuildCharacterModel()
 
 std::vector<uint8_t> WriteCharacterModel()
 {
-    return WriteWithBoxes(BuildCharacterModel());
+    static const std::vector<uint8_t> entry = WriteWithBoxes(BuildCharacterModel());
+    return entry;
 }
 
 std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)

@@ -14,6 +14,7 @@ struct ById {
 
 const ById kById[] = {
     {56, "ポーズ"},
+    {55, "倒れてしまった。もう一度挑もう。"},
     {63, "静かに、すばやく。"},
     {64, "音ひとつ立てずに。"},
     {65, "気づかれなかった。"},
@@ -237,7 +238,7 @@ const ByEnglish kMissions[] = {
     {"Welcome. Walk ahead with the stick.", "ようこそ。スティックで前へ歩こう。"},
     {"Run at the gap and jump across.", "隙間に向かって走り、跳び越えよう。"},
     {"Vault the low wall, then climb the higher one.", "低い壁を乗り越え、次に高い壁を登ろう。"},
-    {"Run along the wall on your left.", "左の壁沿いに走ろう。"},
+    {"Run at the wall on your left and up its face.", "左の壁に向かって走り、駆け上がろう。"},
     {"A long drop hurts. Jump down when you are ready.", "高い所から落ちると痛い。準備ができたら飛び降りよう。"},
     {"Checkpoint reached. The exit is ahead.", "チェックポイントに到達。出口はこの先だ。"},
     {"Well done. On to the next mission.", "よくやった。次のミッションへ。"},

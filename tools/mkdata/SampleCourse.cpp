@@ -35,8 +35,9 @@ SampleMission MovementCourse(int index)
         {"Vault the low wall, then climb the higher one.", "Spring über die niedrige Mauer, dann kletter auf die höhere.",
          "Franchissez le muret, puis escaladez le mur plus haut.", "Scavalca il muretto, poi arrampicati su quello alto.",
          "Salta el muro bajo y trepa al más alto."},
-        {"Run along the wall on your left.", "Lauf an der Wand links entlang.", "Courez le long du mur à gauche.",
-         "Corri lungo il muro a sinistra.", "Corre por la pared de la izquierda."},
+        {"Run at the wall on your left and up its face.", "Lauf auf die Wand links zu und an ihr hoch.",
+         "Courez vers le mur à gauche et montez le long de sa face.", "Corri verso il muro a sinistra e risalilo.",
+         "Corre hacia la pared de la izquierda y sube por ella."},
         {"A long drop hurts. Jump down when you are ready.", "Ein tiefer Sprung tut weh. Spring, wenn du bereit bist.",
          "Une longue chute fait mal. Sautez quand vous êtes prêt.", "Una lunga caduta fa male. Salta quando sei pronto.",
          "Una caída larga duele. Salta cuando estés listo."},
@@ -60,11 +61,13 @@ SampleMission MovementCourse(int index)
     scripts[2].Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[3].Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME).WallRun(true);
     scripts[4].Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    // The checkpoint keeps the mission as it stands when it is saved: the exit is
+    // opened and marked first, so that a restart from it can still be finished.
     scripts[5]
-        .CheckpointAt(WP_CHECKPOINT)
         .RemoveObjective(-1, objective1)
         .EnableWaypoint(WP_EXIT)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
+        .CheckpointAt(WP_CHECKPOINT)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
 

@@ -113,12 +113,13 @@ SampleMission GuardYard(int index)
     // A trigger runs its script on every frame the hero stands in it: each one
     // switches itself off first.
     scripts[SCRIPT_YARD].DisableWaypoint(WP_YARD).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
-    // Run by the patrolling guard's death.
+    // Run by the patrolling guard's death; the exit is opened and marked before
+    // the checkpoint keeps the mission.
     scripts[SCRIPT_FIRST_FIGHT_WON]
-        .CheckpointAt(WP_YARD)
         .RemoveObjective(-1, beatTheGuard)
         .EnableWaypoint(WP_EXIT)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
+        .CheckpointAt(WP_YARD)
         .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_GATE].DisableWaypoint(WP_GATE).Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_WARNING].DisableWaypoint(WP_WARNING).Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);

@@ -212,11 +212,12 @@ SampleMission Rooftops(int index)
     scripts[2].Message(line(T_LADDER), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[3].Cutscene(0, 0);
     scripts[4].Message(line(T_BEAM), true, SAMPLE_FACE, MESSAGE_TIME);
+    // The exit is opened and marked before the checkpoint keeps the mission.
     scripts[5]
-        .CheckpointAt(WP_CHECKPOINT)
         .RemoveObjective(-1, objective1)
         .EnableWaypoint(WP_EXIT)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
+        .CheckpointAt(WP_CHECKPOINT)
         .Message(line(T_CHECKPOINT), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message(line(T_LEDGE), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[7].Message(line(T_YARD), true, SAMPLE_FACE, MESSAGE_TIME);

@@ -22,6 +22,9 @@ struct Text {
 
 const Text kTexts[] = {
     {56, {"Paused", "Pause", "Pause", "Pausa", "Pausa"}},
+    // Shown over the fallen hero until the mission goes on from its checkpoint.
+    {55, {"You have fallen. Try again.", "Du bist gefallen. Versuch es noch einmal.", "Vous êtes tombé. Réessayez.",
+          "Sei caduto. Riprova.", "Has caído. Inténtalo de nuevo."}},
     // The kill messages after a leap or stealth kill, one at random.
     {63, {"Silent and swift.", "Leise und schnell.", "Silencieux et rapide.", "Silenzioso e rapido.", "Silencioso y rápido."}},
     {64, {"Not a sound.", "Kein Laut.", "Pas un bruit.", "Nemmeno un suono.", "Ni un ruido."}},

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
 #include "HeroModelWriter.h"
@@ -45,7 +46,12 @@ TEST(HeroModel, EveryAnimationHasAClip)
     ASSERT_NE(player, nullptr);
     for (int a = 0; a < datakit::HERO_ANIM_COUNT; ++a) {
         EXPECT_EQ(player->GetFramesCount(a), datakit::HeroClipOf(a).frames << 10) << "animation " << a;
-        EXPECT_GE(datakit::HeroClipOf(a).frames, 8);
+        // The crate lock-on slides the hero by a part of his gap to the crate on
+        // every frame of it: its clip is as short as that slide.
+        if (a == ZabrinAnim::CRATE_PUSH_LOCK)
+            EXPECT_GE(datakit::HeroClipOf(a).frames, 2);
+        else
+            EXPECT_GE(datakit::HeroClipOf(a).frames, 8) << "animation " << a;
     }
 }
 

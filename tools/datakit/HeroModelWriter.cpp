@@ -59,6 +59,9 @@ const ClipEntry CLIPS[] = {
     {224, 16, HERO_RUN_CM_PER_S},   // sword run
     {236, 40, 0},   // lying dead
     {237, 30, 0},   // climbable wall idle
+    // The crate lock-on: the hero slides into contact by a part of the gap each
+    // frame of it, so it lasts only the few frames that slide takes.
+    {273, 3, 0},
     {444, 40, 0},   // tired idle
 };
 
@@ -79,14 +82,18 @@ struct FigureBox {
     int bone; // the limb bone that carries it
 };
 
-// The placeholders in model units (1/8 cm, facing -y): 0 and 1 the right hand, 2
-// the left hand, 3 where a lifted box is held, 4 the floor 129 cm ahead where a
-// pushed crate stands, 6 the sword's tip, 13 where the top box of a stack is
-// lifted from; the others sit at the right hand.
+// The placeholders (facing -y): 0 and 1 the right hand, 2 the left hand, 6 the
+// sword's tip, in model units (1/8 cm); the others sit at the right hand. The
+// left hand, which holds a torch or a shield, and the points a crate is held by
+// are in centimetres instead, as the game reads where it places what is held: 3
+// where a lifted box is held, 4 the floor 129 cm ahead where a pushed crate
+// stands, 13 where the top box of a stack is lifted from. (In model units the
+// push point would also lie beyond the 511 units a placeholder's matrix product
+// holds.)
 const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
-    {160, -80, 800}, {160, -80, 800},   {-160, -80, 800}, {0, -240, 960},  {0, -1032, 0},
+    {160, -80, 800}, {160, -80, 800},   {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
     {160, -80, 800}, {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
-    {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -480, 1200},
+    {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -60, 150},
 };
 
 // About 1.8 m tall; the forearms reach forward so that the hands hold the
@@ -272,9 +279,10 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
     }
 }
 
-// The bone placeholder i rides and where that bone sits at rest (model units):
-// the hands (1, 2) ride their forearms from the elbows, the sword's tip (6) a
-// bone of its own at the tip, the others the base bone at the soles.
+// The bone placeholder i rides and where that bone sits at rest, in the units of
+// the placeholder: the hands (1, 2) ride their forearms from the elbows, the
+// sword's tip (6) a bone of its own at the tip, the others the base bone at the
+// soles.
 int PlaceholderBone(int i, int (&at)[3])
 {
     const HeroSkeleton& skeleton = TheHeroSkeleton();
@@ -285,7 +293,7 @@ int PlaceholderBone(int i, int (&at)[3])
     }
     const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
     for (int k = 0; k < 3; ++k)
-        at[k] = i == 1 || i == 2 ? elbow[k] * MODEL_UNITS_PER_CM : 0;
+        at[k] = i == 1 ? elbow[k] * MODEL_UNITS_PER_CM : i == 2 ? elbow[k] : 0;
     return i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : BONE_BASE;
 }
 

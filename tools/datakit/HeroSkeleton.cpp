@@ -59,7 +59,10 @@ public:
         for (int j = 0; j < HERO_LIMB_BONES; ++j)
             s.rigid[j] = j < BONE_FALL ? j : Copy(j, RIGID_COPY_UNITS, m_rigidCopy);
         s.rightHand = Copy(BONE_R_FORE, PLACEHOLDER_COPY_UNITS, m_placeholderCopy);
-        s.leftHand = Copy(BONE_L_FORE, PLACEHOLDER_COPY_UNITS, m_placeholderCopy);
+        // The left hand's placeholder rides the rigid copy of its forearm, whose
+        // scale gives centimetres: the game places a held torch or shield by it
+        // in centimetres.
+        s.leftHand = s.rigid[BONE_L_FORE];
         // The sword's tip, 1 m ahead of the right hand, turns with the forearm.
         const long long tip[3] = {-1LL * PLACEHOLDER_COPY_UNITS, -100LL * PLACEHOLDER_COPY_UNITS,
                                   -16LL * PLACEHOLDER_COPY_UNITS};

@@ -43,14 +43,21 @@ std::vector<uint8_t> EffectTexture(uint16_t id)
     return record.data();
 }
 
-// A small four-sided pyramid pointing up, 40 cm across, coloured by id: the
-// shape of every level model the sample draws no finer one for.
+// The torch of the thrown objects' pools, drawn as its flame.
+enum : uint16_t { MODEL_TORCH = 38 };
+enum : uint32_t { FLAME_COLOUR = 0x1090F0 };
+
+// A small four-sided pyramid pointing up, 40 cm across, coloured by id (a torch
+// in the colour of its flame): the shape of every level model the sample draws
+// no finer one for.
 datakit::MorphObject Pyramid(uint16_t id)
 {
     datakit::MorphMesh mesh;
     mesh.nv = 5;
     mesh.flags = 2;
-    const uint32_t colour = (uint32_t)(0x40 + id * 37 % 0xC0) | (uint32_t)(0x80 + id * 53 % 0x80) << 8 | 0xF00000u;
+    const uint32_t colour = id == MODEL_TORCH ? (uint32_t)FLAME_COLOUR
+                                              : (uint32_t)(0x40 + id * 37 % 0xC0) | (uint32_t)(0x80 + id * 53 % 0x80) << 8 |
+                                                    0xF00000u;
     const int16_t faces[6][3] = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {0, 2, 1}, {0, 3, 2}};
     for (const auto& f : faces) {
         datakit::MorphFace face;

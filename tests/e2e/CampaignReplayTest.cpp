@@ -142,7 +142,8 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 
 // From the first checkpoint the hero runs past the axe guard and the charger to
 // the halfway checkpoint, which Play then goes on from: the grenadier's bomb, the
-// sword master's duels to his death and the exit to the rooftops.
+// sword master's duels to his death, the grenadier beaten and the exit to the
+// rooftops.
 TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
 {
     StartFrom("campaign_guards_yard_2");
@@ -159,7 +160,7 @@ TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
            },
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
           {"campaign_guards_yard_4",
-           1900,
+           2100,
            {
                {160, "Play: on from the halfway checkpoint, the grenadier ahead"},
                {212, "his bomb in flight"},
@@ -171,10 +172,11 @@ TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
                {520, "the first duel won"},
                {1470, "the final duel: the boss icon over him"},
                {1540, "the sword master dead"},
-               {1640, "the exit: the yard is behind the hero"},
-               {1700, "the mission's end: the combat training's new page"},
-               {1720, "over the rooftops: loading"},
-               {1880, "the rooftops run"},
+               {1780, "the grenadier struck down"},
+               {1840, "the exit: the yard is behind the hero"},
+               {1890, "the mission's end: the combat training's new page"},
+               {1910, "over the rooftops: loading"},
+               {2090, "the rooftops run"},
            },
            {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});
 }

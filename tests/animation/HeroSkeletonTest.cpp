@@ -25,9 +25,8 @@ enum { RIGHT_HAND_BOX = 14, BOX_VERTICES = 8 };
 // The placeholders of the right hand and the sword's tip; an NPC's right forearm
 // (piece 12 of the first look).
 enum { PH_RIGHT_HAND = 1, PH_SWORD_TIP = 6, NPC_RIGHT_FOREARM_MESH = 13 };
-// Centimetres the hand's placeholder may lie from the hand's middle (the query
-// reads whole centimetres); model units per centimetre.
-const int HAND_SLACK_CM = 2, MODEL_UNITS_PER_CM = 8;
+// Model units (1/8 cm) the hand's placeholder may lie from the hand's middle.
+const int HAND_SLACK = 16;
 
 class HeroSkeletonPose : public ::testing::Test {
 protected:
@@ -77,26 +76,25 @@ TEST_F(HeroSkeletonPose, HandsPlaceholdersAndRigidPiecesFollowTheLimbs)
         player->SetFrame(c.quarter * ((obj->GetFrmCount(c.anim) - 1) << CAniMgr::FRAME_SHIFT) / 4);
         player->BuildFrame();
 
-        // The sword is held where the hand is: the game reads the placeholders
-        // in centimetres.
+        // The sword is held where the hand is.
         MAT hand, tip;
         ASSERT_EQ(player->GetOrientedPlaceholder(hand, 0, PH_RIGHT_HAND, 8), 0);
         ASSERT_EQ(player->GetOrientedPlaceholder(tip, 0, PH_SWORD_TIP, 8), 0);
         const VEC at(hand.m30 >> 8, hand.m31 >> 8, hand.m32 >> 8), tipAt(tip.m30 >> 8, tip.m31 >> 8, tip.m32 >> 8);
         const VEC middle = HandMiddle();
-        EXPECT_NEAR(at.x * MODEL_UNITS_PER_CM, middle.x, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
-        EXPECT_NEAR(at.y * MODEL_UNITS_PER_CM, middle.y, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
-        EXPECT_NEAR(at.z * MODEL_UNITS_PER_CM, middle.z, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
+        EXPECT_NEAR(at.x, middle.x, HAND_SLACK);
+        EXPECT_NEAR(at.y, middle.y, HAND_SLACK);
+        EXPECT_NEAR(at.z, middle.z, HAND_SLACK);
         // The tip stays a blade's length (90 cm) from the hilt.
         const VEC blade = tipAt - at;
         const double length = std::sqrt((double)blade.x * blade.x + (double)blade.y * blade.y + (double)blade.z * blade.z);
-        EXPECT_NEAR(length, 90, HAND_SLACK_CM);
+        EXPECT_NEAR(length, 720, HAND_SLACK);
         if (c.anim == ZabrinAnim::IDLE_WAIT) {
             restHand = at;
             restTip = tipAt;
         } else if (c.anim != ZabrinAnim::CROUCH_IDLE) {
             const VEC moved = tipAt - restTip;
-            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 10) << "the sword moves with the arm";
+            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 80) << "the sword moves with the arm";
         }
 
         // An NPC's rigid forearm turns at the elbow the skinned arm turns at: its

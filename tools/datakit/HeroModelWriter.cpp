@@ -82,19 +82,17 @@ struct FigureBox {
     int bone; // the limb bone that carries it
 };
 
-// The placeholders (facing -y). The game reads those of the hands and of what
-// they hold in centimetres: 1 the right hand, where the sword or an axe is
-// drawn, 6 the sword's tip 90 cm ahead of it, 2 the left hand, which holds a
-// torch or a shield, 3 where a lifted box is held, 4 the floor 129 cm ahead where
-// a pushed crate stands, 13 where the top box of a stack is lifted from. The
-// others (0, 5, 7 to 12) are still in model units (1/8 cm) at the right hand, 8
-// times as far as the game reads them: they place combatants, footprints and
-// thrown things, which the replays' fights rest on. (In model units the push
-// point would also lie beyond the 511 units a placeholder's matrix product
+// The placeholders (facing -y): 0 and 1 the right hand, 2 the left hand, 6 the
+// sword's tip, in model units (1/8 cm); the others sit at the right hand. The
+// left hand, which holds a torch or a shield, and the points a crate is held by
+// are in centimetres instead, as the game reads where it places what is held: 3
+// where a lifted box is held, 4 the floor 129 cm ahead where a pushed crate
+// stands, 13 where the top box of a stack is lifted from. (In model units the
+// push point would also lie beyond the 511 units a placeholder's matrix product
 // holds.)
 const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
-    {160, -80, 800}, {20, -10, 100},    {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
-    {160, -80, 800}, {20, -100, 100},   {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
+    {160, -80, 800}, {160, -80, 800},   {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
+    {160, -80, 800}, {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
     {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -60, 150},
 };
 
@@ -282,19 +280,21 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
 }
 
 // The bone placeholder i rides and where that bone sits at rest, in the units of
-// the placeholder: the hands (1, 2) and the sword's tip (6) ride the copies of
-// their forearms from the elbows, the others the base bone at the soles.
+// the placeholder: the hands (1, 2) ride their forearms from the elbows, the
+// sword's tip (6) a bone of its own at the tip, the others the base bone at the
+// soles.
 int PlaceholderBone(int i, int (&at)[3])
 {
-    const int forearm = i == 1 || i == 6 ? BONE_R_FORE : i == 2 ? BONE_L_FORE : -1;
-    if (forearm < 0) {
-        at[0] = at[1] = at[2] = 0;
-        return BONE_BASE;
+    const HeroSkeleton& skeleton = TheHeroSkeleton();
+    if (i == 6) {
+        for (int k = 0; k < 3; ++k)
+            at[k] = HERO_PLACEHOLDER_AT[i][k];
+        return skeleton.swordTip;
     }
-    const int* elbow = HeroPivot(forearm);
+    const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
     for (int k = 0; k < 3; ++k)
-        at[k] = elbow[k];
-    return TheHeroSkeleton().rigid[forearm];
+        at[k] = i == 1 ? elbow[k] * MODEL_UNITS_PER_CM : i == 2 ? elbow[k] : 0;
+    return i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : BONE_BASE;
 }
 
 } // namespace

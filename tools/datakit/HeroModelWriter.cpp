@@ -84,15 +84,15 @@ struct FigureBox {
 
 // The placeholders (facing -y): 0 and 1 the right hand, 2 the left hand, 6 the
 // sword's tip, in model units (1/8 cm); the others sit at the right hand. The
-// left hand, which holds a torch or a shield, and the points a crate is held by
-// are in centimetres instead, as the game reads where it places what is held: 3
-// where a lifted box is held, 4 the floor 129 cm ahead where a pushed crate
-// stands, 13 where the top box of a stack is lifted from. (In model units the
-// push point would also lie beyond the 511 units a placeholder's matrix product
-// holds.)
+// left hand, which holds a torch or a shield, the back, where a crossbow or the
+// dagger belt is carried, and the points a crate is held by are in centimetres
+// instead, as the game reads where it places what is held: 3 where a lifted box
+// is held, 4 the floor 129 cm ahead where a pushed crate stands, 5 the back, 13
+// where the top box of a stack is lifted from. (In model units the push point
+// would also lie beyond the 511 units a placeholder's matrix product holds.)
 const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
     {160, -80, 800}, {160, -80, 800},   {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
-    {160, -80, 800}, {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
+    {0, 10, 125},    {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
     {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -60, 150},
 };
 
@@ -280,9 +280,9 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
 }
 
 // The bone placeholder i rides and where that bone sits at rest, in the units of
-// the placeholder: the hands (1, 2) ride their forearms from the elbows, the
-// sword's tip (6) a bone of its own at the tip, the others the base bone at the
-// soles.
+// the placeholder: the hands (1, 2) ride their forearms from the elbows, the back
+// (5) the chest from the waist, the sword's tip (6) a bone of its own at the tip,
+// the others the base bone at the soles.
 int PlaceholderBone(int i, int (&at)[3])
 {
     const HeroSkeleton& skeleton = TheHeroSkeleton();
@@ -290,6 +290,12 @@ int PlaceholderBone(int i, int (&at)[3])
         for (int k = 0; k < 3; ++k)
             at[k] = HERO_PLACEHOLDER_AT[i][k];
         return skeleton.swordTip;
+    }
+    if (i == 5) {
+        const int* waist = HeroPivot(BONE_CHEST);
+        for (int k = 0; k < 3; ++k)
+            at[k] = waist[k];
+        return skeleton.rigid[BONE_CHEST];
     }
     const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
     for (int k = 0; k < 3; ++k)
@@ -350,7 +356,7 @@ SkelObject BuildHeroModel()
 
     // The figure, skinned to its limbs, untextured and coloured by its faces,
     // with the placeholders: the hands (1, 2) and the sword's tip (6) follow the
-    // arms, the others stay with the body.
+    // arms, the back (5) the chest, the others stay with the body.
     SkelMesh skin;
     skin.type = 1;
     skin.features = FEAT_COLOR;

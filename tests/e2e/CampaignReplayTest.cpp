@@ -111,19 +111,33 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 {
     StartFrom("campaign_training_yard");
     Play({{"campaign_guards_yard",
-                                     2620,
-                                     {
-                                         {300, "the yard, the companion beside the hero"},
-                                         {480, "the guard on his beat fights the hero"},
-                                         {640, "his death: the checkpoint"},
-                                         {960, "through the gate"},
-                                         {1120, "the patrolling pair"},
-                                         {1680, "the charger's grab"},
-                                         {1840, "the shield guard, the charger and the axe guard"},
-                                         {2240, "the hero's death"},
-                                         {2500, "the restart from the checkpoint"},
-                                     },
-                                     {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+           3000,
+           {
+               {300, "the yard, the companion beside the hero"},
+               {480, "the guard on his beat fights the hero"},
+               {640, "his death: the checkpoint"},
+               {960, "through the gate"},
+               {1120, "the patrolling pair"},
+               {1700, "the shield guard"},
+               {2300, "the axe guard and the charger"},
+               {2640, "the hero's death"},
+               {2900, "the restart from the checkpoint"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}},
+          {"campaign_guards_yard_2",
+           1240,
+           {
+               {470, "from the checkpoint: the patrolling pair kicked down"},
+               {730, "the weapons menu"},
+               {790, "the sword put away, a run at the shield guard"},
+               {800, "the bash: his shield is gone"},
+               {830, "knocked down"},
+               {960, "the guard he has become falls"},
+               {1120, "the axe guard charges"},
+               {1180, "his axe in the ground: the boss prompt over him"},
+               {1200, "the blow from in front fells him"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)

@@ -52,12 +52,13 @@ protected:
         level = world.level;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);
-        // The mission's data: the script that keeps the checkpoint, the waypoint
-        // it puts the hero on, and the exit, the one trigger that starts closed.
+        // The mission's data: the script that keeps its first checkpoint, the
+        // waypoint it puts the hero on, and the exit, the last trigger that starts
+        // closed.
         const datakit::MissionResource& data = mkdata::SampleMissionData(mission).resource;
         for (const datakit::ResScript& s : data.scripts)
             for (const datakit::ResScriptAction& a : s.actions)
-                if (a.type == OP_CHECKPOINT_AT && !a.params.empty()) {
+                if (a.type == OP_CHECKPOINT_AT && !a.params.empty() && checkpointScript < 0) {
                     checkpointScript = s.id;
                     checkpointWp = a.params[0];
                 }

@@ -27,7 +27,7 @@ using qvtest::SampleWorld;
 
 namespace {
 
-enum { SLOT_HUD = 26, SLOT_NPC_BAR = 31, SLOT_MESSAGE = 75, FIRST_FACE_SLOT = 44, MESSAGE_FONT = 5 };
+enum { SLOT_HUD = 26, SLOT_MARKS = 30, SLOT_NPC_BAR = 31, SLOT_MESSAGE = 75, FIRST_FACE_SLOT = 44, MESSAGE_FONT = 5 };
 const int FACE_SLOT = FIRST_FACE_SLOT + (int)mkdata::SAMPLE_FACE;
 
 // A rectangle of the 480x320 screen, right and bottom exclusive.
@@ -353,6 +353,27 @@ TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)
     const Rect button = Extent(Drawn);
     EXPECT_GT(button.x1 - button.x0, 30);
     EXPECT_GE(button.y0, 18);
+}
+
+// The boss prompts over a special enemy's head, the frames the level draws (14
+// the kick button's picture, 16 the sword's) and their bobbing twins: each a
+// button-sized picture centred on its point.
+TEST_F(SampleHudArt, TheBossPromptsAreButtonPicturesCentredOverTheEnemy)
+{
+    game->nSpriteNeeded[SLOT_MARKS] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    Sprite* marks = game->pSprites[SLOT_MARKS];
+    ASSERT_NE(marks, nullptr);
+    for (int frame = 14; frame <= 17; ++frame) {
+        SCOPED_TRACE(frame);
+        Clear();
+        marks->PaintFrame(frame, 240, 100, 0);
+        const Rect prompt = Extent(Drawn);
+        EXPECT_GE(prompt.x1 - prompt.x0, 30);
+        EXPECT_GE(prompt.y1 - prompt.y0, 30);
+        EXPECT_NEAR((prompt.x0 + prompt.x1) / 2, 240, 2);
+        EXPECT_NEAR((prompt.y0 + prompt.y1) / 2, 100, 2);
+    }
 }
 
 TEST_F(SampleHudArt, TheNpcHealthBarEmptiesOverItsTwentyTwoFrames)

@@ -136,6 +136,22 @@ std::vector<uint8_t> HudSheet()
     return b.Build();
 }
 
+// The in-game marks (slot 30): the crossbow's reticles and aiming dots (0 to 11,
+// small icons) and the boss prompts over a special enemy's head, each followed by
+// its bobbing twin: 14 the kick button's picture (strike now with the second
+// attack key), 16 the sword button's (parry or strike with the first).
+std::vector<uint8_t> InterfaceMarks()
+{
+    SheetBuilder b(128);
+    for (int f = 0; f < 14; ++f)
+        b.AddPicture(24, 24, IconPainter({90, 230, 200, 255}), -12, -12);
+    for (bool bob : {false, true})
+        b.AddPicture(44, 44, ButtonPainter(Mark::Kick, kAction, bob), -22, -22);
+    for (bool bob : {false, true})
+        b.AddPicture(44, 44, ButtonPainter(Mark::Sword, kSword, bob), -22, -22);
+    return b.Build();
+}
+
 // The bar over a fighting NPC's head: frame 0 full to frame 21 empty, 44 x 7,
 // centred above the point it is drawn at.
 std::vector<uint8_t> NpcHealthBar()

@@ -42,7 +42,9 @@ ResWaypoint Npc(int16_t type, int16_t look, int16_t x, int16_t y, std::vector<st
 // the checkpoint), a fleeing townswoman and a companion who follows the hero;
 // behind a gate a patrolling pair, a shield guard, an axe guard, a charger, a
 // grenadier and the sword master, then the exit. Flat ground, so that every fight
-// happens in the open.
+// happens in the open. NPCs act only within 16 m of the hero along the course:
+// the special kinds stand further apart than that, so that they come one at a
+// time, and a checkpoint after the charger spares the player the first half.
 SampleMission GuardYard(int index)
 {
     SampleMission m;
@@ -53,11 +55,13 @@ SampleMission GuardYard(int index)
         // texture coordinates stay within their range.
         Ground(0, 3000, 0),
         Ground(3000, 6000, 0),
-        Ground(6000, 8000, 0),
+        Ground(6000, 9000, 0),
+        Ground(9000, 12000, 0),
+        Ground(12000, 13600, 0),
         Solid(1200, COURSE_WIDTH, 0, 3000, COURSE_WIDTH + 60, 300, TEX_PLASTER), // the first yard's wall
         Solid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
         Solid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
-        Solid(7900, 0, 0, 8000, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
+        Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
     };
     const int s = SampleStringId(index, 0);
     m.title = {"The guards' yard", "Der Wachhof", "La cour des gardes", "Il cortile delle guardie",
@@ -85,12 +89,15 @@ SampleMission GuardYard(int index)
          "La cour est derrière vous. En route pour la mission suivante.",
          "Il cortile è alle tue spalle. Alla prossima missione.", "El patio queda atrás. A la siguiente misión."},
     };
-    enum { WP_START, WP_BRIEF, WP_YARD, WP_GATE, WP_WARNING, WP_EXIT, COURSE_WPS };
+    enum { WP_START, WP_BRIEF, WP_YARD, WP_GATE, WP_WARNING, WP_HALFWAY, WP_EXIT, COURSE_WPS };
     enum {
         WP_FOLLOWER = COURSE_WPS, WP_CIVILIAN, WP_PATROL_A, WP_PATROL_A_TURN, WP_PAIR_WEST, WP_PAIR_EAST, WP_SHIELD,
         WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER
     };
-    enum { SCRIPT_BRIEF, SCRIPT_YARD, SCRIPT_FIRST_FIGHT_WON, SCRIPT_GATE, SCRIPT_WARNING, SCRIPT_EXIT, SCRIPTS };
+    enum {
+        SCRIPT_BRIEF, SCRIPT_YARD, SCRIPT_FIRST_FIGHT_WON, SCRIPT_GATE, SCRIPT_WARNING, SCRIPT_HALFWAY, SCRIPT_EXIT,
+        SCRIPTS
+    };
     const int16_t beatTheGuard = 1, reachTheExit = 2;
     std::vector<MissionScript> scripts(SCRIPTS);
     // Run at the start: the briefing, the first objective, each special kind's own
@@ -113,16 +120,19 @@ SampleMission GuardYard(int index)
     // A trigger runs its script on every frame the hero stands in it: each one
     // switches itself off first.
     scripts[SCRIPT_YARD].DisableWaypoint(WP_YARD).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME);
-    // Run by the patrolling guard's death; the exit is opened and marked before
-    // the checkpoint keeps the mission.
+    // Run by the patrolling guard's death; the exit (and the checkpoint halfway,
+    // which thus never keeps a closed exit) is opened and marked before the
+    // checkpoint keeps the mission.
     scripts[SCRIPT_FIRST_FIGHT_WON]
         .RemoveObjective(-1, beatTheGuard)
         .EnableWaypoint(WP_EXIT)
+        .EnableWaypoint(WP_HALFWAY)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
         .CheckpointAt(WP_YARD)
         .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_GATE].DisableWaypoint(WP_GATE).Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_WARNING].DisableWaypoint(WP_WARNING).Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
+    scripts[SCRIPT_HALFWAY].DisableWaypoint(WP_HALFWAY).CheckpointAt(WP_HALFWAY);
     scripts[SCRIPT_EXIT]
         .RemoveObjective(-1, reachTheExit)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME)
@@ -134,7 +144,8 @@ SampleMission GuardYard(int index)
         Trigger(1300, 0, SCRIPT_YARD),
         Trigger(3500, 0, SCRIPT_GATE),
         Trigger(5000, 0, SCRIPT_WARNING),
-        Trigger(7500, 0, SCRIPT_EXIT, TRIG_HERO_IN | TRIG_DISABLED),
+        Trigger(9600, 0, SCRIPT_HALFWAY, TRIG_HERO_IN | TRIG_DISABLED),
+        Trigger(13000, 0, SCRIPT_EXIT, TRIG_HERO_IN | TRIG_DISABLED),
     };
     course[WP_BRIEF].links = {WP_FOLLOWER};
     course[WP_YARD].links = {WP_CIVILIAN, WP_PATROL_A};
@@ -151,10 +162,11 @@ SampleMission GuardYard(int index)
         Npc(NPC_GUARD, LOOK_GUARD, 3500, 250, {{3500, 250}, {3500, 550}}, 1, {WP_PAIR_EAST}),
         Npc(NPC_GUARD, LOOK_GUARD, 4600, 550, {{4600, 550}, {4600, 250}}, 1, {WP_PAIR_WEST}),
         Npc(NPC_SHIELD, LOOK_SHIELD, 4800, mid, {{4800, mid}}),
-        Npc(NPC_AXE, LOOK_AXE, 5600, 250, {{5600, 250}}),
-        Npc(NPC_CHARGER, LOOK_CHARGER, 5600, 550, {{5600, 550}}),
-        Npc(NPC_GRENADIER, 0, 6300, mid, {{6300, mid}}),
-        Npc(NPC_SWORDMASTER, 0, 7000, mid, {{7000, mid}}),
+        // The special kinds, 17 m apart and more.
+        Npc(NPC_AXE, LOOK_AXE, 6800, mid, {{6800, mid}}),
+        Npc(NPC_CHARGER, LOOK_CHARGER, 8600, mid, {{8600, mid}}),
+        Npc(NPC_GRENADIER, 0, 10600, mid, {{10600, mid}}),
+        Npc(NPC_SWORDMASTER, 0, 12300, mid, {{12300, mid}}),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

@@ -611,6 +611,7 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams[28] = MovieFrame();
     streams[29] = ScreenEdge();
     streams[26] = HudSheet();
+    streams[30] = InterfaceMarks();
     streams[31] = NpcHealthBar();
     streams[75] = MessageBoxSheet();
     streams[77] = HudIcons();

@@ -28,9 +28,9 @@ enum { TORSO_BOX = 8, RIGHT_HAND_BOX = 14, BOX_VERTICES = 8 };
 enum { PH_RIGHT_HAND = 1, PH_BACK = 5, PH_SWORD_TIP = 6, NPC_RIGHT_FOREARM_MESH = 13 };
 // The back's placeholder (where a crossbow is carried) lies this far (cm) behind
 // and above the torso's middle, the game reading it in centimetres.
-const int BACK_FROM_TORSO_CM = 10, BACK_SLACK_CM = 3, MODEL_UNITS_PER_CM = 8;
-// Model units (1/8 cm) the hand's placeholder may lie from the hand's middle.
-const int HAND_SLACK = 16;
+const int HAND_SLACK_CM = 2, BACK_FROM_TORSO_CM = 10, BACK_SLACK_CM = 3, MODEL_UNITS_PER_CM = 8;
+// Centimetres the hand's placeholder may lie from the hand's middle (the query
+// reads whole centimetres).
 
 class HeroSkeletonPose : public ::testing::Test {
 protected:
@@ -80,25 +80,26 @@ TEST_F(HeroSkeletonPose, HandsPlaceholdersAndRigidPiecesFollowTheLimbs)
         player->SetFrame(c.quarter * ((obj->GetFrmCount(c.anim) - 1) << CAniMgr::FRAME_SHIFT) / 4);
         player->BuildFrame();
 
-        // The sword is held where the hand is.
+        // The sword is held where the hand is: the game reads the placeholders
+        // in centimetres.
         MAT hand, tip;
         ASSERT_EQ(player->GetOrientedPlaceholder(hand, 0, PH_RIGHT_HAND, 8), 0);
         ASSERT_EQ(player->GetOrientedPlaceholder(tip, 0, PH_SWORD_TIP, 8), 0);
         const VEC at(hand.m30 >> 8, hand.m31 >> 8, hand.m32 >> 8), tipAt(tip.m30 >> 8, tip.m31 >> 8, tip.m32 >> 8);
         const VEC middle = BoxMiddle(RIGHT_HAND_BOX);
-        EXPECT_NEAR(at.x, middle.x, HAND_SLACK);
-        EXPECT_NEAR(at.y, middle.y, HAND_SLACK);
-        EXPECT_NEAR(at.z, middle.z, HAND_SLACK);
+        EXPECT_NEAR(at.x * MODEL_UNITS_PER_CM, middle.x, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
+        EXPECT_NEAR(at.y * MODEL_UNITS_PER_CM, middle.y, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
+        EXPECT_NEAR(at.z * MODEL_UNITS_PER_CM, middle.z, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
         // The tip stays a blade's length (90 cm) from the hilt.
         const VEC blade = tipAt - at;
         const double length = std::sqrt((double)blade.x * blade.x + (double)blade.y * blade.y + (double)blade.z * blade.z);
-        EXPECT_NEAR(length, 720, HAND_SLACK);
+        EXPECT_NEAR(length, 90, HAND_SLACK_CM);
         if (c.anim == ZabrinAnim::IDLE_WAIT) {
             restHand = at;
             restTip = tipAt;
         } else if (c.anim != ZabrinAnim::CROUCH_IDLE) {
             const VEC moved = tipAt - restTip;
-            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 80) << "the sword moves with the arm";
+            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 10) << "the sword moves with the arm";
         }
 
         // What is carried on the back stays at the back as the chest turns.
@@ -109,8 +110,9 @@ TEST_F(HeroSkeletonPose, HandsPlaceholdersAndRigidPiecesFollowTheLimbs)
         const double by = (back.m31 >> 8) - torso.y / (double)MODEL_UNITS_PER_CM;
         const double bz = (back.m32 >> 8) - torso.z / (double)MODEL_UNITS_PER_CM;
         EXPECT_NEAR(std::sqrt(bx * bx + by * by + bz * bz), BACK_FROM_TORSO_CM, BACK_SLACK_CM);
-        if (c.anim == ZabrinAnim::IDLE_WAIT)
+        if (c.anim == ZabrinAnim::IDLE_WAIT) {
             EXPECT_GT(by, BACK_FROM_TORSO_CM - BACK_SLACK_CM) << "behind him (+y), standing";
+        }
 
         // An NPC's rigid forearm turns at the elbow the skinned arm turns at: its
         // transform carries the joint to the skinned elbow's place.

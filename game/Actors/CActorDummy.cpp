@@ -290,9 +290,7 @@ bool CActorDummy::PlaceholderPosition(int placeHolder, Vector3d& p)
     MAT m;
     if (m_pAnimation->GetOrientedPlaceholder(m, 0, placeHolder, 8) < 0)
         return false;
-    // The translation is in model units; the model is drawn at m_nScale / 256.
-    const auto cm = [this](int t) { return (int)((long long)t * m_nScale >> 16); };
-    p.Init(cm(m.m30), cm(m.m31), cm(m.m32));
+    p.Init(m.m30 >> 8, m.m31 >> 8, m.m32 >> 8);
     return true;
 }
 

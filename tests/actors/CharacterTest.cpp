@@ -319,8 +319,7 @@ TEST_F(CharacterTest, ThrowsTakeTheFirstFreePoolObject)
     EXPECT_EQ(stone, objects[0].get());
     EXPECT_EQ(stone->position.z, 50) << "a placeholder without a pose puts it at the feet";
 
-    // From the hand of a posed character: the placeholder turned by the heading,
-    // in model units, which a character drawn at 32/256 turns into centimetres.
+    // From the hand of a posed character: the placeholder turned by the heading.
     CActorDummy thrower;
     ASSERT_EQ(thrower.Load(SKELETON), 0);
     thrower.position.Init(1000, 2000, 50);
@@ -328,11 +327,11 @@ TEST_F(CharacterTest, ThrowsTakeTheFirstFreePoolObject)
     stone = thrower.ThrowObjectAt(target, 0x400, 0);
     ASSERT_EQ(stone, objects[1].get());
     EXPECT_EQ(stone->position.x, 1000);
-    EXPECT_EQ(stone->position.y, 2005) << "40 model units to the side";
+    EXPECT_EQ(stone->position.y, 2040);
     MAT hand;
     ASSERT_EQ(thrower.m_pAnimation->GetOrientedPlaceholder(hand, 0, 0, 8), 0);
     EXPECT_EQ(hand.m30 >> 8, 40);
-    EXPECT_EQ(stone->position.z, 50 + (int)((long long)hand.m32 * 32 >> 16));
+    EXPECT_EQ(stone->position.z, 50 + (hand.m32 >> 8));
 }
 
 TEST_F(CharacterTest, IconsNeedTheirObjectAndRewindBeforeTheyGo)

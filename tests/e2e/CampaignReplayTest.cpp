@@ -141,12 +141,13 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
 }
 
 // The special kinds' fights from the first checkpoint: the axe guard beaten with
-// three blows while his axe sticks in the ground after his heavy blow.
+// three blows while his axe sticks in the ground after his heavy blow, the
+// charger with the kick while he stands dizzy after his charge.
 TEST_F(CampaignReplay, TheAxeGuardAndTheChargerAreBeatenInTheGuardsYard)
 {
     StartFrom("campaign_guards_yard_2");
     Play({{"campaign_guards_yard_fights",
-           1640,
+           1940,
            {
                {520, "from the checkpoint: the patrolling pair again"},
                {800, "the sword put away, a run at the shield guard"},
@@ -159,6 +160,10 @@ TEST_F(CampaignReplay, TheAxeGuardAndTheChargerAreBeatenInTheGuardsYard)
                {1500, "his third heavy blow knocked the hero down"},
                {1540, "the third blow"},
                {1600, "his death"},
+               {1700, "away from the charger's charge, along the yard's side"},
+               {1810, "the charger dizzy: the boss prompt over him"},
+               {1830, "the kick"},
+               {1900, "the charger's death"},
            },
            {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }

@@ -3,7 +3,6 @@
 #include <GLES/gl.h>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <malloc.h>
 #include <new>
 
@@ -44,10 +43,10 @@ bool CalledFromGame(const void* caller)
 // relies on fresh objects and arrays starting all zero.
 void* Allocate(std::size_t size, const void* caller)
 {
-    void* p = malloc(size);
+    // calloc leaves alone the memory the system hands over already zero.
+    void* p = calloc(1, size);
     if (!p)
         return nullptr;
-    memset(p, 0, size);
     if (CalledFromGame(caller)) {
         const long long size = (long long)malloc_usable_size(p);
         long long now = s_heapInUse.fetch_add(size, std::memory_order_relaxed) + size;

@@ -124,7 +124,7 @@ int ClipSpan(int& pos, int& len, int lo, int hi)
 } // namespace
 
 Sprite::Sprite()
-    : m_exportFormat(0), m_textureDataBuffer(nullptr), m_modulesMasks(nullptr), m_switchingFonts(),
+    : m_exportFormat(0), m_modulesMasks(nullptr), m_switchingFonts(),
       m_glOwnTextureName(0), m_totalMapItems(0), m_mapType(0), m_charMap(nullptr), _modulesXY(nullptr),
       _modules(nullptr), _frames_nfm(nullptr), _frames_fm_start(nullptr), _fmodules(nullptr), _anims_naf(nullptr),
       _anims_af_start(nullptr), _aframes(nullptr), m_defaultLineSpacing(0), m_defaultModuleSpacing(0),
@@ -147,7 +147,6 @@ void Sprite::InitSprite()
     _anims_naf = _anims_af_start = nullptr;
     _aframes = nullptr;
     m_modulesMasks = nullptr;
-    m_textureDataBuffer = nullptr;
     m_glOwnTextureName = 0;
     p_glTextureNameSingle = 0;
     m_glTextureWidth = m_glTextureHeight = 0;
@@ -170,7 +169,6 @@ void Sprite::FreeSprite()
     delete[] _aframes;
     if (m_glOwnTextureName)
         TTexture::ReleaseGLTexture((unsigned)m_glOwnTextureName);
-    delete[] m_textureDataBuffer;
     if (m_modulesMasks) {
         for (int i = 0; i < nModules; ++i)
             delete[] m_modulesMasks[i];
@@ -313,13 +311,9 @@ int Sprite::loadSprite_3(LZMAFile* f, int maskStart, int maskCount)
         return 0;
     if (w <= 0 || h <= 0 || w > MAX_TEXTURE_SIDE || h > MAX_TEXTURE_SIDE)
         return SPRITE_ERR_TEXTURE;
-    int rc = m_exportFormat == EXPORT_PVRTC ? UploadPvrtc(f) : UploadRaw(f);
+    int rc = m_exportFormat == EXPORT_PVRTC ? UploadPvrtc(f) : UploadRaw(f, maskStart, maskCount);
     if (rc != 0)
         return rc;
-    if (m_exportFormat == EXPORT_RGBA8888 || m_exportFormat == EXPORT_RGBA4444)
-        BuildMasks(maskStart, maskCount);
-    delete[] m_textureDataBuffer;
-    m_textureDataBuffer = nullptr;
     m_glOwnTextureName = (int)p_glTextureNameSingle;
     return 0;
 }
@@ -382,7 +376,7 @@ int Sprite::UploadPvrtc(LZMAFile* f)
     return rc;
 }
 
-int Sprite::UploadRaw(LZMAFile* f)
+int Sprite::UploadRaw(LZMAFile* f, int maskStart, int maskCount)
 {
     static const struct {
         int bytesPerPixel;
@@ -396,56 +390,68 @@ int Sprite::UploadRaw(LZMAFile* f)
     unsigned size = m_glTextureWidth * m_glTextureHeight * (unsigned)fmt.bytesPerPixel;
     if (!HasBytes(f, size))
         return SPRITE_ERR_SHORT;
-    m_textureDataBuffer = new u8[size];
-    if (!m_textureDataBuffer)
-        return SPRITE_ERR_TEXTURE;
-    if (f->read(m_textureDataBuffer, size) != 0)
-        return SPRITE_ERR_SHORT;
-    // Rows of 16-bit pixels need not be 4-byte aligned.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The opaque spans of the masked modules are taken from each band of rows as
+    // it goes up.
+    const bool masks = m_exportFormat != EXPORT_RGB565 && PrepareMasks(maskStart, maskCount);
+    const TexRowSink sink{this, [](void* self, int firstRow, int count, const u8* rows) {
+                              static_cast<Sprite*>(self)->MarkMaskRows(firstRow, count, rows);
+                          }};
     unsigned name = 0;
-    if (TTexture::CreateGLTexture(name, m_glTextureWidth, m_glTextureHeight, m_textureDataBuffer, fmt.format,
-                                  fmt.format, fmt.type, false) != 0)
-        return SPRITE_ERR_TEXTURE;
+    const int rc = TTexture::StreamGLTexture(name, TTexture::StreamReader(f), (int)m_glTextureWidth,
+                                             (int)m_glTextureHeight, fmt.bytesPerPixel, fmt.format, fmt.type, false,
+                                             masks ? &sink : nullptr);
+    if (rc != 0)
+        return rc == TEX_ERR_WIDTH ? SPRITE_ERR_SHORT : SPRITE_ERR_TEXTURE;
     p_glTextureNameSingle = name;
     return 0;
 }
 
-void Sprite::BuildMasks(int maskStart, int maskCount)
+bool Sprite::PrepareMasks(int maskStart, int maskCount)
 {
     if (maskCount == 0 || nModules == 0)
-        return;
+        return false;
     if (maskStart == -1 || maskCount == -1) {
         maskStart = 0;
         maskCount = nModules;
     }
     if (maskStart < 0)
-        return;
+        return false;
     m_modulesMasks = new LINEBOUNDS*[nModules]();
     if (!m_modulesMasks)
-        return;
-    int texW = (int)m_glTextureWidth, texH = (int)m_glTextureHeight;
-    bool rgba8888 = m_exportFormat == EXPORT_RGBA8888;
+        return false;
     for (int i = maskStart; i < nModules && i - maskStart < maskCount; ++i) {
-        int x = _modulesXY[2 * i], y = _modulesXY[2 * i + 1];
-        int w = _modules[2 * i], h = _modules[2 * i + 1];
+        const int h = _modules[2 * i + 1];
         if (h == 0)
             continue;
         LINEBOUNDS* rows = new LINEBOUNDS[h];
         if (!rows)
             continue;
         m_modulesMasks[i] = rows;
-        for (int r = 0; r < h; ++r) {
+        for (int r = 0; r < h; ++r)
             rows[r].lineStart = rows[r].lineEnd = -1;
+    }
+    return true;
+}
+
+void Sprite::MarkMaskRows(int firstRow, int count, const u8* data)
+{
+    int texW = (int)m_glTextureWidth, texH = (int)m_glTextureHeight;
+    bool rgba8888 = m_exportFormat == EXPORT_RGBA8888;
+    for (int i = 0; i < nModules; ++i) {
+        LINEBOUNDS* rows = m_modulesMasks[i];
+        if (!rows)
+            continue;
+        int x = _modulesXY[2 * i], y = _modulesXY[2 * i + 1];
+        int w = _modules[2 * i], h = _modules[2 * i + 1];
+        for (int r = 0; r < h; ++r) {
             // Sheet row y + r is data row texH - 1 - (y + r); a module may not
             // reach outside the sheet, and what lies outside counts as clear.
-            int dataRow = texH - 1 - (y + r);
-            if (dataRow < 0)
+            int dataRow = texH - 1 - (y + r) - firstRow;
+            if (dataRow < 0 || dataRow >= count)
                 continue;
             for (int c = 0; c < w && x + c < texW; ++c) {
                 unsigned at = (unsigned)(dataRow * texW + x + c);
-                bool opaque = rgba8888 ? m_textureDataBuffer[at * 4 + 3] == 255
-                                       : (m_textureDataBuffer[at * 2] & 0xF) == 0xF;
+                bool opaque = rgba8888 ? data[at * 4 + 3] == 255 : (data[at * 2] & 0xF) == 0xF;
                 if (!opaque)
                     continue;
                 if (rows[r].lineStart < 0)

@@ -196,8 +196,11 @@ private:
     int loadSprite_3(LZMAFile* f, int maskStart, int maskCount);
     int CheckTables() const;
     int UploadPvrtc(LZMAFile* f);
-    int UploadRaw(LZMAFile* f);
-    void BuildMasks(int maskStart, int maskCount);
+    int UploadRaw(LZMAFile* f, int maskStart, int maskCount);
+    // Makes the empty row spans of the masked modules: false when none are wanted.
+    bool PrepareMasks(int maskStart, int maskCount);
+    // Marks the opaque spans of data rows firstRow .. firstRow + count - 1.
+    void MarkMaskRows(int firstRow, int count, const u8* data);
     int CheckNesting() const;
     // Texture coordinates of a sheet rectangle into s_uv, with the flips.
     void SetModuleUV(int x, int y, int w, int h, int flags) const;
@@ -217,7 +220,6 @@ private:
     void PaintIcon(int n, int& penX, int penY);
 
     u16 m_exportFormat;
-    u8* m_textureDataBuffer;
     LINEBOUNDS** m_modulesMasks;
     Sprite* m_switchingFonts[NUM_SWITCHING_FONTS];
     int m_glOwnTextureName;

@@ -8,6 +8,9 @@
 #include <cstring>
 
 namespace {
+// The rows of an uncompressed image go up in bands of about this size.
+const unsigned UPLOAD_BAND_BYTES = 64 * 1024;
+
 bool ValidSide(int v) { return v >= 4 && v <= 1024 && (v & (v - 1)) == 0; }
 
 int TrailingZeros(int v)
@@ -126,14 +129,10 @@ int TTexture::LoadTex(const TexRecordReader& in)
 int TTexture::LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest)
 {
     const RawFormat* f = RawFormatOf(code);
-    unsigned size = (unsigned)(width * height * f->bytesPerPixel);
-    Buffer data(size);
-    if (!data.p)
-        return TEX_ERR_NO_TEXTURE;
-    if (in.read(in.ctx, data.p, size) != 0)
-        return TEX_ERR_WIDTH;
-    if (CreateGLTexture(m_glTextureName, width, height, data.p, f->format, f->format, f->type, nearest) != 0)
-        return TEX_ERR_NO_TEXTURE;
+    const int rc = StreamGLTexture(m_glTextureName, in, width, height, f->bytesPerPixel, f->format, f->type, nearest,
+                                   nullptr);
+    if (rc != 0)
+        return rc;
     if (f->alpha)
         SetFlag(FLAG_ALPHA);
     return 0;
@@ -204,6 +203,54 @@ int TTexture::CreateGLTexture(unsigned int& glTextureName, unsigned int width, u
     glTextureName = name;
     SetFilterAndWrap(disableFilter);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return 0;
+}
+
+int TTexture::StreamGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
+                              int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
+                              const TexRowSink* sink)
+{
+    glTextureName = 0;
+    const unsigned rowBytes = (unsigned)(width * bytesPerPixel);
+    if (width <= 0 || height <= 0 || rowBytes == 0)
+        return TEX_ERR_WIDTH;
+    int bandRows = (int)(UPLOAD_BAND_BYTES / rowBytes);
+    if (bandRows < 1)
+        bandRows = 1;
+    if (bandRows > height)
+        bandRows = height;
+    Buffer band(rowBytes * (unsigned)bandRows);
+    if (!band.p)
+        return TEX_ERR_NO_TEXTURE;
+    // The storage first, then the rows band by band from a buffer that stays in
+    // the cache: the driver copies each band once, and the image is never held
+    // whole on this side. Without a free name the rows are still read, so that
+    // the stream stays at the record's end.
+    unsigned name = 0;
+    const bool named = CreateGLTexture(name, (unsigned)width, (unsigned)height, nullptr, glFormat, glFormat,
+                                       glPixelType, disableFilter) == 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, name);
+    int rc = named ? 0 : TEX_ERR_NO_TEXTURE;
+    for (int row = 0; row < height; row += bandRows) {
+        const int rows = height - row < bandRows ? height - row : bandRows;
+        if (in.read(in.ctx, band.p, rowBytes * (unsigned)rows) != 0) {
+            rc = TEX_ERR_WIDTH;
+            break;
+        }
+        if (!named)
+            continue;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, rows, glFormat, glPixelType, band.p);
+        if (sink)
+            sink->rows(sink->ctx, row, rows, band.p);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (rc != 0) {
+        if (named)
+            ReleaseGLTexture(name);
+        return rc;
+    }
+    glTextureName = name;
     return 0;
 }
 

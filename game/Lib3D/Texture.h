@@ -37,6 +37,13 @@ struct TexRecordReader {
     int (*read)(void* ctx, void* buffer, unsigned size);
 };
 
+// Sees each band of an image's rows as it goes up: the first row's index, the
+// number of rows, their bytes.
+struct TexRowSink {
+    void* ctx;
+    void (*rows)(void* ctx, int firstRow, int count, const u8* data);
+};
+
 class TTexture {
 public:
     enum { FLAG_ALPHA = 4, PVR_HEADER_SIZE = 52 };
@@ -79,6 +86,16 @@ public:
     static int CreateGLTexture(unsigned int& glTextureName, unsigned int width, unsigned int height,
                                unsigned char* data, unsigned int glInternalFormat, unsigned int glDataFormat,
                                unsigned int glDataPixelType, bool disableFilter);
+    // Reads an uncompressed image band by band from `in` straight into a new pool
+    // name: no copy of the whole image is ever held. Each band is shown to `sink`
+    // (may be null) as it goes up. 0; TEX_ERR_WIDTH when the data ends early; or
+    // TEX_ERR_NO_TEXTURE when no name is free (the rows are read all the same).
+    // glTextureName is 0 after a failure.
+    static int StreamGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
+                               int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
+                               const TexRowSink* sink);
+    // The record source of a resource stream: a read counts only when every byte arrived.
+    static TexRecordReader StreamReader(LZMAFile* file);
     static void ReleaseGLTexture(unsigned int glTextureName);
     // Whether the driver takes PVRTC data as it is.
     static bool HasPvrtcSupport();

@@ -14,9 +14,14 @@ int ReadAll(void* ctx, void* buffer, unsigned size)
 }
 } // namespace
 
+TexRecordReader TTexture::StreamReader(LZMAFile* file)
+{
+    return TexRecordReader{file, ReadAll};
+}
+
 int TTexture::LoadTex(LZMAFile* file)
 {
     if (!file)
         return TEX_ERR_WIDTH;
-    return LoadTex(TexRecordReader{file, ReadAll});
+    return LoadTex(StreamReader(file));
 }

@@ -222,11 +222,14 @@ void TreasureChest::Update()
             UpdateWalk();
             break;
         case ST_AT_CHEST:
-            if (hero->m_state == ZabrinState::OPEN_CHEST && m_pObjs[OBJ_CHEST] && m_pObjs[OBJ_CHEST]->HasAnimation()) {
+            if (hero->m_state != ZabrinState::OPEN_CHEST)
+                break;
+            // A chest without a lid to lift opens at once: the orbs still fly out.
+            if (m_pObjs[OBJ_CHEST] && m_pObjs[OBJ_CHEST]->HasAnimation()) {
                 m_pObjs[OBJ_CHEST]->GetAnimation()->SetAnim(ANIM_LID_OPEN, ANIM_MODE, 0);
                 m_pObjs[OBJ_CHEST]->GetAnimation()->SetFrame(0);
-                m_nState = ST_OPENING;
             }
+            m_nState = ST_OPENING;
             break;
         case ST_OPENING: {
             CAniMgr* lid = m_pObjs[OBJ_CHEST] ? m_pObjs[OBJ_CHEST]->GetAnimation() : nullptr;

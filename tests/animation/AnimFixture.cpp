@@ -31,13 +31,18 @@ CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, std::vec
     return LoadEntry(entry, name, trim);
 }
 
-CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim trim)
+LZMAFile* OpenWritten(const std::vector<uint8_t>& bytes, const char* name)
 {
     const std::string dir = ResDir();
-    if (!datakit::WriteFile(dir + "/" + name, entry))
+    if (!datakit::WriteFile(dir + "/" + name, bytes))
         return nullptr;
     const std::string gamePath = std::string("/Res/") + name;
-    LZMAFile* f = LZMAFile::Open(gamePath.c_str(), 0, 0, false);
+    return LZMAFile::Open(gamePath.c_str(), 0, 0, false);
+}
+
+CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name, Trim trim)
+{
+    LZMAFile* f = OpenWritten(entry, name);
     if (!f)
         return nullptr;
     CAniObj* obj = CAniObj::LoadObj(f, trim.animations.data(), (uint16_t)trim.animations.size(), trim.groups.data(),

@@ -8,6 +8,7 @@
 #include "ObjectWriter.h"
 
 class CAniObj;
+class LZMAFile;
 
 namespace animtest {
 
@@ -18,6 +19,9 @@ struct Trim {
     std::vector<int16_t> meshRanges;
     bool special = false;
 };
+
+// Writes the bytes as "/Res/<name>" and opens a raw stream on them (null on failure).
+LZMAFile* OpenWritten(const std::vector<uint8_t>& bytes, const char* name);
 
 // Writes the entry as "/Res/<name>" and loads it with CAniObj::LoadObj.
 CAniObj* LoadEntry(const std::vector<uint8_t>& entry, const char* name = "entry.bin",

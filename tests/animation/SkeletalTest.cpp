@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Actors/Animation/AniMgrSmp.h"
 #include "Actors/Animation/AniObjSmp.h"
@@ -322,6 +323,23 @@ TEST_F(Skeletal, CharacterTrimming)
     VEC min, max;
     obj->GetBoundingBox(0, 0, 5, min, max); // one box per animation
     EXPECT_EQ(Smp()->m_use_first_mesh_bsphere, true);
+}
+
+// A character's body lists, per material, the vertices its faces use, in the
+// order the faces of that material first use them, each once per material.
+TEST_F(Skeletal, CharacterVertexListsPerMaterial)
+{
+    SkelObject o = SmallSkeleton();
+    o.meshes[0].nv = 6;
+    o.meshes[0].links.resize(6, o.meshes[0].links[0]);
+    o.meshes[0].faces = {Tri(0, 1, 2, 2), Tri(2, 3, 0, 1), Tri(3, 1, 4, 2), Tri(4, 2, 5, 1), Tri(5, 5, 0, 127)};
+    Load(o, {{}, {}, {}, true});
+    const CHARACTER_MESH_STRUCT* cms = obj->GetCMS();
+    ASSERT_NE(cms, nullptr);
+    const std::vector<int16_t> want[] = {{}, {2, 3, 0, 4, 5}, {0, 1, 2, 3, 4}};
+    for (int mat = 0; mat < 3; ++mat)
+        EXPECT_EQ(std::vector<int16_t>(cms->verts[mat], cms->verts[mat] + cms->nVerts[mat]), want[mat]) << mat;
+    EXPECT_EQ(std::vector<int16_t>(cms->verts[127], cms->verts[127] + cms->nVerts[127]), (std::vector<int16_t>{5, 0}));
 }
 
 TEST_F(Skeletal, BoxesComputedWhenTheEntryHasNone)

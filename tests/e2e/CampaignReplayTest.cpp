@@ -264,6 +264,43 @@ TEST_F(CampaignReplay, ADeathAtTheGateHomeRestartsItFromItsCheckpointWithNothing
         << "the profile changed";
 }
 
+TEST_F(CampaignReplay, TheRooftopsYardsTheftInterrogationAndBuriedChest)
+{
+    StartFrom("campaign_interruptions_3");
+    Play({{"campaign_rooftops_yard_1",
+           1010,
+           {
+               {160, "Play goes on with the rooftops"},
+               {600, "the cutscene"},
+               {980, "the third roof: the checkpoint"},
+           },
+           {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}},
+          {"campaign_rooftops_yard_2",
+           2420,
+           {
+               {160, "the rooftops from the third roof's checkpoint"},
+               {480, "the stealth kill in the yard"},
+               {740, "the merchant's purse: the pickpocketing's screen"},
+               {800, "the cover scrubbed off the purse and the key"},
+               {840, "the pickpocketing lost"},
+               {880, "the alarm: the merchant runs off"},
+               {960, "go back to the last checkpoint?"},
+               {1040, "the third roof again"},
+               {1680, "the key at the purse's mouth"},
+               {1700, "the pickpocketing won"},
+               {1820, "the interrogation's tutorial"},
+               {1920, "its guided circles"},
+               {2040, "the interrogation's circles"},
+               {2140, "the interrogation won"},
+               {2200, "the buried chest: the prompt to dig"},
+               {2300, "the chest open: its orbs fly out"},
+               {2320, "the yard's exit"},
+               {2340, "the gate home loads"},
+               {2400, "the gate home runs"},
+           },
+           {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
+}
+
 TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
 {
     WriteCampaignHome(Home(), ROOFTOPS);

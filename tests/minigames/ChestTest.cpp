@@ -44,10 +44,11 @@ MissionResource ChestMission(int16_t routeScript)
 
 class Chest : public ::testing::Test {
 protected:
-    void Start(int16_t routeScript = 0)
+    // chestFrames: the chest model's frames (one: no lid to lift, no animation).
+    void Start(int16_t routeScript = 0, int chestFrames = 3)
     {
         world = StartMission(ChestMission(routeScript),
-                             {{TC::TYPE_CHEST, LevelWorld::QuadObjectEntry(3)},
+                             {{TC::TYPE_CHEST, LevelWorld::QuadObjectEntry(chestFrames)},
                               {TC::TYPE_PILES, LevelWorld::QuadObjectEntry(1, PILES)},
                               {TC::TYPE_BLOW, LevelWorld::QuadObjectEntry(3)},
                               {TC::TYPE_MOUND, LevelWorld::QuadObjectEntry(1)}});
@@ -240,6 +241,31 @@ TEST_F(Chest, TheHeroWalksTheRouteOpensTheChestAndFiveOrbsFlyOut)
     EXPECT_EQ(hero->m_state, ZabrinState::IDLE);
     Step();
     EXPECT_EQ(chest->m_nCounter, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_DONE);
+}
+
+TEST_F(Chest, AChestWithoutALidAnimationOpensOnceTheHeroOpensItAndTheOrbsFlyOut)
+{
+    Start(0, 1);
+    ASSERT_FALSE(level->m_chests[0]->m_pObjs[TC::OBJ_CHEST]->HasAnimation());
+    ASSERT_NO_FATAL_FAILURE(Uncover());
+    HeroAt(0, -480, 0);
+    Step(true);
+    HeroAt(0, 600 - CHEST_Y + 10, 0);
+    Step();
+    HeroAt(0, 800 - CHEST_Y - 10, 0);
+    Step();
+    ASSERT_EQ(chest->m_nState, TC::ST_AT_CHEST);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_AT_CHEST) << "waits for the hero's move";
+    hero->m_state = ZabrinState::OPEN_CHEST;
+    Step();
+    Step();
+    ASSERT_EQ(chest->m_nState, TC::ST_REWARD);
+    EXPECT_EQ(chest->m_nCounter, TC::ORBS);
+    Step();
+    EXPECT_EQ(chest->m_nCounter, 0) << "the orbs released";
     Step();
     EXPECT_EQ(chest->m_nState, TC::ST_DONE);
 }

@@ -8,6 +8,7 @@
 #include "TextureWriter.h"
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 
 namespace {
@@ -87,6 +88,43 @@ TEST_F(Textures, AllSixFormatsLoadAndDraw)
         EXPECT_NEAR(p.g, 100, c.tolerance) << c.format;
         EXPECT_NEAR(p.b, 40, c.tolerance) << c.format;
     }
+}
+
+// An image larger than one upload band: every band lands on its own rows. Row r
+// is coloured (r / 4, (r % 4) * 64, 255 - r / 4), so a read pixel names its row.
+TEST_F(Textures, ATallImageGoesUpBandByBandOntoItsOwnRows)
+{
+    RgbaImage img;
+    img.width = 64;
+    img.height = 1024;
+    for (int r = 0; r < img.height; ++r)
+        for (int c = 0; c < img.width; ++c)
+            img.pixels.insert(img.pixels.end(), {(uint8_t)(r / 4), (uint8_t)(r % 4 * 64), (uint8_t)(255 - r / 4), 255});
+    ByteWriter out;
+    datakit::WriteTextureRecord(out, img, datakit::TEX_RGBA8888, true);
+    MemoryRecord rec{out.data()};
+    TTexture tex(0);
+    ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
+    EXPECT_EQ(rec.pos, out.size());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    float uv[4] = {0, 0, 1, 1};
+    g_lib3DGL->setColor(0xFFFFFFFF);
+    g_lib3DGL->paint2DModule(0, 0, 480, 320, tex.m_glTextureName, uv, 0, false);
+    g_lib3DGL->Flush2D();
+    std::vector<int> rows;
+    for (int y = 4; y < 320; y += 8) {
+        const qvtest::Rgba p = qvtest::ReadPixel(qvtest::DisplayX(240), qvtest::DisplayY(y));
+        ASSERT_EQ(p.b, 255 - p.r) << "y " << y;
+        ASSERT_EQ(p.g % 64, 0) << "y " << y;
+        rows.push_back(p.r * 4 + p.g / 64);
+    }
+    // Across the screen the rows run one way, from one end of the image to the other.
+    const bool up = rows.back() > rows.front();
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i] > rows[i - 1], up) << "sample " << i;
+    EXPECT_LT(up ? rows.front() : rows.back(), 16);
+    EXPECT_GT(up ? rows.back() : rows.front(), 1024 - 16);
 }
 
 TEST_F(Textures, NearestFilteringAndAlphaFromTheFormatWord)

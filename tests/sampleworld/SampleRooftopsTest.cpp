@@ -367,16 +367,16 @@ TEST_F(Rooftops, EveryTriggerAndEntityIsReachedFromTheStart)
 
 TEST_F(Rooftops, ScriptsAndTheCutsceneReferOnlyToWhatExists)
 {
+    // Scripts are run by triggers and NPCs, or name a chest's walk.
     std::set<int> run, enabled;
     for (int i = 0; i < res->m_nWaypoints; ++i) {
         const WAYPOINT& w = res->m_waypoints[i];
-        if (w.type == datakit::WPT_TRIGGER) {
+        if (w.type == datakit::WPT_TRIGGER || w.type == WPT_CHEST) {
             ASSERT_GE(w.script, 0);
             ASSERT_LT(w.script, res->m_nScripts);
             run.insert(w.script);
         }
     }
-    EXPECT_EQ((int)run.size(), res->m_nScripts) << "a script no trigger runs";
 
     std::vector<int> messages;
     bool ends = false, cutscene = false;
@@ -404,6 +404,12 @@ TEST_F(Rooftops, ScriptsAndTheCutsceneReferOnlyToWhatExists)
             case datakit::OP_NPC_QUORVANABLE:
             case datakit::OP_NPC_PICKPOCKETABLE:
                 EXPECT_TRUE(npcAt(action.pParams[0])) << "no NPC placed at waypoint " << action.pParams[0];
+                break;
+            case datakit::OP_NPC_DEATH_SCRIPT:
+                EXPECT_TRUE(npcAt(action.pParams[0])) << "no NPC placed at waypoint " << action.pParams[0];
+                EXPECT_GE(action.pParams[1], 0);
+                EXPECT_LT(action.pParams[1], res->m_nScripts);
+                run.insert(action.pParams[1]);
                 break;
             case datakit::OP_MESSAGE:
                 messages.push_back(action.pParams[0]);
@@ -433,6 +439,7 @@ TEST_F(Rooftops, ScriptsAndTheCutsceneReferOnlyToWhatExists)
             }
         }
     }
+    EXPECT_EQ((int)run.size(), res->m_nScripts) << "a script nothing runs";
     EXPECT_TRUE(ends);
     EXPECT_TRUE(cutscene);
     // Every line in every language, with its voice line in the data set.

@@ -151,3 +151,29 @@ TEST_F(SpriteGl, TexturesGoBackToThePool)
     ASSERT_EQ(LoadSprite(dirs, again, datakit::BuildSpriteStream(QuadrantSheet(datakit::SPRITE_RGB565))), 0);
     EXPECT_EQ(again.GetTextureName(), name);
 }
+
+// A sheet taller than one upload band, with a masked module across several bands:
+// every row's span comes from its own pixels.
+TEST_F(SpriteGl, MasksOfATallSheetFollowEveryRow)
+{
+    SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_RGBA8888;
+    sheet.image.width = 64;
+    sheet.image.height = 1024;
+    sheet.image.pixels.assign(64 * 1024 * 4, 0);
+    auto first = [](int y) { return y % 50; };
+    for (int y = 0; y < 1024; ++y)
+        for (int x = first(y); x <= first(y) + 10; ++x)
+            sheet.image.pixels[(y * 64 + x) * 4 + 3] = 255;
+    sheet.modules = {{0, 200, 64, 640}};
+    sheet.fmodules.push_back({0, 0, 0, 0});
+    sheet.frames.push_back({0, 1});
+    Sprite s;
+    ASSERT_EQ(LoadSprite(dirs, s, datakit::BuildSpriteStream(sheet), -1, -1), 0);
+    const LINEBOUNDS* mask = s.GetModuleMask(0);
+    ASSERT_NE(mask, nullptr);
+    for (int r = 0; r < 640; ++r) {
+        ASSERT_EQ(mask[r].lineStart, first(200 + r)) << "row " << r;
+        ASSERT_EQ(mask[r].lineEnd, first(200 + r) + 10) << "row " << r;
+    }
+}

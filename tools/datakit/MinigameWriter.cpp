@@ -13,6 +13,7 @@ constexpr int kLayoutModule = 4;
 constexpr int kPickpocketFrames = 52;
 constexpr int kDrawnModules = 21; // 9, 10, the collide modules 11..18 and 20
 constexpr int kFixedFrames[] = {6, 7, 48, 49, 51};
+constexpr int kSceneFrame = 6;
 } // namespace
 
 std::vector<uint8_t> BuildInterrogationConfig(const InterrogationConfigRecord& config)
@@ -63,7 +64,8 @@ PickpocketShape RectShape(int w, int h)
 }
 
 SpriteSheet PickpocketSheet(const std::vector<PickpocketShape>& shapes,
-                            const std::vector<std::vector<PickpocketRecord>>& fields)
+                            const std::vector<std::vector<PickpocketRecord>>& fields,
+                            const std::vector<PickpocketRecord>& scene)
 {
     SpriteSheet sheet;
     sheet.exportFormat = SPRITE_RGBA8888;
@@ -85,7 +87,7 @@ SpriteSheet PickpocketSheet(const std::vector<PickpocketShape>& shapes,
         for (int r = 0; r < (int)s.rows.size(); r++) {
             for (int c = s.rows[r].first; c >= 0 && c <= s.rows[r].second && c < s.w; c++) {
                 uint8_t* p = &sheet.image.pixels[((size_t)r * width + x + c) * 4];
-                p[0] = 200, p[1] = 160, p[2] = 90, p[3] = 255;
+                p[0] = s.colour[0], p[1] = s.colour[1], p[2] = s.colour[2], p[3] = 255;
             }
         }
         x += s.w;
@@ -105,6 +107,9 @@ SpriteSheet PickpocketSheet(const std::vector<PickpocketShape>& shapes,
         if (f < (int)fields.size() && !fixed) {
             for (const PickpocketRecord& r : fields[f])
                 sheet.fmodules.push_back({r.module, r.x, r.y, r.flags});
+        } else if (f == kSceneFrame && !scene.empty()) {
+            for (const PickpocketRecord& r : scene)
+                sheet.fmodules.push_back({r.module, r.x, r.y, 0});
         } else if (fixed) {
             sheet.fmodules.push_back({(int)sheet.modules.size() - 1, 0, 0, 0});
         }

@@ -9,6 +9,7 @@
 #pragma once
 #include "SpriteWriter.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +37,12 @@ std::vector<uint8_t> BuildInterrogationConfigs(const std::vector<InterrogationCo
 SpriteSheet InterrogationLayoutSheet(const std::vector<std::pair<int, int>>& positions, int frames);
 
 // A shape of the pickpocketing sheet: per pixel row the first and last opaque
-// column, or -1/-1 for an empty row; its width is the module's.
+// column, or -1/-1 for an empty row; its width is the module's; its opaque
+// pixels in one colour (RGB).
 struct PickpocketShape {
     int w;
     std::vector<std::pair<int, int>> rows;
+    std::array<uint8_t, 3> colour = {200, 160, 90};
 };
 
 // A record of a field frame.
@@ -66,8 +69,11 @@ PickpocketShape RectShape(int w, int h);
 // 6 (scene), 7 (bag highlight), 48, 49 (help buttons) and 51 (foreground) show a
 // module of their own, and the modules the game draws by number (9 grabbed key,
 // 10 time-bar end, module + 10 collide, 20 help icon) exist as plain boxes; three
-// animations of one frame each. RGBA8888, so that the game builds the masks.
+// animations of one frame each. RGBA8888, so that the game builds the masks. A
+// non-empty `scene` is what frame 6 draws under the field instead (its records'
+// flags unused): the picture of the bag's inside.
 SpriteSheet PickpocketSheet(const std::vector<PickpocketShape>& modules,
-                            const std::vector<std::vector<PickpocketRecord>>& fields);
+                            const std::vector<std::vector<PickpocketRecord>>& fields,
+                            const std::vector<PickpocketRecord>& scene = {});
 
 } // namespace datakit

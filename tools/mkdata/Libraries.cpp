@@ -9,6 +9,7 @@
 #include "LibraryIndexWriter.h"
 #include "ObjectWriter.h"
 #include "SampleLevel.h"
+#include "SampleMinigames.h"
 #include "SampleRooftops.h"
 #include "Sheets.h"
 #include "SpriteWriter.h"
@@ -85,6 +86,7 @@ std::vector<uint8_t> BuildTexturesLibrary()
         records.push_back({id, EffectTexture(id)});
     for (auto& t : SampleBlockTextures())
         records.push_back({t.first, t.second});
+    records.push_back({TEXTURE_PICKPOCKET_BRUSH, BuildPickpocketBrushTexture()});
     std::sort(records.begin(), records.end(),
               [](const datakit::LibraryRecord& a, const datakit::LibraryRecord& b) { return a.id < b.id; });
     return datakit::BuildLibrary(records);

@@ -8,7 +8,8 @@
 
 namespace mkdata {
 
-// "/Res/textureslib.bar": the effects' textures and the sample level's block textures.
+// "/Res/textureslib.bar": the effects' textures, the sample level's block textures
+// and the pickpocketing brush.
 std::vector<uint8_t> BuildTexturesLibrary();
 // "/Res/objectslib.bar": the hero (object 0), the level's overlay models and the
 // sample level's blocks; `extra` objects are added, or take the place of the

@@ -14,9 +14,10 @@ namespace {
 // thin beam he balances on, a side with a ladder.
 enum : int8_t { KIND_BEAM = 4, KIND_LEDGE = 6, SIDE_LADDER = 5, SIDE_CLIMBABLE = 8 };
 // Waypoint types: a rope or grappling point (prop 0 the rope's segments, 0 a
-// grappling point), a buried chest, NPCs (guards, civilians, the civilians one
-// questions) and, with flag 4, the zone where an interrogation may start.
-enum : int16_t { WPT_ROPE_OR_ANCHOR = 9, WPT_CHEST = 24, WPT_GUARD = 0, WPT_CIVILIAN = 2, WPT_CIVILIAN2 = 3 };
+// grappling point), a buried chest, a plain point (on the walk to the chest),
+// NPCs (guards, civilians, the civilians one questions) and, with flag 4, the
+// zone where an interrogation may start.
+enum : int16_t { WPT_ROPE_OR_ANCHOR = 9, WPT_CHEST = 24, WPT_POINT = 5, WPT_GUARD = 0, WPT_CIVILIAN = 2, WPT_CIVILIAN2 = 3 };
 enum : int16_t { ZONE_INTERROGATION = 4, NPC_PLACED = 2, INTERROGATION_RADIUS = 250 };
 // Level-object kinds: a box the hero lifts, a crate he pushes; supply box contents.
 // No crossbow bolts: the hero's crossbow shows only from level 8 on, so level 1
@@ -183,9 +184,12 @@ SampleMission Rooftops(int index)
     };
     enum {
         WP_TORCH_BOX = COURSE_WPS, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE, WP_ROPE_PIVOT, WP_HOOK_POINT, WP_LEAP_GUARD,
-        WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT
+        WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT,
+        WP_CHEST_WALK, WP_AT_CHEST
     };
-    enum { SCRIPTS = 9 };
+    // The course's scripts, then the chest's walk (its actions name where the walk
+    // may start; they are never run) and what robbing the merchant does.
+    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED };
     const int16_t objective1 = 1, objective2 = 2;
     auto line = [s](int text) { return (int16_t)(s + text); };
 
@@ -207,6 +211,8 @@ SampleMission Rooftops(int index)
         .Op(OP_NPC_QUORVANABLE, {WP_LEAP_GUARD, 1})
         .Op(OP_NPC_QUORVANABLE, {WP_KILL_GUARD, 1})
         .Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 1})
+        // The merchant's own script: it runs on his death, and once he is robbed.
+        .Op(OP_NPC_DEATH_SCRIPT, {WP_PICKPOCKET, SCRIPT_ROBBED})
         .Op(OP_INTERROGATION_CONFIG, {INTERROGATION_CONFIG});
     scripts[1].Message(line(T_SQUARE), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[2].Message(line(T_LADDER), true, SAMPLE_FACE, MESSAGE_TIME);
@@ -225,6 +231,9 @@ SampleMission Rooftops(int index)
         .RemoveObjective(-1, objective2)
         .Message(line(T_EXIT), true, SAMPLE_FACE, MESSAGE_TIME)
         .EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+    scripts.push_back(MissionScript().EnableWaypoint(WP_CHEST_WALK));
+    // A purse is emptied once.
+    scripts.push_back(MissionScript().Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 0}));
 
     std::vector<ResWaypoint> course = {
         HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(700, 0, 0, TRIG_START), Trigger(1200, 0, 1),
@@ -236,9 +245,12 @@ SampleMission Rooftops(int index)
     course[WP_CHECKPOINT].links = {WP_HOOK_POINT};
     course[WP_LEDGE].links = {WP_LEAP_GUARD};
     course[WP_YARD].links = {WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE,
-                             WP_CHEST_SPOT};
+                             WP_CHEST_SPOT, WP_CHEST_WALK};
     ResWaypoint zone = Entity(WPT_CIVILIAN2, 10200, 600, 0, {}, ZONE_INTERROGATION);
     zone.radius1 = INTERROGATION_RADIUS;
+    // Once dug up, the chest is walked to from the yard's middle.
+    ResWaypoint chest = Entity(WPT_CHEST, 10400, 150, 0, {});
+    chest.script = SCRIPT_CHEST_WALK;
     const std::vector<ResWaypoint> entities = {
         Entity(WPT_SUPPLY_BOX, 1000, 150, 0, {KIND_TORCH, 3}),
         Entity(WPT_SUPPLY_BOX, 1000, 650, 0, {KIND_DAGGERS, 10}),
@@ -253,7 +265,9 @@ SampleMission Rooftops(int index)
         Npc(WPT_CIVILIAN, 9600, 200, LOOK_MERCHANT, 0),
         Npc(WPT_CIVILIAN2, 10200, 600, LOOK_SCRIBE, 0),
         zone,
-        Entity(WPT_CHEST, 10400, 150, 0, {}),
+        chest,
+        Entity(WPT_POINT, 10250, 300, 0, {}, 0, {WP_AT_CHEST}),
+        Entity(WPT_POINT, 10260, 150, 0, {}),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

@@ -619,7 +619,10 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
         streams[79 + mission] = CourseMap(mission);
     // The minigames' layouts and fields.
     streams[SLOT_INTERROGATION_SCENE] = BuildInterrogationSheet();
+    streams[SLOT_INTERROGATION_UI] = BuildInterrogationUiSheet();
     streams[SLOT_PICKPOCKET] = BuildPickpocketSheet();
+    for (int language = 0; language < COUNTDOWN_SLOTS; ++language)
+        streams[FIRST_COUNTDOWN_SLOT + language] = BuildCountdownSheet(language);
     for (int slot = 0; slot < datakit::kSpriteSlots; ++slot)
         if (streams[slot].empty())
             streams[slot] = IconSheet({(uint8_t)(60 + slot * 37 % 180), (uint8_t)(80 + slot * 53 % 160), 200, 255});

@@ -431,21 +431,40 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an)
 
 int CAniObjSmp::BuildCharMeshStruct(const ANIOBJ_MESHES& m)
 {
+    enum { MATERIALS = CHARACTER_MESH_STRUCT::MATERIALS };
     CHARACTER_MESH_STRUCT* cms = new CHARACTER_MESH_STRUCT();
     if (!cms)
         return -1;
     m_pCharMeshStruct = cms;
     cms->pool = new s16[3 * m.nf + 1];
     ScopedArray<u8> seen(m.nv);
-    if (!cms->pool || (m.nv && !seen.p))
+    // The faces sorted by material, in file order within one: each face is seen
+    // once, however many materials there are.
+    ScopedArray<int> byMaterial(m.nf);
+    int first[MATERIALS + 1] = {};
+    if (!cms->pool || (m.nv && !seen.p) || (m.nf && !byMaterial.p))
         return -1;
+    for (int k = 0; k < m.nf; ++k) {
+        const int mat = m.Face(k)[3];
+        if (mat >= 0 && mat < MATERIALS)
+            ++first[mat + 1];
+    }
+    for (int mat = 0; mat < MATERIALS; ++mat)
+        first[mat + 1] += first[mat];
+    int next[MATERIALS];
+    for (int mat = 0; mat < MATERIALS; ++mat)
+        next[mat] = first[mat];
+    for (int k = 0; k < m.nf; ++k) {
+        const int mat = m.Face(k)[3];
+        if (mat >= 0 && mat < MATERIALS)
+            byMaterial.p[next[mat]++] = k;
+    }
+    // Per material its vertices in the order its faces first use them.
     int used = 0;
-    for (int mat = 0; mat < CHARACTER_MESH_STRUCT::MATERIALS; ++mat) {
+    for (int mat = 0; mat < MATERIALS; ++mat) {
         cms->verts[mat] = cms->pool + used;
-        for (int k = 0; k < m.nf; ++k) {
-            const s16* f = m.Face(k);
-            if (f[3] != mat)
-                continue;
+        for (int i = first[mat]; i < first[mat + 1]; ++i) {
+            const s16* f = m.Face(byMaterial.p[i]);
             for (int c = 0; c < 3; ++c)
                 if (!seen.p[f[c]]) {
                     seen.p[f[c]] = 1;

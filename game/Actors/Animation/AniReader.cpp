@@ -2,6 +2,24 @@
 
 #include "common/LZMAFile.h"
 
+#include <cstring>
+
+bool CAniReader::Refill(int need)
+{
+    m_nAheadPos = m_nAheadLen = 0;
+    // Called with the look-ahead used up: what the entry and the stream still hold.
+    long want = Remaining();
+    const long streamLeft = (long)m_pFile->GetLength() - m_pFile->ftell();
+    if (want > streamLeft)
+        want = streamLeft;
+    if (want > AHEAD_SIZE)
+        want = AHEAD_SIZE;
+    if (want < need || m_pFile->read(m_ahead, (unsigned)want) != 0)
+        return false;
+    m_nAheadLen = (int)want;
+    return true;
+}
+
 bool CAniReader::Read(void* out, int size)
 {
     if (m_bFailed || size < 0 || size > Remaining()) {
@@ -10,32 +28,36 @@ bool CAniReader::Read(void* out, int size)
     }
     if (size == 0)
         return true;
-    if (m_pFile->read(out, (unsigned)size) != 0) {
+    u8* dest = static_cast<u8*>(out);
+    const int have = m_nAheadLen - m_nAheadPos;
+    const int fromAhead = size < have ? size : have;
+    std::memcpy(dest, m_ahead + m_nAheadPos, (size_t)fromAhead);
+    m_nAheadPos += fromAhead;
+    const int rest = size - fromAhead;
+    if (rest == 0) {
+        m_nPos += size;
+        return true;
+    }
+    // The look-ahead is used up: the stream stands at the entry's position.
+    m_nPos += fromAhead;
+    bool ok;
+    if (rest >= AHEAD_SIZE) {
+        // A large block goes straight from the stream.
+        ok = m_pFile->read(dest + fromAhead, (unsigned)rest) == 0;
+    } else {
+        ok = Refill(rest);
+        if (ok) {
+            std::memcpy(dest + fromAhead, m_ahead, (size_t)rest);
+            m_nAheadPos = rest;
+        }
+    }
+    if (!ok) {
+        m_nPos -= fromAhead;
         m_bFailed = true;
         return false;
     }
-    m_nPos += size;
+    m_nPos += rest;
     return true;
-}
-
-int CAniReader::U8()
-{
-    u8 b = 0;
-    return Read(&b, 1) ? b : 0;
-}
-
-int CAniReader::U16()
-{
-    u8 b[2] = {0, 0};
-    return Read(b, 2) ? (b[0] | (b[1] << 8)) : 0;
-}
-
-u32 CAniReader::U32()
-{
-    u8 b[4] = {0, 0, 0, 0};
-    if (!Read(b, 4))
-        return 0;
-    return (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
 }
 
 bool CAniReader::S16s(s16* out, int n)
@@ -61,9 +83,15 @@ bool CAniReader::Skip(int size)
         m_bFailed = true;
         return false;
     }
-    if (size > 0 && m_pFile->skip(size) != 0) {
-        m_bFailed = true;
-        return false;
+    const int have = m_nAheadLen - m_nAheadPos;
+    if (size <= have) {
+        m_nAheadPos += size;
+    } else {
+        m_nAheadPos = m_nAheadLen = 0;
+        if (m_pFile->skip(size - have) != 0) {
+            m_bFailed = true;
+            return false;
+        }
     }
     m_nPos += size;
     return true;

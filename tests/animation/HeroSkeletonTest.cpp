@@ -20,13 +20,17 @@ using namespace datakit;
 
 namespace {
 
-// Mesh 0's boxes are 8 vertices each: the right hand is the 15th box.
-enum { RIGHT_HAND_BOX = 14, BOX_VERTICES = 8 };
+// Mesh 0's boxes are 8 vertices each: the torso is the 9th box, the right hand
+// the 15th.
+enum { TORSO_BOX = 8, RIGHT_HAND_BOX = 14, BOX_VERTICES = 8 };
 // The placeholders of the right hand and the sword's tip; an NPC's right forearm
 // (piece 12 of the first look).
-enum { PH_RIGHT_HAND = 1, PH_SWORD_TIP = 6, NPC_RIGHT_FOREARM_MESH = 13 };
-// Model units (1/8 cm) the hand's placeholder may lie from the hand's middle.
-const int HAND_SLACK = 16;
+enum { PH_RIGHT_HAND = 1, PH_BACK = 5, PH_SWORD_TIP = 6, NPC_RIGHT_FOREARM_MESH = 13 };
+// The back's placeholder (where a crossbow is carried) lies this far (cm) behind
+// and above the torso's middle, the game reading it in centimetres.
+const int HAND_SLACK_CM = 2, BACK_FROM_TORSO_CM = 10, BACK_SLACK_CM = 3, MODEL_UNITS_PER_CM = 8;
+// Centimetres the hand's placeholder may lie from the hand's middle (the query
+// reads whole centimetres).
 
 class HeroSkeletonPose : public ::testing::Test {
 protected:
@@ -40,13 +44,13 @@ protected:
         ASSERT_TRUE(player);
     }
 
-    // The middle of the skinned right hand (model units).
-    VEC HandMiddle()
+    // The middle of a skinned box of the figure (model units).
+    VEC BoxMiddle(int box)
     {
         const ANIOBJ_MESHES* body = static_cast<CAniObjSmp*>(obj.get())->GetMesh(0);
         VEC sum;
         for (int k = 0; k < BOX_VERTICES; ++k) {
-            const VEC s = CAniObjSmp::SkinSum(body, RIGHT_HAND_BOX * BOX_VERTICES + k);
+            const VEC s = CAniObjSmp::SkinSum(body, box * BOX_VERTICES + k);
             sum += VEC(s.x >> 17, s.y >> 17, s.z >> 17);
         }
         return VEC(sum.x / BOX_VERTICES, sum.y / BOX_VERTICES, sum.z / BOX_VERTICES);
@@ -76,25 +80,38 @@ TEST_F(HeroSkeletonPose, HandsPlaceholdersAndRigidPiecesFollowTheLimbs)
         player->SetFrame(c.quarter * ((obj->GetFrmCount(c.anim) - 1) << CAniMgr::FRAME_SHIFT) / 4);
         player->BuildFrame();
 
-        // The sword is held where the hand is.
+        // The sword is held where the hand is: the game reads the placeholders
+        // in centimetres.
         MAT hand, tip;
         ASSERT_EQ(player->GetOrientedPlaceholder(hand, 0, PH_RIGHT_HAND, 8), 0);
         ASSERT_EQ(player->GetOrientedPlaceholder(tip, 0, PH_SWORD_TIP, 8), 0);
         const VEC at(hand.m30 >> 8, hand.m31 >> 8, hand.m32 >> 8), tipAt(tip.m30 >> 8, tip.m31 >> 8, tip.m32 >> 8);
-        const VEC middle = HandMiddle();
-        EXPECT_NEAR(at.x, middle.x, HAND_SLACK);
-        EXPECT_NEAR(at.y, middle.y, HAND_SLACK);
-        EXPECT_NEAR(at.z, middle.z, HAND_SLACK);
+        const VEC middle = BoxMiddle(RIGHT_HAND_BOX);
+        EXPECT_NEAR(at.x * MODEL_UNITS_PER_CM, middle.x, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
+        EXPECT_NEAR(at.y * MODEL_UNITS_PER_CM, middle.y, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
+        EXPECT_NEAR(at.z * MODEL_UNITS_PER_CM, middle.z, HAND_SLACK_CM * MODEL_UNITS_PER_CM);
         // The tip stays a blade's length (90 cm) from the hilt.
         const VEC blade = tipAt - at;
         const double length = std::sqrt((double)blade.x * blade.x + (double)blade.y * blade.y + (double)blade.z * blade.z);
-        EXPECT_NEAR(length, 720, HAND_SLACK);
+        EXPECT_NEAR(length, 90, HAND_SLACK_CM);
         if (c.anim == ZabrinAnim::IDLE_WAIT) {
             restHand = at;
             restTip = tipAt;
         } else if (c.anim != ZabrinAnim::CROUCH_IDLE) {
             const VEC moved = tipAt - restTip;
-            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 80) << "the sword moves with the arm";
+            EXPECT_GT(std::abs(moved.x) + std::abs(moved.y) + std::abs(moved.z), 10) << "the sword moves with the arm";
+        }
+
+        // What is carried on the back stays at the back as the chest turns.
+        MAT back;
+        ASSERT_EQ(player->GetOrientedPlaceholder(back, 0, PH_BACK, 8), 0);
+        const VEC torso = BoxMiddle(TORSO_BOX);
+        const double bx = (back.m30 >> 8) - torso.x / (double)MODEL_UNITS_PER_CM;
+        const double by = (back.m31 >> 8) - torso.y / (double)MODEL_UNITS_PER_CM;
+        const double bz = (back.m32 >> 8) - torso.z / (double)MODEL_UNITS_PER_CM;
+        EXPECT_NEAR(std::sqrt(bx * bx + by * by + bz * bz), BACK_FROM_TORSO_CM, BACK_SLACK_CM);
+        if (c.anim == ZabrinAnim::IDLE_WAIT) {
+            EXPECT_GT(by, BACK_FROM_TORSO_CM - BACK_SLACK_CM) << "behind him (+y), standing";
         }
 
         // An NPC's rigid forearm turns at the elbow the skinned arm turns at: its

@@ -1,17 +1,21 @@
 // The guards' yard as the game draws it: each NPC kind, seen from in front, is a
 // figure of a body's size drawn in its own colour, and no two kinds share one; a
-// guard's blow moves his arm.
+// guard's blow moves his arm; the hero's sword and the guards' weapons are drawn
+// in their right hands.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/AniObjSmp.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "GameGlFixture.h"
@@ -31,6 +35,10 @@ namespace {
 
 const int EYE_DISTANCE_CM = 500, EYE_HEIGHT_CM = 150, CHEST_CM = 100;
 enum { W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT, SETTLE_FRAMES = 3, MIN_COLOUR_DISTANCE = 90, SAME_HUE_DISTANCE = 30 };
+// The shared figure's right hand: the 15th box of mesh 0's skin, 8 vertices a
+// box; a held weapon's nearest drawn pixel lies within a grip of its middle.
+enum { RIGHT_HAND_BOX = 14, BOX_VERTICES = 8, MODEL_UNITS_PER_CM = 8, GRIP_CM = 12, WEAPON_PLACEHOLDER = 1 };
+const int WEAPON_EYE_ASIDE_CM = 250, WEAPON_EYE_HEIGHT_CM = 350;
 
 int YardMission()
 {
@@ -75,12 +83,22 @@ protected:
 
     // The NPC alone on a black screen, seen from 5 m in front of it (-y) or from
     // its side (-x), as the whole view read back.
-    std::vector<Rgba> View(CActorHuman* npc, bool fromSide = false)
+    std::vector<Rgba> View(CActorDummy* npc, bool fromSide = false, bool withObjects = true)
     {
         const Vector3d& p = npc->position;
+        return ViewFrom(npc, Vector3d(p.x - (fromSide ? EYE_DISTANCE_CM : 0), p.y - (fromSide ? 0 : EYE_DISTANCE_CM),
+                                      p.z + EYE_HEIGHT_CM), withObjects);
+    }
+
+    // The same from any eye in the level, with or without the objects the NPC carries.
+    std::vector<Rgba> ViewFrom(CActorDummy* npc, const Vector3d& eye, bool withObjects = true)
+    {
+        const u8 carried = npc->m_nbActorObjects;
+        if (!withObjects)
+            npc->m_nbActorObjects = 0;
+        const Vector3d& p = npc->position;
         lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(p.x - (fromSide ? EYE_DISTANCE_CM : 0), p.y - (fromSide ? 0 : EYE_DISTANCE_CM),
-                                 p.z + EYE_HEIGHT_CM, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->setPos(eye.x, eye.y, eye.z, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->lookAt(p.x, p.y, p.z + CHEST_CM, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->updateMatrix();
         lib->BeginRendering(480, 320, false);
@@ -93,11 +111,14 @@ protected:
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         npc->Render(lib);
+        npc->m_nbActorObjects = carried;
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         return qvtest::ReadRegion(0, 0, W, H);
     }
+
+    void ExpectWeaponInTheRightHand(CActorDummy* a);
 
     SampleWorld* world = nullptr;
     Level* level = nullptr;
@@ -119,7 +140,8 @@ TEST_F(SampleGuardsView, EveryKindIsDrawnAsAFigureInAColourOfItsOwn)
         CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
         const int behaviour = npc->m_CurrentBehaviour ? npc->m_CurrentBehaviour->GetBehaviourType() : 0;
         SCOPED_TRACE(testing::Message() << "NPC " << i << " kind " << npc->m_actorType << " behaviour " << behaviour);
-        const std::vector<Rgba> seen = View(npc);
+        // The figure alone: a weapon in its hands may cross its middle.
+        const std::vector<Rgba> seen = View(npc, false, false);
         // The figure's rows through its middle column.
         int top = H, bottom = -1;
         for (int y = 0; y < H; ++y) {
@@ -191,6 +213,105 @@ TEST_F(SampleGuardsView, AGuardsBlowMovesHisArm)
         }
     EXPECT_GT(upper, area / 10);
     EXPECT_GT(upper, lower);
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// Where the figure's skin draws the middle of its right hand this frame, in the
+// level (cm): the hand's skinned vertices turned as the actor faces.
+Vector3d RightHandInTheLevel(CActorDummy* a)
+{
+    a->m_pAnimation->BuildFrame();
+    const ANIOBJ_MESHES* body = static_cast<CAniObjSmp*>(a->m_pAnimation->GetAniObj())->GetMesh(0);
+    VEC sum;
+    for (int k = 0; k < BOX_VERTICES; ++k) {
+        const VEC v = CAniObjSmp::SkinSum(body, RIGHT_HAND_BOX * BOX_VERTICES + k);
+        sum += VEC(v.x >> 17, v.y >> 17, v.z >> 17);
+    }
+    const int units = BOX_VERTICES * MODEL_UNITS_PER_CM;
+    Vector3d hand(sum.x / units, sum.y / units, sum.z / units);
+    hand.RotateZ(a->dir);
+    return hand + a->position;
+}
+
+// The actor drawn alone as the game draws it, and again without the objects its
+// right hand holds: the pixels that differ are the held weapon's. The weapon's
+// pixel nearest the projected hand lies within a grip of it.
+void SampleGuardsView::ExpectWeaponInTheRightHand(CActorDummy* a)
+{
+    ASSERT_NE(a->m_actorObjectsPH, nullptr);
+    std::vector<int> held;
+    for (int k = 0; k < a->m_nbActorObjects; ++k)
+        if (a->m_actorObjectsPH[k] == WEAPON_PLACEHOLDER && a->m_actorObjects[k])
+            held.push_back(k);
+    ASSERT_FALSE(held.empty()) << "a weapon in the right hand";
+    // Seen from above and ahead on his right, where the body hides neither the
+    // hand nor what it holds.
+    Vector3d eye(WEAPON_EYE_ASIDE_CM, -WEAPON_EYE_ASIDE_CM, 0);
+    eye.RotateZ(a->dir);
+    eye += a->position;
+    eye.z += WEAPON_EYE_HEIGHT_CM;
+    const std::vector<Rgba> armed = ViewFrom(a, eye);
+    for (int k : held)
+        a->m_actorObjectsPH[k] = -1;
+    const std::vector<Rgba> bare = ViewFrom(a, eye);
+    for (int k : held)
+        a->m_actorObjectsPH[k] = WEAPON_PLACEHOLDER;
+
+    const Vector3d hand = RightHandInTheLevel(a);
+    int hx = 0, hy = 0, gx = 0, gy = 0;
+    lib->GetScreenPosition(hand.x, hand.y, hand.z, &hx, &hy);
+    lib->GetScreenPosition(hand.x, hand.y, hand.z + GRIP_CM, &gx, &gy);
+    hx = qvtest::DisplayX(hx);
+    hy = qvtest::DisplayY(hy);
+    const int grip = std::abs(qvtest::DisplayY(gy) - hy) + 2;
+    ASSERT_GT(hx, 0);
+    ASSERT_LT(hx, W);
+    ASSERT_GT(hy, 0);
+    ASSERT_LT(hy, H);
+    int weapon = 0, nearest = W * W + H * H;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgba& p = armed[(size_t)y * W + x];
+            const Rgba& q = bare[(size_t)y * W + x];
+            if (p.r == q.r && p.g == q.g && p.b == q.b)
+                continue;
+            ++weapon;
+            nearest = std::min(nearest, (x - hx) * (x - hx) + (y - hy) * (y - hy));
+        }
+    ASSERT_GT(weapon, 0) << "the weapon is drawn in view";
+    EXPECT_LE(nearest, grip * grip) << "the weapon's nearest pixel lies " << std::sqrt((double)nearest)
+                                    << " pixels from the hand at " << hx << "," << hy;
+}
+
+TEST_F(SampleGuardsView, TheHerosSwordAndTheGuardsWeaponsAreDrawnInTheirRightHands)
+{
+    const int n = level->nb_of_actors[ACTOR_TYPE_HUMAN];
+    for (int f = 0; f < SETTLE_FRAMES; ++f) {
+        for (int i = 0; i < n; ++i)
+            static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i])->m_IsVisible = 1;
+        level->update();
+    }
+    CActorHero* hero = level->HeroActor();
+    ASSERT_NE(hero, nullptr);
+    {
+        SCOPED_TRACE("the hero");
+        hero->SwordShow();
+        ExpectWeaponInTheRightHand(hero);
+    }
+    // A sword guard and the axe guard.
+    const int kinds[] = {NPC_KIND_GUARD, NPC_KIND_AXE};
+    for (int kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "NPC kind " << kind);
+        CActorHuman* npc = nullptr;
+        for (int i = 0; i < n && !npc; ++i) {
+            CActorHuman* h = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+            if (h->m_actorType == kind)
+                npc = h;
+        }
+        ASSERT_NE(npc, nullptr);
+        npc->SwordShow(); // a guard draws his sword to fight; the axe is always in hand
+        ExpectWeaponInTheRightHand(npc);
+    }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 

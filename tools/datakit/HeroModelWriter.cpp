@@ -82,17 +82,19 @@ struct FigureBox {
     int bone; // the limb bone that carries it
 };
 
-// The placeholders (facing -y): 0 and 1 the right hand, 2 the left hand, 6 the
-// sword's tip, in model units (1/8 cm); the others sit at the right hand. The
-// left hand, which holds a torch or a shield, and the points a crate is held by
-// are in centimetres instead, as the game reads where it places what is held: 3
-// where a lifted box is held, 4 the floor 129 cm ahead where a pushed crate
-// stands, 13 where the top box of a stack is lifted from. (In model units the
+// The placeholders (facing -y). The game reads those of the hands and of what
+// they hold or carry in centimetres: 1 the right hand, where the sword or an axe
+// is drawn, 6 the sword's tip 90 cm ahead of it, 2 the left hand, which holds a
+// torch or a shield, 3 where a lifted box is held, 4 the floor 129 cm ahead where
+// a pushed crate stands, 5 the back, where a crossbow or the dagger belt is
+// carried, 13 where the top box of a stack is lifted from. The others (0, 7 to
+// 12) are still in model units (1/8 cm) at the right hand, 8 times as far as the
+// game reads them: they place combatants and footprints. (In model units the
 // push point would also lie beyond the 511 units a placeholder's matrix product
 // holds.)
 const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
-    {160, -80, 800}, {160, -80, 800},   {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
-    {160, -80, 800}, {160, -800, 800},  {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
+    {160, -80, 800}, {20, -10, 100},    {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
+    {0, 10, 125},    {20, -100, 100},   {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
     {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -60, 150},
 };
 
@@ -121,12 +123,6 @@ const FigureBox FIGURE[] = {
     {{-11, 5, 156}, {11, 11, 170}, HAIR, BONE_HEAD},   // hair over the back of the head
 };
 
-// The player skins a vertex as the sum of weight x (position in the bone's
-// space) >> 17: a whole weight of 16384 on link positions in 1/64 cm gives
-// model units of 1/8 cm. A rigid mesh's vertices are whole centimetres from its
-// bone's joint: the player's transform of a mesh carried by a bone scales them
-// up to model units.
-enum { MODEL_UNITS_PER_CM = 8 };
 
 // The looks drawn with the body (mesh 0) in a material of their own rather than
 // sub-meshes: the figure again in that material, its tunic in the look's colour
@@ -280,21 +276,20 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
 }
 
 // The bone placeholder i rides and where that bone sits at rest, in the units of
-// the placeholder: the hands (1, 2) ride their forearms from the elbows, the
-// sword's tip (6) a bone of its own at the tip, the others the base bone at the
-// soles.
+// the placeholder: the hands (1, 2) and the sword's tip (6) ride the copies of
+// their forearms from the elbows, the back (5) the chest's from the waist, the
+// others the base bone at the soles.
 int PlaceholderBone(int i, int (&at)[3])
 {
-    const HeroSkeleton& skeleton = TheHeroSkeleton();
-    if (i == 6) {
-        for (int k = 0; k < 3; ++k)
-            at[k] = HERO_PLACEHOLDER_AT[i][k];
-        return skeleton.swordTip;
+    const int limb = i == 1 || i == 6 ? BONE_R_FORE : i == 2 ? BONE_L_FORE : i == 5 ? BONE_CHEST : -1;
+    if (limb < 0) {
+        at[0] = at[1] = at[2] = 0;
+        return BONE_BASE;
     }
-    const int* elbow = HeroPivot(i == 2 ? BONE_L_FORE : BONE_R_FORE);
+    const int* joint = HeroPivot(limb);
     for (int k = 0; k < 3; ++k)
-        at[k] = i == 1 ? elbow[k] * MODEL_UNITS_PER_CM : i == 2 ? elbow[k] : 0;
-    return i == 1 ? skeleton.rightHand : i == 2 ? skeleton.leftHand : BONE_BASE;
+        at[k] = joint[k];
+    return TheHeroSkeleton().rigid[limb];
 }
 
 } // namespace
@@ -350,7 +345,7 @@ SkelObject BuildHeroModel()
 
     // The figure, skinned to its limbs, untextured and coloured by its faces,
     // with the placeholders: the hands (1, 2) and the sword's tip (6) follow the
-    // arms, the others stay with the body.
+    // arms, the back (5) the chest, the others stay with the body.
     SkelMesh skin;
     skin.type = 1;
     skin.features = FEAT_COLOR;

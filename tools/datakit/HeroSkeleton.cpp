@@ -31,8 +31,8 @@ const LimbBone LIMBS[HERO_LIMB_BONES] = {
     {BONE_R_THIGH, BONE_R_THIGH, {9, 0, 42}}, // right knee
 };
 
-// Units per cm of the copies: the rigid pieces' and the placeholders'.
-enum { RIGID_COPY_UNITS = HERO_LINK_UNITS_PER_CM * 4, PLACEHOLDER_COPY_UNITS = HERO_LINK_UNITS_PER_CM * 32 };
+// Units per cm of the copies that carry the rigid pieces and the placeholders.
+enum { RIGID_COPY_UNITS = HERO_LINK_UNITS_PER_CM * 4 };
 
 BoneRecord Record(int rotp, int posp, const long long (&offset)[3])
 {
@@ -56,22 +56,14 @@ public:
             Offset(j, HERO_LINK_UNITS_PER_CM, o);
             s.bones.push_back(Record(LIMBS[j].rotp, LIMBS[j].posp, o));
         }
+        // The copies' scale gives centimetres at a placeholder query too: the
+        // hands' placeholders and the sword's tip ride the forearms' copies.
         for (int j = 0; j < HERO_LIMB_BONES; ++j)
             s.rigid[j] = j < BONE_FALL ? j : Copy(j, RIGID_COPY_UNITS, m_rigidCopy);
-        s.rightHand = Copy(BONE_R_FORE, PLACEHOLDER_COPY_UNITS, m_placeholderCopy);
-        // The left hand's placeholder rides the rigid copy of its forearm, whose
-        // scale gives centimetres: the game places a held torch or shield by it
-        // in centimetres.
-        s.leftHand = s.rigid[BONE_L_FORE];
-        // The sword's tip, 1 m ahead of the right hand, turns with the forearm.
-        const long long tip[3] = {-1LL * PLACEHOLDER_COPY_UNITS, -100LL * PLACEHOLDER_COPY_UNITS,
-                                  -16LL * PLACEHOLDER_COPY_UNITS};
-        s.swordTip = Chain(BONE_R_FORE, BONE_R_FORE, s.rightHand, tip);
     }
 
 private:
     int m_rigidCopy[HERO_LIMB_BONES] = {};
-    int m_placeholderCopy[HERO_LIMB_BONES] = {};
 
     static void Offset(int j, int unitsPerCm, long long (&o)[3])
     {

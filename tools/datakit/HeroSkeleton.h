@@ -5,10 +5,10 @@
 // The player reads a bone's translation at three scales: skinning takes it at
 // 1/8 of a model unit per unit (link positions in 1/64 cm), a rigid mesh carried
 // by a bone at 1/32 and a placeholder query at precision 8 at 1/256. So each limb
-// bone has a copy at four times its offsets that carries the limb's rigid
-// pieces, and the hands and the sword's tip have copies at 32 times the offsets,
-// each offset split over several bones to fit 16 bits, for the placeholders; the
-// copies take their rotation from the limb (identity keys).
+// bone has a copy at four times its offsets, which a rigid mesh and a placeholder
+// query both read in centimetres: it carries the limb's rigid pieces and the
+// hands' placeholders (the game draws and places what a hand holds in
+// centimetres); the copies take their rotation from the limb (identity keys).
 #pragma once
 #include <vector>
 
@@ -37,8 +37,7 @@ enum HeroBone {
 
 struct HeroSkeleton {
     std::vector<BoneRecord> bones;   // bones 1 .. B - 1
-    int rigid[HERO_LIMB_BONES] = {}; // the bone that carries a rigid piece of each limb
-    int rightHand = 0, leftHand = 0, swordTip = 0; // placeholder bones
+    int rigid[HERO_LIMB_BONES] = {}; // the bone that carries a rigid piece (or a placeholder) of each limb
     int BoneCount() const { return (int)bones.size() + 1; }
 };
 

@@ -181,6 +181,34 @@ TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
            {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});
 }
 
+// The special kinds' fights from the first checkpoint: the axe guard beaten with
+// three blows while his axe sticks in the ground after his heavy blow, the
+// charger with the kick while he stands dizzy after his charge.
+TEST_F(CampaignReplay, TheAxeGuardAndTheChargerAreBeatenInTheGuardsYard)
+{
+    StartFrom("campaign_guards_yard_2");
+    Play({{"campaign_guards_yard_fights",
+           1940,
+           {
+               {520, "from the checkpoint: the patrolling pair again"},
+               {800, "the sword put away, a run at the shield guard"},
+               {1100, "on to the axe guard"},
+               {1170, "his heavy blow: a step back out of its reach"},
+               {1190, "his axe in the ground: the boss prompt over him"},
+               {1210, "the first blow from in front fells him"},
+               {1300, "his second heavy blow knocked the hero down: the prompt over him"},
+               {1320, "the second blow"},
+               {1500, "his third heavy blow knocked the hero down"},
+               {1540, "the third blow"},
+               {1600, "his death"},
+               {1700, "away from the charger's charge, along the yard's side"},
+               {1810, "the charger dizzy: the boss prompt over him"},
+               {1830, "the kick"},
+               {1900, "the charger's death"},
+           },
+           {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
+}
+
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
     WriteCampaignHome(Home(), ROOFTOPS);

@@ -16,15 +16,6 @@ namespace {
 
 using namespace e2e;
 
-// A mission's index in the level, found by its English title.
-int MissionTitled(const char* title)
-{
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], title) == 0)
-            return m;
-    return -1;
-}
-
 // The main menu's Play (display coordinates, 800x480), then the stick pushed to
 // the right, toward the course's end, from `from` until `to`: in pushes of 12
 // frames with a short let-go between them, as a player lets go when the hero
@@ -68,7 +59,7 @@ TEST_F(SampleCampaignRun, PushingTheStickTowardTheGoalFinishesTheMission)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        const int mission = MissionTitled(c.title);
+        const int mission = mkdata::SampleMissionTitled(c.title);
         ASSERT_GT(mission, 0) << "not in the level's table";
         const fs::path home = m_dir / ("home-" + std::to_string(mission));
         WriteCampaignHome(home, mission, mission);
@@ -85,7 +76,7 @@ TEST_F(SampleCampaignRun, PushingTheStickTowardTheGoalFinishesTheMission)
         const std::pair<int, int> next = NextPoint(ReadAll(home / "options.sav"));
         EXPECT_EQ(next.first, c.nextLevel) << "the mission was not finished";
         if (c.nextTitle) {
-            EXPECT_EQ(next.second, MissionTitled(c.nextTitle));
+            EXPECT_EQ(next.second, mkdata::SampleMissionTitled(c.nextTitle));
         }
     }
 }

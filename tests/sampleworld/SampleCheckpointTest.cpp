@@ -16,39 +16,24 @@
 #include "SampleLevel.h"
 #include "SampleMissionKit.h"
 #include "SampleWorld.h"
-#include "Storage/StorageMgr.h"
 
 #include <cstring>
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
 
 namespace {
 
 enum { OP_CHECKPOINT_AT = 684, SETTLE_FRAMES = 5, AT_WAYPOINT_CM = 2 };
 
-int ToFixed(int cm) { return (int)((long long)cm * 65536 / 100); }
-
-int MissionTitled(const char* title)
-{
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], title) == 0)
-            return m;
-    return -1;
-}
-
 class SampleCheckpoint : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        mission = MissionTitled(GetParam());
+        mission = mkdata::SampleMissionTitled(GetParam());
         ASSERT_GE(mission, 0) << GetParam() << " is not in the level's table";
         ASSERT_TRUE(world.ok());
-        // The storage block as the start-up makes it (the game frees it).
-        world.game->pStoreManager = new StorageMgr();
-        ASSERT_EQ(world.game->pStoreManager->Init(), 0);
-        world.game->pStoreManager->ClearAllPacks();
-        ASSERT_EQ(world.LoadMission(mission), 0);
-        ASSERT_EQ(world.InitMission(), 0);
+        ASSERT_EQ(world.StartSavingMission(mission), 0);
         level = world.level;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);

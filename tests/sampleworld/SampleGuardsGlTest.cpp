@@ -42,10 +42,7 @@ const int WEAPON_EYE_ASIDE_CM = 250, WEAPON_EYE_HEIGHT_CM = 350;
 
 int YardMission()
 {
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
-            return m;
-    return -1;
+    return mkdata::SampleMissionTitled("The guards' yard");
 }
 
 // The colour scaled so that its brightest channel is full.

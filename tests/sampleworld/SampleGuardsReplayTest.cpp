@@ -26,10 +26,7 @@ const char* const SCRIPT_NAME = "guards_yard_first_fight";
 // The yard's index in the level, found by its title.
 int YardMission()
 {
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
-            return m;
-    return -1;
+    return mkdata::SampleMissionTitled("The guards' yard");
 }
 
 // The input script, frame by frame (display coordinates, 800x480): the main

@@ -26,7 +26,6 @@
 #include "MissionScriptBuilder.h"
 #include "SampleLevel.h"
 #include "SampleWorld.h"
-#include "Storage/StorageMgr.h"
 #include "osp/Base.h"
 
 using qvtest::SampleWorld;
@@ -44,10 +43,7 @@ enum { BEAT_CM = 1100 };
 // The yard's index in the level, found by its title.
 int YardMission()
 {
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], "The guards' yard") == 0)
-            return m;
-    return -1;
+    return mkdata::SampleMissionTitled("The guards' yard");
 }
 
 struct Intended {
@@ -74,12 +70,7 @@ protected:
         mission = YardMission();
         ASSERT_GE(mission, 0) << "the yard is not in the level's table";
         ASSERT_TRUE(world.ok());
-        // The storage block as the start-up makes it (the game frees it).
-        world.game->pStoreManager = new StorageMgr();
-        ASSERT_EQ(world.game->pStoreManager->Init(), 0);
-        world.game->pStoreManager->ClearAllPacks();
-        ASSERT_EQ(world.LoadMission(mission), 0);
-        ASSERT_EQ(world.InitMission(), 0);
+        ASSERT_EQ(world.StartSavingMission(mission), 0);
         level = world.level;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);

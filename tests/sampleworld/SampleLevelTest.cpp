@@ -35,6 +35,8 @@
 #include "osp/Base.h"
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
+using qvtest::ToCm;
 
 namespace {
 
@@ -65,21 +67,7 @@ const MissionMaker kCovered[] = {mkdata::MovementCourse, mkdata::GuardYard, mkda
 
 int MissionOf(MissionMaker maker)
 {
-    const std::string title = maker(0).title[0];
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (title == mkdata::SampleMissionData(m).title[0])
-            return m;
-    return -1;
-}
-
-int ToFixed(int cm)
-{
-    return (int)((long long)cm * 65536 / 100);
-}
-
-int ToCm(int fixed)
-{
-    return (int)((long long)fixed * 100 / 65536);
+    return mkdata::SampleMissionTitled(maker(0).title[0]);
 }
 
 // The ground height (cm) below (x, y) seen from high above, or NO_GROUND_CM.

@@ -8,6 +8,8 @@
 #include "SampleWorld.h"
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
+using qvtest::ToCm;
 
 namespace {
 
@@ -20,16 +22,6 @@ enum {
     MAX_FRAMES = 600,    // the 15 m fall takes far fewer
     LYING_FRAMES = 200,  // frames watched after the death
 };
-
-int ToFixed(int cm)
-{
-    return (int)((long long)cm * 65536 / 100);
-}
-
-int ToCm(int fixed)
-{
-    return (int)((long long)fixed * 100 / 65536);
-}
 
 bool Dead(const CActorHero* hero)
 {

@@ -39,6 +39,8 @@
 #include "menu/CombatTutorial.h"
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
+using qvtest::ToCm;
 
 namespace {
 
@@ -73,16 +75,6 @@ enum {
     MISSION_STRING_BLOCK = 1024,
 };
 
-int ToFixed(int cm)
-{
-    return (int)((long long)cm * 65536 / 100);
-}
-
-int ToCm(int fixed)
-{
-    return (int)((long long)fixed * 100 / 65536);
-}
-
 // The ground (cm) below (x, y) seen from `fromCm` (high above by default), or NO_GROUND_CM.
 int GroundCm(Level* level, int x, int y, int fromCm = PROBE_TOP_CM)
 {
@@ -99,11 +91,7 @@ bool SolidThing(int type)
 // The rooftops' index in the level's table, found by its title.
 int RooftopsMission()
 {
-    const char* title = mkdata::Rooftops(0).title[0];
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], title) == 0)
-            return m;
-    return -1;
+    return mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
 }
 
 // Whether a rise met walking from a toward b is a side the hero climbs: the box

@@ -24,6 +24,8 @@
 #include "osp/Base.h"
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
+using qvtest::ToCm;
 typedef ZabrinState Z;
 
 namespace {
@@ -44,23 +46,9 @@ enum {
     APPROACH_CM = 200,
 };
 
-int ToFixed(int cm)
-{
-    return (int)((long long)cm * 65536 / 100);
-}
-
-int ToCm(int fixed)
-{
-    return (int)((long long)fixed * 100 / 65536);
-}
-
 int RooftopsMission()
 {
-    const char* title = mkdata::Rooftops(0).title[0];
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        if (std::strcmp(mkdata::SampleMissionData(m).title[0], title) == 0)
-            return m;
-    return -1;
+    return mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
 }
 
 class SampleSquare : public ::testing::Test {

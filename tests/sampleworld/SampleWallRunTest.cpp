@@ -17,6 +17,8 @@
 #include "osp/Base.h"
 
 using qvtest::SampleWorld;
+using qvtest::ToFixed;
+using qvtest::ToCm;
 
 namespace {
 
@@ -32,16 +34,6 @@ enum {
     STICK_X = 120,
     STICK_Y = 360,
 };
-
-int ToFixed(int cm)
-{
-    return (int)((long long)cm * 65536 / 100);
-}
-
-int ToCm(int fixed)
-{
-    return (int)((long long)fixed * 100 / 65536);
-}
 
 // The collision box of the wall-run wall, found by its bounds.
 const RigidAABOX* WallRunBox(const RigidWorld* world)

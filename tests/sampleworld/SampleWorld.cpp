@@ -5,6 +5,7 @@
 
 #include "Game.h"
 #include "Level/Level.h"
+#include "Storage/StorageMgr.h"
 #include "platform/Platform.h"
 
 namespace qvtest {
@@ -76,6 +77,18 @@ int SampleWorld::LoadMission(int mission)
         if (const int rc = level->LoadMission(mission, step))
             return rc;
     return 0;
+}
+
+int SampleWorld::StartSavingMission(int mission)
+{
+    // The game frees the block.
+    game->pStoreManager = new StorageMgr();
+    if (int rc = game->pStoreManager->Init())
+        return rc;
+    game->pStoreManager->ClearAllPacks();
+    if (int rc = LoadMission(mission))
+        return rc;
+    return InitMission();
 }
 
 int SampleWorld::InitMission()

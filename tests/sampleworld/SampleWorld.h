@@ -10,6 +10,17 @@ class Level;
 
 namespace qvtest {
 
+// Centimetres to the game's 16.16 fixed point and back.
+inline int ToFixed(int cm)
+{
+    return (int)((long long)cm * 65536 / 100);
+}
+
+inline int ToCm(int fixed)
+{
+    return (int)((long long)fixed * 100 / 65536);
+}
+
 class SampleWorld {
 public:
     // textures: initialise the textures library too (needs a current GL context).
@@ -26,6 +37,9 @@ public:
     // step 3 (the textures) repeated until every texture is in when the world has a
     // textures library. 0, or the first failing step's code.
     int InitMission();
+    // A mission that can keep checkpoints: the storage block as the start-up
+    // makes it, then LoadMission and InitMission. 0, or the first failing code.
+    int StartSavingMission(int mission);
 
     // The folder behind "/Res/": the data set the build wrote.
     static const std::string& ResDir();

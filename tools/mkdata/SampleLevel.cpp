@@ -1,6 +1,7 @@
 #include "SampleLevel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "BarWriter.h"
@@ -296,6 +297,14 @@ const SampleMission& Mission(int m)
 SampleMission SampleMissionData(int mission)
 {
     return Mission(mission);
+}
+
+int SampleMissionTitled(const char* title)
+{
+    for (int m = 0; m < SAMPLE_MISSIONS; ++m)
+        if (std::strcmp(Mission(m).title[0], title) == 0)
+            return m;
+    return -1;
 }
 
 int SampleCourseLength(const SampleMission& mission)

@@ -61,6 +61,8 @@ struct SampleMission {
 
 // Mission `mission` of the level, as its maker in the table builds it.
 SampleMission SampleMissionData(int mission);
+// The index of the mission whose English title is `title`, or -1.
+int SampleMissionTitled(const char* title);
 // How far along x the mission's blocks reach (cm): the length its map covers.
 int SampleCourseLength(const SampleMission& mission);
 // The string id of text `index` of a mission (the id its voice line follows from).

@@ -427,8 +427,9 @@ int CActorDummy::LoadCarriedSlots(StoragePack* pack)
     m_lastSelectedWeapon = pack->ReadU8();
     const int n = pack->ReadU8();
     // The slots and their objects were made by the owner before: a count beyond
-    // them is read and dropped; a smaller one ends the slots in use there, and the
-    // objects past it stay in their slots for a later load that takes them up.
+    // them is read and dropped; a smaller one ends the slots in use there. The
+    // objects past it stay in their slots: this same read, given a larger count by
+    // the next checkpoint, puts them back in use.
     const int capacity = m_actorObjectsPH ? m_nActorObjectSlots : 0;
     for (int i = 0; i < n; ++i) {
         const s32 ph = pack->ReadS32();

@@ -322,7 +322,7 @@ int LevelObject::Update()
         const bool effect = m_actorType == KIND_EXPLOSION || m_actorType == KIND_SMOKE;
         if (step && ((effect && !m_pAnimation) || SetNextFrame(1, 0))) {
             m_state = FADE_AND_DIE;
-            if (m_actorType == KIND_EXPLOSION || m_actorType == KIND_SMOKE)
+            if (effect)
                 clearActorFlag(ACTOR_FLAG_ACTIVE);
         }
         break;

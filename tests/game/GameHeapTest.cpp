@@ -1,8 +1,10 @@
 // The count of the heap held by the game's own code: blocks allocated and freed
-// by code of the executable move it and its high-water mark, by their usable size.
+// by code of the executable or of the game's libraries move it and its
+// high-water mark, by their usable size.
 #include <gtest/gtest.h>
 
 #include "Game_Mem.h"
+#include "Storage/StorageMgr.h"
 
 TEST(GameHeap, CountsTheGameCodesBlocksAndKeepsThePeak)
 {
@@ -23,4 +25,16 @@ TEST(GameHeap, CountsTheGameCodesBlocksAndKeepsThePeak)
 
     ResetGameHeapPeak();
     EXPECT_EQ(GetGameHeapStats().peak, after.inUse);
+}
+
+TEST(GameHeap, CountsTheBlocksOfTheGamesLibraries)
+{
+    const GameHeapStats before = GetGameHeapStats();
+    {
+        // The storage manager allocates its save block inside the storage library.
+        StorageMgr storage;
+        ASSERT_EQ(storage.Init(), 0);
+        EXPECT_GE(GetGameHeapStats().inUse - before.inUse, (long long)StorageMgr::BLOCK_SIZE);
+    }
+    EXPECT_EQ(GetGameHeapStats().inUse, before.inUse);
 }

@@ -1,7 +1,8 @@
 // The guards' yard as the game draws it: each NPC kind, seen from in front, is a
 // figure of a body's size drawn in its own colour, and no two kinds share one; a
 // guard's blow moves his arm; the hero's sword and the guards' weapons are drawn
-// in their right hands.
+// in their right hands; the axe guard's axe is a wooden haft and an iron head,
+// solid from every side, held at the haft.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -23,6 +24,7 @@
 #include "Level/Level.h"
 #include "Lib3D/Camera.h"
 #include "Lib3D/Lib3D.h"
+#include "AxeModelWriter.h"
 #include "SampleLevel.h"
 #include "SampleWorld.h"
 #include "SceneObject.h"
@@ -308,6 +310,84 @@ TEST_F(SampleGuardsView, TheHerosSwordAndTheGuardsWeaponsAreDrawnInTheirRightHan
         ASSERT_NE(npc, nullptr);
         npc->SwordShow(); // a guard draws his sword to fight; the axe is always in hand
         ExpectWeaponInTheRightHand(npc);
+    }
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// The axe as the guard's hand and the ground draw it, alone on black in its own
+// frame (the hand at the origin), seen from its four sides and from above and
+// ahead. Back faces are culled as in the game: a flat model would vanish edge-on.
+TEST_F(SampleGuardsView, TheAxeIsAWoodenHaftAndAnIronHeadSolidFromEverySide)
+{
+    CActorHuman* guard = nullptr;
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !guard; ++i) {
+        CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+        if (npc->m_actorType == NPC_KIND_AXE)
+            guard = npc;
+    }
+    ASSERT_NE(guard, nullptr);
+    ASSERT_GT(guard->m_nbActorObjects, CActorHuman::OBJECT_AXE);
+    CActor* axe = guard->m_actorObjects[CActorHuman::OBJECT_AXE];
+    ASSERT_NE(axe, nullptr);
+    ASSERT_GT(axe->nMeshes, 0);
+
+    auto wood = [](const Rgba& p) { return p.r > p.g && p.g > p.b && p.r - p.b > 40; };
+    auto metal = [](const Rgba& p) {
+        return p.r + p.g + p.b > 90 && std::abs(p.r - p.b) < 30 && std::abs(p.g - p.b) < 30;
+    };
+    const int middle = (datakit::AXE_HAFT_BOTTOM_CM + datakit::AXE_HAFT_TOP_CM) / 2;
+    const struct {
+        const char* side;
+        int x, y, z;
+        bool level; // the haft stands across the view, the hand in front of it
+    } eyes[] = {{"ahead", 0, -400, middle, true},      {"behind", 0, 400, middle, true},
+                {"left", -400, 0, middle, true},       {"right", 400, 0, middle, true},
+                {"above and ahead", 0, -250, 450, false}};
+    for (const auto& e : eyes) {
+        SCOPED_TRACE(e.side);
+        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
+        lib->getCamera()->setPos(e.x, e.y, e.z, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->lookAt(0, 0, middle, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->updateMatrix();
+        lib->BeginRendering(480, 320, false);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        lib->PushMatrix();
+        CActorDummy::RenderObjectMeshes(lib, axe, 0);
+        lib->PopMatrix();
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        const std::vector<Rgba> seen = qvtest::ReadRegion(0, 0, W, H);
+
+        int drawn = 0, woody = 0, metallic = 0;
+        for (const Rgba& p : seen) {
+            drawn += p.r + p.g + p.b > 0;
+            woody += wood(p);
+            metallic += metal(p);
+        }
+        // From 4 m the 6 cm haft alone is some 10 pixels wide and 1.4 m long.
+        EXPECT_GT(drawn, 1500) << "solid from this side";
+        EXPECT_GT(metallic, 200) << "the head";
+        if (!e.level)
+            continue;
+        EXPECT_GT(woody, 1000) << "the haft";
+        // The hand holds the haft: at the origin the haft is drawn.
+        int hx = 0, hy = 0;
+        lib->GetScreenPosition(0, 0, 0, &hx, &hy);
+        EXPECT_TRUE(wood(seen[(size_t)qvtest::DisplayY(hy) * W + qvtest::DisplayX(hx)])) << "held at the haft";
+        // The head stands at the haft's top end, the short end of it below the hand.
+        int tx = 0, ty = 0, bx = 0, by = 0;
+        lib->GetScreenPosition(0, 0, datakit::AXE_HEAD_BOTTOM_CM + 20, &tx, &ty);
+        lib->GetScreenPosition(0, 0, datakit::AXE_HAFT_BOTTOM_CM + 5, &bx, &by);
+        EXPECT_TRUE(metal(seen[(size_t)qvtest::DisplayY(ty) * W + qvtest::DisplayX(tx)])) << "the head at the top";
+        EXPECT_TRUE(wood(seen[(size_t)qvtest::DisplayY(by) * W + qvtest::DisplayX(bx)])) << "the haft's end below";
     }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }

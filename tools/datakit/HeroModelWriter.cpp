@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AxeModelWriter.h"
 #include "CharacterBoxes.h"
 #include "HeroMotion.h"
 #include "HeroSkeleton.h"
@@ -446,10 +447,10 @@ std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)
 
 std::vector<LibraryObject> NpcCarriedObjects()
 {
-    // Their sizes tell the objects apart.
+    // The axe is a solid of its own; the others' sizes tell them apart.
     return {{NPC_OBJ_SWORD, WriteStillQuad(8, 160)},
             {NPC_OBJ_CROSSBOW, WriteStillQuad(60, 40)},
-            {NPC_OBJ_AXE, WriteStillQuad(30, 140)},
+            {NPC_OBJ_AXE, WriteAxeModel()},
             {NPC_OBJ_SWORDMASTER_SWORD, WriteStillQuad(10, 200)},
             {NPC_OBJ_SHIELD, WriteStillQuad(50, 90)}};
 }

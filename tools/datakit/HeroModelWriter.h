@@ -60,12 +60,12 @@ SkelObject BuildCharacterModel();
 std::vector<uint8_t> WriteCharacterModel();
 
 // The NPCs' carried objects as small still models: swords 17 and 71, crossbow
-// 42, axe 60, shield 79.
+// 42, axe 60 (a haft and a head), shield 79.
 enum { NPC_OBJ_SWORD = 17, NPC_OBJ_CROSSBOW = 42, NPC_OBJ_AXE = 60, NPC_OBJ_SWORDMASTER_SWORD = 71,
        NPC_OBJ_SHIELD = 79 };
 std::vector<LibraryObject> NpcCarriedObjects();
 // A still upright quad of that half width and height (object units), the
-// carried objects' model.
+// other carried objects' model.
 std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height);
 
 } // namespace datakit

@@ -3,6 +3,7 @@
 #include "CutsceneBuilder.h"
 #include "HeroModelWriter.h"
 #include "SampleMissionKit.h"
+#include "ShadedSolid.h"
 
 namespace mkdata {
 
@@ -49,35 +50,18 @@ SampleBlock Coded(SampleBlock b, std::array<int8_t, 6> codes)
 datakit::MorphObject ColouredBox(int16_t x0, int16_t y0, int16_t z0, int16_t x1, int16_t y1, int16_t z1,
                                  uint32_t colour)
 {
-    // Corners: bit 0 max x, bit 1 max y, bit 2 max z; sides counter-clockwise seen from outside.
-    static const int sides[6][4] = {{4, 5, 7, 6}, {2, 0, 4, 6}, {1, 3, 7, 5}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 2, 3, 1}};
-    static const int shade[6] = {256, 200, 170, 215, 150, 90};
     datakit::MorphMesh mesh;
     mesh.name = "box";
-    mesh.nv = 8;
     mesh.flags = 2;
-    for (int side = 0; side < 6; ++side) {
-        uint32_t c = 0;
-        for (int k = 0; k < 3; ++k)
-            c |= ((colour >> (8 * k) & 0xFF) * (uint32_t)shade[side] / 256) << (8 * k);
-        const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
-        for (const auto& t : tris) {
-            datakit::MorphFace f;
-            f.v1 = (int16_t)sides[side][t[0]];
-            f.v2 = (int16_t)sides[side][t[1]];
-            f.v3 = (int16_t)sides[side][t[2]];
-            for (uint32_t& fc : f.colour)
-                fc = c;
-            mesh.faces.push_back(f);
-        }
-    }
-    datakit::MorphObject o;
-    o.meshes.push_back(mesh);
+    datakit::AddShadedSolidFaces(mesh, colour);
+    datakit::SolidCorners corners;
+    datakit::BoxCorners(x0, y0, z0, x1, y1, z1, corners);
     datakit::MorphAnimation rest;
     std::vector<int16_t> frame = {0, 0, 0};
-    for (int i = 0; i < 8; ++i)
-        frame.insert(frame.end(), {i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0});
+    datakit::AppendCorners(frame, corners);
     rest.frames.push_back(frame);
+    datakit::MorphObject o;
+    o.meshes.push_back(mesh);
     o.animations.push_back(rest);
     return o;
 }

@@ -312,8 +312,8 @@ TEST_F(NpcRanged, GrenadierHoldsItsBombThenLetsItGoAtItsFrame)
     RunUntilLeft(n, H::GRENARDIER_THROW_BOMB, 100);
     EXPECT_EQ(n->GetState(), H::IDLE);
 
-    // The bomb goes off: its explosion ends, though the sample's has no animation
-    // to play, and the grenadier has his next bomb.
+    // The bomb goes off: its explosion ends, though this world has no model and so
+    // no animation for it to play, and the grenadier has his next bomb.
     bomb->EndFlight();
     ASSERT_EQ(level->ExplodeBomb(bomb), blast);
     EXPECT_TRUE(blast->IsActive());

@@ -8,6 +8,7 @@
 #include "HeroModelWriter.h"
 #include "LibraryIndexWriter.h"
 #include "ObjectWriter.h"
+#include "SampleEffects.h"
 #include "SampleLevel.h"
 #include "SampleMinigames.h"
 #include "SampleRooftops.h"
@@ -24,12 +25,12 @@ namespace {
 const uint16_t kEffectTextures[] = {80, 81, 82, 83, 84, 141, 143, 144, 145, 158, 159, 160, 161, 162, 180};
 // Models the mission load and start make: the objective arrow, the shadow, the 3D
 // icons, the sparkles, the dizzy stars and the orb sparkle; what the hero carries
-// (17, 42, 146 to 148); the pools of thrown objects (38, 43, 47, 48, 61, 62, 66);
-// orbs and their splashes (92, 94, 151, 152); supply boxes (72 to 77); pendulum
-// weight and blade (51, 69).
-const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54,  55,  61,  62,  65,  66,  67,
-                                 68,  69,  72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146,
-                                 147, 148, 149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
+// (17, 42, 146 to 148); the pools of thrown objects (38, 43, 47, 48, 61; their
+// explosion and smoke are SampleEffects.h's); orbs and their splashes (92, 94,
+// 151, 152); supply boxes (72 to 77); pendulum weight and blade (51, 69).
+const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54,  55,  61,  65,  67,  68,  69,
+                                 72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146, 147, 148,
+                                 149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
 
 // A soft round puff in a colour of its own for each effect texture.
 std::vector<uint8_t> EffectTexture(uint16_t id)
@@ -103,6 +104,8 @@ std::vector<uint8_t> BuildObjectsLibrary(const std::vector<datakit::LibraryObjec
     for (uint16_t id : kLevelModels)
         if (std::none_of(carried.begin(), carried.end(), [id](const datakit::LibraryObject& o) { return o.id == id; }))
             objects.push_back({id, datakit::WriteMorphObject(Pyramid(id))});
+    for (auto& o : SampleEffectObjects())
+        objects.push_back(o);
     for (auto& o : SampleBlockObjects())
         objects.push_back(o);
     // The rooftops mission's crates and buried chest.

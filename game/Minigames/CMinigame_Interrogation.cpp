@@ -268,13 +268,8 @@ void CMinigameInterrogation::Minigame_Update()
         }
         break;
     case ST_TUT_PRACTICE_OK:
-        if (Minigame::Continue(pGame)) {
-            m_minigameState = ST_TUT_GUIDED;
-            SetNextPoint();
-            LeaveRing();
-            m_minigameTimer = GUIDED_TIME;
-            m_errorOnTutorial = 0;
-        }
+        if (Minigame::Continue(pGame))
+            StartGuided();
         break;
     case ST_TUT_GUIDED_END:
         if (--m_minigameTimer < GUIDED_END_LIMIT) {
@@ -328,14 +323,20 @@ void CMinigameInterrogation::Minigame_Update()
 void CMinigameInterrogation::RestartGuided()
 {
     m_nCrtConfig = 0;
-    if (Create() != 0)
-        return;
+    if (Create() == 0)
+        StartGuided();
+}
+
+// The clock is set before the next circle is let in: an end mark met at once
+// sets the end's own wait, which must stand.
+void CMinigameInterrogation::StartGuided()
+{
     m_minigameState = ST_TUT_GUIDED;
     m_currentBackgroundFrame = BACKGROUND_FRAME;
-    SetNextPoint();
-    LeaveRing();
     m_minigameTimer = GUIDED_TIME;
     m_errorOnTutorial = 0;
+    SetNextPoint();
+    LeaveRing(); // the practice circle
 }
 
 void CMinigameInterrogation::LeaveRing()

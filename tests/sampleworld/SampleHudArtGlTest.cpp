@@ -1,8 +1,9 @@
 // The sample data set's in-game pictures where the game's layouts put them, drawn
 // on the headless surface and read back: the action buttons on their touch
 // rectangles, a three-line message in full inside its box, the skip labels inside
-// the movie's skip rectangle, every orb count inside the upgrades button, the pause
-// button inside the pause rectangle and the NPCs' health bar from full to empty.
+// the movie's skip rectangle, every orb count inside the upgrades button, the
+// combat training's exit buttons on their rectangles, the pause button inside the
+// pause rectangle and the NPCs' health bar from full to empty.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -11,6 +12,7 @@
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/KeyZone.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -19,6 +21,7 @@
 #include "Texts.h"
 #include "ByteWriter.h"
 #include "Sprite.h"
+#include "menu/CombatTutorial.h"
 
 #include <algorithm>
 #include <string>
@@ -395,6 +398,64 @@ TEST_F(SampleHudArt, EveryOrbCountLiesInsideTheUpgradesButton)
             EXPECT_NEAR((x0 + x1) / 2, qvtest::DisplayX(447), 4) << "centred on the button";
         }
     }
+}
+
+// The combat training's exit button, between missions (continue, bottom right)
+// and from the menus (back, bottom left), through the game's frames: a finger
+// held on its touch rectangle lights the button, and what lights lies on that
+// rectangle, on the screen, with the button's label on it.
+TEST_F(SampleHudArt, TheCombatTrainingsExitButtonLightsOnItsRectangle)
+{
+    enum { BELOW_THE_MOVIE = 220, FINGER = 1 };
+    m_touchManager = new CTouchManager();
+    for (unsigned char betweenMissions : {1, 0}) {
+        SCOPED_TRACE(betweenMissions ? "between missions" : "from the menus");
+        CombatTutorial* viewer = new CombatTutorial(betweenMissions, 0);
+        game->PushState(viewer);
+        ASSERT_EQ(game->CurrentState(), viewer);
+        const RectEntry* exit = viewer->FindRect(COMBAT_RECT_EXIT);
+        ASSERT_NE(exit, nullptr);
+        const Rect touch{exit->x1, exit->y1, exit->x2 + 1, exit->y2 + 1};
+        auto frame = [this] {
+            g_lib3DGL->ClearQuads();
+            game->TimerCallback();
+            g_lib3DGL->Flush2D();
+            return qvtest::ReadRegion(0, 0, 800, 480);
+        };
+        const std::vector<Rgba> idle = frame();
+        m_touchManager->AddRawTouch(FINGER, TOUCH_EVENT_DOWN, (touch.x0 + touch.x1) / 2, (touch.y0 + touch.y1) / 2);
+        const std::vector<Rgba> held = frame();
+        ASSERT_EQ(game->CurrentState(), viewer);
+        // Below the movie (whose picture moves on) only the button changes.
+        Rect lit{800, 480, 0, 0}, label{800, 480, 0, 0};
+        for (int y = qvtest::DisplayY(BELOW_THE_MOVIE); y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const size_t at = (size_t)y * 800 + x;
+                const Rgba a = idle[at], b = held[at];
+                const bool changed = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
+                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1);
+                Rect* grown = changed ? &lit : letter ? &label : nullptr;
+                if (grown)
+                    *grown = {std::min(grown->x0, x), std::min(grown->y0, y), std::max(grown->x1, x + 1),
+                              std::max(grown->y1, y + 1)};
+            }
+        auto logical = [](const Rect& r) {
+            return Rect{r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+        };
+        const Rect button = logical(lit), words = logical(label);
+        EXPECT_TRUE(Rect({touch.x0 - 1, touch.y0 - 1, touch.x1 + 1, touch.y1 + 1}).Contains(button))
+            << button.x0 << "," << button.y0 << " - " << button.x1 << "," << button.y1;
+        EXPECT_GE(button.x1 - button.x0, touch.x1 - touch.x0 - 4) << "the whole button lights";
+        EXPECT_GT(words.x1 - words.x0, 12) << "its label is written on it";
+        EXPECT_TRUE(button.Contains(words)) << words.x0 << "," << words.y0 << " - " << words.x1 << "," << words.y1;
+        // Lifting the finger there leaves the viewer.
+        m_touchManager->AddRawTouch(FINGER, TOUCH_EVENT_UP, (touch.x0 + touch.x1) / 2, (touch.y0 + touch.y1) / 2);
+        frame();
+        EXPECT_NE(game->CurrentState(), viewer);
+        game->ClearStateStack();
+    }
+    delete m_touchManager;
+    m_touchManager = nullptr;
 }
 
 TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)

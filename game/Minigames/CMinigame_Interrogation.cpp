@@ -212,8 +212,11 @@ void CMinigameInterrogation::Finish()
         hero->SetIdleAnim(1);
         hero->SetState(ZabrinState::IDLE);
     }
-    if (m_minigameStatus == STATUS_SUCCESS && victim && victim->m_actorScript != -1)
-        level->RunScript(victim->m_actorScript, 0, 0);
+    if (m_minigameStatus == STATUS_SUCCESS && victim) {
+        victim->addActorFlag(ACTOR_FLAG_QUESTIONED);
+        if (victim->m_actorScript != -1)
+            level->RunScript(victim->m_actorScript, 0, 0);
+    }
     if (hero)
         hero->m_victim = nullptr;
     Minigame::Stop(pGame, MINIGAME_SND_INTERROGATION);
@@ -268,13 +271,8 @@ void CMinigameInterrogation::Minigame_Update()
         }
         break;
     case ST_TUT_PRACTICE_OK:
-        if (Minigame::Continue(pGame)) {
-            m_minigameState = ST_TUT_GUIDED;
-            SetNextPoint();
-            LeaveRing();
-            m_minigameTimer = GUIDED_TIME;
-            m_errorOnTutorial = 0;
-        }
+        if (Minigame::Continue(pGame))
+            StartGuided();
         break;
     case ST_TUT_GUIDED_END:
         if (--m_minigameTimer < GUIDED_END_LIMIT) {
@@ -328,14 +326,20 @@ void CMinigameInterrogation::Minigame_Update()
 void CMinigameInterrogation::RestartGuided()
 {
     m_nCrtConfig = 0;
-    if (Create() != 0)
-        return;
+    if (Create() == 0)
+        StartGuided();
+}
+
+// The clock is set before the next circle is let in: an end mark met at once
+// sets the end's own wait, which must stand.
+void CMinigameInterrogation::StartGuided()
+{
     m_minigameState = ST_TUT_GUIDED;
     m_currentBackgroundFrame = BACKGROUND_FRAME;
-    SetNextPoint();
-    LeaveRing();
     m_minigameTimer = GUIDED_TIME;
     m_errorOnTutorial = 0;
+    SetNextPoint();
+    LeaveRing(); // the practice circle
 }
 
 void CMinigameInterrogation::LeaveRing()

@@ -106,7 +106,9 @@ private:
     void LoseTime(int frames);
     void EndPlay(u8 status);
     void Finish();
-    // Restarts the tutorial's guided sequence with the practice circle gone.
+    // The tutorial's guided sequence after the practice: started, or started
+    // again from the reloaded tutorial configuration; the practice circle leaves.
+    void StartGuided();
     void RestartGuided();
     int RingSlot(int i) const { return (m_pointsOnScreenStartIndex + i) % RING_SLOTS; }
     void PaintBlinkingTouch(int y);

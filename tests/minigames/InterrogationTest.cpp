@@ -258,6 +258,32 @@ TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
     EXPECT_EQ(s->m_nbPointsOnScreen, 1) << "the practice circle left the ring";
 }
 
+// A tutorial whose guided part is empty, the end mark right after the practice
+// circle: the guided part ends at once and waits the end mark's 15 frames.
+TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
+{
+    PutConfigs({{50, {{1, 4, 60, -1}, {255, 0, 60, -1}}}, Configs()[1]});
+    game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
+    game->nCurrentLevel = 1;
+    game->PushState(new CMinigameInterrogation(1));
+    CMinigameInterrogation* s = Top();
+    for (int page = 0; page < 3; page++)
+        Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
+    for (int i = 0; i < 200 && Oldest(s).currentRadius >= 30; i++)
+        Frame();
+    Frame(200, 180);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE_OK);
+    Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED_END);
+    EXPECT_EQ(s->m_nbPointsOnScreen, 0) << "the practice circle left the ring";
+    int waited = 0;
+    for (; waited < 200 && s->m_minigameState == CMinigameInterrogation::ST_TUT_GUIDED_END; waited++)
+        Frame();
+    EXPECT_EQ(waited, 15);
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TEXT);
+}
+
 TEST_F(Interrogation, ThePauseButtonAsksForThePauseMenuAndTheNextFrameWaitsForIt)
 {
     // The button: a 40x30 frame drawn at (0, 18), its last column and row included.

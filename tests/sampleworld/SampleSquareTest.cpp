@@ -8,33 +8,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/SupplyBox.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
-#include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
-#include "SampleMissionKit.h"
-#include "SampleRooftops.h"
-#include "SampleWorld.h"
-#include "osp/Base.h"
+#include "RooftopsPlayer.h"
 
-using qvtest::SampleWorld;
-using qvtest::ToFixed;
 using qvtest::ToCm;
 typedef ZabrinState Z;
 
 namespace {
 
 enum {
-    FRAME_MS = 47,
-    STICK_X = 120,
-    STICK_Y = 360,
-    WAIT_FRAMES = 80,
     PUSH_FRAMES = 30,
     PUSH_STAND_OFF_CM = 129, // where the pusher stands from the crate's centre
     STAND_OFF_SLACK_CM = 15,
@@ -46,40 +35,8 @@ enum {
     APPROACH_CM = 200,
 };
 
-int RooftopsMission()
-{
-    return mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
-}
-
-class SampleSquare : public ::testing::Test {
+class SampleSquare : public qvtest::RooftopsPlayer {
 protected:
-    void SetUp() override
-    {
-        const int mission = RooftopsMission();
-        ASSERT_GE(mission, 0);
-        ASSERT_TRUE(world.ok());
-        ASSERT_EQ(world.LoadMission(mission), 0);
-        ASSERT_EQ(world.InitMission(), 0);
-        level = world.level;
-        game = world.game;
-        hero = level->HeroActor();
-        ASSERT_NE(hero, nullptr);
-        if (!game->m_pInputJoystick)
-            game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
-    }
-
-    // The direction key that, turned by the camera's offset, walks toward `heading`.
-    int KeyToward(int heading) const
-    {
-        static const struct {
-            int key, dir;
-        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-        for (const auto& k : keys)
-            if (((k.dir + hero->dir_offset) & 4095) == heading)
-                return k.key;
-        return 0;
-    }
-
     // The first active level object of a kind.
     LevelObject* Object(int kind) const
     {
@@ -89,39 +46,6 @@ protected:
                 return o;
         }
         return nullptr;
-    }
-
-    // The hero stands `cm` short of (x, y), facing it along `heading`.
-    void StandBefore(int x, int y, int heading, int cm)
-    {
-        const int q = heading >> 10;
-        const int hx = x - cm * angle4_dx[q], hy = y - cm * angle4_dy[q];
-        hero->m_vPos = G3DXVECTOR3(ToFixed(hx), ToFixed(hy), 0);
-        hero->position = Vector3d(hx, hy, 0);
-        hero->m_dir = hero->m_desired_dir = heading;
-        hero->m_vSpd = G3DXVECTOR3();
-        hero->SetState(Z::IDLE);
-    }
-
-    // One frame of the level with `keys` held and `pressed` newly, a frame's time
-    // after the last.
-    void Frame(int keys, int pressed = 0)
-    {
-        game->_keysCurrent = keys;
-        game->_keysPressed = pressed;
-        level->update();
-        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
-    }
-
-    // Frames with `keys` held until `done` (at most WAIT_FRAMES); whether it came.
-    bool Until(int keys, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < WAIT_FRAMES; ++i) {
-            if (done())
-                return true;
-            Frame(keys);
-        }
-        return done();
     }
 
     // Where the object in the hands is held (cm from the hero's feet, in his
@@ -143,11 +67,6 @@ protected:
         EXPECT_GE(p.z, HELD_LOW_CM);
         EXPECT_LE(p.z, HELD_HIGH_CM);
     }
-
-    SampleWorld world;
-    Level* level = nullptr;
-    cGame* game = nullptr;
-    CActorHero* hero = nullptr;
 };
 
 TEST_F(SampleSquare, TheBigCratePushedIsLetGoStandingBeforeTheHero)

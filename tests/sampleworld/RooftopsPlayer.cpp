@@ -1,0 +1,73 @@
+#include "RooftopsPlayer.h"
+
+#include "Actors/Hero/CActorHero.h"
+#include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+#include "SampleMissionKit.h"
+#include "SampleRooftops.h"
+#include "osp/Base.h"
+
+namespace qvtest {
+
+namespace {
+enum { FRAME_MS = 47, STICK_X = 120, STICK_Y = 360 };
+} // namespace
+
+void RooftopsPlayer::SetUp()
+{
+    const int mission = mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
+    ASSERT_GE(mission, 0);
+    ASSERT_TRUE(world.ok());
+    ASSERT_EQ(world.LoadMission(mission), 0);
+    ASSERT_EQ(world.InitMission(), 0);
+    level = world.level;
+    game = world.game;
+    hero = level->HeroActor();
+    ASSERT_NE(hero, nullptr);
+    if (!game->m_pInputJoystick)
+        game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+}
+
+int RooftopsPlayer::KeyToward(int heading) const
+{
+    static const struct {
+        int key, dir;
+    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
+    for (const auto& k : keys)
+        if (((k.dir + hero->dir_offset) & 4095) == heading)
+            return k.key;
+    return 0;
+}
+
+void RooftopsPlayer::StandBefore(int x, int y, int heading, int cm, int z)
+{
+    const int q = heading >> 10;
+    const int hx = x - cm * angle4_dx[q], hy = y - cm * angle4_dy[q];
+    hero->m_vPos = G3DXVECTOR3(ToFixed(hx), ToFixed(hy), ToFixed(z));
+    hero->position = Vector3d(hx, hy, z);
+    hero->m_dir = hero->m_desired_dir = heading;
+    hero->m_vSpd = G3DXVECTOR3();
+    hero->SetState(ZabrinState::IDLE);
+}
+
+void RooftopsPlayer::Frame(int keys, int pressed)
+{
+    game->_keysCurrent = keys;
+    game->_keysPressed = pressed;
+    level->update();
+    Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+}
+
+bool RooftopsPlayer::Until(int keys, const std::function<bool()>& done)
+{
+    for (int i = 0; i < WAIT_FRAMES; ++i) {
+        if (done())
+            return true;
+        Frame(keys);
+    }
+    return done();
+}
+
+} // namespace qvtest

@@ -1,0 +1,37 @@
+// The rooftops mission of the sample data set running through the level's
+// update, with the keys a player holds: the hero put down before a spot, the
+// direction key that walks him a way, and frames played until something comes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SampleWorld.h"
+
+class CActorHero;
+
+namespace qvtest {
+
+class RooftopsPlayer : public ::testing::Test {
+protected:
+    enum { WAIT_FRAMES = 80 };
+
+    void SetUp() override;
+
+    // The direction key that, turned by the camera's offset, walks toward `heading`.
+    int KeyToward(int heading) const;
+    // The hero stands `cm` short of (x, y, z), facing it along `heading`.
+    void StandBefore(int x, int y, int heading, int cm, int z = 0);
+    // One frame of the level with `keys` held and `pressed` newly, a frame's time
+    // after the last.
+    void Frame(int keys, int pressed = 0);
+    // Frames with `keys` held until `done` (at most WAIT_FRAMES); whether it came.
+    bool Until(int keys, const std::function<bool()>& done);
+
+    SampleWorld world;
+    Level* level = nullptr;
+    cGame* game = nullptr;
+    CActorHero* hero = nullptr;
+};
+
+} // namespace qvtest

@@ -1,14 +1,18 @@
 // The sample data set's in-game pictures where the game's layouts put them, drawn
 // on the headless surface and read back: the action buttons on their touch
 // rectangles, a three-line message in full inside its box, the skip labels inside
-// the movie's skip rectangle, the pause button inside the pause rectangle and the
-// NPCs' health bar from full to empty.
+// the movie's skip rectangle, every orb count inside the upgrades button, the
+// combat training's exit buttons on their rectangles, the pause button inside the
+// pause rectangle and the NPCs' health bar from full to empty.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
+#include "Actors/Hero/CActorHero.h"
+#include "CPlayerProfile.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/KeyZone.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -17,6 +21,7 @@
 #include "Texts.h"
 #include "ByteWriter.h"
 #include "Sprite.h"
+#include "menu/CombatTutorial.h"
 
 #include <algorithm>
 #include <string>
@@ -337,6 +342,120 @@ TEST_F(SampleHudArt, CombatTrainingArrowsAndPageNumbersLieInTheirPlaces)
         EXPECT_GT(digits.y1 - digits.y0, 8);
         EXPECT_TRUE(Rect({206, 174, 274, 210}).Contains(digits));
     }
+}
+
+// The orb count written over the upgrades button by the HUD's own pass, in the
+// button's plain and lit pictures: from none to the most the profile holds, every
+// letter lies on the button's face, clear of its rim, and the button stays clear
+// of the skill-tree button beside it.
+TEST_F(SampleHudArt, EveryOrbCountLiesInsideTheUpgradesButton)
+{
+    enum { FRAME_UPGRADES = 45, FRAME_UPGRADES_LIT = 81, FRAME_SKILL_TREE = 46, BUTTON_X = 430, BUTTON_Y = 11 };
+    ASSERT_EQ(world->InitMission(), 0);
+    Level* level = world->level;
+    ASSERT_NE(level->HeroActor(), nullptr);
+    // The mission's opening words closed, as their last frame closes them.
+    level->Message_Deactivate();
+    level->Cutscene_Paint();
+    game->ApplyCharMapsAndParams();
+    Sprite* hud = game->pSprites[SLOT_HUD];
+    Clear();
+    hud->PaintFrame(FRAME_SKILL_TREE, 373, 10, 0);
+    const Rect skillTree = Extent(Drawn);
+    const int orbs[] = {0, 7, 42, 100, 999, 1499, 65535};
+    for (int lit = 0; lit < 2; ++lit) {
+        // The button's face: what the picture alone draws, darker than its rim.
+        Clear();
+        hud->PaintFrame(lit ? FRAME_UPGRADES_LIT : FRAME_UPGRADES, BUTTON_X, BUTTON_Y, 0);
+        const Rect picture = Extent(Drawn);
+        EXPECT_TRUE(Rect({skillTree.x1, 0, 480, 60}).Contains(picture))
+            << picture.x0 << "," << picture.y0 << " - " << picture.x1 << "," << picture.y1;
+        const std::vector<Rgba> button = qvtest::ReadRegion(0, 0, 800, 480);
+        auto face = [](const Rgba& p) { return Drawn(p) && std::max({p.r, p.g, p.b}) < 100; };
+        for (int count : orbs) {
+            SCOPED_TRACE(std::string(lit ? "lit, " : "plain, ") + std::to_string(count) + " orbs");
+            game->m_pPlayerProfile->m_nTotalOrbs = (u16)count;
+            // The upgrade prompt makes the button glow: lit on the first half of every eight frames.
+            game->_nFrameCounter = lit ? 0 : 4;
+            level->m_nTutorialActive = lit ? 0x4000 : 0;
+            Clear();
+            game->Minimap_PaintButtons();
+            g_lib3DGL->Flush2D();
+            const std::vector<Rgba> drawn = qvtest::ReadRegion(0, 0, 800, 480);
+            int letters = 0, offFace = 0, x0 = 800, x1 = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = qvtest::DisplayX(skillTree.x1); x < 800; ++x) {
+                    const size_t at = (size_t)y * 800 + x;
+                    if (!Letter(drawn[at]) || Letter(button[at])) // the lit rim is as pale as letters
+                        continue;
+                    ++letters;
+                    offFace += face(button[at]) ? 0 : 1;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + 1);
+                }
+            EXPECT_GT(letters, 10) << "the count is written";
+            EXPECT_EQ(offFace, 0) << "letters off the button's face, written from display x " << x0 << " to " << x1;
+            EXPECT_NEAR((x0 + x1) / 2, qvtest::DisplayX(447), 4) << "centred on the button";
+        }
+    }
+}
+
+// The combat training's exit button, between missions (continue, bottom right)
+// and from the menus (back, bottom left), through the game's frames: a finger
+// held on its touch rectangle lights the button, and what lights lies on that
+// rectangle, on the screen, with the button's label on it.
+TEST_F(SampleHudArt, TheCombatTrainingsExitButtonLightsOnItsRectangle)
+{
+    enum { BELOW_THE_MOVIE = 220, FINGER = 1 };
+    m_touchManager = new CTouchManager();
+    for (unsigned char betweenMissions : {1, 0}) {
+        SCOPED_TRACE(betweenMissions ? "between missions" : "from the menus");
+        CombatTutorial* viewer = new CombatTutorial(betweenMissions, 0);
+        game->PushState(viewer);
+        ASSERT_EQ(game->CurrentState(), viewer);
+        const RectEntry* exit = viewer->FindRect(COMBAT_RECT_EXIT);
+        ASSERT_NE(exit, nullptr);
+        const Rect touch{exit->x1, exit->y1, exit->x2 + 1, exit->y2 + 1};
+        auto frame = [this] {
+            g_lib3DGL->ClearQuads();
+            game->TimerCallback();
+            g_lib3DGL->Flush2D();
+            return qvtest::ReadRegion(0, 0, 800, 480);
+        };
+        const std::vector<Rgba> idle = frame();
+        m_touchManager->AddRawTouch(FINGER, TOUCH_EVENT_DOWN, (touch.x0 + touch.x1) / 2, (touch.y0 + touch.y1) / 2);
+        const std::vector<Rgba> held = frame();
+        ASSERT_EQ(game->CurrentState(), viewer);
+        // Below the movie (whose picture moves on) only the button changes.
+        Rect lit{800, 480, 0, 0}, label{800, 480, 0, 0};
+        for (int y = qvtest::DisplayY(BELOW_THE_MOVIE); y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const size_t at = (size_t)y * 800 + x;
+                const Rgba a = idle[at], b = held[at];
+                const bool changed = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
+                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1);
+                Rect* grown = changed ? &lit : letter ? &label : nullptr;
+                if (grown)
+                    *grown = {std::min(grown->x0, x), std::min(grown->y0, y), std::max(grown->x1, x + 1),
+                              std::max(grown->y1, y + 1)};
+            }
+        auto logical = [](const Rect& r) {
+            return Rect{r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+        };
+        const Rect button = logical(lit), words = logical(label);
+        EXPECT_TRUE(Rect({touch.x0 - 1, touch.y0 - 1, touch.x1 + 1, touch.y1 + 1}).Contains(button))
+            << button.x0 << "," << button.y0 << " - " << button.x1 << "," << button.y1;
+        EXPECT_GE(button.x1 - button.x0, touch.x1 - touch.x0 - 4) << "the whole button lights";
+        EXPECT_GT(words.x1 - words.x0, 12) << "its label is written on it";
+        EXPECT_TRUE(button.Contains(words)) << words.x0 << "," << words.y0 << " - " << words.x1 << "," << words.y1;
+        // Lifting the finger there leaves the viewer.
+        m_touchManager->AddRawTouch(FINGER, TOUCH_EVENT_UP, (touch.x0 + touch.x1) / 2, (touch.y0 + touch.y1) / 2);
+        frame();
+        EXPECT_NE(game->CurrentState(), viewer);
+        game->ClearStateStack();
+    }
+    delete m_touchManager;
+    m_touchManager = nullptr;
 }
 
 TEST_F(SampleHudArt, ThePauseButtonIsDrawnInsideThePauseRectangle)

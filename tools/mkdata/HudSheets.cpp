@@ -37,6 +37,21 @@ void PaintBarFrame(Canvas& c, int x, int y, int w, int)
     c.Box(x + 33, y + 8, w - 33, 16, 5, 2, kGold, {30, 20, 16, 170});
 }
 
+// The upgrades button, drawn from (430, 11): a ring round the orb count that the
+// HUD writes centred on (447, 28), its face wide enough for the most orbs the
+// profile holds (65535, five digits of font 4) and clear of the skill-tree
+// button left of it.
+void AddUpgradesButton(SheetBuilder& b, bool lit)
+{
+    const int centre = 17, radius = 27, size = 2 * radius + 1;
+    b.AddPicture(size, size, [lit](Canvas& c, int x, int y, int w, int h) {
+        const int cx = x + w / 2, cy = y + h / 2;
+        c.Disc(cx, cy, radius, lit ? kButtonLit : kButtonFill);
+        c.Ring(cx, cy, radius, 2, lit ? kGoldLight : kGold);
+        c.Ring(cx, cy, radius - 2, 1, lit ? Rgba{190, 230, 255, 255} : Rgba{120, 200, 255, 255});
+    }, centre - radius, centre - radius);
+}
+
 } // namespace
 
 // The in-game sheet: the stick (0 base, 1 knob), the action buttons (centred on
@@ -86,13 +101,8 @@ std::vector<uint8_t> HudSheet()
         });
     }
     // Upgrades (45, lit 81) at (430, 11) and the skill tree (46, 47) at (373, 10),
-    // inside their 56x56 touch rectangles from (424, 0) and (368, 0). The orb
-    // count is written over the upgrades button's centre (447, 28).
-    b.AddPicture(44, 44, [](Canvas& c, int x, int y, int w, int h) {
-        c.Disc(x + 17, y + 17, 17, kButtonFill);
-        c.Ring(x + 17, y + 17, 17, 3, kGold);
-        c.Ring(x + 17, y + 17, 12, 3, {120, 200, 255, 255});
-    });
+    // on their 56x56 touch rectangles from (424, 0) and (368, 0).
+    AddUpgradesButton(b, false); // 45
     b.AddPicture(46, 46, ButtonPainter(Mark::SkillTree, {230, 190, 255, 255}, false)); // 46
     b.AddPicture(46, 46, ButtonPainter(Mark::SkillTree, {230, 190, 255, 255}, true));  // 47
     // 48 to 80: the pictures of button 1's weapons (54 daggers, 56 crossbow, 60
@@ -123,11 +133,7 @@ std::vector<uint8_t> HudSheet()
             }
         b.AddPicture(70, 70, ButtonPainter(mark, colour, pressed), -35, -35);
     }
-    b.AddPicture(44, 44, [](Canvas& c, int x, int y, int w, int h) { // 81: upgrades, lit
-        c.Disc(x + 17, y + 17, 17, kButtonLit);
-        c.Ring(x + 17, y + 17, 17, 3, kGoldLight);
-        c.Ring(x + 17, y + 17, 12, 3, {190, 230, 255, 255});
-    });
+    AddUpgradesButton(b, true); // 81
     // 82: the pickpocketing's pause button, drawn at (0, 18).
     b.AddPicture(40, 40, [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x, y, w, h, 6, 2, kGold, {30, 28, 26, 200});

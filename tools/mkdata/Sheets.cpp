@@ -181,10 +181,11 @@ std::vector<uint8_t> MenuSheet()
                 c.Arrow(x + 12, y + 8, 16, 24, f == 21 ? 1 : -1, kGoldLight);
             });
             break;
-        // The combat training's continue button, placed like the back button by
-        // its bottom left corner.
+        // The combat training's continue button (pressed: 44), placed by its
+        // bottom right corner at the right end of its touch rectangle.
         case 43:
-            b.AddPicture(68, 25, BoxPainter(kGold, {60, 40, 24, 235}), 0, -25);
+        case 44:
+            b.AddPicture(68, 25, BoxPainter(f == 44 ? kGoldLight : kGold, f == 44 ? buttonLit : buttonFill), -68, -25);
             break;
         // The edges of the combat training's movie, left of its left side (61)
         // and right of its right side (62).

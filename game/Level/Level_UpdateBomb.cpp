@@ -1,5 +1,6 @@
 // A thrown bomb or smoke bomb going off: its sound, its victims and the
 // explosion or smoke effect taken from the level's pools.
+#include "Actors/Animation/AniMgr.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Level/Level.h"
@@ -65,6 +66,10 @@ CActor* Level::ExplodeBomb(LevelObject* bomb)
     effect->SetPosition(bomb->position.x, bomb->position.y, bomb->position.z);
     effect->m_state = DESTROIED;
     effect->SetAnim(0, CActor::ANIM_MODE);
+    // From its first frame: the same animation set again keeps its frame, and a
+    // blast cut short (a cutscene's start switches the pools off) stopped midway.
+    if (effect->m_pAnimation)
+        effect->m_pAnimation->SetFrame(0);
     effect->addActorFlag(ACTOR_FLAG_ACTIVE);
     return effect;
 }

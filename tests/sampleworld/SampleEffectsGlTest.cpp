@@ -178,9 +178,43 @@ TEST_F(SampleEffects, TheGrenadiersBombBlowsUpInFireThatEndsAndHisNextBombFollow
     EXPECT_LE(quarter + rest, (int)length + 3);
     EXPECT_LE(Count(seen, IsFire), before + W * H / 1000);
 
-    // The slot is free again: the grenadier throws his next bomb.
-    EXPECT_GE(Until([&] { return bomb->IsActive() && bomb->m_parent == grenadier; }), 0) << "no second bomb";
+    // The slot is free again: the grenadier throws his next bomb, whose blast
+    // in the same slot plays from its first frame to its end again.
+    ASSERT_GE(Until([&] { return bomb->IsActive() && bomb->m_parent == grenadier; }), 0) << "no second bomb";
+    ASSERT_GE(Until([&] { return blast->IsActive() == 1; }), 0) << "the second bomb never went off";
+    const int second = Until([&] { return blast->IsActive() == 0; });
+    EXPECT_GE(second, (int)length - 2);
+    EXPECT_LE(second, (int)length + 3);
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+TEST_F(SampleEffects, ABlastCutShortByACutsceneStartsFromItsFirstFrameNextTime)
+{
+    CActorHuman* grenadier = nullptr;
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !grenadier; ++i) {
+        CActorHuman* n = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+        if (n->m_actorType == NPC_KIND_GRENADIER)
+            grenadier = n;
+    }
+    ASSERT_NE(grenadier, nullptr);
+    ASSERT_GE(Until([&] { return hero->m_on_ground && hero->m_state == ZabrinState::IDLE; }), 0);
+    grenadier->position = Vector3d(hero->position.x + THROWN_AT_CM, hero->position.y, hero->position.z);
+    LevelObject* bomb = Pooled(level->m_bomb_index_0 + 1);
+    LevelObject* blast = Pooled(level->m_explosion_index_0 + 1);
+    ASSERT_TRUE(bomb && blast);
+    ASSERT_GE(Until([&] { return blast->IsActive() == 1; }), 0) << "the bomb never went off";
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    ASSERT_TRUE(blast->IsActive());
+    // A cutscene's start switches the effect pools off, the blast half played.
+    blast->clearActorFlag(ACTOR_FLAG_ACTIVE);
+
+    ASSERT_GE(Until([&] { return bomb->IsActive() && bomb->m_parent == grenadier; }), 0) << "no next bomb";
+    ASSERT_GE(Until([&] { return blast->IsActive() == 1; }), 0) << "the next bomb never went off";
+    const int played = Until([&] { return blast->IsActive() == 0; });
+    const double length = (mkdata::SAMPLE_EXPLOSION_FRAMES - 1) * PLAY_FRAMES_PER_CLIP_FRAME;
+    EXPECT_GE(played, (int)length - 2);
+    EXPECT_LE(played, (int)length + 3);
 }
 
 TEST_F(SampleEffects, TheHerosSmokeBombLeavesACloudThatThinsAway)

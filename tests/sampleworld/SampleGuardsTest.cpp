@@ -2,8 +2,9 @@
 // spawns as the kind it was meant to be, with its own behaviour and a look that
 // tells it apart; the scripts' NPC actions address NPCs that are there; the
 // patrols walk their beats; the townswoman runs once a guard raises the alarm and
-// the companion keeps up with the hero; and the first guard's death saves the
-// checkpoint, moves the objective on and opens the exit. (Reachable triggers and scripts
+// the companion keeps up with the hero; the first guard's death saves the
+// checkpoint, moves the objective on and opens the exit; and the charger goes
+// round a body in the way of his charge. (Reachable triggers and scripts
 // that refer only to what exists are checked for every mission by
 // SampleLevelTest.cpp.)
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Clothes.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
@@ -24,6 +26,7 @@
 #include "HeroModelWriter.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
+#include "NpcCombatSupport.h"
 #include "SampleLevel.h"
 #include "SampleWorld.h"
 #include "osp/Base.h"
@@ -330,6 +333,47 @@ TEST_F(SampleGuards, TheCompanionFollowsTheHero)
     Play(FOLLOW_FRAMES);
     EXPECT_EQ(BehaviourOf(companion), H::BEHAVIOUR_FOLLOW);
     EXPECT_LT(Dist2(companion, level->HeroActor()) * 4, before) << "still far behind";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The hero's companion standing between the charger and the hero is gone round.
+// The charge's probe sees only the world's boxes, and the body that stopped his
+// step used to hold him walking on the spot 2.35 m from the hero for good.
+TEST_F(SampleGuards, TheChargerGoesRoundABodyInTheWayOfHisCharge)
+{
+    H* charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
+    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    ASSERT_NE(charger, nullptr);
+    ASSERT_NE(companion, nullptr);
+    auto* charge = static_cast<CChargerGuyBehavior*>(charger->m_CurrentBehaviour);
+    CActorHero* hero = level->HeroActor();
+    // Where the hero, his companion beside him, stood in a replay (cm from the charger).
+    enum { HERO_DX = -680, HERO_DY = 70, COMPANION_DX = -527, COMPANION_DY = 69 };
+    enum { FRAMES = 200, TOWARD_MINUS_X = 2048 };
+    const int x = charger->position.x, y = charger->position.y;
+    PutHero(x + HERO_DX, y + HERO_DY);
+    companion->position = Vector3d(x + COMPANION_DX, y + COMPANION_DY, 0);
+    charger->SetState(HumanState::WALK);
+    charger->SetWalkAnim(0);
+    charge->m_nChargeDir = TOWARD_MINUS_X;
+    charge->m_nDirChangeTimer = cGame::GetTime();
+    const unsigned miss = qvtest::SeedForDraws(0, 100, 5, 100, 6);
+    // He comes round to the hero and makes his grab (whether it reaches is the
+    // grab's own affair).
+    auto grabbing = [&] {
+        return charger->m_state == HumanState::CHARGERGUY_ATTACK1 ||
+               charger->m_state == HumanState::CHARGERGUY_ATTACK1_FAILED;
+    };
+    for (int f = 0; f < FRAMES && !grabbing(); ++f) {
+        for (int i = 0; i < Npcs(); ++i)
+            Npc(i)->m_IsVisible = Npc(i) == charger || Npc(i) == companion;
+        world.game->g_RandomSeed = miss;
+        level->update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+    }
+    EXPECT_TRUE(grabbing()) << "stuck at " << charger->position.x << ", " << charger->position.y;
+    const long long dx = charger->position.x - hero->position.x, dy = charger->position.y - hero->position.y;
+    EXPECT_LE(dx * dx + dy * dy, 210LL * 210) << "grabbing from afar";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

@@ -32,6 +32,13 @@ int FacingOf(int dx, int dy)
 {
     return (Atan2i(-dx, -dy) + 1024) & 4095;
 }
+
+// Where the charge heads for (cm): the hero's physics position.
+void HeroPlace(const CActorHero* hero, int& hx, int& hy)
+{
+    hx = HumanUnits::CmFromFx(hero->m_vPos.x);
+    hy = HumanUnits::CmFromFx(hero->m_vPos.y);
+}
 } // namespace
 
 void CChargerGuyBehavior::Init()
@@ -81,6 +88,27 @@ bool CChargerGuyBehavior::StartAttack1()
     return true;
 }
 
+// The charge's probe sees the world's boxes only: a body in his way (the hero's
+// companion, another guard) would hold him walking on the spot for as long as it
+// stands there. He turns the charge a quarter, to the side of the body the hero is
+// on, and keeps that heading until the charge chooses again.
+void CChargerGuyBehavior::HandleActorCollision(int EvSrcIdx, CActor* ColAct)
+{
+    CActorHuman* n = GetActor(EvSrcIdx);
+    CActorHero* hero = TheHero();
+    if (!n || !hero || !ColAct || ColAct == hero || n->m_state != HumanState::WALK) {
+        CBaseBehaviour::HandleActorCollision(EvSrcIdx, ColAct);
+        return;
+    }
+    int hx, hy;
+    HeroPlace(hero, hx, hy);
+    const long long bx = ColAct->position.x - n->position.x, by = ColAct->position.y - n->position.y;
+    const long long heroSide = bx * (hy - n->position.y) - by * (hx - n->position.x);
+    const int quarter = heroSide >= 0 ? 1024 : -1024;
+    m_nChargeDir = (Atan2i((int)bx, (int)by) + quarter) & 4095;
+    m_nDirChangeTimer = cGame::GetTime();
+}
+
 void CChargerGuyBehavior::Update()
 {
     CBaseBehaviour::Update();
@@ -91,7 +119,8 @@ void CChargerGuyBehavior::Update()
     CActorHero* hero = TheHero();
     if (!hero)
         return;
-    const int hx = HumanUnits::CmFromFx(hero->m_vPos.x), hy = HumanUnits::CmFromFx(hero->m_vPos.y);
+    int hx, hy;
+    HeroPlace(hero, hx, hy);
     const int dx = n->position.x - hx, dy = n->position.y - hy;
     const int dz = n->position.z - hero->position.z;
     const long long d2 = (long long)dx * dx + (long long)dy * dy;

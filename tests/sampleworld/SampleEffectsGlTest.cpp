@@ -121,12 +121,28 @@ protected:
         return n;
     }
 
+    // The hero standing, the grenadier put within his throwing distance of him;
+    // his bomb's and its blast's pool slots.
+    void FaceTheGrenadier()
+    {
+        grenadier = world->FirstNpcOfKind(NPC_KIND_GRENADIER);
+        ASSERT_NE(grenadier, nullptr);
+        ASSERT_GE(Until([&] { return hero->m_on_ground && hero->m_state == ZabrinState::IDLE; }), 0);
+        grenadier->position = Vector3d(hero->position.x + THROWN_AT_CM, hero->position.y, hero->position.z);
+        bomb = Pooled(level->m_bomb_index_0 + 1);
+        blast = Pooled(level->m_explosion_index_0 + 1);
+        ASSERT_TRUE(bomb && blast);
+    }
+
     SampleWorld* world = nullptr;
     Level* level = nullptr;
     cGame* game = nullptr;
     CActorHero* hero = nullptr;
     CLib3D* lib = nullptr;
     std::vector<Rgba> seen;
+    CActorHuman* grenadier = nullptr;
+    LevelObject* bomb = nullptr;
+    LevelObject* blast = nullptr;
 };
 
 // Fire's yellow and orange: bright, red above green, hardly any blue. (Neither the
@@ -138,18 +154,7 @@ bool IsFire(const Rgba& p)
 
 TEST_F(SampleEffects, TheGrenadiersBombBlowsUpInFireThatEndsAndHisNextBombFollows)
 {
-    CActorHuman* grenadier = nullptr;
-    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !grenadier; ++i) {
-        CActorHuman* n = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
-        if (n->m_actorType == NPC_KIND_GRENADIER)
-            grenadier = n;
-    }
-    ASSERT_NE(grenadier, nullptr);
-    ASSERT_GE(Until([&] { return hero->m_on_ground && hero->m_state == ZabrinState::IDLE; }), 0);
-    grenadier->position = Vector3d(hero->position.x + THROWN_AT_CM, hero->position.y, hero->position.z);
-    LevelObject* bomb = Pooled(level->m_bomb_index_0 + 1);
-    LevelObject* blast = Pooled(level->m_explosion_index_0 + 1);
-    ASSERT_TRUE(bomb && blast);
+    ASSERT_NO_FATAL_FAILURE(FaceTheGrenadier());
 
     ASSERT_GE(Until([&] { return bomb->IsActive() && bomb->m_parent == grenadier; }), 0) << "no bomb thrown";
     const int before = Count(seen, IsFire); // the frame as drawn without the blast
@@ -190,18 +195,7 @@ TEST_F(SampleEffects, TheGrenadiersBombBlowsUpInFireThatEndsAndHisNextBombFollow
 
 TEST_F(SampleEffects, ABlastCutShortByACutsceneStartsFromItsFirstFrameNextTime)
 {
-    CActorHuman* grenadier = nullptr;
-    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !grenadier; ++i) {
-        CActorHuman* n = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
-        if (n->m_actorType == NPC_KIND_GRENADIER)
-            grenadier = n;
-    }
-    ASSERT_NE(grenadier, nullptr);
-    ASSERT_GE(Until([&] { return hero->m_on_ground && hero->m_state == ZabrinState::IDLE; }), 0);
-    grenadier->position = Vector3d(hero->position.x + THROWN_AT_CM, hero->position.y, hero->position.z);
-    LevelObject* bomb = Pooled(level->m_bomb_index_0 + 1);
-    LevelObject* blast = Pooled(level->m_explosion_index_0 + 1);
-    ASSERT_TRUE(bomb && blast);
+    ASSERT_NO_FATAL_FAILURE(FaceTheGrenadier());
     ASSERT_GE(Until([&] { return blast->IsActive() == 1; }), 0) << "the bomb never went off";
     for (int i = 0; i < 5; ++i)
         Frame();

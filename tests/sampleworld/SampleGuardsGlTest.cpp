@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "Actors/Animation/AniMgr.h"
@@ -96,9 +97,19 @@ protected:
         if (!withObjects)
             npc->m_nbActorObjects = 0;
         const Vector3d& p = npc->position;
+        const std::vector<Rgba> seen =
+            DrawAlone(eye, Vector3d(p.x, p.y, p.z + CHEST_CM), [&] { npc->Render(lib); });
+        npc->m_nbActorObjects = carried;
+        return seen;
+    }
+
+    // What `draw` draws alone on black, seen from `eye` towards `target`, as
+    // the whole view read back.
+    std::vector<Rgba> DrawAlone(const Vector3d& eye, const Vector3d& target, const std::function<void()>& draw)
+    {
         lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
         lib->getCamera()->setPos(eye.x, eye.y, eye.z, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->lookAt(p.x, p.y, p.z + CHEST_CM, IPARAM::IMMEDIATE, 0);
+        lib->getCamera()->lookAt(target.x, target.y, target.z, IPARAM::IMMEDIATE, 0);
         lib->getCamera()->updateMatrix();
         lib->BeginRendering(480, 320, false);
         glClearColor(0, 0, 0, 1);
@@ -109,8 +120,7 @@ protected:
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        npc->Render(lib);
-        npc->m_nbActorObjects = carried;
+        draw();
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -175,12 +185,7 @@ TEST_F(SampleGuardsView, EveryKindIsDrawnAsAFigureInAColourOfItsOwn)
 // the way in: the figure's upper half (his arms) lies elsewhere, his legs less so.
 TEST_F(SampleGuardsView, AGuardsBlowMovesHisArm)
 {
-    CActorHuman* guard = nullptr;
-    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !guard; ++i) {
-        CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
-        if (npc->m_actorType == NPC_KIND_GUARD)
-            guard = npc;
-    }
+    CActorHuman* guard = world->FirstNpcOfKind(NPC_KIND_GUARD);
     ASSERT_NE(guard, nullptr);
     guard->m_IsVisible = 1;
     level->update();
@@ -319,12 +324,7 @@ TEST_F(SampleGuardsView, TheHerosSwordAndTheGuardsWeaponsAreDrawnInTheirRightHan
 // ahead. Back faces are culled as in the game: a flat model would vanish edge-on.
 TEST_F(SampleGuardsView, TheAxeIsAWoodenHaftAndAnIronHeadSolidFromEverySide)
 {
-    CActorHuman* guard = nullptr;
-    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN] && !guard; ++i) {
-        CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
-        if (npc->m_actorType == NPC_KIND_AXE)
-            guard = npc;
-    }
+    CActorHuman* guard = world->FirstNpcOfKind(NPC_KIND_AXE);
     ASSERT_NE(guard, nullptr);
     ASSERT_GT(guard->m_nbActorObjects, CActorHuman::OBJECT_AXE);
     CActor* axe = guard->m_actorObjects[CActorHuman::OBJECT_AXE];
@@ -345,26 +345,11 @@ TEST_F(SampleGuardsView, TheAxeIsAWoodenHaftAndAnIronHeadSolidFromEverySide)
                 {"above and ahead", 0, -250, 450, false}};
     for (const auto& e : eyes) {
         SCOPED_TRACE(e.side);
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        lib->getCamera()->setPos(e.x, e.y, e.z, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->lookAt(0, 0, middle, IPARAM::IMMEDIATE, 0);
-        lib->getCamera()->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        lib->PushMatrix();
-        CActorDummy::RenderObjectMeshes(lib, axe, 0);
-        lib->PopMatrix();
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        const std::vector<Rgba> seen = qvtest::ReadRegion(0, 0, W, H);
+        const std::vector<Rgba> seen = DrawAlone(Vector3d(e.x, e.y, e.z), Vector3d(0, 0, middle), [&] {
+            lib->PushMatrix();
+            CActorDummy::RenderObjectMeshes(lib, axe, 0);
+            lib->PopMatrix();
+        });
 
         int drawn = 0, woody = 0, metallic = 0;
         for (const Rgba& p : seen) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Storage/StorageMgr.h"
@@ -104,6 +105,16 @@ int SampleWorld::InitMission()
             return rc < 0 ? rc : -1;
     }
     return 0;
+}
+
+CActorHuman* SampleWorld::FirstNpcOfKind(int kind) const
+{
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
+        CActorHuman* npc = static_cast<CActorHuman*>(level->actors[ACTOR_TYPE_HUMAN][i]);
+        if (npc && npc->m_actorType == kind)
+            return npc;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> SampleWorld::Errors() const

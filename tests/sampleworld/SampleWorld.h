@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CActorHuman;
 class cGame;
 class Level;
 
@@ -43,6 +44,8 @@ public:
 
     // The folder behind "/Res/": the data set the build wrote.
     static const std::string& ResDir();
+    // The level's first NPC of the kind (its `m_actorType`), or null.
+    CActorHuman* FirstNpcOfKind(int kind) const;
     // Log lines of the "[Exception]" level since the world was made.
     std::vector<std::string> Errors() const;
 

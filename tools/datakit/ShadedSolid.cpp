@@ -2,6 +2,14 @@
 
 namespace datakit {
 
+uint32_t ShadeColour(uint32_t colour, uint32_t shade)
+{
+    uint32_t c = 0;
+    for (int k = 0; k < 3; ++k)
+        c |= ((colour >> (8 * k) & 0xFF) * shade / 256) << (8 * k);
+    return c;
+}
+
 void BoxCorners(int16_t x0, int16_t y0, int16_t z0, int16_t x1, int16_t y1, int16_t z1, SolidCorners& out)
 {
     for (int i = 0; i < 8; ++i) {
@@ -18,9 +26,7 @@ void AddShadedSolidFaces(MorphMesh& mesh, uint32_t colour)
     static const int shade[6] = {256, 200, 170, 215, 150, 90};
     const int first = mesh.nv;
     for (int side = 0; side < 6; ++side) {
-        uint32_t c = 0;
-        for (int k = 0; k < 3; ++k)
-            c |= ((colour >> (8 * k) & 0xFF) * (uint32_t)shade[side] / 256) << (8 * k);
+        const uint32_t c = ShadeColour(colour, (uint32_t)shade[side]);
         const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
         for (const auto& t : tris) {
             MorphFace f;

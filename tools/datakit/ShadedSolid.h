@@ -12,6 +12,9 @@ namespace datakit {
 // sides may lean (a wedge, a tapered haft), as long as each stays flat.
 typedef int16_t SolidCorners[8][3];
 
+// `colour` (0x00BBGGRR) with each channel scaled by shade / 256.
+uint32_t ShadeColour(uint32_t colour, uint32_t shade);
+
 // The corners of the box from (x0, y0, z0) to (x1, y1, z1).
 void BoxCorners(int16_t x0, int16_t y0, int16_t z0, int16_t x1, int16_t y1, int16_t z1, SolidCorners& out);
 

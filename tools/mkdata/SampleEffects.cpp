@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ShadedSolid.h"
+
 namespace mkdata {
 
 namespace {
@@ -92,12 +94,9 @@ datakit::MorphObject BurstObject(const Burst& b)
         const double len = std::sqrt(nrm.x * nrm.x + nrm.y * nrm.y + nrm.z * nrm.z);
         const double up = len > 0 ? nrm.z / len : 0;
         const uint32_t shade = (uint32_t)std::lround(190 + 66 * up); // of 256
-        const uint32_t colour = b.colours[n % 3];
-        uint32_t c2 = 0;
-        for (int k = 0; k < 3; ++k)
-            c2 |= ((colour >> (8 * k) & 0xFF) * shade / 256) << (8 * k);
+        const uint32_t colour = datakit::ShadeColour(b.colours[n % 3], shade);
         for (uint32_t& fc : f.colour)
-            fc = c2;
+            fc = colour;
         mesh.faces.push_back(f);
     };
     for (int seg = 0; seg < SEGMENTS; ++seg) {

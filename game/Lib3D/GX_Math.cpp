@@ -247,3 +247,60 @@ int IsPointInside(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py
 }
 
 int IsPointInside2(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py) { return 1; }
+
+namespace {
+
+// 2c in Q14 from 1 + (the diagonal combination d in Q24), c being the quaternion's
+// largest component; d > -1, so the root is at least 16384.
+int DoubledComponent(int d24) { return FSqrtI((unsigned)((1 << 24) + d24) << 4); }
+
+// s / (4c) in Q14 for a sum s in Q24 and r = 2c in Q14.
+s16 OtherComponent(int s24, int r) { return (s16)((s24 << 4) / (2 * r)); }
+
+} // namespace
+
+void GetQuaternionMed(s16* q, int rx, int ry, int rz)
+{
+    if (!q)
+        return;
+    const int sx = Sinus(rx), cx = Cosinus(rx), sy = Sinus(ry), cy = Cosinus(ry), sz = Sinus(rz), cz = Cosinus(rz);
+    // Rz x Ry x Rx in Q24: sums of sine and cosine products.
+    const int sxsy = (sx * sy) >> 12, cxsy = (cx * sy) >> 12;
+    const int m00 = cz * cy, m01 = sxsy * cz - sz * cx, m02 = cxsy * cz + sz * sx;
+    const int m10 = sz * cy, m11 = sxsy * sz + cz * cx, m12 = cxsy * sz - cz * sx;
+    const int m20 = -sy << 12, m21 = cy * sx, m22 = cy * cx;
+    // The quaternion of the rotation's transpose, which setQuaternionMed turns back.
+    // The trace method while the trace is positive; else the largest diagonal entry
+    // picks the component to root, so that no division is by a small root (a half
+    // turn has trace -1 and no trace root at all).
+    s16 x, y, z, w;
+    if (m00 + m11 + m22 > 0) {
+        const int r = DoubledComponent(m00 + m11 + m22);
+        w = (s16)(r >> 1);
+        x = OtherComponent(m12 - m21, r);
+        y = OtherComponent(m20 - m02, r);
+        z = OtherComponent(m01 - m10, r);
+    } else if (m00 >= m11 && m00 >= m22) {
+        const int r = DoubledComponent(m00 - m11 - m22);
+        x = (s16)(r >> 1);
+        w = OtherComponent(m12 - m21, r);
+        y = OtherComponent(m01 + m10, r);
+        z = OtherComponent(m02 + m20, r);
+    } else if (m11 >= m22) {
+        const int r = DoubledComponent(m11 - m00 - m22);
+        y = (s16)(r >> 1);
+        w = OtherComponent(m20 - m02, r);
+        x = OtherComponent(m01 + m10, r);
+        z = OtherComponent(m12 + m21, r);
+    } else {
+        const int r = DoubledComponent(m22 - m00 - m11);
+        z = (s16)(r >> 1);
+        w = OtherComponent(m01 - m10, r);
+        x = OtherComponent(m02 + m20, r);
+        y = OtherComponent(m12 + m21, r);
+    }
+    q[0] = x;
+    q[1] = y;
+    q[2] = z;
+    q[3] = w;
+}

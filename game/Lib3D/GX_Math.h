@@ -43,3 +43,7 @@ int Arcsin(int s);
 int InterpolateD(int& value, int target, int accel, int minStep);
 int IsPointInside(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py);
 int IsPointInside2(int x0, int y0, int x1, int y1, int x2, int y2, int px, int py);
+// The quaternion x, y, z, w (Q14, 16384 = 1.0) of the turn about x by rx, then about
+// y by ry, then about z by rz, in the convention of CMatrix44::setQuaternionMed: that
+// function gives back DefRotateZ(rz) x RotateY(ry) x RotateX(rx) within rounding.
+void GetQuaternionMed(s16* q, int rx, int ry, int rz);

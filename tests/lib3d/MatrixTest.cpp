@@ -1,4 +1,5 @@
 #include "Lib3D/Matrix.h"
+#include "Lib3D/GX_Math.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -199,4 +200,28 @@ TEST(Matrix, AxisRotationTurnsTheSameWayAsTheAxisBuilders)
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(Rotation(axis)[i], Rotation(builder)[i], 2) << "z " << a << " entry " << i;
     }
+}
+
+// Three angles made into a quaternion give back, through setQuaternionMed, the turn
+// about x, then y, then z; half turns (trace -1, where the trace root is 0) and
+// turns near them included. The quaternion has unit length in Q14.
+TEST(Matrix, QuaternionFromAnglesTurnsAsTheAxisBuilders)
+{
+    const int angles[][3] = {{0, 0, 0},       {1024, 0, 0},   {0, 1024, 0},    {0, 0, 1024},  {2048, 0, 0},
+                             {0, 2048, 0},    {0, 0, 2048},   {2048, 2048, 0}, {100, 2000, 3}, {300, 700, 3900},
+                             {4000, 2100, 50}, {2047, 1, 2049}, {-500, 5000, 777}};
+    for (const auto& a : angles) {
+        short q[4] = {};
+        GetQuaternionMed(q, a[0], a[1], a[2]);
+        const int norm2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+        EXPECT_NEAR(norm2 / 16384.0, 16384.0, 16384.0 * 0.002) << a[0] << " " << a[1] << " " << a[2];
+        CMatrix44 fromQ, built;
+        fromQ.LoadIdentity();
+        fromQ.setQuaternionMed(q);
+        built.DefRotateZ(a[2]).RotateY(a[1]).RotateX(a[0]);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(Rotation(fromQ)[i], Rotation(built)[i], 12)
+                << a[0] << " " << a[1] << " " << a[2] << " entry " << i;
+    }
+    GetQuaternionMed(nullptr, 1, 2, 3); // nowhere to write: nothing happens
 }

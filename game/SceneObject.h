@@ -12,6 +12,7 @@ class CAniMgr;
 class CLib3D;
 class CMesh;
 class StoragePack;
+class TVertex;
 
 class SceneObject {
 public:
@@ -150,10 +151,21 @@ public:
     // Marks only the animation state for saving.
     void SetNeedSaveFlag() { m_int_NeedsSave = TRUE; }
 
+    // Vertex i of mesh 0 in world units: its model position offset by the pivot
+    // (the object's rotation and scale are not applied). 0, or -1 when mesh 0 has
+    // no vertex i. The mesh's vertices are those of the library's object, so every
+    // instance of the type sees a vertex set here.
+    int GetVertexPosition(int i, Vector3d& pos);
+    int SetVertexPosition(int i, const Vector3d& pos);
+    // Kept for its callers; it writes nothing.
+    void GetVertexIDS(s16*) {}
+
 private:
     void FreeParts();
     void ComputeFade(const Vector3d& hero);
     void CheckTrapSound(int frame, int anim);
     bool IsTrapFrame(int frame, int anim) const;
     void ComputeObjectBox();
+    // Vertex i of mesh 0, or null.
+    TVertex* MeshVertex(int i);
 };

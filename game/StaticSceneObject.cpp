@@ -338,6 +338,36 @@ int StaticSceneObject::getTargetPoint(int& tx, int& ty, int& tz)
     return 1;
 }
 
+TVertex* StaticSceneObject::MeshVertex(int i)
+{
+    CBaseMesh* b = nMeshes > 0 && pMeshes[0] ? pMeshes[0]->m_baseMesh : nullptr;
+    if (!b || !b->VerticesUsable() || i < 0 || i >= b->GetVertexNumber())
+        return nullptr;
+    return &b->GetVertexArray()[i];
+}
+
+int StaticSceneObject::GetVertexPosition(int i, Vector3d& pos)
+{
+    const TVertex* v = MeshVertex(i);
+    if (!v)
+        return -1;
+    pos.Init(v->InitialPos.x + getPivotX(), v->InitialPos.y + getPivotY(), v->InitialPos.z + getPivotZ());
+    return 0;
+}
+
+int StaticSceneObject::SetVertexPosition(int i, const Vector3d& pos)
+{
+    TVertex* v = MeshVertex(i);
+    if (!v)
+        return -1;
+    v->Init(pos.x - getPivotX(), pos.y - getPivotY(), pos.z - getPivotZ());
+    // A still mesh draws from arrays made from its vertices: they are made anew.
+    CBaseMesh* b = pMeshes[0]->m_baseMesh;
+    if (!pMeshes[0]->m_pAnimation && b->HasIndexLists())
+        b->CreateOGLVertexes(true);
+    return 0;
+}
+
 void StaticSceneObject::setObjectFacesFlag(u16 fid)
 {
     for (int j = 0; j < nMeshes; ++j)

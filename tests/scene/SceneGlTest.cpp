@@ -181,6 +181,49 @@ TEST_F(SceneObjectGl, APlacedObjectTurnedAQuarterAboutYFacesTheRightWay)
     }
 }
 
+// A vertex of mesh 0 read and moved in world units. Moving the quad's corner at
+// (60, 200, 40) to the quad's centre folds its second triangle flat, so the
+// corner's part of the quad is no longer drawn, once the mesh has been drawn
+// before as well.
+TEST_F(SceneObjectGl, AMovedVertexIsDrawnWhereItWasPut)
+{
+    auto litAt = [this](int x, int z) {
+        int sx = 0, sy = 0;
+        lib->GetScreenPosition(x, 200, z, &sx, &sy);
+        return qvtest::ReadPixel(qvtest::DisplayX(sx), qvtest::DisplayY(sy)).r == 255;
+    };
+    Vector3d corner;
+    ASSERT_EQ(o.GetVertexPosition(2, corner), 0);
+    EXPECT_EQ(corner.x, 60);
+    EXPECT_EQ(corner.y, 200);
+    EXPECT_EQ(corner.z, 40);
+    o.Update();
+    o.Render(lib, 0);
+    EXPECT_TRUE(litAt(45, 28));
+    EXPECT_TRUE(litAt(-45, -28));
+
+    ASSERT_EQ(o.SetVertexPosition(2, Vector3d(0, 200, 0)), 0);
+    Vector3d moved;
+    ASSERT_EQ(o.GetVertexPosition(2, moved), 0);
+    Vector3d centre(0, 200, 0);
+    EXPECT_TRUE(moved.Equals(centre));
+    glClear(GL_COLOR_BUFFER_BIT);
+    o.Render(lib, 0);
+    EXPECT_FALSE(litAt(45, 28));
+    EXPECT_TRUE(litAt(-45, -28)) << "the other triangle stays";
+
+    // Vertices the mesh does not have are neither read nor written.
+    EXPECT_EQ(o.GetVertexPosition(4, moved), -1);
+    EXPECT_EQ(o.GetVertexPosition(-1, moved), -1);
+    EXPECT_EQ(o.SetVertexPosition(4, moved), -1);
+    s16 ids[2] = {7, 7};
+    o.GetVertexIDS(ids);
+    EXPECT_EQ(ids[0], 7);
+    StaticSceneObject empty{scenetest::BAKED, 0};
+    EXPECT_EQ(empty.GetVertexPosition(0, moved), -1);
+    EXPECT_EQ(empty.SetVertexPosition(0, moved), -1);
+}
+
 // Prints drawn from above: the camera looks down at the origin.
 class FootPrintsGl : public SceneGl {
 protected:

@@ -75,16 +75,14 @@ void PointSprite::InitPS(int ps, int x, int y, int z, int w, int h, int align, T
                          int u2, int v2, unsigned short pfRasterizerId)
 {
     // The active count is set by the emitter and may exceed the set's size.
-    if (ps < 0 || ps >= nActiveParticles || ps >= ParticleCount())
+    if (!IsActive(ps))
         return;
-    const int n = ParticleCount();
-    TVertex* vtx = m_baseMesh->GetVertexArray();
     m_rasterId = pfRasterizerId;
     m_alpha[ps] = 31;
-    vtx[ps].Init(x, y, z);
+    m_baseMesh->GetVertexArray()[ps].Init(x, y, z);
     m_pTextureGroups[0] = tex;
+    SetCorners(ps);
     TFace* f = Triangle(ps);
-    f->SetVectorsABC(&vtx[ps], &vtx[n], &vtx[ps]);
     f->setUV(u1, v1, u2, v2, w * 16, h * 16);
     f->lC = (u8)align;
     f->m_flag = FACE_FLAG;
@@ -94,6 +92,62 @@ void PointSprite::InitPS(int ps, int x, int y, int z, int w, int h, int align, T
     f->setScanlineZId(0);
     m_w[ps] = (u16)w;
     m_h[ps] = (u16)h;
+}
+
+void PointSprite::SetCorners(int ps)
+{
+    TVertex* vtx = m_baseMesh->GetVertexArray();
+    Triangle(ps)->SetVectorsABC(&vtx[ps], &vtx[ParticleCount()], &vtx[ps]);
+}
+
+int PointSprite::InitCreatePS(int type, int w, int h, int align, TTexture** tex, int u1, int v1, int u2, int v2)
+{
+    if (CreatePS(1) != 0)
+        return -1;
+    InitPS(0, 0, 0, 0, w, h, align, tex, u1, v1, u2, v2, type == 1 ? RASTER_BLEND : RASTER_OPAQUE);
+    return 0;
+}
+
+void PointSprite::ScalePS(int ps, int sx, int sy)
+{
+    if (!IsActive(ps))
+        return;
+    TFace* f = Triangle(ps);
+    f->uC = (u16)((sx * m_w[ps]) >> 4);
+    f->vC = (u16)((sy * m_h[ps]) >> 4);
+}
+
+static u8 ClampAlpha(int a)
+{
+    return (u8)(a < 0 ? 0 : a > 31 ? 31 : a);
+}
+
+void PointSprite::AlphaPS(int ps, int alphaValue)
+{
+    if (IsActive(ps))
+        m_alpha[ps] = ClampAlpha(alphaValue);
+}
+
+void PointSprite::AlphaAllPS(int alphaValue)
+{
+    for (int i = 0; IsActive(i); ++i)
+        m_alpha[i] = ClampAlpha(alphaValue);
+}
+
+void PointSprite::setPosPS(int ps, int x, int y, int z)
+{
+    if (!IsActive(ps))
+        return;
+    m_baseMesh->GetVertexArray()[ps].Init(x, y, z);
+    SetCorners(ps);
+}
+
+void PointSprite::setDeltaPosPS(int ps, int dx, int dy, int dz)
+{
+    if (!IsActive(ps))
+        return;
+    const Vector3d& p = m_baseMesh->GetVertexArray()[ps].InitialPos;
+    setPosPS(ps, p.x + dx, p.y + dy, p.z + dz);
 }
 
 int PointSprite::render(CLib3D* pLib3D, unsigned int rFlags, signed char)

@@ -35,6 +35,20 @@ public:
                 unsigned short pfRasterizerId);
     void SetActiveParticles(int num) { nActiveParticles = num; }
 
+    // A set of one particle at (0, 0, 0), blended (rasterise id 6) for type 1, else
+    // opaque (5): 0, or -1 when the set cannot be built.
+    int InitCreatePS(int type, int w, int h, int align, TTexture** tex, int u1, int v1, int u2, int v2);
+    // Particle ps's drawn size: its width and height given to InitPS scaled by sx and
+    // sy in 1/256 (256 keeps them).
+    void ScalePS(int ps, int sx, int sy);
+    // Alpha of particle ps, or of every active one, clamped to 0..31.
+    void AlphaPS(int ps, int alphaValue);
+    void AlphaAllPS(int alphaValue);
+    // Places particle ps at (x, y, z), or moves it by (dx, dy, dz).
+    void setPosPS(int ps, int x, int y, int z);
+    void setDeltaPosPS(int ps, int dx, int dy, int dz);
+    // The calls above ignore a particle outside the active range, as InitPS does.
+
     int render(CLib3D* pLib3D, unsigned int rFlags, signed char UseBBTest);
     // Draws now (opaque sprites at full alpha; mode 1 draws every other particle,
     // the newest always) or queues the set in the level's alpha list. Returns 1.
@@ -45,6 +59,9 @@ public:
     TFace* Triangle(int ps) const;
 
 private:
+    bool IsActive(int ps) const { return ps >= 0 && ps < nActiveParticles && ps < ParticleCount(); }
+    // Points triangle ps at its vertex and the shared one again after a move.
+    void SetCorners(int ps);
     void FreeSet();
     void TransformActive(CLib3D* lib);
     void DrawParticle(CLib3D* lib, int ps);

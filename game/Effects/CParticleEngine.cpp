@@ -177,6 +177,15 @@ void CParticleEngine::spawn(int i)
     pDelay[i] = pSpeed[i] = change_delay;
 }
 
+void CParticleEngine::flipHorizontal()
+{
+    mvx = -mvx;
+    xinc = -xinc;
+    const int left = texXL;
+    texXL = texXR;
+    texXR = left;
+}
+
 bool CParticleEngine::Update()
 {
     if (!bActive || !pLife)

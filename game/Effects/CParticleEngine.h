@@ -75,6 +75,12 @@ public:
     // Whether anything is alive (always for a continuous emitter).
     bool Update();
     void draw(CLib3D* lib);
+    // Mirrors the emitter left to right for the particles it spawns from now on:
+    // the mean horizontal speed and xinc change sign and the texture window runs
+    // from its right column to its left one.
+    void flipHorizontal();
+    // The emitter's particles keep no animation of frames.
+    int getAnimFrameCount(int) const { return 0; }
 
 private:
     void SetPreset(int type);

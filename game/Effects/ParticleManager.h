@@ -8,6 +8,8 @@
 #include "Effects/ParticleParameters.h"
 #include "Effects/ParticleSystem.h"
 
+class LZMAFile;
+
 class ParticleManager {
 public:
     enum { HEADER_SIZE = 16 };
@@ -30,6 +32,9 @@ public:
     // `size`, ERR_NO_MEMORY (nothing kept). Marks each record's texture in the
     // level's textures library and loads the marked textures.
     int loadParametersFromBuffer(const char* buffer, int size);
+    // Reads one block from the stream's position, with the results of
+    // loadParametersFromBuffer; the stream then stands after the block's last record.
+    int loadParametersFromFile(LZMAFile* file);
     void reset();
     void start_systems();
     void update_systems(Vector3d* pos);

@@ -75,7 +75,7 @@ public:
     TFace** m_subFaceList;
     int m_subFaceListSize;
     TTexture* m_bindTexture;
-    TTextureParam* m_bindTextureParam;
+    const TTextureParam* m_bindTextureParam;
     int m_dz, m_dh, m_du, m_dv, m_dr, m_dg, m_db, m_df;
     LineParam deltaAC, valAC, deltaBC, valBC, deltaAB, valAB;
     ScanLineFn pfScanLine, pfScanLineZ;

@@ -78,8 +78,31 @@ public:
 
     virtual TTexture* GetBaseTexturePtr() { return this; }
     virtual TTexture* GetSubTexture(int i) { return i == 0 ? this : nullptr; }
-    virtual TTextureParam* GetBaseTextureParameter() { return nullptr; }
+    virtual const TTextureParam* GetBaseTextureParameter() { return nullptr; }
     virtual void Update() {}
+
+    // Draws the texture once at the top left of the 480x320 screen in the 2D
+    // batcher's state, one texel to a screen pixel, its first row at the top.
+    void DisplayOnce();
+
+    // Palette index formats of DecodeImage: a 3-bit alpha over a 5-bit index, a
+    // 5-bit alpha over a 2-bit index; any other value is one whole-byte index.
+    enum { INDEX_A3I5 = 1, INDEX_A5I2 = 6 };
+    enum { DECODE_BUFFER_SIZE = 4194304 };
+    // Room for one decoded image (1024 x 1024 RGBA).
+    static u8 s_decodeBuffer[DECODE_BUFFER_SIZE];
+    // Expands bufferSize palette indices into RGBA bytes (the two alpha formats, and
+    // whole-byte indices with transpIdx 0, where index 0 is transparent) or RGB
+    // bytes (whole-byte indices otherwise) and names the OpenGL formats of the
+    // result. The palette holds paletteColours 15-bit colours (red in the low bits)
+    // and decodedBuff decodedSize bytes. 0; DECODE_ERR_ARGUMENT for a missing
+    // buffer or too small a decodedBuff (nothing written); DECODE_ERR_INDEX for an
+    // index past the palette (the pixels before it are written).
+    enum { DECODE_ERR_ARGUMENT = -1, DECODE_ERR_INDEX = -2 };
+    static int DecodeImage(unsigned char* decodedBuff, unsigned int& glInternalFormat, unsigned int& glDataFormat,
+                           unsigned int& glDataPixelType, const unsigned char* indexedBuff,
+                           const unsigned short* palette, unsigned int indexFormat, unsigned int transpIdx,
+                           unsigned int bufferSize, unsigned int paletteColours, unsigned int decodedSize);
 
     // Uploads an uncompressed image into a new pool name stored in glTextureName:
     // 0, or -1 when no name is free (glTextureName is then 0).
@@ -103,4 +126,36 @@ public:
 private:
     int LoadPvrtc(const TexRecordReader& in, int code, int width, int height, bool nearest);
     int LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest);
+};
+
+// A texture that steps through other textures, each for its number of frames,
+// while it plays (and again from the first while it loops). Drawing code that
+// asks the slot's GetBaseTexturePtr draws the current step.
+class CAnimTexture : public TTexture {
+public:
+    enum { FLAG_PLAYING = 1, FLAG_LOOPING = 2 };
+
+    TTexture** m_pAnimTexture;           // one per step, not owned
+    int m_nAnimTextures;                 // steps
+    const TTextureParam* m_pAnimation;   // the caller's, one per step
+    int m_nCrtTexture;                   // current step
+    int m_nCrtTime;                      // frames spent in it
+
+    // Playing and looping.
+    explicit CAnimTexture(int TexIdx);
+    ~CAnimTexture() override;
+    CAnimTexture(const CAnimTexture&) = delete;
+    CAnimTexture& operator=(const CAnimTexture&) = delete;
+
+    // animLength steps described by animInfo: 0, or -1 for no steps, no
+    // parameters or no memory. Starts again from the first step.
+    int Init(int animLength, const TTextureParam* animInfo);
+    // 0, or -1 for a null texture or a step outside the animation.
+    int SetAnimTexture(int pos, TTexture* tex);
+
+    TTexture* GetBaseTexturePtr() override { return GetSubTexture(m_nCrtTexture); }
+    TTexture* GetSubTexture(int i) override;
+    const TTextureParam* GetBaseTextureParameter() override;
+    // One frame of the animation.
+    void Update() override;
 };

@@ -5,6 +5,8 @@
 #include "Effects/ParticleManager.h"
 #include "FakeEffectsLevel.h"
 #include "ParticlesWriter.h"
+#include "common/LZMAFile.h"
+#include "tests/common/GameDirs.h"
 
 using datakit::ParticleRecord;
 
@@ -77,6 +79,22 @@ TEST_P(ParticleBlockTest, CountDecidesTheSystems)
     EXPECT_EQ(manager.m_nrParams, c.systems);
     manager.start_systems();
     manager.update_systems(nullptr);
+
+    // The same block read from a stream, behind the bytes of something else: the
+    // same result, and a block that loads leaves the stream after its records.
+    GameDirs dirs;
+    std::vector<uint8_t> file(7, 0xEE);
+    file.insert(file.end(), block.begin(), block.end());
+    dirs.Put("/Res/particles.bin", file);
+    LZMAFile* f = LZMAFile::Open("/Res/particles.bin", 0, 7, false);
+    ASSERT_NE(f, nullptr);
+    ParticleManager fromFile;
+    EXPECT_EQ(fromFile.loadParametersFromFile(f), c.rc);
+    EXPECT_EQ(fromFile.m_pSystem, c.systems);
+    if (c.rc == 0)
+        EXPECT_EQ(f->ftell(), 7 + ParticleManager::HEADER_SIZE + c.systems * ParticleParameters::RECORD_SIZE);
+    LZMAFile::Close(f);
+    fromFile.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,6 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"lastRecordCut", 2, 2, 1, ParticleManager::ERR_SIZE, 0},
                       BlockCase{"headerCut", 0, 0, 1, ParticleManager::ERR_SHORT, 0}),
     [](const ::testing::TestParamInfo<BlockCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ParticleTest, NoStreamReadsNoBlock)
+{
+    EXPECT_EQ(manager.loadParametersFromFile(nullptr), ParticleManager::ERR_SHORT);
+    EXPECT_EQ(manager.m_pSystem, 0);
+}
 
 TEST_F(ParticleTest, RecordsReadFieldByFieldAndTexturesAreMarked)
 {

@@ -17,12 +17,14 @@
 #include "LevelDescriptor.h"
 #include "LevelWriter.h"
 #include "Lib3D/Mesh.h"
+#include "Lib3D/Texture.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "LzmaWriter.h"
 #include "MissionResourceWriter.h"
 #include "ObjectWriter.h"
 #include "ObjectsLibrary.h"
 #include "PalettisedImage.h"
+#include "PalettisedImageWriter.h"
 #include "ParticlesWriter.h"
 #include "RobustKind.h"
 #include "Sprite.h"
@@ -35,6 +37,7 @@
 #include "common/FileHeader.h"
 #include "common/FileNames.h"
 #include "common/IFileReadI.h"
+#include "common/LeBytes.h"
 #include "common/LZMAFile.h"
 #include "common/SaveBlock.h"
 #include "common/StringManager.h"
@@ -410,19 +413,17 @@ int LoadCharMap(Env& env, const Bytes& bytes)
 
 Fixture PalettisedImage()
 {
-    // 16 x 8, 4-bit indices, two palettes of 16 colours (the kit's byte writer: the
-    // game never ships one, so the kit has no writer of its own for it).
-    datakit::ByteWriter w;
-    w.u16(16);
-    w.u16(8);
-    w.u8(0x83);
-    w.u8(16);
-    w.u8(2);
+    // 16 x 8, 4-bit indices, two palettes of 16 colours.
+    datakit::PalettisedImage img;
+    img.width = 16;
+    img.height = 8;
+    img.format = datakit::PALETTE_4BIT;
+    img.alpha = true;
     for (int i = 0; i < 32; i++)
-        w.u16(0x7C00 + i);
-    for (int i = 0; i < 64; i++)
-        w.u8(i * 7);
-    return {w.data(), {{0, 2}, {2, 2}, {4, 1}, {5, 1}, {6, 1}}};
+        img.colours.push_back(0x7C00 + i);
+    for (int i = 0; i < 128; i++)
+        img.indices.push_back((i / 2 * 7 >> (i % 2 * 4)) & 0x0F);
+    return {datakit::WritePalettisedImage(img), {{0, 2}, {2, 2}, {4, 1}, {5, 1}, {6, 1}}};
 }
 
 int LoadPalettisedImage(Env& env, const Bytes& bytes)
@@ -434,6 +435,17 @@ int LoadPalettisedImage(Env& env, const Bytes& bytes)
     if (rc == 0) {
         EXPECT_NE(image.Data(), nullptr);
         EXPECT_EQ(image.Palettes() != nullptr, image.m_nPalettes > 0);
+        // Its indices expanded with its first palette, whatever colours they name.
+        std::vector<u16> palette;
+        for (int c = 0; image.m_nPalettes > 0 && c < image.m_nPaletteSize / 2; c++)
+            palette.push_back(GetLE16(image.Palettes() + 2 * c));
+        const unsigned pixels = 1u << (image.m_nShiftW + image.m_nShiftH);
+        unsigned internal = 0, format = 0, type = 0;
+        const int decoded = TTexture::DecodeImage(TTexture::s_decodeBuffer, internal, format, type, image.Data(),
+                                                  palette.data(), 4, 0, pixels, (unsigned)palette.size(),
+                                                  TTexture::DECODE_BUFFER_SIZE);
+        EXPECT_TRUE(decoded == 0 || decoded == TTexture::DECODE_ERR_INDEX ||
+                    (palette.empty() && decoded == TTexture::DECODE_ERR_ARGUMENT));
     }
     return rc;
 }
@@ -794,6 +806,24 @@ int LoadParticleBlock(Env& env, const Bytes& bytes)
     return rc;
 }
 
+// The same block read from a resource stream.
+int LoadParticleStream(Env& env, const Bytes& bytes)
+{
+    FakeEffectsLevel level;
+    ParticleManager manager;
+    LZMAFile* f = env.Stream("/Res/particles.bin", bytes);
+    int rc = manager.loadParametersFromFile(f);
+    LZMAFile::Close(f);
+    if (rc == 0) {
+        manager.start_systems();
+        Vector3d at;
+        for (int tick = 0; tick < 6; tick++)
+            manager.update_systems(&at);
+    }
+    manager.reset();
+    return rc;
+}
+
 // ---- the input script of headless runs ----
 
 Fixture InputScript()
@@ -837,6 +867,7 @@ const Kind<Env> kKinds[] = {
     {"LevelArchive", LevelArchive, LoadLevel},
     {"MissionResource", MissionResource, LoadMissionResource, kWhole},
     {"ParticleBlock", ParticleBlock, LoadParticleBlock},
+    {"ParticleStream", ParticleBlock, LoadParticleStream},
     {"InputScript", InputScript, LoadInputScript, kWhole},
 };
 [[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);

@@ -82,7 +82,7 @@ public:
     virtual void Update() {}
 
     // Draws the texture once at the top left of the 480x320 screen in the 2D
-    // batcher's state, one texel to a screen pixel, its first row at the top.
+    // batcher's state, one texel to a logical pixel, its first row at the top.
     void DisplayOnce();
 
     // Palette index formats of DecodeImage: a 3-bit alpha over a 5-bit index, a

@@ -790,13 +790,10 @@ Fixture ParticleBlock()
     return f;
 }
 
-int LoadParticleBlock(Env& env, const Bytes& bytes)
+// The systems run on what was read; the manager is emptied either way.
+int RunParticles(ParticleManager& manager, int rc)
 {
-    FakeEffectsLevel level;
-    ParticleManager manager;
-    int rc = manager.loadParametersFromBuffer(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
     if (rc == 0) {
-        // The systems run on what was read.
         manager.start_systems();
         Vector3d at;
         for (int tick = 0; tick < 6; tick++)
@@ -806,22 +803,23 @@ int LoadParticleBlock(Env& env, const Bytes& bytes)
     return rc;
 }
 
+int LoadParticleBlock(Env& env, const Bytes& bytes)
+{
+    FakeEffectsLevel level;
+    ParticleManager manager;
+    return RunParticles(manager,
+                        manager.loadParametersFromBuffer(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+}
+
 // The same block read from a resource stream.
 int LoadParticleStream(Env& env, const Bytes& bytes)
 {
     FakeEffectsLevel level;
     ParticleManager manager;
     LZMAFile* f = env.Stream("/Res/particles.bin", bytes);
-    int rc = manager.loadParametersFromFile(f);
+    const int rc = manager.loadParametersFromFile(f);
     LZMAFile::Close(f);
-    if (rc == 0) {
-        manager.start_systems();
-        Vector3d at;
-        for (int tick = 0; tick < 6; tick++)
-            manager.update_systems(&at);
-    }
-    manager.reset();
-    return rc;
+    return RunParticles(manager, rc);
 }
 
 // ---- the input script of headless runs ----

@@ -91,8 +91,9 @@ TEST_P(ParticleBlockTest, CountDecidesTheSystems)
     ParticleManager fromFile;
     EXPECT_EQ(fromFile.loadParametersFromFile(f), c.rc);
     EXPECT_EQ(fromFile.m_pSystem, c.systems);
-    if (c.rc == 0)
+    if (c.rc == 0) {
         EXPECT_EQ(f->ftell(), 7 + ParticleManager::HEADER_SIZE + c.systems * ParticleParameters::RECORD_SIZE);
+    }
     LZMAFile::Close(f);
     fromFile.reset();
 }

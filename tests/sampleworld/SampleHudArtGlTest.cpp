@@ -549,6 +549,8 @@ TEST_F(SampleHudArt, TheWeaponChoicesTitleStandsInsideItsPanel)
     ASSERT_NE(hero, nullptr);
     for (int w = 0; w < CActorHero::NUM_WEAPONS; ++w)
         hero->m_weaponNumUses[w] = 1;
+    // The mission's welcome, whose text the language switches below unload, is over.
+    game->pLevel->m_isMessageActive = 0;
     // The Japanese fonts, which the choice of that language loads.
     ASSERT_EQ(game->LoadCharMap(0, 0), 0);
     game->nSpriteNeeded[10] = game->nSpriteNeeded[11] = 1;

@@ -224,9 +224,9 @@ void cGame::PaintTutorialPanel()
     s16 sizes[Sprite::WRAP_TABLE_SIZE];
     const int lines = font->WrapText(text, sizes, TUTORIAL_WRAP, Sprite::WRAP_TABLE_SIZE);
     const int lang = m_pStringManager ? m_pStringManager->GetLanguage() : 0;
-    const int spacing = lang == 5 ? 4 : font->GetLineSpacing();
-    const int glyphH = font->GetLineHeight() - font->GetLineSpacing();
-    const int h = lines * glyphH + (lines - 1) * spacing + 10;
+    // The panel is measured with the font's own spacing; the Japanese page is
+    // only drawn tighter.
+    const int h = lines * font->GetLineHeight() + (lines - 1) * font->GetLineSpacing() + 10;
     const int top = ((320 - h) >> 1) - 20;
     if (g_lib3DGL) {
         g_lib3DGL->setColor(COLOUR_PANEL);

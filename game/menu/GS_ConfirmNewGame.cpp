@@ -31,9 +31,10 @@ int GS_Confirm_NewGame::Create()
 
 void GS_Confirm_NewGame::Render()
 {
+    // The dialog's own background covers the whole screen: the title goes over it.
     MenuPaintFrame(SLOT_SCREEN_BACKGROUND, 0, 0, 0);
-    MenuDrawString(FONT_MESSAGE_TITLE, GetString(STRING_TITLE), TITLE_X, TITLE_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
     gxConfirmMsg::Render();
+    MenuDrawString(FONT_MESSAGE_TITLE, GetString(STRING_TITLE), TITLE_X, TITLE_Y, ANCHOR_HCENTER | ANCHOR_VCENTER);
 }
 
 void GS_Confirm_NewGame::OnYes()

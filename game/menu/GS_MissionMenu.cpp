@@ -11,6 +11,7 @@
 #include "common/StringManager.h"
 #include "menu/MenuDraw.h"
 #include "menu/MenuIds.h"
+#include "osp/Io.h"
 
 namespace {
 enum {
@@ -47,7 +48,8 @@ int getNeighbouringMissionpack(int xscroll, int selection, int count)
 
 GS_MissionMenu::GS_MissionMenu()
     : gxMenu(0), m_nPrevSel(0), m_nTransitionStep(0), m_nArrowCnt(0), m_selectedMission(-1), xscroll(0), xoffset(-1),
-      xinit(0), xend(0), xcurrent(0), stepscroll(0), doScroll(false), x_arrow_offset(0), x_arrow_direction(1)
+      xinit(0), xend(0), xcurrent(0), stepscroll(0), doScroll(false), x_arrow_offset(0), x_arrow_direction(1),
+      m_nLevelsInData(MISSION_MENU_LEVELS)
 {
 }
 
@@ -68,10 +70,20 @@ int GS_MissionMenu::GetNumMissions(int level)
     }
 }
 
-int GS_MissionMenu::NextLevel()
+int GS_MissionMenu::CountLevelsInData()
+{
+    int count = 0;
+    while (g_pGame && count < MISSION_MENU_LEVELS && Osp::Io::GameFileExists(g_pGame->levelsFileName[count + 1]))
+        ++count;
+    return count;
+}
+
+int GS_MissionMenu::NextLevel() const
 {
     CPlayerProfile* profile = g_pGame ? g_pGame->m_pPlayerProfile : nullptr;
-    return profile ? profile->GetNextLevel() : 1;
+    const int next = profile ? profile->GetNextLevel() : 1;
+    const int last = m_nLevelsInData > 1 ? m_nLevelsInData : 1;
+    return next < last ? next : last;
 }
 
 bool GS_MissionMenu::IsMissionOpen(int level, int mission)
@@ -88,6 +100,7 @@ int GS_MissionMenu::Create()
     doScroll = false;
     if (CreateItems(MISSION_MENU_LEVELS) != 0)
         return -2;
+    m_nLevelsInData = CountLevelsInData();
     int next = NextLevel();
     for (int i = 0; i < MISSION_MENU_LEVELS; ++i) {
         m_pItems[i] = TMenuItem();

@@ -47,7 +47,11 @@ public:
     void RenderSelectionBar();
 
 protected:
-    static int NextLevel();
+    // The profile's next level, held to the last level whose archive the data
+    // set holds: a campaign won stores a next level past the sample's levels.
+    int NextLevel() const;
+    // Levels 1..n with an archive in the data set, counted when the menu opens.
+    static int CountLevelsInData();
     // The swipe on the picture band, pointer 0; false when the point or the
     // state leaves the touch to the rectangles.
     bool SwipeDown(int x, int y);
@@ -70,4 +74,5 @@ protected:
     bool doScroll;
     int x_arrow_offset;
     int x_arrow_direction;
+    int m_nLevelsInData;
 };

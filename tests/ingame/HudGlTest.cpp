@@ -15,18 +15,30 @@
 #include "GameStates/GS_Run.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
+#include "Level/CGameCamera.h"
 #include "MissionScriptBuilder.h"
 #include "Sprite.h"
 #include "SpriteWriter.h"
+#include "StringPackWriter.h"
+#include "TouchInput.h"
 #include "common/LZMAFile.h"
 #include "common/StringManager.h"
+#include "menu/LanguageChoice.h"
 
 namespace {
 
 using qvtest::DisplayX;
 using qvtest::DisplayY;
 
-enum { SLOT_BANNER = 18, SLOT_HUD = 26, SLOT_SKIP = 75, SLOT_ICONS = 77, DIFFICULTY_NORMAL = 1 };
+enum {
+    SLOT_HUD_FONT = 4,
+    SLOT_JAPANESE_FONT = 10,
+    SLOT_BANNER = 18,
+    SLOT_HUD = 26,
+    SLOT_SKIP = 75,
+    SLOT_ICONS = 77,
+    DIFFICULTY_NORMAL = 1
+};
 
 // A white sprite whose frame k is one module of the given size, drawn at the
 // given offset from the frame's point (none when `offsets` is shorter).
@@ -218,6 +230,79 @@ TEST_F(HudGl, ButtonsAnswerTouchesOnlyWhileDrawn)
     hero->m_weaponNumUses[2] = 0;
     game->Minimap_PaintButtons();
     EXPECT_FALSE(run->IsInRect(RECT_ID_WEAPON_BUTTON, 60, 70));
+}
+
+TEST_F(HudGl, TheTutorialPanelHoldsItsLinesWithTheirSpacingAndItsCloseButtonEndsIt)
+{
+    // A font whose every glyph is 8 x 10 pixels, 6 pixels between lines; the
+    // prompt of tutorial 4 (string 159) has three lines.
+    Sprite* font = WhiteSprite(*hw->world(), {{8, 10}});
+    font->SetDefaultLineSpacing(6);
+    game->pSprites[SLOT_HUD_FONT] = font;
+    game->pSprites[SLOT_JAPANESE_FONT] = WhiteSprite(*hw->world(), {{8, 10}});
+    game->pSprites[SLOT_JAPANESE_FONT]->SetDefaultLineSpacing(6);
+    // The close buttons, frame 4 + language: 30 x 20 pixels hanging left of their point.
+    std::vector<std::pair<int, int>> sizes(10, {2, 2}), offsets(10, {0, 0});
+    for (int f = 4; f < 10; ++f) {
+        sizes[f] = {30, 20};
+        offsets[f] = {-30, 0};
+    }
+    game->pSprites[SLOT_SKIP] = WhiteSprite(*hw->world(), sizes, offsets);
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    packs[0].resize(164);
+    packs[0][159] = packs[0][163] = "a\nb\nc";
+    for (int language : {0, 5})
+        hw->world()->Put(g_languageFiles[language], datakit::BuildLanguageFile(packs));
+    if (!level->m_pGameCamera)
+        level->m_pGameCamera = new CGameCamera(level);
+
+    // Three lines of 10 + 6 and two spacings of 6, with 5 above and below: 70
+    // pixels, centred 20 higher, with 20 more on each side.
+    const int top = (320 - 70) / 2 - 20, bottom = top + 70 + 40;
+    for (int language : {0, 5}) {
+        SCOPED_TRACE(language);
+        game->m_pStringManager->SetLanguage(language);
+        game->m_pStringManager->UsePack(0);
+        ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        level->m_nTutorialActive = 4;
+        level->m_pGameCamera->SetState(3);
+        qvtest::NoTouch();
+        game->Minimap_Paint();
+        Flush();
+        auto dark = [](int x, int y) { return qvtest::ReadPixel(DisplayX(x), DisplayY(y)).r < 128; };
+        EXPECT_FALSE(dark(20, top - 1));
+        EXPECT_TRUE(dark(20, top + 1));
+        EXPECT_TRUE(dark(20, bottom - 2));
+        EXPECT_FALSE(dark(20, bottom + 1));
+        EXPECT_FALSE(dark(465, top + 14)) << "the close button";
+        EXPECT_TRUE(dark(440, top + 14)) << "the panel beside it";
+
+        // A finger beside the button leaves the prompt; one on it ends it.
+        qvtest::Press(0, 440, top + 14);
+        game->Minimap_Paint();
+        EXPECT_EQ(level->m_nTutorialActive, 4);
+        qvtest::Press(0, 479, top + 24);
+        game->Minimap_Paint();
+        EXPECT_EQ(level->m_nTutorialActive, 0);
+        EXPECT_EQ(level->m_pGameCamera->GetState(), 0);
+        qvtest::NoTouch();
+    }
+
+    // The prompt that cannot be closed has no button.
+    game->m_pStringManager->SetLanguage(0);
+    ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_lib3DGL->ClearQuads();
+    level->m_nTutorialActive = 1024;
+    qvtest::Press(0, 465, top + 14);
+    game->Minimap_Paint();
+    Flush();
+    qvtest::NoTouch();
+    EXPECT_EQ(level->m_nTutorialActive, 1024);
+    EXPECT_TRUE(qvtest::ReadPixel(DisplayX(465), DisplayY(top + 14)).r < 128);
 }
 
 TEST(HudWeaponNames, EachWeaponHasItsStringAndOtherIdsTheGenericOne)

@@ -6,11 +6,14 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Storage/StorageMgr.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
+#include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_ConfirmResetProfile.h"
 #include "menu/GS_Confirm_Text.h"
 #include "menu/GS_HelpMenu.h"
 #include "menu/GS_PageMenu.h"
 #include "menu/gxConfirmMsg.h"
+#include "tests/ingame/MenuGameSupport.h"
 
 using namespace menutest;
 
@@ -30,6 +33,12 @@ public:
     using GS_PageMenu::TouchUp;
     using GS_PageMenu::y_speed;
     using GS_PageMenu::y_scroll_offset;
+};
+
+class HelpProbe : public Probe<GS_HelpMenu> {
+public:
+    using Probe<GS_HelpMenu>::Probe;
+    using GS_HelpMenu::PaintButtons;
 };
 
 class Dialogs : public MenuTest {};
@@ -126,6 +135,40 @@ TEST_F(Dialogs, AProfileResetWipesProgressAndCheckpointAndShowsTheMessage)
     EXPECT_EQ(game->CurrentState(), nullptr) << "the message closes on the select key";
 }
 
+TEST_F(Dialogs, StartingOverClearsTheCampaignSavesAndOpensTheDifficultyChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(ingametest::AddLevelAndStorage(game));
+    // A campaign past level 1's first mission, with hard mode won earlier.
+    CPlayerProfile* profile = game->m_pPlayerProfile;
+    profile->UnlockHardMode();
+    profile->m_LastUnlockedLevel = 1;
+    profile->m_LastUnlockedMission = 1;
+    profile->m_nTotalOrbs = 40;
+    game->pStoreManager->m_pData[StorageMgr::TABLE_AT] = 8;
+    game->pStoreManager->m_pData[StorageMgr::PACK0_AT + 4] = 2;
+    game->pStoreManager->m_pData[StorageMgr::PACK0_AT + 5] = 1;
+    ASSERT_TRUE(profile->IsCampaignInProgress());
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 2;
+
+    auto* dialog = new Probe<GS_Confirm_NewGame>();
+    game->PushState(dialog);
+    dialog->TapRect(CONFIRM_ITEM_YES);
+    EXPECT_EQ(game->nCurrentLevel, 1);
+    EXPECT_EQ(game->nCurrentMission, 0);
+    EXPECT_EQ(profile->m_LastUnlockedLevel, -1);
+    EXPECT_EQ(profile->m_nTotalOrbs, 0);
+    EXPECT_TRUE(profile->IsHardModeUnlocked());
+    EXPECT_FALSE(profile->IsCampaignInProgress()) << "the checkpoint no longer continues";
+    // The save data is written, then the difficulty choice shows in place of the dialog.
+    ASSERT_NE(dynamic_cast<GS_WriteCardFromMenu*>(game->CurrentState()), nullptr);
+    Frame(0);
+    auto* difficulty = dynamic_cast<GS_ChooseDifficulty*>(game->CurrentState());
+    ASSERT_NE(difficulty, nullptr);
+    game->PopState();
+    EXPECT_EQ(game->CurrentState(), nullptr) << "the dialog is gone";
+}
+
 TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
 {
     auto* help = new Probe<GS_HelpMenu>(false);
@@ -145,6 +188,29 @@ TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
     EXPECT_EQ(help->GetHelpPage(), 1145) << "the page survives a resume";
     help->TapRect(RECT_ID_BACK);
     EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+TEST_F(Dialogs, TheHelpNextButtonBlinksForSevenFramesOfSixteenWhenAsked)
+{
+    auto* help = new HelpProbe(false);
+    game->PushState(help);
+    const RectEntry* next = help->FindRect(RECT_ID_NEXT);
+    ASSERT_NE(next, nullptr);
+    // The frame drawn at the next button's place; the sheet of slot 78 holds its
+    // 75 px modules side by side, so a quad's left texture edge tells the frame.
+    auto nextFrame = [&](bool animate) {
+        g_lib3DGL->ClearQuads();
+        help->PaintButtons(animate);
+        for (const spritetest::Quad& q : spritetest::Queued())
+            if (q.x == next->x2 && q.y == 318)
+                return (int)(q.uL * 4096 / 75 + 0.5f);
+        return -1;
+    };
+    for (int counter = 0; counter < 32; ++counter) {
+        game->_nFrameCounter = counter;
+        EXPECT_EQ(nextFrame(true), (counter & 15) <= 6 ? 25 : 24) << counter;
+        EXPECT_EQ(nextFrame(false), 24) << counter;
+    }
 }
 
 TEST_F(Dialogs, TheCreditsRiseWrapAndCanBeFlung)

@@ -4,7 +4,9 @@
 #include "CPlayerProfile.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Storage/StorageMgr.h"
+#include "GameStates/GS_LoadLevel.h"
 #include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_OptionsMenu.h"
 
@@ -163,6 +165,51 @@ TEST_F(MainMenu, TheExitPromptTakesOverTheTouchRectangles)
     EXPECT_EQ(menu->m_Rects.Length(), 8u);
     menu->TapRect(MAIN_RECT_EXIT_YES);
     EXPECT_EQ(menu->fade_timer, 1) << "the program is asked to end";
+}
+
+TEST_F(MainMenu, TheActionsNoItemCarriesOpenTheirScreensOutsideTheIdleList)
+{
+    enum { NONE, NEW_GAME_CHECK, DIFFICULTY, LOADING, OPTIONS };
+    struct Case {
+        const char* what;
+        int id;
+        bool campaignInProgress;
+        int opens;
+        bool exitPrompt;
+    } cases[] = {
+        {"exit", MAIN_RECT_EXIT, false, NONE, true},
+        {"new game over a campaign in progress", MAIN_ACTION_CONFIRM_NEW_GAME, true, NEW_GAME_CHECK, false},
+        {"new game with nothing to lose", MAIN_ACTION_CONFIRM_NEW_GAME, false, DIFFICULTY, false},
+        {"continue", MAIN_ACTION_CONTINUE, true, LOADING, false},
+        {"options", MAIN_RECT_OPTIONS, false, OPTIONS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A checkpoint past level 1's first mission, or a cleared one.
+        StoreCheckpoint(c.campaignInProgress ? 8 : 0);
+        game->pStoreManager->m_pData[StorageMgr::PACK0_AT + 4] = c.campaignInProgress ? 2 : 0;
+        game->pStoreManager->m_pData[StorageMgr::PACK0_AT + 5] = 1;
+        auto* menu = new MainProbe();
+        game->PushState(menu);
+        ASSERT_EQ(menu->GetMenuState(), MAIN_MENU_OPENING);
+        menu->DoAction(c.id, 0);
+        gxGameState* top = game->CurrentState();
+        EXPECT_EQ(ExitConfirmation, c.exitPrompt ? 1 : 0);
+        EXPECT_EQ(top == menu, c.opens == NONE);
+        EXPECT_EQ(dynamic_cast<GS_Confirm_NewGame*>(top) != nullptr, c.opens == NEW_GAME_CHECK);
+        EXPECT_EQ(dynamic_cast<GS_ChooseDifficulty*>(top) != nullptr, c.opens == DIFFICULTY);
+        EXPECT_EQ(dynamic_cast<GS_LoadLevel*>(top) != nullptr, c.opens == LOADING);
+        EXPECT_EQ(dynamic_cast<GS_OptionsMenu*>(top) != nullptr, c.opens == OPTIONS);
+        if (c.opens == LOADING) {
+            EXPECT_EQ(game->nCurrentLevel, game->m_pPlayerProfile->GetContinueLevel());
+            EXPECT_EQ(game->nCurrentMission, game->m_pPlayerProfile->GetContinueMission());
+            EXPECT_GT(game->nCurrentMission, 0);
+        }
+        ExitConfirmation = 0;
+        game->ClearStateStack();
+        delete game->pStoreManager;
+        game->pStoreManager = nullptr;
+    }
 }
 
 TEST_F(MainMenu, TheBackKeyDoesNothing)

@@ -5,6 +5,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Lib3D/TextureNames.h"
 #include "MenuTestSupport.h"
+#include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/GS_OptionsSounds.h"
 #include "menu/GS_PageMenu.h"
@@ -91,10 +92,18 @@ protected:
         font.image.width = 1024;
         font.image.height = 16;
         font.image.pixels.assign(font.image.width * font.image.height * 4, 255);
-        streams[6] = streams[7] = datakit::BuildSpriteStream(font);
+        streams[6] = streams[7] = streams[32] = datakit::BuildSpriteStream(font);
+        // The menus' backgrounds, slots 15 and 16: opaque grey screens.
+        datakit::SpriteSheet screen = ScreenSheet(1);
+        screen.exportFormat = datakit::SPRITE_RGBA8888;
+        screen.image.width = screen.image.height = 512;
+        screen.image.pixels.assign(512 * 512 * 4, 255);
+        for (size_t i = 0; i < screen.image.pixels.size(); i += 4)
+            screen.image.pixels[i] = screen.image.pixels[i + 1] = screen.image.pixels[i + 2] = 100;
+        streams[15] = streams[16] = datakit::BuildSpriteStream(screen);
         LoadSprites(dirs, game, streams);
         // Glyphs side by side: a line's width is 6 pixels a glyph.
-        for (int face : {6, 7})
+        for (int face : {6, 7, 32})
             game->getFont(face)->SetDefaultModuleSpacing(0);
         UseStrings({{500, "Notes"}, {501, "AAAA\nAAAA"}, {502, std::string(80, 'A')}, {601, "A"}, {602, "B\nC"},
                     {603, "D"}});
@@ -184,4 +193,17 @@ TEST_F(TextBandGl, TheTickerIsCutAtTheBandsTopAndBottom)
     EXPECT_FALSE(Lit(240, 108)) << "above the band";
     EXPECT_TRUE(Lit(240, 112));
     EXPECT_TRUE(Lit(240, 122 + 4)) << "the next page follows 14 pixels lower";
+}
+
+TEST_F(TextBandGl, TheStartOverQuestionShowsItsTitleOverTheMenuBackground)
+{
+    UseStrings({{81, "A"}, {82, "B"}, {1025, "AAAA"}});
+    auto* dialog = new GS_Confirm_NewGame();
+    game->PushState(dialog);
+    Draw(dialog);
+    EXPECT_FALSE(Lit(150, 40)) << "the background";
+    int lit = 0;
+    for (int x = 226; x < 254; ++x)
+        lit += Lit(x, 40) ? 1 : 0;
+    EXPECT_GE(lit, 20) << "the title's four glyphs, centred on (240, 40)";
 }

@@ -2,6 +2,8 @@
 // back, the wrap among the unlocked levels, and the mission buttons.
 #include "MenuTestSupport.h"
 
+#include <cstdio>
+
 #include "CPlayerProfile.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Storage/StorageMgr.h"
@@ -33,6 +35,19 @@ public:
 
 class MissionMenu : public MenuTest {
 protected:
+    // The data set holds an archive for each of levels 1..13, of no interest here.
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        for (int level = 1; level <= MISSION_MENU_LEVELS; ++level)
+            dirs.Put(game->levelsFileName[level], {0});
+    }
+    // The data set keeps levels 1..count only.
+    void KeepLevels(int count)
+    {
+        for (int level = count + 1; level <= MISSION_MENU_LEVELS; ++level)
+            std::remove(dirs.Host(game->levelsFileName[level]).c_str());
+    }
     void Progress(int nextLevel, int nextMission, bool unlockAll = false)
     {
         CPlayerProfile* p = game->m_pPlayerProfile;
@@ -195,4 +210,26 @@ TEST_F(MissionMenu, TheMainMenuMissionsEntryOpensItAndBackReturns)
     ASSERT_NE(dynamic_cast<GS_MissionMenu*>(game->CurrentState()), nullptr);
     Frame(Key_DS_B);
     EXPECT_EQ(game->CurrentState(), main);
+}
+
+TEST_F(MissionMenu, AWonCampaignOffersOnlyTheLevelsTheDataHoldsWithAllTheirMissions)
+{
+    // The campaign's end stores a next level past the last: the menu shows level 1
+    // of a data set that holds it alone, with its four missions open, and the
+    // profile keeps what it stored.
+    KeepLevels(1);
+    Progress(14, 0);
+    MissionProbe* menu = Open();
+    for (int i = 1; i < MISSION_MENU_LEVELS; ++i)
+        EXPECT_NE(menu->m_pItems[i].flags & MENU_ITEM_DISABLED, 0) << "level " << i + 1 << " hidden";
+    EXPECT_FALSE(menu->SwipeDown(240, 150)) << "a single page does not slide";
+    menu->OnMouseAction(MISSION_RECT_NEXT);
+    Frame(Key_RIGHT);
+    EXPECT_EQ(menu->m_nCrtSelection, 0);
+    EXPECT_EQ(game->m_pPlayerProfile->m_LastNextLevel, 14);
+    menu->Render();
+    menu->TapRect(MISSION_RECT_BUTTON + 3);
+    EXPECT_EQ(game->nCurrentLevel, 1);
+    EXPECT_EQ(game->nCurrentMission, 3);
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
 }

@@ -191,3 +191,32 @@ TEST_F(SkillTreeTest, AfterResumeNoItemIsReadOutsideTheList)
 }
 
 } // namespace
+
+TEST_F(SkillTreeTest, ASkillScreenForcedToEndClearsTheMissionUnderIt)
+{
+    static const u16 MESSAGE[] = {'N', 'o', 0};
+    struct Case {
+        const char* what;
+        gxGameState* (*open)();
+    } cases[] = {
+        {"the skill page", [] { return (gxGameState*)new GS_SkillTree_StepA(0); }},
+        {"the upgrade confirmation", [] { return (gxGameState*)new GS_Confirm_UpgradeLife(100); }},
+        {"the skill message", [] { return (gxGameState*)new GS_Message_Skill(MESSAGE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!level->m_bResourceLoaded) {
+            ASSERT_EQ(world->LoadMission(0), 0);
+            ASSERT_NE(qvtest::AddLevelHero(level), nullptr);
+        }
+        gxGameState* screen = Push(c.open());
+        ASSERT_EQ(game->CurrentState(), screen);
+        ASSERT_NE(level->HeroActor(), nullptr);
+        screen->ForceTerminate();
+        EXPECT_FALSE(level->m_bResourceLoaded);
+        EXPECT_EQ(level->HeroActor(), nullptr);
+        EXPECT_EQ(level->pRigidWorld, nullptr);
+        EXPECT_EQ(game->CurrentState(), screen) << "the screen leaves the stack to its caller";
+        game->ClearStateStack();
+    }
+}

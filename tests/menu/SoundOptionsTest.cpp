@@ -140,3 +140,45 @@ TEST_F(SoundOptions, AtFullVolumeTheRightCapMovesOneSegmentFurther)
     ASSERT_EQ(knob.size(), 1u);
     EXPECT_EQ(knob[0].x, 230 + 90 - KNOB_W / 2);
 }
+
+TEST_F(SoundOptions, TheSlidersWithoutARangeRunFromZeroToAHundredAtRest)
+{
+    struct Case {
+        const char* what;
+        GS_Slider slider;
+        int x, y, len;
+    } cases[] = {
+        {"at the origin, 200 long", GS_Slider(), 0, 0, 200},
+        {"placed, of a given length", GS_Slider(100, 150, 120), 100, 150, 120},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GS_Slider& slider = c.slider;
+        EXPECT_EQ(slider.m_x, c.x);
+        EXPECT_EQ(slider.m_y, c.y);
+        EXPECT_EQ(slider.m_len, c.len);
+        EXPECT_EQ(slider.m_min, 0);
+        EXPECT_EQ(slider.m_max, 100);
+        EXPECT_EQ(slider.m_cur, 0);
+        EXPECT_EQ(slider.m_percent, 0);
+        EXPECT_FALSE(slider.IsActive());
+        // At rest: every segment empty but the first, which the knob covers at
+        // the track's start, and the right cap after them.
+        const int count = c.len / SEGMENT_W + 1;
+        g_lib3DGL->ClearQuads();
+        slider.Render();
+        EXPECT_EQ(QuadsOfSize(SEGMENT_W, SEGMENT_H).size(), (size_t)(count - 1));
+        std::vector<spritetest::Quad> knob = QuadsOfSize(KNOB_W, KNOB_H);
+        ASSERT_EQ(knob.size(), 1u);
+        EXPECT_EQ(knob[0].x, c.x - KNOB_W / 2);
+        EXPECT_EQ(knob[0].y, c.y - KNOB_H / 2);
+        // A touch in the middle of the track takes the knob to half.
+        ASSERT_TRUE(slider.Start(c.x + c.len / 2, c.y));
+        EXPECT_EQ(slider.m_percent, 50);
+        g_lib3DGL->ClearQuads();
+        slider.Render();
+        knob = QuadsOfSize(KNOB_W, KNOB_H);
+        ASSERT_EQ(knob.size(), 1u);
+        EXPECT_EQ(knob[0].x, c.x + c.len / 2 - KNOB_W / 2);
+    }
+}

@@ -3,7 +3,8 @@
 // rectangles, a three-line message in full inside its box, the skip labels inside
 // the movie's skip rectangle, every orb count inside the upgrades button, the
 // combat training's exit buttons on their rectangles, the pause button inside the
-// pause rectangle and the NPCs' health bar from full to empty.
+// pause rectangle, the NPCs' health bar from full to empty and the weapon
+// choice's title inside its panel.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -20,7 +21,9 @@
 #include "SampleWorld.h"
 #include "Texts.h"
 #include "ByteWriter.h"
+#include "common/StringManager.h"
 #include "Sprite.h"
+#include "GameStates/GS_WeaponSelect.h"
 #include "menu/CombatTutorial.h"
 
 #include <algorithm>
@@ -205,6 +208,21 @@ TEST_F(SampleHudArt, EverySampleMessageFitsItsBoxInEveryLanguage)
                 const int lines = font->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
                 EXPECT_LE(lines * lineH - font->GetLineSpacing(), boxH - 8) << text;
             }
+}
+
+TEST_F(SampleHudArt, ASupplyBoxsMessageNamesWhatIsTakenInEveryLanguage)
+{
+    // "%S %d %S": string 155, the count, and the name, the plural's string less
+    // one for a single piece.
+    for (int language = 0; language < mkdata::NUM_LANGUAGES; ++language) {
+        const std::vector<std::vector<std::string>> packs = mkdata::LanguageStrings(language);
+        auto text = [&](int id) { return packs[0].size() > (size_t)id ? packs[0][id] : std::string(); };
+        EXPECT_FALSE(text(155).empty()) << language;
+        for (int plural : {147, 149, 151, 153}) {
+            EXPECT_FALSE(text(plural).empty()) << language << " " << plural;
+            EXPECT_FALSE(text(plural - 1).empty()) << language << " " << plural - 1;
+        }
+    }
 }
 
 TEST_F(SampleHudArt, SkipLabelsOfEveryLanguageLieInTheMovieSkipButton)
@@ -523,3 +541,47 @@ TEST_F(SampleHudArt, TheNpcHealthBarEmptiesOverItsTwentyTwoFrames)
 }
 
 } // namespace
+
+TEST_F(SampleHudArt, TheWeaponChoicesTitleStandsInsideItsPanel)
+{
+    ASSERT_EQ(world->InitMission(), 0);
+    CActorHero* hero = game->pLevel->HeroActor();
+    ASSERT_NE(hero, nullptr);
+    for (int w = 0; w < CActorHero::NUM_WEAPONS; ++w)
+        hero->m_weaponNumUses[w] = 1;
+    // The mission's welcome, whose text the language switches below unload, is over.
+    game->pLevel->m_isMessageActive = 0;
+    // The Japanese fonts, which the choice of that language loads.
+    ASSERT_EQ(game->LoadCharMap(0, 0), 0);
+    game->nSpriteNeeded[10] = game->nSpriteNeeded[11] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    for (int language : {0, 5}) {
+        SCOPED_TRACE(language);
+        game->m_pStringManager->SetLanguage(language);
+        game->m_pStringManager->UsePack(1151 >> 10);
+        ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+        auto* choice = new GS_WeaponSelect();
+        game->PushState(choice);
+        Clear();
+        choice->DrawWeaponSelection();
+        g_lib3DGL->Flush2D();
+        // Above the first row of entries (y 54): the panel's top edge and the title.
+        const std::vector<Rgba> pixels = qvtest::ReadRegion(0, 0, 800, 90);
+        int panelTop = -1, titleTop = -1, titleBottom = -1;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const Rgba& p = pixels[(size_t)y * 800 + x];
+                if (panelTop < 0 && Drawn(p))
+                    panelTop = y;
+                if (x > 200 && x < 600 && Letter(p)) {
+                    titleTop = titleTop < 0 ? y : titleTop;
+                    titleBottom = y;
+                }
+            }
+        ASSERT_GE(titleTop, 0) << "the title is drawn";
+        EXPECT_LT(panelTop + 4, titleTop) << "the panel's border lies above the title";
+        EXPECT_LT(titleBottom, 54 * 480 / 320) << "and the title above the entries";
+        game->ClearStateStack();
+    }
+}

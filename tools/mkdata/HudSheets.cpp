@@ -22,6 +22,8 @@ void ActionButton(SheetBuilder& b, Mark mark, Rgba colour)
 const Rgba kJump{90, 180, 240, 255}, kSword{240, 220, 120, 255}, kAction{220, 120, 90, 255},
     kBlock{140, 200, 240, 255}, kInteract{140, 220, 120, 255};
 
+// Pixels of the weapon choice's panel above its point, where its title stands.
+const int kPanelTitleBand = 16;
 // The weapons by their index: daggers, crossbow, sword, bomb, smoke bomb, none.
 const Mark kWeaponMarks[6] = {Mark::Daggers, Mark::Crossbow, Mark::Sword, Mark::Bomb, Mark::Smoke, Mark::Fist};
 const Rgba kWeaponColours[6] = {{200, 200, 215, 255}, {150, 210, 110, 255}, {240, 220, 120, 255},
@@ -85,19 +87,22 @@ std::vector<uint8_t> HudSheet()
     for (int f = 19; f <= 30; ++f)
         b.AddPicture(56, 56, ButtonPainter(kWeaponMarks[(f - 19) / 2], kWeaponColours[(f - 19) / 2], (f - 19) % 2));
     b.AddPicture(24, 24, IconPainter({180, 180, 180, 255}), -12, -12); // 31 (spare)
-    // The dark panel over the frozen scene, the full screen's width: centred, it
-    // holds the weapon choice's six 104x104 entries (three to a row 113 px apart
-    // from (73, 34)); at (0, 20) the upgrade dialogs' buttons centred on x 110
-    // and 370 down to y 269.
-    b.AddPicture(480, 280, [](Canvas& c, int x, int y, int w, int h) {
+    // The dark panel over the frozen scene, the full screen's width: centred by
+    // its 480x280 below its point, it holds the weapon choice's six 104x104
+    // entries (three to a row 113 px apart from (73, 34)). Its box reaches 16 px
+    // above the point, so that the title, whose top lies halfway between the
+    // screen's top and the point, stands inside it.
+    b.AddPicture(480, 280 + kPanelTitleBand, [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x + 6, y, w - 12, h, 12, 3, kGold, {24, 18, 14, 235});
-    });
+    }, 0, -kPanelTitleBand);
+    // The choice's sixth entry takes the weapon held before: a back arrow.
     for (int f = 33; f <= 44; ++f) {
-        const int weapon = (f - 33) / 2;
+        const int entry = (f - 33) / 2;
         const bool pressed = (f - 33) % 2;
+        const Mark mark = entry < 5 ? kWeaponMarks[entry] : Mark::Previous;
         b.AddPicture(104, 104, [=](Canvas& c, int x, int y, int w, int h) {
             c.Box(x, y, w, h, 12, 3, pressed ? kGoldLight : kGold, pressed ? kButtonLit : kButtonFill);
-            PaintMark(c, x + w / 2, y + 42, 26, kWeaponMarks[weapon], kWeaponColours[weapon]);
+            PaintMark(c, x + w / 2, y + 42, 26, mark, kWeaponColours[entry]);
         });
     }
     // Upgrades (45, lit 81) at (430, 11) and the skill tree (46, 47) at (373, 10),

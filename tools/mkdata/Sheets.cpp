@@ -182,10 +182,12 @@ std::vector<uint8_t> MenuSheet()
             });
             break;
         // The combat training's continue button (pressed: 44), placed by its
-        // bottom right corner at the right end of its touch rectangle.
+        // bottom right corner at the right end of its touch rectangle, which the
+        // game sizes from it; wide enough for "Next" in every language, whose
+        // label sits 6 px left of the middle.
         case 43:
         case 44:
-            b.AddPicture(68, 25, BoxPainter(f == 44 ? kGoldLight : kGold, f == 44 ? buttonLit : buttonFill), -68, -25);
+            b.AddPicture(100, 25, BoxPainter(f == 44 ? kGoldLight : kGold, f == 44 ? buttonLit : buttonFill), -100, -25);
             break;
         // The edges of the combat training's movie, left of its left side (61)
         // and right of its right side (62).

@@ -25,6 +25,19 @@ protected:
         Kiv_release();
         KivSampleFixture::TearDown();
     }
+    // The library started in a language as the host starts it, run to its main
+    // state; null (with a failure) when it does not get there.
+    static cKiv* StartInMainState(int language)
+    {
+        Kiv_init("/Res/kiv", "/Res/kiv");
+        KivSendGameInfo(language, "1.0.2", "/Res/kiv");
+        Kiv_enter(language);
+        cKiv* kiv = cKiv::s_kivInstance;
+        for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
+            Kiv_update();
+        EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+        return kiv->m_iState == KIV_STATE_MAIN ? kiv : nullptr;
+    }
 };
 
 TEST_F(KivSampleCatalogue, TheSampleCatalogueReachesTheMainStateAndIsReleased)
@@ -78,13 +91,8 @@ qvtest::Rgba ScreenPixel(int x, int y) { return qvtest::ReadPixel(x * 3 / 2 + 1,
 
 TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBehindIt)
 {
-    Kiv_init("/Res/kiv", "/Res/kiv");
-    KivSendGameInfo(0, "1.0.2", "/Res/kiv");
-    Kiv_enter(0);
-    cKiv* kiv = cKiv::s_kivInstance;
-    for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
-        Kiv_update();
-    ASSERT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+    cKiv* kiv = StartInMainState(0);
+    ASSERT_NE(kiv, nullptr);
     Kiv_draw();
     qvtest::Rgba top = ScreenPixel(160, 60);
     qvtest::Rgba bottom = ScreenPixel(160, 470);
@@ -108,13 +116,8 @@ TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBeh
 TEST_F(KivSampleCatalogue, TheFirstLineOfAJapaneseDescriptionIsDrawnWhole)
 {
     enum { LIBRARY_JAPANESE = 1, DESCRIPTION_TOP = 175 };
-    Kiv_init("/Res/kiv", "/Res/kiv");
-    KivSendGameInfo(LIBRARY_JAPANESE, "1.0.2", "/Res/kiv");
-    Kiv_enter(LIBRARY_JAPANESE);
-    cKiv* kiv = cKiv::s_kivInstance;
-    for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
-        Kiv_update();
-    ASSERT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+    cKiv* kiv = StartInMainState(LIBRARY_JAPANESE);
+    ASSERT_NE(kiv, nullptr);
     cGameInformation* page = kiv->_gameInformation;
     page->setFrom("BS&ctg=INFO");
     page->setGame(kiv->_allGames[0], kiv->_catalogtab, false);
@@ -144,13 +147,7 @@ TEST_F(KivSampleCatalogue, TheTabCaptionsEndAboveTheScreensFoot)
     enum { CAPTION_TOP = 470, FOOT_AIR = 2 };
     for (int language = 0; language < 6; language++) {
         SCOPED_TRACE(language);
-        Kiv_init("/Res/kiv", "/Res/kiv");
-        KivSendGameInfo(language, "1.0.2", "/Res/kiv");
-        Kiv_enter(language);
-        cKiv* kiv = cKiv::s_kivInstance;
-        for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
-            Kiv_update();
-        ASSERT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+        ASSERT_NE(StartInMainState(language), nullptr);
         Kiv_draw();
         // The captions are white to grey at their edges, lighter than the bar; the
         // chosen tab's frame is blue.

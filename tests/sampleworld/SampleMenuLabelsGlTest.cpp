@@ -76,6 +76,8 @@ struct Screen {
     std::function<void(gxGameState*)> then = nullptr;
     // Its text rolls in and out at the screen's foot: only its sides are checked.
     bool rolls = false;
+    // The updates that bring it to that look.
+    int frames = OPENING_FRAMES;
 };
 
 template <class T> class Opened : public T {
@@ -87,7 +89,7 @@ public:
     using T::FindRect;
 };
 
-class SampleMenuLabels : public ::testing::Test {
+class SampleMenuLabels : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -183,11 +185,11 @@ protected:
         game->ClearStateStack();
         gxGameState* state = screen.make();
         game->PushState(state);
-        for (int i = 0; i < OPENING_FRAMES; ++i)
+        for (int i = 0; i < screen.frames; ++i)
             Frame();
         if (screen.then) {
             screen.then(game->CurrentState());
-            for (int i = 0; i < OPENING_FRAMES; ++i)
+            for (int i = 0; i < screen.frames; ++i)
                 Frame();
         }
         g_lib3DGL->ClearQuads();
@@ -265,8 +267,9 @@ std::vector<Screen> Screens()
         {"leaving question", [] { return new GS_Confirm_BackToMain(); }},
         {"restart question", [] { return new GS_Confirm_RestartMission(); }},
         {"checkpoint question", [] { return new GS_Confirm_ReloadCheckpoint(); }},
-        {"combat training", [] { return new CombatTutorial(0, 255); }},
-        {"combat training between missions", [] { return new CombatTutorial(1, 255); }},
+        // The viewer has no opening: its first frame shows its buttons.
+        {"combat training", [] { return new CombatTutorial(0, 255); }, nullptr, false, 1},
+        {"combat training between missions", [] { return new CombatTutorial(1, 255); }, nullptr, false, 1},
         {"credits", [] { return new GS_PageMenu(0xB000, 0xB001, 0xB0AE, 1); }, nullptr, true},
     };
     for (int page = 0; page < 5; ++page)
@@ -282,13 +285,14 @@ std::vector<Screen> Screens()
     return screens;
 }
 
-TEST_F(SampleMenuLabels, EveryLabelOfEveryScreenLiesInsideItsBoxInEveryLanguage)
+TEST_P(SampleMenuLabels, EveryLabelOfEveryScreenLiesInsideItsBox)
 {
-    for (int language = 0; language < 6; ++language) {
-        game->ApplyLanguage(language);
-        for (const Screen& screen : Screens())
-            Check(screen, language);
-    }
+    const int language = GetParam();
+    game->ApplyLanguage(language);
+    for (const Screen& screen : Screens())
+        Check(screen, language);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMenuLabels, ::testing::Range(0, 6));
 
 } // namespace

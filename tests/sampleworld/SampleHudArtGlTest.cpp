@@ -433,7 +433,10 @@ TEST_F(SampleHudArt, TheCombatTrainingsExitButtonLightsOnItsRectangle)
                 const size_t at = (size_t)y * 800 + x;
                 const Rgba a = idle[at], b = held[at];
                 const bool changed = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
-                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1);
+                // The letters in the button's rows (the movie's description above
+                // reaches over the wide continue button's columns).
+                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1) &&
+                                    y >= qvtest::DisplayY(touch.y0) - 1;
                 Rect* grown = changed ? &lit : letter ? &label : nullptr;
                 if (grown)
                     *grown = {std::min(grown->x0, x), std::min(grown->y0, y), std::max(grown->x1, x + 1),

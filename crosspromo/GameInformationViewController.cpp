@@ -26,8 +26,11 @@ enum {
     WIDE_SCREENSHOT = 200,
     WIDE_SLACK = 50,
     NARROW_SLACK = -30,
-    // The description's scissor: device rows below the top 292 of the 800.
-    SCISSOR_H = 508,
+    // The description's scissor: the device rows below the top of its clip
+    // rectangle (y 160 of 480, row 267 of 800). Glyphs rise above the line they
+    // stand on, the Japanese ones more than the Latin, so the first line at y 175
+    // is drawn whole.
+    SCISSOR_H = 533,
 };
 const CGRect NAME_FRAME(90, 72, 150, 48);
 const CGRect DESCRIPTION_CLIP(12, 160, 310, 270);

@@ -1,6 +1,7 @@
 // The library on the sample data set, as the host drives it: the game information,
 // the start, allocation and loading of the sample catalogue up to the main state,
 // frames drawn, and the release.
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "crosspromo/Kiv.h"
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivcStr.h"
+#include "crosspromo/CatalogViewController.h"
+#include "crosspromo/GameInformationViewController.h"
 #include "crosspromo/cKiv.h"
 #include "platform/Platform.h"
 
@@ -21,6 +24,19 @@ protected:
     {
         Kiv_release();
         KivSampleFixture::TearDown();
+    }
+    // The library started in a language as the host starts it, run to its main
+    // state; null (with a failure) when it does not get there.
+    static cKiv* StartInMainState(int language)
+    {
+        Kiv_init("/Res/kiv", "/Res/kiv");
+        KivSendGameInfo(language, "1.0.2", "/Res/kiv");
+        Kiv_enter(language);
+        cKiv* kiv = cKiv::s_kivInstance;
+        for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
+            Kiv_update();
+        EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+        return kiv->m_iState == KIV_STATE_MAIN ? kiv : nullptr;
     }
 };
 
@@ -75,13 +91,8 @@ qvtest::Rgba ScreenPixel(int x, int y) { return qvtest::ReadPixel(x * 3 / 2 + 1,
 
 TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBehindIt)
 {
-    Kiv_init("/Res/kiv", "/Res/kiv");
-    KivSendGameInfo(0, "1.0.2", "/Res/kiv");
-    Kiv_enter(0);
-    cKiv* kiv = cKiv::s_kivInstance;
-    for (int i = 0; i < 200 && kiv->m_iState != KIV_STATE_MAIN; i++)
-        Kiv_update();
-    ASSERT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+    cKiv* kiv = StartInMainState(0);
+    ASSERT_NE(kiv, nullptr);
     Kiv_draw();
     qvtest::Rgba top = ScreenPixel(160, 60);
     qvtest::Rgba bottom = ScreenPixel(160, 470);
@@ -98,6 +109,61 @@ TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBeh
     qvtest::Rgba band = ScreenPixel(160, 470);
     EXPECT_NE(band.r + 256 * band.g + 65536 * band.b, bottom.r + 256 * bottom.g + 65536 * bottom.b)
         << "the band covers the bottom of the screen";
+}
+
+// The game page in Japanese: the first line of a description (black on the light
+// background, from y 175) is drawn whole, its glyphs' tops above that line too.
+TEST_F(KivSampleCatalogue, TheFirstLineOfAJapaneseDescriptionIsDrawnWhole)
+{
+    enum { LIBRARY_JAPANESE = 1, DESCRIPTION_TOP = 175 };
+    cKiv* kiv = StartInMainState(LIBRARY_JAPANESE);
+    ASSERT_NE(kiv, nullptr);
+    cGameInformation* page = kiv->_gameInformation;
+    page->setFrom("BS&ctg=INFO");
+    page->setGame(kiv->_allGames[0], kiv->_catalogtab, false);
+    page->isActive = true;
+    page->show();
+    Kiv_update();
+    Kiv_draw();
+    // Dark text pixels in the description's column, by screen row.
+    const auto darkIn = [](int y0, int y1, int x0 = 14, int x1 = 306) {
+        int dark = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                const qvtest::Rgba p = ScreenPixel(x, y);
+                dark += p.r + p.g + p.b < 200 ? 1 : 0;
+            }
+        return dark;
+    };
+    EXPECT_GT(darkIn(DESCRIPTION_TOP + 2, DESCRIPTION_TOP + 8), 10) << "the first line is written";
+    EXPECT_GT(darkIn(DESCRIPTION_TOP - 6, DESCRIPTION_TOP), 10) << "its glyphs' tops above the line are drawn";
+    EXPECT_EQ(darkIn(150, 159, 80, 190), 0) << "nothing above the clip rectangle, between the icon and the buy button";
+}
+
+// The tab captions, written from y 470 in the interface's smallest font, end
+// above the screen's foot in every language.
+TEST_F(KivSampleCatalogue, TheTabCaptionsEndAboveTheScreensFoot)
+{
+    enum { CAPTION_TOP = 470, FOOT_AIR = 2 };
+    for (int language = 0; language < 6; language++) {
+        SCOPED_TRACE(language);
+        ASSERT_NE(StartInMainState(language), nullptr);
+        Kiv_draw();
+        // The captions are white to grey at their edges, lighter than the bar; the
+        // chosen tab's frame is blue.
+        const auto lettersIn = [](int y0, int y1) {
+            int letters = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = 0; x < 320; x++) {
+                    const qvtest::Rgba p = ScreenPixel(x, y);
+                    letters += p.r > 60 && std::abs(p.r - p.g) < 24 && std::abs(p.g - p.b) < 24 ? 1 : 0;
+                }
+            return letters;
+        };
+        EXPECT_GT(lettersIn(CAPTION_TOP - 2, 480 - FOOT_AIR), 20) << "the captions are written";
+        EXPECT_EQ(lettersIn(480 - FOOT_AIR, 480), 0);
+        Kiv_release();
+    }
 }
 
 } // namespace

@@ -74,7 +74,10 @@ TEST_F(KivSampleSprites, TheInterfaceSheetHasEveryFrameOnItsTexture)
     hud.setGraphics(&m_g2d);
     ASSERT_EQ(hud.loadSprite("kiv_hud", "/Res/kiv", true), 0);
     ASSERT_NE(hud.img, nullptr);
-    EXPECT_EQ(hud.nFrames, 44);
+    EXPECT_EQ(hud.nFrames, 52);
+    // Animation 0, the loading spinner the library shows while it loads.
+    ASSERT_GE(hud.nAnims, 1);
+    EXPECT_EQ(hud._anims[0].nAFrames, 8);
     ExpectModulesOnSheet(hud);
     for (int frame : {(int)cKiv::m_newIcon, (int)cKiv::m_backButtonImage, (int)cKiv::m_header,
                       (int)cKiv::m_TabBG, (int)cKiv::m_Table_Cell, 43}) {

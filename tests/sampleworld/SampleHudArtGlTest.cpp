@@ -451,7 +451,10 @@ TEST_F(SampleHudArt, TheCombatTrainingsExitButtonLightsOnItsRectangle)
                 const size_t at = (size_t)y * 800 + x;
                 const Rgba a = idle[at], b = held[at];
                 const bool changed = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
-                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1);
+                // The letters in the button's rows (the movie's description above
+                // reaches over the wide continue button's columns).
+                const bool letter = Letter(b) && x >= qvtest::DisplayX(touch.x0) && x < qvtest::DisplayX(touch.x1) &&
+                                    y >= qvtest::DisplayY(touch.y0) - 1;
                 Rect* grown = changed ? &lit : letter ? &label : nullptr;
                 if (grown)
                     *grown = {std::min(grown->x0, x), std::min(grown->y0, y), std::max(grown->x1, x + 1),
@@ -585,3 +588,44 @@ TEST_F(SampleHudArt, TheWeaponChoicesTitleStandsInsideItsPanel)
         game->ClearStateStack();
     }
 }
+
+TEST_F(SampleHudArt, TheMapShowsTheWayFromItsStartToItsExitAndTheHeroStandsOut)
+{
+    // The map screens draw a mission's map at (0, 144) with the actor icons over it.
+    enum { SLOT_ICONS = 77, FIRST_MAP_SLOT = 79, MAP_Y = 144 };
+    for (int mission = 0; mission < mkdata::SAMPLE_MISSIONS; ++mission)
+        game->nSpriteNeeded[FIRST_MAP_SLOT + mission] = 1;
+    game->nSpriteNeeded[SLOT_ICONS] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    for (int mission = 0; mission < mkdata::SAMPLE_MISSIONS; ++mission) {
+        SCOPED_TRACE(mission);
+        Sprite* map = game->pSprites[FIRST_MAP_SLOT + mission];
+        ASSERT_NE(map, nullptr);
+        int w = 0, h = 0;
+        map->ComputeFrameWH(0, w, h);
+        ASSERT_GE(w, 480);
+        const int mid = MAP_Y + h / 2;
+        // The start at the map's left end.
+        Clear();
+        map->PaintFrame(0, 0, MAP_Y, 0);
+        const Rect start = Extent([](const Rgba& p) { return p.g > 150 && p.r < 120 && p.b < 140; });
+        EXPECT_TRUE(Rect({0, mid - 12, 40, mid + 12}).Contains(start)) << start.x0 << "," << start.y0;
+        EXPECT_GT(start.x1 - start.x0, 8);
+        // The exit's flag at its right end, seen once the map is scrolled to it.
+        Clear();
+        map->PaintFrame(0, 480 - w, MAP_Y, 0);
+        const Rect exit = Extent([](const Rgba& p) { return p.r > 180 && p.g < 90 && p.b < 90; });
+        EXPECT_TRUE(Rect({430, mid - 30, 480, mid}).Contains(exit)) << exit.x0 << "," << exit.y0;
+        EXPECT_GT(exit.x1 - exit.x0, 6);
+    }
+    // The hero's icon is larger than any other actor's.
+    Sprite* icons = game->pSprites[SLOT_ICONS];
+    int heroW = 0, heroH = 0;
+    icons->ComputeFrameWH(0, heroW, heroH);
+    for (int frame : {1, 2, 3, 4, 5, 52}) {
+        int w = 0, h = 0;
+        icons->ComputeFrameWH(frame, w, h);
+        EXPECT_GE(heroW, 2 * w) << frame;
+    }
+}
+

@@ -4,6 +4,9 @@
 #include "FontSheet.h"
 #include "KivSpriteWriter.h"
 #include "KivTree.h"
+#include "Lettering.h"
+
+#include <cmath>
 
 #include <functional>
 #include <vector>
@@ -16,7 +19,7 @@ using datakit::KivSprite;
 // The sheet of "kiv_hud": modules packed on shelves, frames in id order.
 class HudSheet {
 public:
-    enum { WIDTH = 256, HEIGHT = 512 };
+    enum { WIDTH = 256, HEIGHT = 1024 };
 
     HudSheet() : m_canvas(m_sprite.image) { m_sprite.image = NewImage(WIDTH, HEIGHT); }
 
@@ -122,6 +125,38 @@ int TabIcon(HudSheet& s, Rgba fill, int mark)
     });
 }
 
+enum { SPINNER_STEPS = 8, SPINNER_FRAME_TIME = 3 };
+
+// The best sellers' badge behind the rank's number: a gold five-pointed star of
+// the badge's whole place (116 x 111).
+int StarBadge(HudSheet& s)
+{
+    return s.Module(116, 111, [](Canvas& c, int x, int y) {
+        const double cx = 58, cy = 60, outer = 57, inner = 24;
+        double px[10], py[10];
+        for (int k = 0; k < 10; ++k) {
+            const double a = -M_PI / 2 + k * M_PI / 5, r = k % 2 ? inner : outer;
+            px[k] = cx + r * std::cos(a);
+            py[k] = cy + r * std::sin(a);
+        }
+        // Inside the outline by the even-odd rule, with a darker rim.
+        const auto inside = [&](double qx, double qy) {
+            bool in = false;
+            for (int i = 0, j = 9; i < 10; j = i++)
+                if ((py[i] > qy) != (py[j] > qy) && qx < (px[j] - px[i]) * (qy - py[i]) / (py[j] - py[i]) + px[i])
+                    in = !in;
+            return in;
+        };
+        for (int j = 0; j < 111; ++j)
+            for (int i = 0; i < 116; ++i)
+                if (inside(i + 0.5, j + 0.5)) {
+                    const bool rim = !inside(i - 2.5, j + 0.5) || !inside(i + 3.5, j + 0.5) || !inside(i + 0.5, j - 2.5) ||
+                                     !inside(i + 0.5, j + 3.5);
+                    c.Fill(x + i, y + j, 1, 1, rim ? Rgba{180, 120, 20, 255} : kGold);
+                }
+    });
+}
+
 KivSprite BuildHud()
 {
     HudSheet s;
@@ -168,7 +203,8 @@ KivSprite BuildHud()
     }));
     s.Frame(s.Module(103, 51, [](Canvas& c, int x, int y) {                 // 8 buy button: a basket, then the price
         c.Box(x, y, 103, 51, 10, 2, kEdge, {40, 150, 60, 255});
-        c.Box(x + 42, y + 8, 55, 35, 6, 1, {30, 90, 40, 255}, {240, 240, 225, 255});
+        // The price's label is written from y 29 to 43: the box holds it with air.
+        c.Box(x + 42, y + 18, 55, 30, 6, 1, {30, 90, 40, 255}, {240, 240, 225, 255});
         c.Fill(x + 9, y + 20, 26, 3, kEdge);
         c.Box(x + 11, y + 23, 22, 12, 3, 2, kEdge, {0, 0, 0, 0});
         c.Disc(x + 15, y + 38, 3, kEdge);
@@ -184,14 +220,15 @@ KivSprite BuildHud()
     s.Frame(emptyStar);                                                     // 16 empty star
     s.Frame(halfStar);                                                      // 17 half star
     s.Frame(s.Box(56, 28, 8, kEdge, {60, 110, 200, 255}));                   // 18 send button
-    s.Frame(s.Module(30, 30, [](Canvas& c, int x, int y) {                  // 19 star badge
-        c.Disc(x + 15, y + 15, 14, kGold);
-        c.Ring(x + 15, y + 15, 14, 2, {180, 120, 20, 255});
-    }));
+    s.Frame(StarBadge(s));                                                  // 19 best-sellers star
+
     s.TiledFrame(headerTile, 320, 44);                                      // 20 header band
     s.Frame(s.Box(36, 28, 8, kEdge, {200, 60, 60, 255}));                    // 21 video button
     s.OutlineFrame(hBar, vBar, 124, 164, 30);                               // 22 portrait screenshot frame, around (32, 58, 120, 160)
-    s.Frame(s.Box(150, 30, 10, kEdge, {50, 70, 120, 255}));                  // 23 paid/free selector
+    s.Frame(s.Module(204, 33, [](Canvas& c, int x, int y) {                 // 23 paid/free selector: the
+        c.Box(x, y, 204, 33, 10, 2, kEdge, {225, 230, 240, 255});            // paid half chosen (white caption),
+        c.Box(x, y, 102, 33, 10, 2, kEdge, {40, 70, 140, 255});              // the free half light (dark red);
+    }));                                                                    // mirrored for the free table
     s.TiledFrame(lineTile, 300, 2);                                         // 24 separator line
     s.TiledFrame(bgTile, 320, 480);                                         // 25 background
     s.TiledFrame(tabTile, 320, 49);                                         // 26 tab bar
@@ -203,13 +240,30 @@ KivSprite BuildHud()
     s.Frame(tabSelected[1], -12, -16);                                      // 32 catalogue, selected
     s.TiledFrame(cellTile, 320, 60);                                        // 33 pressed row
     s.Frame(std::vector<KivSprite::FModule>{});                             // 34 (no picture)
-    for (int place = 0; place < 9; ++place)                                 // 35-43 rank badges
-        s.Frame(s.Module(24, 24, [place](Canvas& c, int x, int y) {
-            c.Disc(x + 12, y + 12, 11, place < 3 ? kGold : Rgba{150, 160, 190, 255});
-            for (int i = 0; i <= place; ++i)
-                c.Fill(x + 4 + (i % 5) * 3, y + 9 + (i / 5) * 4, 2, 3, {30, 30, 40, 255});
-        }));
-    return s.Sprite();
+    // 35-43 rank badges: the rank's number, drawn at (67, 357) and centred on the
+    // star's middle (69, 358).
+    for (int place = 0; place < 9; ++place)
+        s.Frame(s.Module(40, 40, [place](Canvas& c, int x, int y) {
+            PaintLettering(c, x, y, 40, 40, std::to_string(place + 1), 32, {120, 40, 10, 255}, {70, 20, 0, 255});
+        }), -18, -19);
+    // 44-51 and animation 0: the loading spinner, eight dots round a ring, the lit
+    // one going round, centred on the point it is drawn at.
+    const int firstSpinner = s.FrameCount();
+    for (int step = 0; step < SPINNER_STEPS; ++step)
+        s.Frame(s.Module(40, 40, [step](Canvas& c, int x, int y) {
+            for (int dot = 0; dot < SPINNER_STEPS; ++dot) {
+                const double a = dot * 2 * M_PI / (int)SPINNER_STEPS;
+                const int lag = (step - dot + SPINNER_STEPS) % SPINNER_STEPS;
+                const uint8_t alpha = (uint8_t)(255 - lag * 28);
+                c.Disc(x + 20 + (int)std::lround(14 * std::sin(a)), y + 20 - (int)std::lround(14 * std::cos(a)), 4,
+                       {255, 255, 255, alpha});
+            }
+        }), -20, -20);
+    KivSprite& sprite = s.Sprite();
+    sprite.anims.push_back({(int)sprite.aframes.size(), SPINNER_STEPS});
+    for (int step = 0; step < SPINNER_STEPS; ++step)
+        sprite.aframes.push_back({firstSpinner + step, SPINNER_FRAME_TIME});
+    return sprite;
 }
 
 } // namespace
@@ -229,17 +283,22 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     std::vector<uint32_t> japanese;
     for (char16_t c : KivJapaneseFontMap())
         japanese.push_back(c);
-    // The four faces in both scripts, by pixel size; the tab captions of "font_hud"
-    // are written at y 470 and end above the screen's foot.
+    // The four faces in both scripts, by pixel size. The tab captions of "font_hud"
+    // are written from y 470, ten pixels above the screen's foot: its glyphs stand
+    // `rise` pixels above their cells, so that their feet end above it.
     const struct {
         const char* name;
-        int size;
-    } faces[] = {{"font_hud", 8}, {"font_title", 18}, {"font_info", 12}, {"sub_title", 14}};
+        int size, rise;
+    } faces[] = {{"font_hud", 8, 2}, {"font_title", 18, 0}, {"font_info", 12, 0}, {"sub_title", 14, 0}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||
-            !datakit::BuildKivFont(f.size, japanese, jp, &error, datakit::JapaneseFontPath()) ||
-            !datakit::WriteKivSprite(kivDir, f.name, latin, &error) ||
+            !datakit::BuildKivFont(f.size, japanese, jp, &error, datakit::JapaneseFontPath()))
+            return false;
+        for (KivSprite* font : {&latin, &jp})
+            for (KivSprite::FModule& glyph : font->fmodules)
+                glyph.oy -= f.rise;
+        if (!datakit::WriteKivSprite(kivDir, f.name, latin, &error) ||
             !datakit::WriteKivSprite(kivDir, std::string(f.name) + "_jp", jp, &error))
             return false;
     }

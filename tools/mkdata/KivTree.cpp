@@ -58,7 +58,10 @@ std::vector<std::string> KivStrings(int language)
 std::u16string KivJapaneseCharacters()
 {
     std::u16string chars;
-    for (const std::string& s : KivStrings(1))
+    std::vector<std::string> texts = KivStrings(1);
+    const std::vector<std::string> games = KivCatalogueTexts(1);
+    texts.insert(texts.end(), games.begin(), games.end());
+    for (const std::string& s : texts)
         for (char16_t c : datakit::Utf8ToUtf16(s))
             if (c >= 0x80 && chars.find(c) == std::u16string::npos)
                 chars.push_back(c);

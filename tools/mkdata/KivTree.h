@@ -10,7 +10,7 @@ namespace mkdata {
 // The interface texts of one library language (0 EN, 1 JP, 2 DE, 3 FR, 4 IT, 5 SP),
 // one per string id.
 std::vector<std::string> KivStrings(int language);
-// The characters of the Japanese texts outside ASCII, each once, in order of first
+// The characters of the Japanese texts (the interface's and the sample games') outside ASCII, each once, in order of first
 // use: the last glyphs of "FontMapping_JP.map" (KivSprites.h has the whole order).
 std::u16string KivJapaneseCharacters();
 // Writes <resDir>/kiv; false (with error set) when a file cannot be written.

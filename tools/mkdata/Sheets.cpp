@@ -182,10 +182,12 @@ std::vector<uint8_t> MenuSheet()
             });
             break;
         // The combat training's continue button (pressed: 44), placed by its
-        // bottom right corner at the right end of its touch rectangle.
+        // bottom right corner at the right end of its touch rectangle, which the
+        // game sizes from it; wide enough for "Next" in every language, whose
+        // label sits 6 px left of the middle.
         case 43:
         case 44:
-            b.AddPicture(68, 25, BoxPainter(f == 44 ? kGoldLight : kGold, f == 44 ? buttonLit : buttonFill), -68, -25);
+            b.AddPicture(100, 25, BoxPainter(f == 44 ? kGoldLight : kGold, f == 44 ? buttonLit : buttonFill), -100, -25);
             break;
         // The edges of the combat training's movie, left of its left side (61)
         // and right of its right side (62).
@@ -279,7 +281,7 @@ SheetBuilder::Painter DigitPainter(int digit)
     };
 }
 
-// The HUD icons: actor icons for the map (0 to 5 and 52, dots by kind), digits
+// The HUD icons: actor icons for the map (0 the hero, 1 to 5 and 52 dots by kind), digits
 // 0 to 9 from frame 25, markers 45 and 47.
 std::vector<uint8_t> HudIcons()
 {
@@ -287,7 +289,14 @@ std::vector<uint8_t> HudIcons()
     const Rgba actors[6] = {{80, 220, 255, 255}, {230, 60, 50, 255}, {240, 200, 60, 255},
                             {120, 230, 120, 255}, {200, 120, 240, 255}, {240, 240, 240, 255}};
     for (int f = 0; f <= 52; ++f) {
-        if (f <= 5 || f == 52)
+        if (f == 0)
+            // The hero on the map: a ringed disc that stands out from the others.
+            b.AddPicture(16, 16, [](Canvas& c, int x, int y, int, int) {
+                c.Disc(x + 8, y + 8, 7, {80, 220, 255, 255});
+                c.Ring(x + 8, y + 8, 7, 2, kWhite);
+                c.Disc(x + 8, y + 8, 2, {20, 40, 80, 255});
+            }, -8, -8);
+        else if (f <= 5 || f == 52)
             b.AddPicture(8, 8, IconPainter(actors[f <= 5 ? f : 1]), -4, -4);
         else if (f >= 25 && f <= 34)
             b.AddPicture(6, 10, DigitPainter(f - 25));
@@ -379,6 +388,20 @@ std::vector<uint8_t> CourseMap(int mission)
             if (x1 > x0 && y1 > y0)
                 c.Fill(x + x0, y + y0, x1 - x0, std::max(1, y1 - y0), colour);
         }
+        // The way through, from the start (a green disc, left) along the middle to
+        // the exit (a red flag at the far end): arrows every 80 px point along it.
+        const int mid = y + h / 2;
+        const Rgba way{255, 240, 200, 230};
+        for (int i = 24; i < w - 36; i += 12)
+            c.Fill(x + i, mid - 1, 7, 3, way);
+        for (int i = 80; i < w - 60; i += 80)
+            c.Arrow(x + i, mid - 7, 10, 14, 1, way);
+        c.Disc(x + 14, mid, 7, {60, 200, 90, 255});
+        c.Ring(x + 14, mid, 7, 2, kWhite);
+        const int pole = x + w - 22;
+        c.Fill(pole, mid - 22, 3, 30, kWhite);
+        for (int j = 0; j < 12; ++j)
+            c.Fill(pole + 3, mid - 22 + j, 14 - std::abs(j - 6) * 2, 1, {220, 50, 40, 255});
     });
     return b.Build();
 }

@@ -1,0 +1,298 @@
+// Every label of the front end's screens inside its box, in each of the six
+// languages, with the sample data set's own fonts and pictures: each screen is
+// opened as the game opens it and drawn once; every run of glyphs it queues is
+// drawn alone on black and read back, and the letters must lie inside the
+// smallest picture under them (a list box, a button, the dialog frame, the title
+// band), clear of its edges, or on the screen where no picture is under them.
+#include <gtest/gtest.h>
+#include <GLES/gl.h>
+
+#include "Game.h"
+#include "GameGlFixture.h"
+#include "GlTestContext.h"
+#include "Lib3DGL/Lib3DGL.h"
+#include "SampleWorld.h"
+#include "Sprite.h"
+#include "menu/CombatTutorial.h"
+#include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_ConfirmNewGame.h"
+#include "menu/GS_ConfirmPause.h"
+#include "menu/GS_ConfirmResetProfile.h"
+#include "menu/GS_HelpMenu.h"
+#include "menu/GS_InGameMenu.h"
+#include "menu/GS_MainMenu.h"
+#include "menu/GS_OptionsMenu.h"
+#include "menu/GS_OptionsSounds.h"
+#include "menu/GS_PageMenu.h"
+#include "menu/GS_SelectLanguage.h"
+#include "menu/MenuIds.h"
+#include "tests/sprites/SpriteTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using qvtest::Rgba;
+using qvtest::SampleWorld;
+using spritetest::Quad;
+
+namespace {
+
+// A rectangle of the 480x320 screen, right and bottom exclusive.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int Area() const { return (x1 - x0) * (y1 - y0); }
+    bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    Rect Inset(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 - dx, y1 - dy}; }
+    bool Contains(const Rect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+    std::string Text() const
+    {
+        return std::to_string(x0) + "," + std::to_string(y0) + " - " + std::to_string(x1) + "," + std::to_string(y1);
+    }
+};
+
+// Letters keep this far from their box's edges: clear of its border, with air.
+enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2 };
+// Glyph quads further apart than this on one line belong to separate labels.
+enum { LABEL_GAP = 24, ACCENT_RISE = 12, LINE_JUMP = 44 };
+// The updates that open any screen and let its list slide in.
+enum { OPENING_FRAMES = 16 };
+// Pictures this large are backgrounds, not boxes.
+const int BACKGROUND_AREA = 480 * 320 * 3 / 4;
+
+Rect QuadRect(const Quad& q)
+{
+    return {q.x, q.y, q.x + q.w, q.y + q.h};
+}
+
+// A screen of the front end, made as the game makes it, and how to bring it to
+// the look checked (after the opening).
+struct Screen {
+    const char* name;
+    std::function<gxGameState*()> make;
+    std::function<void(gxGameState*)> then = nullptr;
+    // Its text rolls in and out at the screen's foot: only its sides are checked.
+    bool rolls = false;
+    // The updates that bring it to that look.
+    int frames = OPENING_FRAMES;
+};
+
+template <class T> class Opened : public T {
+public:
+    using T::T;
+    using T::DoAction;
+    using T::OnTouchDown;
+    using T::OnTouchUp;
+    using T::FindRect;
+};
+
+class SampleMenuLabels : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+        world = new SampleWorld(true);
+        ASSERT_TRUE(world->ok());
+        game = world->game;
+        ASSERT_EQ(game->loadSprites(), 0);
+    }
+    void TearDown() override
+    {
+        game->ClearStateStack();
+        g_lib3DGL->ClearQuads();
+        delete world;
+    }
+
+    // The texture names of every font face of the language shown.
+    std::set<unsigned> FontTextures()
+    {
+        std::set<unsigned> names;
+        for (int face : {2, 3, 4, 5, 6, 7, 8, 9, 32})
+            if (Sprite* font = game->getFont(face))
+                names.insert(font->GetTextureName());
+        return names;
+    }
+
+    // The labels of the queued quads: runs of glyphs, split where the pen jumps.
+    static std::vector<std::pair<int, int>> LabelRuns(const std::vector<Quad>& quads, const std::set<unsigned>& fonts)
+    {
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < (int)quads.size(); ++i) {
+            if (!fonts.count(quads[i].tex))
+                continue;
+            if (!runs.empty() && runs.back().second == i) {
+                const Quad& prev = quads[i - 1];
+                // Accents sit above their letters; a new line starts further down.
+                const int dy = quads[i].y - prev.y;
+                const bool sameLine = std::abs(dy) <= ACCENT_RISE;
+                const bool split = sameLine ? quads[i].x - (prev.x + prev.w) > LABEL_GAP : (dy < 0 || dy > LINE_JUMP);
+                if (!split) {
+                    runs.back().second = i + 1;
+                    continue;
+                }
+            }
+            runs.push_back({i, i + 1});
+        }
+        return runs;
+    }
+
+    // The letters of quads [from, to) alone on black, read back: the logical
+    // rectangle around their lit pixels.
+    static Rect Ink(const std::vector<Quad>& quads, int from, int to)
+    {
+        g_lib3DGL->ClearQuads();
+        g_lib3DGL->m_nPrimitives = 0;
+        Rect around{480, 320, 0, 0};
+        for (int i = from; i < to; ++i) {
+            const Quad& q = quads[i];
+            float uv[4] = {q.uL, q.vT, q.uR, q.vB};
+            g_lib3DGL->setColor(q.color);
+            g_lib3DGL->paint2DModule(q.x, q.y, q.w, q.h, q.tex, uv, 0, true);
+            around = {std::min(around.x0, q.x), std::min(around.y0, q.y), std::max(around.x1, q.x + q.w),
+                      std::max(around.y1, q.y + q.h)};
+        }
+        g_lib3DGL->setColor(0xFFFFFFFF);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->Flush2D();
+        // The display pixels under the quads, one more on every side.
+        const int dx0 = std::clamp(around.x0 * 800 / 480 - 1, 0, 800), dx1 = std::clamp(around.x1 * 800 / 480 + 2, 0, 800);
+        const int dy0 = std::clamp(around.y0 * 480 / 320 - 1, 0, 480), dy1 = std::clamp(around.y1 * 480 / 320 + 2, 0, 480);
+        if (dx1 <= dx0 || dy1 <= dy0)
+            return {0, 0, 0, 0};
+        const std::vector<Rgba> pixels = qvtest::ReadRegion(dx0, dy0, dx1 - dx0, dy1 - dy0);
+        Rect r{800, 480, 0, 0};
+        for (int y = dy0; y < dy1; ++y)
+            for (int x = dx0; x < dx1; ++x) {
+                const Rgba& p = pixels[(size_t)(y - dy0) * (dx1 - dx0) + (x - dx0)];
+                if (p.r > 24 || p.g > 24 || p.b > 24) {
+                    r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+                }
+            }
+        if (r.x1 == 0)
+            return {0, 0, 0, 0};
+        return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+    }
+
+    // Opens the screen on an empty stack, draws it once and checks every label.
+    void Check(const Screen& screen, int language)
+    {
+        SCOPED_TRACE(std::string(screen.name) + ", language " + std::to_string(language));
+        game->ClearStateStack();
+        gxGameState* state = screen.make();
+        game->PushState(state);
+        for (int i = 0; i < screen.frames; ++i)
+            Frame();
+        if (screen.then) {
+            screen.then(game->CurrentState());
+            for (int i = 0; i < screen.frames; ++i)
+                Frame();
+        }
+        g_lib3DGL->ClearQuads();
+        g_lib3DGL->m_nPrimitives = 0;
+        game->CurrentState()->Render();
+        const std::vector<Quad> quads = spritetest::Queued();
+        const std::vector<std::pair<int, int>> runs = LabelRuns(quads, FontTextures());
+        EXPECT_FALSE(runs.empty()) << "the screen writes something";
+        for (const auto& [from, to] : runs) {
+            const Rect ink = Ink(quads, from, to);
+            if (ink.Empty())
+                continue;
+            const int cx = (ink.x0 + ink.x1) / 2, cy = (ink.y0 + ink.y1) / 2;
+            // The smallest picture drawn before the letters under their middle.
+            Rect box{0, 0, 480, 320};
+            bool boxed = false;
+            for (int i = 0; i < from; ++i) {
+                const Rect r = QuadRect(quads[i]);
+                if (quads[i].tex == 0 || r.Area() >= BACKGROUND_AREA || !r.Holds(cx, cy) ||
+                    (boxed && r.Area() >= box.Area()))
+                    continue;
+                bool glyph = false;
+                for (const auto& [f, t] : runs)
+                    glyph = glyph || (i >= f && i < t);
+                if (!glyph) {
+                    box = r;
+                    boxed = true;
+                }
+            }
+            Rect room = boxed ? box.Inset(AIR_X, AIR_Y) : box.Inset(SCREEN_AIR, SCREEN_AIR);
+            if (!boxed && screen.rolls)
+                room = {room.x0, ink.y0, room.x1, ink.y1};
+            EXPECT_TRUE(room.Contains(ink)) << "letters " << ink.Text() << (boxed ? " in the box " : " on the screen ")
+                                            << box.Text() << " (glyphs " << from << " to " << to << ")";
+        }
+        game->ClearStateStack();
+    }
+
+    void Frame()
+    {
+        gxGameState* s = game->CurrentState();
+        ASSERT_NE(s, nullptr);
+        g_lib3DGL->ClearQuads();
+        s->Update();
+        if (game->CurrentState() == s)
+            s->Render();
+    }
+
+    SampleWorld* world = nullptr;
+    cGame* game = nullptr;
+};
+
+// Every front-end screen with labels of its own (the mission menu and the weapon
+// menu are checked with their own data).
+std::vector<Screen> Screens()
+{
+    static u16 title[] = {'?', 0};
+    std::vector<Screen> screens = {
+        {"main menu", [] { return new GS_MainMenu(); }},
+        {"main menu's exit question",
+         [] { return new Opened<GS_MainMenu>(); },
+         [](gxGameState* s) { static_cast<Opened<GS_MainMenu>*>(s)->DoAction(99, 0); }},
+        {"language", [] { return new GS_SelectLanguage(); }},
+        {"new game's difficulty", [] { return new GS_ChooseDifficulty(title, false); }},
+        {"difficulty setting", [] { return new GS_ChooseDifficulty(title, true); }},
+        {"options", [] { return new GS_OptionsMenu(); }},
+        {"game options", [] { return new GS_OptionsGameOptions(); }},
+        {"information", [] { return new GS_OptionsInfo(); }},
+        {"pause options", [] { return new GS_InGameOptions(); }},
+        {"sound", [] { return new GS_OptionsSounds(false); }},
+        {"pause sound", [] { return new GS_OptionsSounds(true); }},
+        {"pause menu", [] { return new GS_InGameMenu(); }},
+        {"reset question", [] { return new GS_ConfirmResetProfile(); }},
+        {"new game question", [] { return new GS_Confirm_NewGame(); }},
+        {"leaving question", [] { return new GS_Confirm_BackToMain(); }},
+        {"restart question", [] { return new GS_Confirm_RestartMission(); }},
+        {"checkpoint question", [] { return new GS_Confirm_ReloadCheckpoint(); }},
+        // The viewer has no opening: its first frame shows its buttons.
+        {"combat training", [] { return new CombatTutorial(0, 255); }, nullptr, false, 1},
+        {"combat training between missions", [] { return new CombatTutorial(1, 255); }, nullptr, false, 1},
+        {"credits", [] { return new GS_PageMenu(0xB000, 0xB001, 0xB0AE, 1); }, nullptr, true},
+    };
+    for (int page = 0; page < 5; ++page)
+        screens.push_back({"help", [] { return new Opened<GS_HelpMenu>(false); }, [page](gxGameState* s) {
+                               auto* help = static_cast<Opened<GS_HelpMenu>*>(s);
+                               RectEntry* next = help->FindRect(RECT_ID_NEXT);
+                               ASSERT_NE(next, nullptr);
+                               for (int i = 0; i < page; ++i) {
+                                   help->OnTouchDown((next->x1 + next->x2) / 2, (next->y1 + next->y2) / 2);
+                                   help->OnTouchUp();
+                               }
+                           }});
+    return screens;
+}
+
+TEST_P(SampleMenuLabels, EveryLabelOfEveryScreenLiesInsideItsBox)
+{
+    const int language = GetParam();
+    game->ApplyLanguage(language);
+    for (const Screen& screen : Screens())
+        Check(screen, language);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMenuLabels, ::testing::Range(0, 6));
+
+} // namespace

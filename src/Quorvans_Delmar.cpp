@@ -49,6 +49,8 @@ void ExitGame()
 
 bool Quorvans_Delmar::OnAppInitializing(Osp::App::AppRegistry&)
 {
+    if (!DataFolderIsThere())
+        return false;
     currentFrame = GetAppFrame();
     currentFrame->AddTouchEventListener(*this);
     currentFrame->AddKeyEventListener(*this);

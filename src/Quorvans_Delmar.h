@@ -50,6 +50,9 @@ private:
     // Scales a display point to the logical screen and queues it (0 press, 1 move, 2 release).
     void QueueTouch(int type, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& info);
     void KeepOrientation();
+    // False, after telling the player in a message box, when the run names a data
+    // folder that does not exist: the start then ends (status 7).
+    static bool DataFolderIsThere();
     // The game shows its error screen (a start-up step failed).
     static bool ShowsErrorScreen();
 

@@ -48,7 +48,7 @@ protected:
         std::filesystem::remove_all(m_home);
     }
 
-    Osp::Base::result RunHeadless(int frames, const char* input = nullptr)
+    void ConfigureHeadless(int frames, const char* input = nullptr)
     {
         Platform::Config config;
         config.headless = true;
@@ -58,6 +58,10 @@ protected:
         config.homeDir = home.c_str();
         config.resDir = m_res.empty() ? nullptr : m_res.c_str();
         Platform::Configure(config);
+    }
+    Osp::Base::result RunHeadless(int frames, const char* input = nullptr)
+    {
+        ConfigureHeadless(frames, input);
         return Osp::App::Application::Execute(Quorvans_Delmar::CreateInstance, nullptr, 1);
     }
 
@@ -111,6 +115,27 @@ TEST_F(AppShell, EglFailuresAreLoggedAndEndInitialisation)
         EXPECT_EQ(Platform::GetFrameNumber(), 0) << "no frame runs";
         EXPECT_EQ(g_pGame, nullptr);
     }
+}
+
+TEST_F(AppShell, AMissingDataFolderIsNamedInAMessageBoxAndTheStartEndsWithStatus7)
+{
+    static std::vector<std::string> s_boxes;
+    s_boxes.clear();
+    Platform::SetMessageBoxObserver(
+        [](const char* title, const char* text) { s_boxes.push_back(std::string(title) + ": " + text); });
+    m_res = (m_home / "no-such-data").string();
+    ConfigureHeadless(0);
+    char program[] = "quorvans";
+    char* argv[] = { program, nullptr };
+    EXPECT_EQ(OspMain(1, argv), 7);
+    ASSERT_EQ(s_boxes.size(), 1u);
+    EXPECT_EQ(s_boxes[0].rfind("Quorvans: The game cannot start", 0), 0u) << s_boxes[0];
+    EXPECT_NE(s_boxes[0].find("\"" + m_res + "\""), std::string::npos) << "the box names the folder: " << s_boxes[0];
+    EXPECT_TRUE(LogHas("data folder \"" + m_res + "\" does not exist"));
+    EXPECT_TRUE(LogHas("message box \"Quorvans\" not shown (headless run)"));
+    EXPECT_FALSE(LogHas("cannot open")) << "nothing is looked for in it";
+    EXPECT_EQ(Platform::GetFrameNumber(), 0) << "no frame runs";
+    EXPECT_EQ(g_pGame, nullptr);
 }
 
 TEST_F(AppShell, TouchesReachTheGameInLogicalCoordinates)

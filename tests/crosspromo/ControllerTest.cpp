@@ -1,7 +1,8 @@
 // The controller's state machine on a portrait headless context: allocation,
 // loading one entry per update up to the main state, the update pass that must not
-// stall on a missing package, the network band, packages read into the entries, and
-// the release over 123 updates.
+// stall on a missing package, the network band, packages read into the entries (and
+// own packages that fail their checksum kept out), the orthographic set-up, the buy
+// link's request, and the release over 123 updates.
 #include <gtest/gtest.h>
 
 #include "KivCatalogWriter.h"
@@ -173,6 +174,102 @@ TEST_F(KivController, AMissingPackageDoesNotStallTheMainState)
     EXPECT_EQ(view.updates, 4) << "one update fetched QVDD, one ended the pass with the view, one handled the "
                                   "report, three ran the view";
     EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+}
+
+TEST_F(KivController, AnOwnPackageThatFailsItsChecksumIsNeverReadAsTheGames)
+{
+    // Both own packages are damaged: their last byte differs from what the
+    // configuration's checksum was made of, and they still read as whole
+    // packages. The pack holds QVGG's good package.
+    std::vector<uint8_t> damaged = datakit::BuildKivPackage(Package("Delta"));
+    damaged.back() ^= 0xFF;
+    dirs.Put("/Home/kiv/QVGG.KIV", damaged);
+    dirs.Put("/Home/kiv/QVHH.KIV", damaged);
+    KivConfigRecord gg = Record("QVGG", "QVGG.KIV"), hh = Record("QVHH", "QVHH.KIV");
+    gg.md5 = hh.md5 = "00000000000000000000000000000000";
+    dirs.Put("/Res/kiv/KivConfig", datakit::BuildKivConfig({ gg, hh }));
+    dirs.Put("/Res/kiv/textures", datakit::BuildKivTextures({ { "QVGG.KIV", datakit::BuildKivPackage(Package("Good")) } }));
+    cKiv* kiv = Start();
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+
+    KivGame* g = kiv->_allGames[0];
+    EXPECT_TRUE(g->m_isAvailable);
+    EXPECT_EQ(g->m_filePackIndex, 0) << "the pack's package";
+    EXPECT_FALSE(g->m_isUpdated);
+    ASSERT_NE(g->GetName(), nullptr);
+    EXPECT_EQ(g->GetName()[0], u'G');
+    KivGame* h = kiv->_allGames[1];
+    EXPECT_FALSE(h->m_isAvailable) << "nothing to show but the damaged file";
+    EXPECT_FALSE(h->m_isLoaded);
+    EXPECT_EQ(h->GetName(), nullptr);
+    EXPECT_EQ(kiv->_catalogCount, 1);
+}
+
+TEST_F(KivController, TheOrthographicSetUpMapsTheScreenOntoThePortraitViewport)
+{
+    cKiv* kiv = Start();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    // The covers' perspective and a moved modelview before: the set-up replaces both.
+    kiv->setOrientation();
+    glTranslatef(40, 40, 0);
+    kiv->setOrientationOrtho();
+    // A square of the 320x480 screen, y down, deep inside the depth range of
+    // -100 to 1000 (a unit range would clip it).
+    const GLfloat square[] = { 100, 300, -500, 140, 300, -500, 100, 340, -500, 140, 340, -500 };
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, square);
+    glColor4f(1, 0, 0, 1);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glColor4f(1, 1, 1, 1);
+    const qvtest::Rgba inside = kivtest::ScreenPixel(120, 320);
+    EXPECT_GT(inside.r, 200);
+    EXPECT_LT(inside.g, 50);
+    const struct {
+        int x, y;
+    } outside[] = { { 95, 320 }, { 145, 320 }, { 120, 295 }, { 120, 345 } };
+    for (const auto& p : outside)
+        EXPECT_LT(kivtest::ScreenPixel(p.x, p.y).r, 50) << p.x << "," << p.y;
+}
+
+TEST_F(KivController, ABuyLinkIsAskedOfTheUpdaterAndItsAbsenceRaisesTheBand)
+{
+    // The interface sprite's band picture: frame 44, a 320x140 block.
+    datakit::KivSprite hud;
+    hud.image = kivtest::Picture(320, 140, [](int, int) { return 0xC020A0u; });
+    hud.modules = { { 0, 0, 320, 140 } };
+    hud.fmodules = { { 0 } };
+    hud.frames.assign(46, { 0, 0 });
+    hud.frames[44] = { 0, 1, 0, 0, 320, 140 };
+    hud.aframes = { { 0 } };
+    hud.anims = { { 0, 1 } };
+    std::string error;
+    ASSERT_TRUE(datakit::WriteKivSprite(dirs.Host("/Res/kiv"), "kiv_hud", hud, &error)) << error;
+    Catalogue({ Record("QVAA", "QVAA.KIV") });
+    cKiv* kiv = Start();
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+    Kiv_update(); // the update pass reported
+
+    kiv->openUrl("http://example.invalid/buy/QVAA", true, 12);
+    EXPECT_FALSE(kiv->m_touchEnabled);
+    EXPECT_STREQ(kiv->_updater->m_fileToGrab, "http://example.invalid/buy/QVAA") << "the buy link was asked for";
+    EXPECT_EQ(kiv->_updater->getState(), UPDATER_STATE_READY);
+    ASSERT_TRUE(kiv->showNETError) << "no link came back";
+    ASSERT_NE(kiv->m_error, nullptr);
+    for (int i = 0; i < 10; i++) {
+        Kiv_update();
+        Kiv_draw();
+    }
+    const qvtest::Rgba band = kivtest::ScreenPixel(160, 410);
+    EXPECT_EQ(band.r, 0xC0);
+    EXPECT_EQ(band.g, 0x20);
+    EXPECT_EQ(band.b, 0xA0);
+    EXPECT_NE(kivtest::ScreenPixel(160, 330).b, 0xA0) << "the band is 140 high";
 }
 
 TEST_F(KivController, AFetchedPackageIsStoredAndTheCatalogueReloaded)

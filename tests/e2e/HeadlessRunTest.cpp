@@ -91,6 +91,15 @@ TEST_F(HeadlessRun, BadCommandLineIsRefused)
     EXPECT_EQ(RunGame("bad2", "--no-such-option").exitCode, 2);
 }
 
+TEST_F(HeadlessRun, AMissingDataFolderEndsTheRunWithItsNameAndStatus7)
+{
+    const fs::path missing = m_dir / "no-such-data";
+    GameRun run = RunGame("missing", "--res " + missing.string());
+    EXPECT_EQ(run.exitCode, 7) << run.log;
+    EXPECT_NE(run.log.find("its data folder \"" + missing.string() + "\" does not exist"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("cannot open"), std::string::npos) << "nothing is looked for in it\n" << run.log;
+}
+
 TEST_F(HeadlessRun, QuitFromTheInputScriptEndsTheRun)
 {
     fs::path script = m_dir / "input.txt";

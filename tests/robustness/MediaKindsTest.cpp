@@ -5,7 +5,8 @@
 #include "LogoVideoWriter.h"
 #include "Mp3Writer.h"
 #include "RobustKind.h"
-#include "media/ClipDecoder.h"
+#include "media/SoundDecoder.h"
+#include "media/VideoDecoder.h"
 
 using namespace robust;
 
@@ -33,25 +34,30 @@ Fixture Mp4()
     return {dirs.Get("/Res/logo.mp4"), {{0, 4}, {4, 4}, {8, 4}, {24, 4}}};
 }
 
-// Decodes all the sound and every picture the file says it has.
+// Decodes all the sound and every picture the file says it has, as the media
+// player opens it.
 int Decode(Env& env, const char* path, const Bytes& bytes)
 {
     env.dirs.Put(path, bytes);
-    Platform::Media::ClipDecoder decoder;
-    if (!decoder.Open(env.dirs.Host(path).c_str()))
+    const std::string host = env.dirs.Host(path);
+    Platform::Media::SoundDecoder sound;
+    Platform::Media::VideoDecoder video;
+    const bool hasSound = sound.Open(host.c_str());
+    const bool hasVideo = !Platform::Media::IsMp3Name(host.c_str()) && video.Open(host.c_str());
+    if (!hasSound && !hasVideo)
         return -1;
     std::vector<int16_t> pcm(1024 * 2);
-    for (int i = 0; i < 64 && decoder.Read(pcm.data(), 1024) > 0; i++) {
+    for (int i = 0; i < 64 && sound.Read(pcm.data(), 1024) > 0; i++) {
     }
-    if (decoder.HasVideo()) {
+    if (hasVideo) {
         std::vector<uint8_t> rgba(64 * 48 * 4);
-        long long end = decoder.Video().EndMs();
+        long long end = video.EndMs();
         for (long long ms = 0; ms <= end && ms < 2000; ms += 50)
-            decoder.Video().DrawFrameAt(ms, rgba.data(), 64, 48, 64 * 4);
+            video.DrawFrameAt(ms, rgba.data(), 64, 48, 64 * 4);
+        video.Rewind();
     }
-    decoder.Rewind();
-    decoder.Read(pcm.data(), 1024);
-    decoder.Close();
+    sound.Rewind();
+    sound.Read(pcm.data(), 1024);
     return 0;
 }
 

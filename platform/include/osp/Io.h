@@ -16,6 +16,10 @@ enum { MAX_GAME_PATH = 512 };
 // does not exist falls back to a case-insensitive match, one folder at a time.
 bool ResolveGamePath(const char* gamePath, char* hostPath, size_t size);
 
+// True when the run names a host folder behind "/Res/" and there is no such
+// folder; its name is then copied into hostPath, to tell the player.
+bool DataFolderIsMissing(char* hostPath, size_t size);
+
 // fopen on a game path; a failure is logged with the game path and the host path.
 FILE* OpenGameFile(const char* gamePath, const char* mode);
 bool GameFileExists(const char* gamePath);

@@ -100,6 +100,12 @@ void SetAvailableMemory(long long bytes);
 enum class EglStep { None, GetDisplay, Initialize, ChooseConfig, ChooseConfigNone, WindowSurface, Context, MakeCurrent };
 void FailEglStep(EglStep step, int eglError = 0x3001 /* EGL_NOT_INITIALIZED */);
 
+// Every message box asked for is also handed to the observer (title and text in
+// UTF-8), in window and headless runs alike: what a player would read, seen
+// without a display. Null for none.
+typedef void (*MessageBoxObserver)(const char* title, const char* text);
+void SetMessageBoxObserver(MessageBoxObserver observer);
+
 // Clears every test hook above (and the frame hook below).
 void ResetTestHooks();
 

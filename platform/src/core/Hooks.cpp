@@ -9,6 +9,7 @@ void ResetTestHooks()
     SetCharging(false);
     SetAvailableMemory(256LL * 1024 * 1024);
     FailEglStep(EglStep::None, 0);
+    SetMessageBoxObserver(nullptr);
     SetFrameHook(nullptr, nullptr);
 }
 

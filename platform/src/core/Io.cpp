@@ -135,6 +135,16 @@ bool ResolveGamePath(const char* gamePath, char* hostPath, size_t size)
     return true;
 }
 
+bool DataFolderIsMissing(char* hostPath, size_t size)
+{
+    const char* folder = Platform::GetConfig().resDir;
+    struct stat st;
+    if (!folder || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode)))
+        return false;
+    snprintf(hostPath, size, "%s", folder);
+    return true;
+}
+
 FILE* OpenGameFile(const char* gamePath, const char* mode)
 {
     char hostPath[MAX_GAME_PATH * 2];

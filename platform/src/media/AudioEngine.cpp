@@ -22,10 +22,14 @@ namespace {
 const int MIX_CHUNK_FRAMES = 1024;
 const int REALTIME_PERIOD_MS = 10;
 
-std::mutex s_mutex;
-std::mutex s_lifecycle; // opening and closing the output; taken before s_mutex
-std::vector<AudioSource*> s_sources;
+std::mutex s_lifecycle; // opening and closing the output; taken before the others
+std::mutex s_mixMutex;  // the mixing lock: held through a whole mix
+std::mutex s_mutex;     // the engine lock
+
 std::atomic<uint32_t> s_nextTicket{ 1 };
+
+// The rest is guarded by the mixing lock.
+std::vector<AudioSource*> s_sources;
 int32_t s_acc[MIX_CHUNK_FRAMES * OUTPUT_CHANNELS];
 
 enum OutputKind { OUTPUT_NONE, OUTPUT_VIRTUAL, OUTPUT_DEVICE, OUTPUT_REALTIME };
@@ -41,14 +45,24 @@ long long FrameAt(long long ms)
     return ms * OUTPUT_RATE / 1000;
 }
 
-// With the lock held: mixes `frames` frames of every source into out (may be null).
+// With the mixing lock held: mixes `frames` frames of every source into out (may be null).
 void MixFrames(int16_t* out, long long frames)
 {
     while (frames > 0) {
         int n = (int)std::min<long long>(frames, MIX_CHUNK_FRAMES);
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            for (AudioSource* source : s_sources)
+                source->BeginMix();
+        }
         std::fill(s_acc, s_acc + n * OUTPUT_CHANNELS, 0);
         for (AudioSource* source : s_sources)
             source->MixInto(s_acc, n);
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            for (AudioSource* source : s_sources)
+                source->EndMix();
+        }
         for (int i = 0; i < n * OUTPUT_CHANNELS; ++i) {
             int v = std::clamp(s_acc[i], -32768, 32767);
             if (out)
@@ -60,7 +74,7 @@ void MixFrames(int16_t* out, long long frames)
     }
 }
 
-// With the lock held: the null sink mixes what the clock says has played.
+// With the mixing lock held: the null sink mixes what the clock says has played.
 void MixUntil(long long ms)
 {
     if (ms < s_mixedUntil) {
@@ -74,15 +88,14 @@ void MixUntil(long long ms)
 
 void SDLCALL DeviceCallback(void*, Uint8* stream, int len)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    MixFrames((int16_t*)stream, len / (int)(sizeof(int16_t) * OUTPUT_CHANNELS));
+    MixDeviceBuffer((int16_t*)stream, len / (int)(sizeof(int16_t) * OUTPUT_CHANNELS));
 }
 
 void RealtimeLoop()
 {
     while (!s_realtimeStop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(REALTIME_PERIOD_MS));
-        std::lock_guard<std::mutex> lock(s_mutex);
+        std::lock_guard<std::mutex> lock(s_mixMutex);
         if (s_output == OUTPUT_REALTIME)
             MixUntil(Internal::RealMilliseconds());
     }
@@ -111,7 +124,7 @@ bool OpenDevice()
     return true;
 }
 
-// With the lock held (SDL does not wait for the callback when opening).
+// With the mixing lock held (SDL does not wait for the callback when opening).
 void OpenOutput()
 {
     if (Internal::HeadlessConfigured()) {
@@ -150,7 +163,7 @@ std::mutex& EngineMutex()
 void AddSource(AudioSource* source)
 {
     std::lock_guard<std::mutex> outer(s_lifecycle);
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_mixMutex);
     if (std::find(s_sources.begin(), s_sources.end(), source) != s_sources.end())
         return;
     s_sources.push_back(source);
@@ -161,7 +174,7 @@ void AddSource(AudioSource* source)
 void RemoveSource(AudioSource* source)
 {
     std::lock_guard<std::mutex> outer(s_lifecycle);
-    std::unique_lock<std::mutex> lock(s_mutex);
+    std::unique_lock<std::mutex> lock(s_mixMutex);
     s_sources.erase(std::remove(s_sources.begin(), s_sources.end(), source), s_sources.end());
     if (!s_sources.empty())
         return;
@@ -169,7 +182,7 @@ void RemoveSource(AudioSource* source)
     SDL_AudioDeviceID device = s_device;
     s_output = OUTPUT_NONE;
     s_device = 0;
-    // Closing waits for the device callback or the mixing thread, which take the lock.
+    // Closing waits for the device callback or the mixing thread, which take the mixing lock.
     lock.unlock();
     if (closing == OUTPUT_DEVICE) {
         SDL_CloseAudioDevice(device);
@@ -194,9 +207,15 @@ void PostMediaEvent(EventKind kind, uint32_t ticket)
     PostToGameThread(DeliverEvent, (void*)packed);
 }
 
+void MixDeviceBuffer(int16_t* out, int frames)
+{
+    std::lock_guard<std::mutex> lock(s_mixMutex);
+    MixFrames(out, frames);
+}
+
 int TakePeakLevel()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_mixMutex);
     int peak = s_peak;
     s_peak = 0;
     return peak;
@@ -204,7 +223,7 @@ int TakePeakLevel()
 
 void CatchUp(long long ticks)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::lock_guard<std::mutex> lock(s_mixMutex);
     if (s_output == OUTPUT_VIRTUAL)
         MixUntil(ticks);
 }

@@ -93,8 +93,11 @@ void AudioOutCore::EndFirstBlock()
     Platform::Media::PostMediaEvent(Platform::Media::EVENT_BUFFER_END, m_ticket);
 }
 
+// The blocks the game thread writes go straight into the resampler, so their
+// mixing holds the engine lock; it only copies converted samples, no file is read.
 void AudioOutCore::MixInto(int32_t* acc, int frames)
 {
+    std::lock_guard<std::mutex> lock(EngineMutex());
     if (m_state != AUDIOOUT_STATE_PLAYING)
         return;
     int16_t piece[MIX_PIECE_FRAMES * 2];

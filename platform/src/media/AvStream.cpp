@@ -3,13 +3,21 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace Platform {
 namespace Media {
+namespace {
+std::once_flag s_quietOnce;
+} // namespace
 
 bool OpenAvStream(const char* hostPath, AVMediaType type, AVFormatContext** format, int* stream, AVCodecContext** codec)
 {
+    // Damaged files are reported through the player's own results and log.
+    std::call_once(s_quietOnce, [] { av_log_set_level(AV_LOG_FATAL); });
     if (avformat_open_input(format, hostPath, nullptr, nullptr) < 0) {
         *format = nullptr;
         return false;

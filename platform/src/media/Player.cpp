@@ -11,71 +11,115 @@
 // Only the game thread changes a player's state. The mixing side only notes that
 // the clip ended or failed and posts an event; the state follows when the event
 // is delivered, so the game sees a state change between frames, never within one.
+//
+// The game thread opens a file and sets up its decoders without any lock, then
+// hands the ready sound (a SoundStream) to the mixing side under the engine
+// lock; the mixing side takes it up at the start of its next mix and decodes it
+// without that lock. What it no longer needs it puts away, and the game thread
+// deletes that at its next hand-over. So neither side waits on the other's file
+// work: the device's callback never waits on an open, and the game thread's
+// player calls never wait on a decode.
 #include "osp/Media.h"
 
 #include "media/AudioEngine.h"
-#include "media/ClipDecoder.h"
-#include "media/Resampler.h"
+#include "media/SoundStream.h"
 #include "media/SourceSessions.h"
-#include "osp/Ui.h"
-#include "ui/Overlay.h"
+#include "media/VideoDecoder.h"
 #include "osp/Io.h"
 #include "osp/Log.h"
+#include "osp/Ui.h"
+#include "ui/Overlay.h"
 
 #include <algorithm>
 #include <new>
 
 using namespace Osp::Base;
 using Platform::Media::EngineMutex;
+using Platform::Media::SoundStream;
 
 namespace Osp {
 namespace Media {
 
+namespace {
+// Sounds that nobody plays any more, deleted when this goes out of scope: declared
+// before the engine lock's guard, it closes their files after the lock is released.
+struct UnusedSounds {
+    ~UnusedSounds()
+    {
+        delete first;
+        delete second;
+    }
+    SoundStream* first = nullptr;
+    SoundStream* second = nullptr;
+};
+} // namespace
+
 class PlayerCore : public Platform::Media::AudioSource {
 public:
-    enum { PCM_FRAMES = 2048, MIX_PIECE_FRAMES = 256 };
-
     PlayerCore(Player* owner, IPlayerEventListener* listener);
     ~PlayerCore() override;
+    void BeginMix() override;
     void MixInto(int32_t* acc, int frames) override;
+    void EndMix() override;
 
-    // The rest runs on the game thread with the engine lock held.
+    // Game thread, with the engine lock held.
     void SetTicket(uint32_t ticket);
-    void ResetPosition();
+    // Gives the mixing side `sound` (null: none) in place of the one it plays,
+    // from the start; the sounds this leaves unused go to `unused`.
+    void HandOver(SoundStream* sound, UnusedSounds& unused);
     long long ClipMs() const { return m_clipFrames * 1000 / Platform::Media::OUTPUT_RATE; }
+    // Game thread, without the engine lock: back to the clip's start, then in
+    // state `next`. The pictures rewind at once, the sound at the next mix.
+    void Restart(PlayerState next);
+    PlayerState State() const;
 
     Player* m_pOwner;
     IPlayerEventListener* m_pListener;
-    Platform::Media::ClipDecoder m_decoder;
+    // Shared, under the engine lock. Only the game thread writes these; it reads
+    // them without the lock.
     PlayerState m_state;
     uint32_t m_ticket;   // the open session; 0 when none
     int m_volume;
     bool m_muted;
     bool m_looping;
-    // Mixing side.
-    bool m_ended;        // the clip played to its end (not looping)
-    bool m_failed;       // the decoder failed
-    bool m_inputEnded;   // the decoder has given its last frame to the resampler
-    long long m_framesPlayed; // output frames of the clip's sound mixed
-    int16_t m_pcm[PCM_FRAMES * 2];
-    Platform::Media::Resampler m_resampler;
-    // Video clips.
+    bool m_hasSound;
     bool m_hasVideo;
-    bool m_audioEnded;     // the sound has played to its end (or there is none)
+    long long m_videoEndMs;
+    long long m_nextFrameMs; // time of the next picture; -1 when none is left
+    unsigned m_restarts;     // counts hand-overs and rewinds
+    // Requests that the mixing side takes up in BeginMix, under the engine lock.
+    SoundStream* m_pHandedOver; // to play instead of its sound (when m_replace)
+    bool m_replace;
+    bool m_rewind;              // its sound back to the start
+    // What the mixing side reports, under the engine lock (a restart resets it).
+    SoundStream* m_pPutAway;    // no longer played, for the game thread to delete
+    bool m_ended;        // the clip played to its end (not looping)
+    bool m_failed;       // the sound or the pictures could not be decoded
+    bool m_audioEnded;   // the sound has played to its end (or there is none)
+    long long m_framesPlayed; // output frames of the clip's sound mixed
     bool m_framePosted;    // a picture event is on its way to the game thread
     long long m_clipFrames; // output frames played: the clip's clock
-    long long m_nextFrameMs; // time of the next picture; -1 when none is left
-    long long m_videoEndMs;
-    // The buffer the pictures go to (null: none); looked up again before each use.
+    // The mixing side's own, from BeginMix to EndMix.
+    SoundStream* m_pSound;
+    unsigned m_mixRestarts;
+    bool m_mixRewind;
+    bool m_mixPlaying;
+    bool m_mixSounding;
+    int m_mixGain;
+    bool m_mixLooping;
+    int m_mixFrames;
+    SoundStream::Outcome m_mixOutcome;
+    // The game thread's own: the pictures, and the buffer they go to (null:
+    // none; looked up again before each use).
+    Platform::Media::VideoDecoder m_video;
     const void* m_pSurface;
     int m_surfaceWidth, m_surfaceHeight, m_surfacePitch;
 
 private:
-    // Decodes the next block into the resampler (or tells it the input ended);
-    // false once nothing more will come.
-    bool Refill();
+    // With the engine lock held: the clip's position back to its start; a mix
+    // under way then reports nothing.
+    void ResetPosition();
     void EndAudio();
-    void MixAudio(int32_t* acc, int frames);
     void AdvanceVideo(int frames);
 };
 
@@ -92,14 +136,21 @@ const char* StateName(PlayerState s)
 
 PlayerCore::PlayerCore(Player* owner, IPlayerEventListener* listener)
     : m_pOwner(owner), m_pListener(listener), m_state(PLAYER_STATE_INITIALIZED), m_ticket(0), m_volume(100), m_muted(false),
-      m_looping(false), m_ended(false), m_failed(false), m_inputEnded(false), m_framesPlayed(0), m_pcm(), m_hasVideo(false), m_audioEnded(false), m_framePosted(false), m_clipFrames(0), m_nextFrameMs(-1),
-      m_videoEndMs(0), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0)
+      m_looping(false), m_hasSound(false), m_hasVideo(false), m_videoEndMs(0), m_nextFrameMs(-1), m_restarts(0),
+      m_pHandedOver(nullptr), m_replace(false), m_rewind(false), m_pPutAway(nullptr), m_ended(false), m_failed(false),
+      m_audioEnded(true), m_framesPlayed(0), m_framePosted(false), m_clipFrames(0), m_pSound(nullptr), m_mixRestarts(0),
+      m_mixRewind(false), m_mixPlaying(false), m_mixSounding(false), m_mixGain(0), m_mixLooping(false), m_mixFrames(0),
+      m_mixOutcome(SoundStream::SOUNDING), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0)
 {
 }
 
+// Out of the mix by now: nothing else touches the sounds.
 PlayerCore::~PlayerCore()
 {
     SetTicket(0);
+    delete m_pSound;
+    delete m_pHandedOver;
+    delete m_pPutAway;
 }
 
 void PlayerCore::SetTicket(uint32_t ticket)
@@ -107,61 +158,99 @@ void PlayerCore::SetTicket(uint32_t ticket)
     s_sessions.Rebind(this, m_ticket, ticket);
 }
 
+PlayerState PlayerCore::State() const
+{
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    return m_state;
+}
+
+void PlayerCore::HandOver(SoundStream* sound, UnusedSounds& unused)
+{
+    // The mixing side puts its sound away only when it takes up a hand-over, so
+    // whatever it put away is collected here before the next hand-over.
+    unused.first = m_pPutAway;
+    unused.second = m_pHandedOver; // handed over before and never taken up
+    m_pPutAway = nullptr;
+    m_pHandedOver = sound;
+    m_replace = true;
+    m_rewind = false;
+    m_hasSound = sound != nullptr;
+    m_failed = false;
+    ResetPosition();
+}
+
 void PlayerCore::ResetPosition()
 {
-    m_decoder.Rewind();
-    m_framesPlayed = 0;
-    m_resampler.Clear();
-    m_inputEnded = false;
+    ++m_restarts;
+    m_audioEnded = !m_hasSound;
     m_ended = false;
-    m_audioEnded = !m_decoder.HasAudio();
+    m_framesPlayed = 0;
     m_framePosted = false;
     m_clipFrames = 0;
-    m_nextFrameMs = m_hasVideo ? m_decoder.Video().NextFrameMs() : -1;
 }
 
-bool PlayerCore::Refill()
+void PlayerCore::Restart(PlayerState next)
 {
-    if (m_inputEnded)
-        return false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int n = m_decoder.Read(m_pcm, PCM_FRAMES);
-        if (n > 0 && m_resampler.Put(m_pcm, n))
-            return true;
-        if (n != 0) {
-            m_failed = true;
-            Platform::Media::PostMediaEvent(Platform::Media::EVENT_ERROR, m_ticket);
-            return false;
-        }
-        if (m_hasVideo || !m_looping || !m_decoder.RewindAudio())
-            break;
-        // The loop goes on without a gap; the position restarts once the frames
-        // of the previous round still in the resampler have played.
-        m_framesPlayed = -m_resampler.Available();
-    }
-    m_inputEnded = true;
-    m_resampler.Flush();
-    return true;
+    if (m_hasVideo)
+        m_video.Rewind();
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    m_rewind = true;
+    ResetPosition();
+    m_nextFrameMs = m_hasVideo ? m_video.NextFrameMs() : -1;
+    m_state = next;
 }
 
-void PlayerCore::EndAudio()
+void PlayerCore::BeginMix()
 {
-    if (m_hasVideo) {
-        m_audioEnded = true; // the pictures decide when the clip ends
-        return;
+    if (m_replace) {
+        m_pPutAway = m_pSound;
+        m_pSound = m_pHandedOver;
+        m_pHandedOver = nullptr;
+        m_replace = false;
     }
-    m_ended = true;
-    Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
+    m_mixRewind = m_rewind;
+    m_rewind = false;
+    m_mixRestarts = m_restarts;
+    m_mixPlaying = m_state == PLAYER_STATE_PLAYING && !m_ended && !m_failed;
+    m_mixSounding = m_mixPlaying && !m_audioEnded && m_pSound;
+    m_mixGain = m_muted ? 0 : m_volume;
+    m_mixLooping = m_looping && !m_hasVideo;
 }
 
 void PlayerCore::MixInto(int32_t* acc, int frames)
 {
-    if (m_state != PLAYER_STATE_PLAYING || m_ended || m_failed)
+    if (m_mixRewind && m_pSound)
+        m_pSound->Rewind();
+    m_mixFrames = m_mixPlaying ? frames : 0;
+    m_mixOutcome = m_mixSounding ? m_pSound->Mix(acc, frames, m_mixGain, m_mixLooping) : SoundStream::SOUNDING;
+}
+
+void PlayerCore::EndMix()
+{
+    // A restart since BeginMix made this mix's outcome stale.
+    if (m_restarts != m_mixRestarts || !m_mixPlaying)
         return;
-    if (!m_audioEnded)
-        MixAudio(acc, frames);
-    if (m_hasVideo && !m_failed)
-        AdvanceVideo(frames);
+    if (m_mixSounding) {
+        m_framesPlayed = m_pSound->FramesPlayed();
+        if (m_mixOutcome == SoundStream::FAILED) {
+            m_failed = true;
+            Platform::Media::PostMediaEvent(Platform::Media::EVENT_ERROR, m_ticket);
+            return;
+        }
+        if (m_mixOutcome == SoundStream::ENDED)
+            EndAudio();
+    }
+    if (m_hasVideo)
+        AdvanceVideo(m_mixFrames);
+}
+
+void PlayerCore::EndAudio()
+{
+    m_audioEnded = true;
+    if (m_hasVideo)
+        return; // the pictures decide when the clip ends
+    m_ended = true;
+    Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
 }
 
 void PlayerCore::AdvanceVideo(int frames)
@@ -175,26 +264,6 @@ void PlayerCore::AdvanceVideo(int frames)
     if (m_audioEnded && ms >= m_videoEndMs) {
         m_ended = true;
         Platform::Media::PostMediaEvent(Platform::Media::EVENT_END_OF_CLIP, m_ticket);
-    }
-}
-
-void PlayerCore::MixAudio(int32_t* acc, int frames)
-{
-    int gain = m_muted ? 0 : m_volume;
-    int16_t piece[MIX_PIECE_FRAMES * 2];
-    for (int done = 0; done < frames;) {
-        int n = m_resampler.Get(piece, std::min(frames - done, (int)MIX_PIECE_FRAMES));
-        if (n == 0) {
-            if (Refill())
-                continue;
-            if (!m_failed)
-                EndAudio();
-            return;
-        }
-        for (int i = 0; i < 2 * n; ++i)
-            acc[2 * done + i] += piece[i] * gain / 100;
-        done += n;
-        m_framesPlayed += n;
     }
 }
 
@@ -229,31 +298,42 @@ result Player::OpenFile(const String& filePath, bool isAsync)
 {
     if (!m_pCore)
         return E_INVALID_STATE;
-    char gamePath[Osp::Io::MAX_GAME_PATH];
-    char hostPath[Osp::Io::MAX_GAME_PATH * 2];
-    filePath.ToUtf8(gamePath, sizeof(gamePath));
-    std::lock_guard<std::mutex> lock(EngineMutex());
     PlayerCore& c = *m_pCore;
     if (c.m_state != PLAYER_STATE_INITIALIZED && c.m_state != PLAYER_STATE_CLOSED)
         return E_INVALID_STATE;
+    char gamePath[Osp::Io::MAX_GAME_PATH];
+    char hostPath[Osp::Io::MAX_GAME_PATH * 2];
+    filePath.ToUtf8(gamePath, sizeof(gamePath));
     if (!Osp::Io::ResolveGamePath(gamePath, hostPath, sizeof(hostPath))) {
         AppLogException("Cannot play \"%s\": not a game path", gamePath);
         return E_INVALID_ARG;
     }
-    if (!c.m_decoder.Open(hostPath)) {
-        AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing, or not a sound or video file", gamePath, hostPath);
-        return E_FILE_NOT_FOUND;
+    // Closed or never opened: the pictures are the game thread's alone, and the
+    // mixing side plays nothing of this player.
+    SoundStream* sound = new (std::nothrow) SoundStream();
+    if (!sound)
+        return E_OUT_OF_MEMORY;
+    SoundStream::OpenResult opened = sound->Open(hostPath);
+    if (opened != SoundStream::OPENED) {
+        delete sound;
+        sound = nullptr;
     }
-    c.m_hasVideo = c.m_decoder.HasVideo();
-    c.m_videoEndMs = c.m_hasVideo ? c.m_decoder.Video().EndMs() : 0;
-    if (c.m_decoder.HasAudio()
-        && !c.m_resampler.Open(Platform::Media::Resampler::PCM_S16_HOST, c.m_decoder.Channels(), c.m_decoder.Rate())) {
-        c.m_decoder.Close();
+    bool video = !Platform::Media::IsMp3Name(hostPath) && c.m_video.Open(hostPath);
+    if (opened == SoundStream::NO_CONVERSION) {
+        c.m_video.Close();
         AppLogException("Cannot play \"%s\": its sound cannot be converted to the output's rate", gamePath);
         return E_OUT_OF_MEMORY;
     }
-    c.m_failed = false;
-    c.ResetPosition();
+    if (!sound && !video) {
+        AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing, or not a sound or video file", gamePath, hostPath);
+        return E_FILE_NOT_FOUND;
+    }
+    UnusedSounds unused;
+    std::lock_guard<std::mutex> lock(EngineMutex());
+    c.HandOver(sound, unused);
+    c.m_hasVideo = video;
+    c.m_videoEndMs = video ? c.m_video.EndMs() : 0;
+    c.m_nextFrameMs = video ? c.m_video.NextFrameMs() : -1;
     c.SetTicket(Platform::Media::NewTicket());
     if (isAsync) {
         c.m_state = PLAYER_STATE_OPENING;
@@ -268,16 +348,19 @@ result Player::Close()
 {
     if (!m_pCore)
         return E_INVALID_STATE;
-    std::lock_guard<std::mutex> lock(EngineMutex());
     PlayerCore& c = *m_pCore;
     if (c.m_state == PLAYER_STATE_INITIALIZED || c.m_state == PLAYER_STATE_CLOSED)
         return E_INVALID_STATE;
-    c.m_decoder.Close();
-    c.SetTicket(0);
-    c.m_state = PLAYER_STATE_CLOSED;
-    c.m_framesPlayed = 0;
-    c.m_clipFrames = 0;
-    c.m_hasVideo = false;
+    {
+        UnusedSounds unused;
+        std::lock_guard<std::mutex> lock(EngineMutex());
+        c.HandOver(nullptr, unused);
+        c.SetTicket(0);
+        c.m_state = PLAYER_STATE_CLOSED;
+        c.m_hasVideo = false;
+        c.m_nextFrameMs = -1;
+    }
+    c.m_video.Close();
     return E_SUCCESS;
 }
 
@@ -285,31 +368,31 @@ result Player::Play()
 {
     if (!m_pCore)
         return E_INVALID_STATE;
-    std::lock_guard<std::mutex> lock(EngineMutex());
     PlayerCore& c = *m_pCore;
     switch (c.m_state) {
     case PLAYER_STATE_OPENED:
-    case PLAYER_STATE_PAUSED:
-        break;
+    case PLAYER_STATE_PAUSED: {
+        std::lock_guard<std::mutex> lock(EngineMutex());
+        c.m_state = PLAYER_STATE_PLAYING;
+        return E_SUCCESS;
+    }
     case PLAYER_STATE_STOPPED:
     case PLAYER_STATE_ENDOFCLIP:
-        c.ResetPosition();
-        break;
+        c.Restart(PLAYER_STATE_PLAYING);
+        return E_SUCCESS;
     default:
         AppLogDebug("Player::Play in state %s", StateName(c.m_state));
         return E_INVALID_STATE;
     }
-    c.m_state = PLAYER_STATE_PLAYING;
-    return E_SUCCESS;
 }
 
 result Player::Pause()
 {
     if (!m_pCore)
         return E_INVALID_STATE;
-    std::lock_guard<std::mutex> lock(EngineMutex());
     if (m_pCore->m_state != PLAYER_STATE_PLAYING)
         return E_INVALID_STATE;
+    std::lock_guard<std::mutex> lock(EngineMutex());
     m_pCore->m_state = PLAYER_STATE_PAUSED;
     return E_SUCCESS;
 }
@@ -318,21 +401,15 @@ result Player::Stop()
 {
     if (!m_pCore)
         return E_INVALID_STATE;
-    std::lock_guard<std::mutex> lock(EngineMutex());
-    PlayerCore& c = *m_pCore;
-    if (c.m_state != PLAYER_STATE_PLAYING && c.m_state != PLAYER_STATE_PAUSED)
+    if (m_pCore->m_state != PLAYER_STATE_PLAYING && m_pCore->m_state != PLAYER_STATE_PAUSED)
         return E_INVALID_STATE;
-    c.ResetPosition();
-    c.m_state = PLAYER_STATE_STOPPED;
+    m_pCore->Restart(PLAYER_STATE_STOPPED);
     return E_SUCCESS;
 }
 
 PlayerState Player::GetState() const
 {
-    if (!m_pCore)
-        return PLAYER_STATE_INITIALIZED;
-    std::lock_guard<std::mutex> lock(EngineMutex());
-    return m_pCore->m_state;
+    return m_pCore ? m_pCore->State() : PLAYER_STATE_INITIALIZED;
 }
 
 long Player::GetPosition() const
@@ -424,9 +501,9 @@ void DrawDuePicture(Osp::Media::PlayerCore* core)
     uint8_t* pixels = core->m_pSurface ? Platform::Ui::FindPanelBuffer(core->m_pSurface, core->m_surfaceWidth,
                                                                          core->m_surfaceHeight, core->m_surfacePitch)
                                        : nullptr;
-    int r = core->m_decoder.Video().DrawFrameAt(ms, pixels, core->m_surfaceWidth, core->m_surfaceHeight, core->m_surfacePitch);
+    int r = core->m_video.DrawFrameAt(ms, pixels, core->m_surfaceWidth, core->m_surfaceHeight, core->m_surfacePitch);
     std::lock_guard<std::mutex> lock(EngineMutex());
-    core->m_nextFrameMs = core->m_decoder.Video().NextFrameMs();
+    core->m_nextFrameMs = core->m_video.NextFrameMs();
     if (r < 0 && !core->m_failed) {
         core->m_failed = true;
         PostMediaEvent(EVENT_ERROR, core->m_ticket);

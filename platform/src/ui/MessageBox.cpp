@@ -2,10 +2,15 @@
 #include "core/Internal.h"
 #include "osp/Log.h"
 #include "osp/UiControls.h"
+#include "platform/Platform.h"
 
 #include <vector>
 
 using namespace Osp::Base;
+
+namespace {
+Platform::MessageBoxObserver s_observer = nullptr;
+} // namespace
 
 namespace Osp {
 namespace Ui {
@@ -36,6 +41,8 @@ result MessageBox::ShowAndWait(int& modalResult)
 {
     if (!m_constructed)
         return E_INVALID_STATE;
+    if (s_observer)
+        s_observer(Utf8(m_title).c_str(), Utf8(m_text).c_str());
     if (Platform::Internal::Backend* backend = Platform::Internal::ActiveBackend())
         backend->ShowMessage(Utf8(m_title), Utf8(m_text));
     else
@@ -47,3 +54,12 @@ result MessageBox::ShowAndWait(int& modalResult)
 } // namespace Controls
 } // namespace Ui
 } // namespace Osp
+
+namespace Platform {
+
+void SetMessageBoxObserver(MessageBoxObserver observer)
+{
+    s_observer = observer;
+}
+
+} // namespace Platform

@@ -50,8 +50,6 @@ public:
     int InitStrings();
     // Sound on (the stored master volume back) or off (master volume 0).
     void SetSoundStatus(bool status);
-    // Plays nothing: the game's clips play through its video player (Video/BVideoPlayer).
-    void LoadAndStartMovieClip(char* fileName) {}
 
     static cGame* getGame();
     Level* getLevel() { return pLevel; }

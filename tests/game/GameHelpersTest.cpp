@@ -3,6 +3,7 @@
 #include "CFPSCounter.h"
 #include "CProperty.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Video/VideoClip.h"
 #include "osp/Base.h"
 #include "platform/Platform.h"
 
@@ -53,8 +54,8 @@ TEST_F(GameTest, StartingAMovieClipPlaysNothing)
 {
     gxGameState* top = game->CurrentState();
     char clip[] = "/Res/intro.mv";
-    game->LoadAndStartMovieClip(clip);
-    game->LoadAndStartMovieClip(nullptr);
+    LoadAndStartMovieClip(clip);
+    LoadAndStartMovieClip(nullptr);
     EXPECT_EQ(game->CurrentState(), top);
 }
 

@@ -150,56 +150,52 @@ TEST(GameMemory, TheTextureRegistryStartsEmptyAndNothingFillsIt)
 
 std::vector<std::string>* s_log = nullptr;
 
-class GameMemoryLog : public ::testing::Test {
-protected:
-    void SetUp() override
+// The log lines written while it lives.
+struct LogCapture {
+    LogCapture()
     {
-        s_log = &m_lines;
+        s_log = &lines;
         Platform::SetLogSink([](const char* line) { s_log->push_back(line); });
     }
-    void TearDown() override
+    ~LogCapture()
     {
         Platform::SetLogSink(nullptr);
         s_log = nullptr;
     }
-    int LinesWith(const char* text) const
-    {
-        int n = 0;
-        for (const std::string& line : m_lines)
-            n += line.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> m_lines;
+    std::vector<std::string> lines;
 };
 
-TEST_F(GameMemoryLog, TheDebugEntryPointsWriteAndHoldNothing)
+TEST(GameMemory, TheDebugEntryPointsWriteAndHoldNothing)
 {
+    LogCapture log;
     const GameHeapStats before = GetGameHeapStats();
     debug_out("%d", 1);
     CheckHeap();
     CheckTestBytes();
     PrintMemoryStats();
     EXPECT_EQ(GetGameHeapStats().inUse, before.inUse);
-    EXPECT_TRUE(m_lines.empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(GameMemoryLog, TheRuntimeMemoryValueIsReadOrTheFailureLogged)
+TEST(GameMemory, TheRuntimeMemoryValueIsReadOrTheFailureLogged)
 {
+    LogCapture log;
     const long long platformDefault = 256LL << 20;
     Platform::SetAvailableMemory(123456789);
     EXPECT_EQ(GetRuntimeInformation(Osp::Base::String("AvailableMemory")), Osp::Base::E_SUCCESS);
     EXPECT_EQ(available_Mem, 123456789);
-    EXPECT_TRUE(m_lines.empty());
+    EXPECT_TRUE(log.lines.empty());
 
     struct {
         const char* key;
         Osp::Base::result error;
     } failures[] = { { "IsCharging", Osp::Base::E_INVALID_ARG }, { "NoSuchValue", Osp::Base::E_OBJ_NOT_FOUND } };
     for (const auto& f : failures) {
-        m_lines.clear();
+        log.lines.clear();
         EXPECT_EQ(GetRuntimeInformation(Osp::Base::String(f.key)), f.error) << f.key;
         EXPECT_EQ(available_Mem, 123456789) << f.key << ": the last value is kept";
-        EXPECT_EQ(LinesWith("MyRuntimeInfo: To get a value is failed"), 1) << f.key;
+        ASSERT_EQ(log.lines.size(), 1u) << f.key;
+        EXPECT_NE(log.lines[0].find("MyRuntimeInfo: To get a value is failed"), std::string::npos) << f.key;
     }
     Platform::SetAvailableMemory(platformDefault);
 }

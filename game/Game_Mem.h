@@ -1,5 +1,6 @@
-// Memory: every allocation comes back zero-filled or null (never throws), and
-// every release goes through one replaceable hook.
+// Memory: every allocation comes back zero-filled, the game's own code gets null
+// when memory runs out (never an exception; Game_Heap.cpp), and every release
+// goes through one replaceable hook.
 #pragma once
 #include "common/Types.h"
 #include "osp/Base.h"
@@ -32,7 +33,8 @@ void* MAlloc_MEM2(unsigned size, int);
 int Free_MEM2(void* addr);
 
 // The video-memory accounting registry, texture id to size. InitMemory creates
-// it empty; nothing fills or reads it.
+// it empty; nothing fills or reads it (an insert from the game's code would take
+// the null path of its allocations, which a standard map does not test).
 typedef std::map<unsigned, int> TextureSizeMap;
 extern TextureSizeMap* g_textures;
 extern bool g_memoryInitialized;

@@ -9,6 +9,7 @@ CProperty** CProperty::s_props = nullptr;
 int CProperty::s_numProps = 0;
 int CProperty::s_currentProperty = 0;
 int CProperty::s_currentCategory = 0;
+int** CProperty::s_displayValues = nullptr;
 
 CProperty::CProperty(int category_, const char* name_, const char* var_name_, int def_, int step_, int min_, int max_)
     : val(def_), name(name_), var_name(var_name_), category(category_), def(def_), step(step_), min(min_), max(max_)
@@ -94,6 +95,10 @@ const char* CProperty::GetCurrentCategoryName()
     return s_categoryNames[s_currentCategory];
 }
 
+void CProperty::AddDisplayValue(const char*, int*) {}
+
+void CProperty::RemoveDisplayValue(int*) {}
+
 void CProperty::ReleaseMemory()
 {
     // The registry owns the properties it holds.
@@ -103,4 +108,6 @@ void CProperty::ReleaseMemory()
     s_props = nullptr;
     s_numProps = 0;
     s_currentProperty = 0;
+    delete[] s_displayValues;
+    s_displayValues = nullptr;
 }

@@ -18,6 +18,10 @@ public:
     static int NextCategory();
     static int PrevCategory();
     static const char* GetCurrentCategoryName();
+    // Values for a debug screen to show beside the registry: neither keeps anything.
+    static void AddDisplayValue(const char* name, int* value);
+    static void RemoveDisplayValue(int* value);
+    // Deletes every property, the registry and the display values.
     static void ReleaseMemory();
 
     int val;
@@ -32,6 +36,8 @@ public:
     static int s_numProps;
     static int s_currentProperty;
     static int s_currentCategory;
+    // Never allocated: no display value is kept.
+    static int** s_displayValues;
 
 private:
     static int Step(int direction, bool useCurrentCategory);

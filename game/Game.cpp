@@ -50,9 +50,11 @@ int cGame::getRand(int a, int b)
 {
     g_RandomSeed = g_RandomSeed * 1664525u + 1013904223u;
     u32 r = g_RandomSeed >> 16;
-    if (b > a)
-        return a + (int)(r % (u32)(b - a + 1));
-    return b + (int)(r % (u32)(a - b + 1));
+    const int low = b > a ? a : b;
+    const int high = b > a ? b : a;
+    // The count of values in [low, high], in 32 bits: 0 for the whole int range.
+    const u32 span = (u32)high - (u32)low + 1u;
+    return (int)((u32)low + (span ? r % span : r));
 }
 
 bool cGame::CheckIGM_Interrupt()

@@ -1,11 +1,13 @@
-// The global operator new and delete of every program built on the game. They
-// are linked into the executable itself (see game/CMakeLists.txt): from a shared
-// library they would lose to the sanitizer runtime's, which comes first in the
-// search order, and fresh objects would no longer start all zero.
+// The global operator new and delete of every program built on the game, and the
+// entry points the game's own libraries allocate through. They are linked into
+// the executable itself (see game/CMakeLists.txt): from a shared library they
+// would lose to the sanitizer runtime's, which comes first in the search order,
+// and fresh objects would no longer start all zero.
 #include "Game_Mem.h"
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <link.h>
@@ -74,8 +76,7 @@ bool CalledFromGame(const void* caller)
     return false;
 }
 
-// The game tests every result of new for null (built with -fcheck-new), and
-// relies on fresh objects and arrays starting all zero.
+// The game relies on fresh objects and arrays starting all zero.
 void* Allocate(std::size_t size, const void* caller)
 {
     // calloc leaves alone the memory the system hands over already zero.
@@ -92,6 +93,20 @@ void* Allocate(std::size_t size, const void* caller)
     return p;
 }
 
+// For callers that cannot go on without the block: a failure ends the run with
+// a message (stderr is unbuffered, so writing it needs no memory).
+void* AllocateOrEnd(std::size_t size, const void* caller)
+{
+    void* p = Allocate(size, caller);
+    if (p)
+        return p;
+    fprintf(stderr,
+            "Out of memory: %zu bytes could not be allocated for code that cannot go on without them. The run "
+            "ends.\n",
+            size);
+    abort();
+}
+
 void Release(void* p, const void* caller)
 {
     if (p && CalledFromGame(caller))
@@ -101,18 +116,34 @@ void Release(void* p, const void* caller)
 
 } // namespace
 
-void* operator new(std::size_t size)
+// The game's own libraries test every result of new for null (built with
+// -fcheck-new): their calls to operator new and new[] are bound to these at link
+// time (game/CMakeLists.txt), and get null when memory runs out.
+extern "C" void* __wrap__Znwm(std::size_t size)
 {
     return Allocate(size, __builtin_return_address(0));
+}
+
+extern "C" void* __wrap__Znam(std::size_t size)
+{
+    return Allocate(size, __builtin_return_address(0));
+}
+
+// Everything else: the standard library's containers and threads, the platform
+// layer and the system's libraries expect an exception, never a null.
+void* operator new(std::size_t size)
+{
+    return AllocateOrEnd(size, __builtin_return_address(0));
 }
 
 void* operator new[](std::size_t size)
 {
-    return Allocate(size, __builtin_return_address(0));
+    return AllocateOrEnd(size, __builtin_return_address(0));
 }
 
-// The nothrow forms (used by the platform layer) come from the same heap, so
-// that every delete matches its new.
+// The nothrow forms, whose callers test the result (the platform layer, the
+// cross-promotion), give null; they come from the same heap, so that every delete
+// matches its new.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return Allocate(size, __builtin_return_address(0));

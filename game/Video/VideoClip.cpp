@@ -173,3 +173,5 @@ void VideoClip::End()
     m_maxFrames = 0;
     m_iFrame = -1;
 }
+
+void LoadAndStartMovieClip(char*) {}

@@ -62,3 +62,6 @@ private:
     // The decoded picture, for drivers without PVRTC textures (made on first use).
     u8* m_pRgba;
 };
+
+// Starts no clip: the game's states play their clips as VideoClip objects.
+void LoadAndStartMovieClip(char* fileName);

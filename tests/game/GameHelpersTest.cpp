@@ -3,9 +3,11 @@
 #include "CFPSCounter.h"
 #include "CProperty.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Video/VideoClip.h"
 #include "osp/Base.h"
 #include "platform/Platform.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -24,6 +26,37 @@ TEST_F(GameTest, RandomNumbersFollowTheSeedAndStayInRange)
         EXPECT_GE(v, -10);
         EXPECT_LE(v, 10);
     }
+}
+
+TEST_F(GameTest, RandomNumbersOverRangesWiderThanAnIntStayInThem)
+{
+    // The count of values overflows an int; the whole int range counts 2^32 of them.
+    struct {
+        int a, b;
+    } ranges[] = { { INT_MIN, INT_MAX }, { INT_MAX, INT_MIN }, { INT_MIN + 1, INT_MAX },
+                   { -2000000000, 2000000000 }, { INT_MAX - 1, INT_MIN } };
+    for (const auto& r : ranges) {
+        const int low = r.a < r.b ? r.a : r.b;
+        const int high = r.a < r.b ? r.b : r.a;
+        for (int i = 0; i < 50; ++i) {
+            const u32 seedBefore = game->g_RandomSeed;
+            const int v = game->getRand(r.a, r.b);
+            // The seed's upper 16 bits, as an offset from the low end: no range here is smaller.
+            const u32 drawn = (seedBefore * 1664525u + 1013904223u) >> 16;
+            EXPECT_EQ(v, (int)((u32)low + drawn)) << r.a << ".." << r.b;
+            EXPECT_GE(v, low);
+            EXPECT_LE(v, high);
+        }
+    }
+}
+
+TEST_F(GameTest, StartingAMovieClipPlaysNothing)
+{
+    gxGameState* top = game->CurrentState();
+    char clip[] = "/Res/intro.mv";
+    LoadAndStartMovieClip(clip);
+    LoadAndStartMovieClip(nullptr);
+    EXPECT_EQ(game->CurrentState(), top);
 }
 
 TEST_F(GameTest, ScreenFadeStepsThroughTheBrightnessAndTakesTheNextMode)
@@ -151,6 +184,22 @@ TEST(DebugRegistry, PropertiesStepWithinTheirBoundsAndCategoriesWrap)
     CProperty::ReleaseMemory();
     EXPECT_EQ(CProperty::s_numProps, 0);
     CProperty::ReleaseMemory(); // nothing left: harmless
+}
+
+TEST(DebugRegistry, DisplayValuesAreNeitherKeptNorFreed)
+{
+    new CProperty(0, "lives", "g_lives", 3, 1, 0, 9);
+    int shown = 5;
+    CProperty::AddDisplayValue("shown", &shown);
+    EXPECT_EQ(CProperty::s_displayValues, nullptr);
+    EXPECT_EQ(CProperty::s_numProps, 1) << "a display value is no property";
+    CProperty::RemoveDisplayValue(&shown);
+    CProperty::RemoveDisplayValue(nullptr);
+    EXPECT_EQ(CProperty::s_displayValues, nullptr);
+    EXPECT_EQ(shown, 5);
+    CProperty::ReleaseMemory();
+    EXPECT_EQ(CProperty::s_displayValues, nullptr);
+    EXPECT_EQ(CProperty::s_props, nullptr);
 }
 
 TEST(DebugRegistry, FrameRateTextHasOneDecimalPlace)

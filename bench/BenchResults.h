@@ -6,7 +6,8 @@ namespace bench {
 
 struct MissionResults {
     double loadMs = 0;
-    double readMs = 0;
+    double readMs = 0;   // reading and inflating what the load read
+    double uploadMs = 0; // a bare upload of each image the load uploaded
     double frameMs = 0;
     long long peakHeap = 0; // the game's own heap over the load and the frames
 };

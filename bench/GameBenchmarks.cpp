@@ -1,10 +1,12 @@
 // The game's speed: start-up to the main menu, then for the first sample mission
 // and for a generated mission at a quarter, a half and all of a level's limits,
-// the load against only reading and inflating what it reads, and a running
-// frame against the frame budget.
+// the load against only reading and inflating what it reads and against that
+// plus a bare upload of what it uploads, and a running frame against the frame
+// budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <GLES/gl.h>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -18,8 +20,8 @@
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/gxGameState.h"
 #include "Game_Mem.h"
+#include "LoadTrace.h"
 #include "StressMission.h"
-#include "common/LZMAFile.h"
 #include "menu/GS_SelectLanguage.h"
 
 namespace bench {
@@ -94,42 +96,8 @@ bool LoadMission(cGame* game)
     return false;
 }
 
-struct StreamRead {
-    std::string name;
-    int offset;
-    bool compressed;
-    unsigned delivered;
-};
-// The streams each measured mission's load read, by its results slot.
-std::map<int, std::vector<StreamRead>> s_traces;
-std::vector<StreamRead>* s_trace = nullptr;
-
-void RecordStream(const char* name, int offset, bool compressed, unsigned delivered)
-{
-    s_trace->push_back({ name, offset, compressed, delivered });
-}
-
-// Opens each stream the load read and reads as much of it again, in large reads.
-bool ReadAndInflate(const std::vector<StreamRead>& streams)
-{
-    static unsigned char buffer[64 * 1024];
-    for (const StreamRead& s : streams) {
-        LZMAFile* f = LZMAFile::Open(s.name.c_str(), 0, s.offset, s.compressed);
-        if (!f)
-            return false;
-        for (unsigned left = s.delivered; left > 0;) {
-            unsigned n = left < sizeof buffer ? left : (unsigned)sizeof buffer;
-            if (f->read(buffer, n) != 0) {
-                LZMAFile::Close(f);
-                return false;
-            }
-            left -= n;
-        }
-        LZMAFile::Close(f);
-    }
-    return true;
-}
-
+// What each measured mission's load read and uploaded, by its results slot.
+std::map<int, LoadTrace> s_traces;
 
 // The generated missions' data sets, written once for the run and removed after it.
 struct StressFolders {
@@ -165,16 +133,14 @@ void MeasureLoad(benchmark::State& state, const char* res, int slot)
     BenchGame g(ReturningPlayerHome(), res);
     if (!ReachMainMenu(g, state))
         return;
-    std::vector<StreamRead>& trace = s_traces[slot];
+    LoadTrace& trace = s_traces[slot];
     double cpu = 0;
     for (auto _ : state) {
-        trace.clear();
-        s_trace = &trace;
-        LZMAFile::SetStreamTrace(RecordStream);
+        StartTracing(trace);
         double start = ThreadCpuMs();
         bool loaded = LoadMission(g.game());
         cpu += ThreadCpuMs() - start;
-        LZMAFile::SetStreamTrace(nullptr);
+        StopTracing();
         if (!loaded) {
             state.SkipWithError("the mission does not load");
             return;
@@ -185,35 +151,53 @@ void MeasureLoad(benchmark::State& state, const char* res, int slot)
     }
     out.loadMs = cpu / state.iterations();
     state.counters["cpu_ms"] = out.loadMs;
-    state.counters["streams"] = (double)trace.size();
+    state.counters["streams"] = (double)trace.streams.size();
+    state.counters["uploads"] = (double)trace.uploads.size();
 }
 
+// The work the load cannot avoid, measured apart: reading and inflating every
+// stream it read, then one bare upload of each image it uploaded.
 void MeasureReadAndInflate(benchmark::State& state, const char* res, int slot)
 {
     MissionResults& out = g_results.missions[slot];
-    const std::vector<StreamRead>& trace = s_traces[slot];
-    if (trace.empty()) {
+    const LoadTrace& trace = s_traces[slot];
+    if (trace.streams.empty()) {
         state.SkipWithError("no load was traced (the load benchmark runs first)");
         return;
     }
-    // The game gives the compressed streams their scratch zone.
+    // The game gives the compressed streams their scratch zone, and the context.
     BenchGame g(ReturningPlayerHome(), res);
     if (!ReachMainMenu(g, state))
         return;
-    double cpu = 0;
+    const std::vector<unsigned char> source(LargestUpload(trace.uploads), 0x5A);
+    std::vector<unsigned> names;
+    double readCpu = 0, uploadCpu = 0;
     unsigned long long bytes = 0;
     for (auto _ : state) {
         double start = ThreadCpuMs();
-        if (!ReadAndInflate(trace)) {
+        if (!ReadAndInflate(trace.streams)) {
             state.SkipWithError("a stream the load read cannot be read again");
             return;
         }
-        cpu += ThreadCpuMs() - start;
+        const double read = ThreadCpuMs();
+        const bool uploaded = ReplayUploads(trace.uploads, source, names);
+        uploadCpu += ThreadCpuMs() - read;
+        readCpu += read - start;
+        state.PauseTiming();
+        glDeleteTextures((GLsizei)names.size(), names.data());
+        names.clear();
+        state.ResumeTiming();
+        if (!uploaded) {
+            state.SkipWithError("an image the load uploaded has a format the replay does not know");
+            return;
+        }
     }
-    for (const StreamRead& s : trace)
+    for (const StreamRead& s : trace.streams)
         bytes += s.delivered;
-    out.readMs = cpu / state.iterations();
-    state.counters["cpu_ms"] = out.readMs;
+    out.readMs = readCpu / state.iterations();
+    out.uploadMs = uploadCpu / state.iterations();
+    state.counters["read_ms"] = out.readMs;
+    state.counters["upload_ms"] = out.uploadMs;
     state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
 }
 

@@ -341,19 +341,10 @@ int Sprite::UploadPvrtc(LZMAFile* f)
     int rc = dataSize <= (u32)(size - TTexture::PVR_HEADER_SIZE) ? 0 : SPRITE_ERR_TEXTURE;
     if (rc == 0 && TTexture::HasPvrtcSupport()) {
         unsigned name = 0;
-        if (customGenTextures(1, &name) != 0) {
+        if (TTexture::CreateCompressedGLTexture(name, w, h, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, (int)dataSize, data,
+                                                true) != 0) {
             rc = SPRITE_ERR_TEXTURE;
         } else {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, w, h, 0, (GLsizei)dataSize,
-                                   data);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glDisable(GL_TEXTURE_2D);
             p_glTextureNameSingle = name;
             DBG_ADDVideo(name, dataSize);
         }

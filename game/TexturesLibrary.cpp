@@ -143,8 +143,7 @@ bool TexturesLibrary::SeekTexture(LZMAFile* file, int i)
 int TexturesLibrary::ProcessTextures(LZMAFile* file, int first, int last)
 {
     for (int i = first; i <= last; i++) {
-        bool wanted = (m_texFlags[i] & (FLAG_NEEDED | FLAG_EXCLUDED)) == FLAG_NEEDED;
-        if (!wanted) {
+        if (!Wanted(i)) {
             FreeTexture(i);
             m_texLib[i] = m_dummyTex;
             continue;
@@ -165,6 +164,19 @@ int TexturesLibrary::ProcessTextures(LZMAFile* file, int first, int last)
     return 0;
 }
 
+bool TexturesLibrary::Wanted(int index) const
+{
+    return (m_texFlags[index] & (FLAG_NEEDED | FLAG_EXCLUDED)) == FLAG_NEEDED;
+}
+
+bool TexturesLibrary::AnyToRead() const
+{
+    for (int i = 0; i < m_texNumber; i++)
+        if (Wanted(i) && !IsLoaded(i))
+            return true;
+    return false;
+}
+
 int TexturesLibrary::Refresh(int step)
 {
     const int rc = RefreshStep(step);
@@ -177,9 +189,10 @@ int TexturesLibrary::Refresh(int step)
 int TexturesLibrary::RefreshStep(int step)
 {
     if (step < 0) {
-        // A stream of its own, so a staged refresh in progress keeps its place.
-        LZMAFile* f = LZMAFile::Open(KFile_TexturesLib, 0, 0, false);
-        if (!f)
+        // A stream of its own, so a staged refresh in progress keeps its place;
+        // the file is opened only when a texture is to be read from it.
+        LZMAFile* f = nullptr;
+        if (AnyToRead() && !(f = LZMAFile::Open(KFile_TexturesLib, 0, 0, false)))
             return -1;
         int rc = m_texNumber > 0 ? ProcessTextures(f, 0, m_texNumber - 1) : 0;
         LZMAFile::Close(f);

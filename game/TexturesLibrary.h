@@ -72,6 +72,10 @@ private:
     static bool InRange(u16 id, int range);
     // Refresh without noting a failure.
     int RefreshStep(int step);
+    // Needed and not excluded.
+    bool Wanted(int index) const;
+    // Whether some wanted texture is not loaded yet.
+    bool AnyToRead() const;
     int ProcessTextures(LZMAFile* file, int first, int last);
     // Moves the stream forward to texture i's start: false when it is already past it.
     bool SeekTexture(LZMAFile* file, int i);

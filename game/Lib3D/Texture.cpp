@@ -56,6 +56,8 @@ struct Buffer {
 };
 } // namespace
 
+TTexture::UploadTrace TTexture::s_uploadTrace = nullptr;
+
 TTexture::TTexture(int TexIdx)
     : m_nShiftW(0), m_nShiftH(0), m_dataVram(0), m_paletteVram(0), m_paletteVramBase(0), m_dataMask(nullptr),
       m_flags(0), m_nPalettes(0), m_nPaletteSize(0), m_bInitialised(0), m_format(0), m_glInternalFormat(0),
@@ -171,17 +173,9 @@ int TTexture::LoadPvrtc(const TexRecordReader& in, int code, int width, int heig
     } else {
         GLenum internal = twoBpp ? (alpha ? GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG : GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG)
                                  : (alpha ? GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG : GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG);
-        unsigned name = 0;
-        if (customGenTextures(1, &name) != 0)
-            return TEX_ERR_NO_TEXTURE;
-        m_glTextureName = name;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, name);
         // Only the first level is uploaded.
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, levelSize, data.p);
-        SetFilterAndWrap(nearest);
-        glDisable(GL_TEXTURE_2D);
+        if (CreateCompressedGLTexture(m_glTextureName, width, height, internal, levelSize, data.p, nearest) != 0)
+            return TEX_ERR_NO_TEXTURE;
     }
     if (alpha)
         SetFlag(FLAG_ALPHA);
@@ -200,9 +194,32 @@ int TTexture::CreateGLTexture(unsigned int& glTextureName, unsigned int width, u
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, (GLint)glInternalFormat, (GLsizei)width, (GLsizei)height, 0, glDataFormat,
                  glDataPixelType, data);
+    if (s_uploadTrace)
+        s_uploadTrace((int)width, (int)height, glInternalFormat, glDataFormat, glDataPixelType, 0);
     glTextureName = name;
     SetFilterAndWrap(disableFilter);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return 0;
+}
+
+int TTexture::CreateCompressedGLTexture(unsigned int& glTextureName, int width, int height,
+                                        unsigned int glInternalFormat, int dataSize, const u8* data,
+                                        bool disableFilter)
+{
+    unsigned name = 0;
+    if (customGenTextures(1, &name) != 0) {
+        glTextureName = 0;
+        return -1;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat, width, height, 0, dataSize, data);
+    if (s_uploadTrace)
+        s_uploadTrace(width, height, glInternalFormat, 0, 0, dataSize);
+    glTextureName = name;
+    SetFilterAndWrap(disableFilter);
+    glDisable(GL_TEXTURE_2D);
     return 0;
 }
 

@@ -109,6 +109,11 @@ public:
     static int CreateGLTexture(unsigned int& glTextureName, unsigned int width, unsigned int height,
                                unsigned char* data, unsigned int glInternalFormat, unsigned int glDataFormat,
                                unsigned int glDataPixelType, bool disableFilter);
+    // Uploads the first level of a compressed image (dataSize bytes) into a new
+    // pool name, with the same filtering and wrapping: 0, or -1 when no name is free.
+    static int CreateCompressedGLTexture(unsigned int& glTextureName, int width, int height,
+                                         unsigned int glInternalFormat, int dataSize, const u8* data,
+                                         bool disableFilter);
     // Reads an uncompressed image band by band from `in` straight into a new pool
     // name: no copy of the whole image is ever held. Each band is shown to `sink`
     // (may be null) as it goes up. 0; TEX_ERR_WIDTH when the data ends early; or
@@ -123,7 +128,17 @@ public:
     // Whether the driver takes PVRTC data as it is.
     static bool HasPvrtcSupport();
 
+    // Benchmarks replay what a load handed to the driver: called with each image
+    // a texture or sprite sheet uploads, by its size and formats; compressedSize
+    // is the data's bytes of a compressed image, 0 for an uncompressed one. Null:
+    // no trace.
+    typedef void (*UploadTrace)(int width, int height, unsigned int glInternalFormat, unsigned int glDataFormat,
+                                unsigned int glDataPixelType, int compressedSize);
+    static void SetUploadTrace(UploadTrace trace) { s_uploadTrace = trace; }
+
 private:
+    static UploadTrace s_uploadTrace;
+
     int LoadPvrtc(const TexRecordReader& in, int code, int width, int height, bool nearest);
     int LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest);
 };

@@ -25,7 +25,8 @@ IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
         return nullptr;
     }
     reader->m_ResourceLength = static_cast<s32>(length);
-    reader->m_pCache = new u8[CACHE_SIZE]();
+    // Filled by each refill before it is read: the heap's zeroing is all it gets.
+    reader->m_pCache = new u8[CACHE_SIZE];
     if (!reader->m_pCache) {
         delete reader;
         return nullptr;

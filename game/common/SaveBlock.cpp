@@ -27,7 +27,30 @@ bool ReadU32(FILE* f, u32& v)
     return true;
 }
 
-// Builds the whole file in memory (head fields, then the data) and replaces the old one.
+// True when the file at `path` holds exactly `size` bytes equal to `bytes`.
+bool FileHolds(const char* path, const u8* bytes, size_t size)
+{
+    FILE* f = Osp::Io::OpenGameFile(path, "rb");
+    if (!f)
+        return false;
+    u8 chunk[4096];
+    size_t at = 0;
+    bool same = true;
+    while (same) {
+        const size_t n = fread(chunk, 1, sizeof(chunk), f);
+        same = n <= size - at && memcmp(chunk, bytes + at, n) == 0;
+        at += n;
+        if (n < sizeof(chunk))
+            break;
+    }
+    fclose(f);
+    return same && at == size;
+}
+
+// Builds the whole file in memory (head fields, then the data) and replaces the
+// old one, unless that one already holds the same bytes: a mission load saves
+// the checkpoint its loading state has just saved, and an unchanged file needs
+// no new copy, no flush and no rename.
 int WriteSaveFile(const char* path, const u32* head, int headCount, const void* data, int size)
 {
     u8 file[12 + SAVE_BLOCK_MAX];
@@ -35,7 +58,10 @@ int WriteSaveFile(const char* path, const u32* head, int headCount, const void* 
     for (int i = 0; i < headCount; i++)
         PutU32(file + 4 * i, head[i]);
     memcpy(file + headSize, data, static_cast<size_t>(size));
-    return Osp::Io::WriteGameFileAtomically(path, file, static_cast<size_t>(headSize + size)) == 0 ? 0 : -103;
+    const size_t total = static_cast<size_t>(headSize + size);
+    if (FileHolds(path, file, total))
+        return 0;
+    return Osp::Io::WriteGameFileAtomically(path, file, total) == 0 ? 0 : -103;
 }
 
 // Copies the file at `from` to a new file `to`; false when either does not open or a write fails.

@@ -188,6 +188,30 @@ TEST_F(Skeletal, ExcludedAnimationKeepsNoRootKeys)
     EXPECT_EQ(off.x, 500) << "root key 5 now at index 1";
 }
 
+// An excluded animation's key block is passed over, not kept: the next block
+// still reads from its own place, and a damaged excluded block still fails.
+TEST_F(Skeletal, AnExcludedAnimationsKeyBlockIsCheckedAndPassedOver)
+{
+    SkelObject o = SmallSkeleton();
+    o.animations[1].frames[1] = {Full(0, 0, 300, 4000), Delta(3, 0, 0, -1)};
+    Load(o, {{0}, {}, {}, false});
+    EXPECT_EQ(Smp()->pAniSmp->pAnimations[0].data, nullptr);
+    player->SetAnim(1, CAniMgr::MODE_FORWARD, 0);
+    player->SetFrame(1024);
+    player->BuildFrame();
+    EXPECT_EQ(CAniMgr::pQuats1[1].z, 300);
+    EXPECT_EQ(CAniMgr::pQuats1[2].x, 3);
+    EXPECT_EQ(CAniMgr::pQuats1[2].w, 4095);
+
+    // Animation 0's flags ask for more full keys than its record counts.
+    o.animations[0].frames[1][1] = Full(0, 0, 1, 4096);
+    std::vector<uint8_t> lying = WriteSkeletalObject(o);
+    const size_t sizeField = 4 + 32 + 12; // first animation record's full-key count
+    ASSERT_EQ(lying[sizeField], 4);
+    lying[sizeField] = 3;
+    EXPECT_EQ(animtest::LoadEntry(lying, "flags.bin", std::vector<uint16_t>{0}), nullptr);
+}
+
 TEST_F(Skeletal, SkinnedAndRigidMeshesAndPlaceholders)
 {
     Load(SmallSkeleton());

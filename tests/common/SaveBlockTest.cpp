@@ -1,6 +1,7 @@
 // The save files: framing, every rejection, and replacement that never loses a save.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "GameDirs.h"
 #include "SaveWriter.h"
@@ -164,4 +165,43 @@ TEST_F(SaveBlockTest, InterruptedOrFailedWriteKeepsTheOldSave)
     EXPECT_EQ(DumpBlockToCard(const_cast<char*>(KFile_Save), other.data(), int(other.size())), -103);
     EXPECT_EQ(dirs.Get(KFile_Save), saved);
     ASSERT_EQ(ReadCard(), 0);
+}
+
+// A save of the bytes the file already holds leaves that file as it is (a load
+// saves the checkpoint its loading state has just saved); a file that differs in
+// any way, or is missing, is replaced.
+TEST_F(SaveBlockTest, AFileThatAlreadyHoldsTheSaveIsLeftInPlace)
+{
+    auto dump = [&] { return DumpBlockToCard(const_cast<char*>(KFile_Save), block.data(), int(block.size())); };
+    auto inode = [&] {
+        struct stat st {};
+        return stat(dirs.Host(KFile_Save).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const std::vector<uint8_t> file = datakit::BuildCheckpointFile(block);
+    ASSERT_EQ(dump(), 0);
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    ASSERT_EQ(dump(), 0);
+    EXPECT_EQ(inode(), first) << "the same bytes are not written again";
+    EXPECT_EQ(dirs.Get(KFile_Save), file);
+
+    std::vector<uint8_t> longer = file;
+    longer.push_back(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> onDisk; // empty: no file
+    } cases[] = {
+        {"missing", {}},
+        {"one byte more", longer},
+        {"one byte less", Cut(file, file.size() - 1)},
+        {"one byte changed", Patch(file, file.size() - 1, uint8_t(file.back() ^ 1))},
+    };
+    for (const auto& c : cases) {
+        if (c.onDisk.empty())
+            std::filesystem::remove(dirs.Host(KFile_Save));
+        else
+            dirs.Put(KFile_Save, c.onDisk);
+        ASSERT_EQ(dump(), 0) << c.what;
+        EXPECT_EQ(dirs.Get(KFile_Save), file) << c.what;
+    }
 }

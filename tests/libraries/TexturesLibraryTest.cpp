@@ -10,6 +10,7 @@
 #include "Lib3D/Texture.h"
 #include "GameGlFixture.h"
 #include "common/FileNames.h"
+#include "common/LZMAFile.h"
 
 using namespace datakit;
 
@@ -104,6 +105,31 @@ TEST_F(TexturesLibraryTest, OnlyNeededAndNotExcludedTexturesLoad)
     }
     EXPECT_EQ(Slot(20)->SizeX(), 4);
     EXPECT_EQ(Slot(20)->m_TexIdx, 2); // library index + 1
+}
+
+// A whole refresh opens the library's file only when some texture is to be read
+// from it: a mission load refreshes it many times with nothing new.
+TEST_F(TexturesLibraryTest, ARefreshWithNothingToReadOpensNoFile)
+{
+    Init(Textures(3));
+    static int s_opened;
+    LZMAFile::SetStreamTrace([](const char*, int, bool, unsigned) { ++s_opened; });
+    struct Step {
+        const char* what;
+        u16 need; // 0: nothing newly needed
+        int opened;
+    } steps[] = {{"the first texture", 10, 1}, {"nothing new", 0, 0}, {"a second texture", 20, 1}, {"nothing new", 0, 0}};
+    for (const Step& step : steps) {
+        if (step.need)
+            lib->SetTexFlags(step.need, 1);
+        s_opened = 0;
+        EXPECT_EQ(lib->Refresh(-1), 1001) << step.what;
+        EXPECT_EQ(s_opened, step.opened) << step.what;
+    }
+    LZMAFile::SetStreamTrace(nullptr);
+    EXPECT_TRUE(Loaded(10));
+    EXPECT_TRUE(Loaded(20));
+    EXPECT_FALSE(Loaded(30));
 }
 
 TEST_F(TexturesLibraryTest, StagedRefreshLoadsTwentyPerStep)

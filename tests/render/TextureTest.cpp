@@ -7,6 +7,7 @@
 #include "Lib3DGL/Lib3DGL.h"
 #include "TextureWriter.h"
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -88,6 +89,47 @@ TEST_F(Textures, AllSixFormatsLoadAndDraw)
         EXPECT_NEAR(p.g, 100, c.tolerance) << c.format;
         EXPECT_NEAR(p.b, 40, c.tolerance) << c.format;
     }
+}
+
+// A set upload trace sees each image handed to the driver once, by its size and
+// formats (the benchmark replays them); a PVRTC record goes up decoded where the
+// driver lacks PVRTC.
+TEST_F(Textures, EachUploadIsTracedWithItsSizeAndFormats)
+{
+    static std::vector<std::vector<unsigned>> s_seen;
+    TTexture::SetUploadTrace([](int w, int h, unsigned internal, unsigned format, unsigned type, int compressed) {
+        s_seen.push_back({unsigned(w), unsigned(h), internal, format, type, unsigned(compressed)});
+    });
+    const bool pvrtc = TTexture::HasPvrtcSupport();
+    struct Case {
+        datakit::TextureFormat format;
+        std::vector<unsigned> upload;
+    } cases[] = {
+        {datakit::TEX_PVRTC_4BPP,
+         pvrtc ? std::vector<unsigned>{32, 16, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0, 0, 256}
+               : std::vector<unsigned>{32, 16, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0}},
+        {datakit::TEX_RGBA8888, {32, 16, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0}},
+        {datakit::TEX_RGB565, {32, 16, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0}},
+        {datakit::TEX_RGBA4444, {32, 16, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0}},
+        {datakit::TEX_RGB888, {32, 16, GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 0}},
+    };
+    for (const Case& c : cases) {
+        ByteWriter out;
+        datakit::WriteTextureRecord(out, Solid(32, 16, 200, 100, 40, 255), c.format, false);
+        MemoryRecord rec{out.data()};
+        TTexture tex(7);
+        s_seen.clear();
+        ASSERT_EQ(tex.LoadTex(rec.Reader()), 0) << c.format;
+        EXPECT_EQ(s_seen, std::vector<std::vector<unsigned>>{c.upload}) << c.format;
+    }
+    TTexture::SetUploadTrace(nullptr);
+    s_seen.clear();
+    ByteWriter out;
+    datakit::WriteTextureRecord(out, Solid(32, 16, 200, 100, 40, 255), datakit::TEX_RGB565, false);
+    MemoryRecord rec{out.data()};
+    TTexture untraced(7);
+    ASSERT_EQ(untraced.LoadTex(rec.Reader()), 0);
+    EXPECT_TRUE(s_seen.empty());
 }
 
 // An image larger than one upload band: every band lands on its own rows. Row r

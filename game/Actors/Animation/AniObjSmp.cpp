@@ -69,12 +69,6 @@ int CAniObjSmp::Load(CAniReader& rd, u16* aniStatus, u16 aniStatusNumber, s16* s
         if (rc != 0)
             return rc;
     }
-    // Excluded animations keep no key block.
-    for (int a = 0; a < m_na; ++a)
-        if (IsAniExcluded(a)) {
-            delete[] pAniSmp->pAnimations[a].data;
-            pAniSmp->pAnimations[a].data = nullptr;
-        }
     if (bSpecial)
         DropMeshes(skippedMeshes, nSkippedMeshes);
     return LoadBoxes(rd, bSpecial);
@@ -313,7 +307,7 @@ int CAniObjSmp::ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, con
     }
     int rc = rd.Failed() ? ERR_BAD_DATA : ReadPlaceholders(rd, m, -1);
     for (int a = 0; rc == 0 && a < m_na; ++a)
-        rc = ReadKeyBlock(rd, pAniSmp->pAnimations[a]);
+        rc = ReadKeyBlock(rd, pAniSmp->pAnimations[a], !IsAniExcluded(a));
     return rc;
 }
 
@@ -385,7 +379,7 @@ static int PopCount(u32 v)
     return n;
 }
 
-int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an)
+int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep)
 {
     // A later skinned mesh repeats the blocks: the last one read stays.
     delete[] an.data;
@@ -399,30 +393,38 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an)
     const long keyBytes = frame0 + (long)(an.fCount - 1) * 4 * nb + 4L * an.size;
     if (!rd.Fits(1, (int)(frame0 + later)) || !rd.Fits(1, (int)keyBytes))
         return ERR_BAD_DATA;
-    an.data = new u32[2L * an.fCount + (keyBytes + 3) / 4]();
-    if (!an.data)
-        return -1;
-    u32* offsets = an.data;
-    u32* flags = an.data + an.fCount;
-    u8* keys = reinterpret_cast<u8*>(an.data + 2 * an.fCount);
-    offsets[0] = 0;
-    flags[0] = 0xFFFFFFFFu;
-    if (!rd.Read(keys, frame0))
+    // An excluded animation's block is walked and checked as a kept one's, but
+    // not stored: no block is allocated only to be freed at the end of the load.
+    u32* offsets = nullptr;
+    u32* flags = nullptr;
+    u8* keys = nullptr;
+    if (keep) {
+        an.data = new u32[2L * an.fCount + (keyBytes + 3) / 4];
+        if (!an.data)
+            return -1;
+        offsets = an.data;
+        flags = an.data + an.fCount;
+        keys = reinterpret_cast<u8*>(an.data + 2 * an.fCount);
+        offsets[0] = 0;
+        flags[0] = 0xFFFFFFFFu;
+    }
+    if (!(keep ? rd.Read(keys, frame0) : rd.Skip(frame0)))
         return ERR_BAD_DATA;
     long pos = frame0;
-    // A frame is its flag word, 4 bytes per bone, and 4 more per full key: the
-    // first two parts come in one read, as frames are many and mostly deltas.
-    u8 head[4 + 4 * CAniMgr::MAX_BONES];
+    // A frame is its flag word, then 4 bytes per bone and 4 more per full key,
+    // read straight into their place.
     for (int f = 1; f < an.fCount; ++f) {
-        if (!rd.Read(head, 4 + 4 * nb))
+        const u32 flag = rd.U32();
+        if (rd.Failed())
             return ERR_BAD_DATA;
-        flags[f] = (u32)head[0] | ((u32)head[1] << 8) | ((u32)head[2] << 16) | ((u32)head[3] << 24);
-        const int bytes = 4 * nb + 4 * PopCount(flags[f] & FlagMask(nb));
+        const int bytes = 4 * nb + 4 * PopCount(flag & FlagMask(nb));
         if (pos + bytes > keyBytes)
             return ERR_BAD_DATA;
-        offsets[f] = (u32)pos;
-        std::memcpy(keys + pos, head + 4, 4 * nb);
-        if (!rd.Read(keys + pos + 4 * nb, bytes - 4 * nb))
+        if (keep) {
+            flags[f] = flag;
+            offsets[f] = (u32)pos;
+        }
+        if (!(keep ? rd.Read(keys + pos, bytes) : rd.Skip(bytes)))
             return ERR_BAD_DATA;
         pos += bytes;
     }

@@ -49,7 +49,8 @@ private:
     int ReadRigid(CAniReader& rd, ANIOBJ_MESHES& m, int index);
     int ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, const u8* marks);
     int ReadPlaceholders(CAniReader& rd, ANIOBJ_MESHES& m, int index);
-    int ReadKeyBlock(CAniReader& rd, ANIMATION& an);
+    // keep: stored in an.data; else only walked through (an excluded animation).
+    int ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep);
     int BuildCharMeshStruct(const ANIOBJ_MESHES& m);
     void DropMeshes(const s16* skippedMeshes, int nSkippedMeshes);
     int LoadBoxes(CAniReader& rd, bool bSpecial);

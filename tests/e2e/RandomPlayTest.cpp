@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -50,9 +51,10 @@ int Setting(const char* name, int fallback)
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// Wall-clock seconds a run may take before it counts as hung: generous for the
-// sanitizer build on a loaded machine.
-enum { HANG_SECONDS = 300, CI_FRAMES = 2000, CI_SEED = 65 };
+// A run hangs when it spins for more processor seconds than a sanitizer build's
+// run needs many times over, or waits for more wall-clock seconds than a loaded
+// machine needs (and less than the test runner allows a test).
+enum { SPIN_SECONDS = 300, WAIT_SECONDS = 540, CI_FRAMES = 2000, CI_SEED = 65 };
 
 struct RandomPlay : ::testing::TestWithParam<Start> {};
 
@@ -83,11 +85,13 @@ TEST_P(RandomPlay, NoSanitizerReportCrashOrHang)
         std::ofstream(dir / "input.txt") << script;
         const std::string args = "--headless --home " + (dir / "home").string() + " --frames " +
                                  std::to_string(frames) + " --input " + (dir / "input.txt").string();
-        const GameRun run = e2e::RunGame("timeout -k 10 " + std::to_string(HANG_SECONDS), QV_GAME_BINARY, args,
-                                         dir / "log.txt");
+        const GameRun run = e2e::RunGame("ulimit -t " + std::to_string(SPIN_SECONDS) + " && timeout -k 10 " +
+                                             std::to_string(WAIT_SECONDS),
+                                         QV_GAME_BINARY, args, dir / "log.txt");
         const bool reported = run.log.find("Sanitizer") != std::string::npos ||
                               run.log.find("runtime error") != std::string::npos;
-        const bool hung = run.exitCode == 124 || run.exitCode == 137;
+        // timeout's own code, or the game killed by its processor limit or by timeout.
+        const bool hung = run.exitCode == 124 || run.exitCode == 128 + SIGXCPU || run.exitCode == 128 + SIGKILL;
         if (run.exitCode == 0 && !reported) {
             fs::remove_all(dir);
             continue;

@@ -159,7 +159,7 @@ int ASpriteKiv::loadSprite(const char* name, const char* resPath, bool loadImage
             m = {U16(p), U16(p + 2), U16(p + 4), U16(p + 6), U16(p + 8)};
         });
     if (result != 0) {
-        trace(0, "loadSprite_0_LoadModules fffffff\n");
+        KivLogDamaged(descPath, "its pictures are not drawn");
         return result;
     }
 
@@ -173,7 +173,7 @@ int ASpriteKiv::loadSprite(const char* name, const char* resPath, bool loadImage
             f = {U16(p), U16(p + 2), S16(p + 4), S16(p + 6), S16(p + 8), S16(p + 10)};
         });
     if (result != 0) {
-        trace(0, "loadSprite_1_LoadFrames fffffff\n");
+        KivLogDamaged(descPath, "its pictures are not drawn");
         return result;
     }
 
@@ -189,7 +189,7 @@ int ASpriteKiv::loadSprite(const char* name, const char* resPath, bool loadImage
         nAnims = count;
     }
     if (result != 0) {
-        trace(0, "loadSprite_2_LoadAnim fffffff\n");
+        KivLogDamaged(descPath, "its pictures are not drawn");
         return result;
     }
 

@@ -85,9 +85,12 @@ bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info)
     if (!resPath || snprintf(path, sizeof(path), "%s/kivdata", resPath) >= (int)sizeof(path))
         return false;
     Osp::Io::File f;
-    if (Osp::Base::IsFailed(f.Construct(path, "rb", false)) || !ReadField(f, info.game, 5) ||
-        !ReadField(f, info.version, 6) || !KivReadU8(&f, info.languages))
+    if (Osp::Base::IsFailed(f.Construct(path, "rb", false)))
         return false;
+    if (!ReadField(f, info.game, 5) || !ReadField(f, info.version, 6) || !KivReadU8(&f, info.languages)) {
+        KivLogDamaged(path, "the game's information is not sent");
+        return false;
+    }
     // Only a language the file lists has a code; any other gets none.
     if (langIndex >= 0 && langIndex < info.languages &&
         !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)) &&

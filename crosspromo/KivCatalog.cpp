@@ -99,6 +99,8 @@ void cKiv::ReadConfig()
     Osp::Io::File* f = openFile("KivConfig");
     int32_t count = 0;
     if (!f || !ReadVersion(f) || !KivReadS32(f, count) || count < 0 || count > MAX_GAMES) {
+        if (f)
+            KivLogDamaged("KivConfig", "the catalogue holds no game");
         delete f;
         return;
     }
@@ -150,6 +152,8 @@ void cKiv::ReadConfig()
         game->SetFileName(name);
         _allGamesCount = i + 1;
     }
+    if (_allGamesCount < count)
+        KivLogDamaged("KivConfig", "the catalogue holds only the games before the damage");
     delete f;
 }
 

@@ -126,6 +126,8 @@ void KivGame::ReadPackIndex()
     Osp::Io::File* f = openFile("textures");
     int32_t count = 0;
     if (!f || !KivReadS32(f, count) || count <= 0 || count > MAX_PACKS) {
+        if (f)
+            KivLogDamaged("textures", "no game's cover or titles are shown from it");
         delete f;
         return;
     }
@@ -145,6 +147,8 @@ void KivGame::ReadPackIndex()
         p.posInFile = pos;
         s_packCount++;
     }
+    if (s_packCount < count)
+        KivLogDamaged("textures", "only the games indexed before the damage show their cover and titles");
     delete f;
 }
 
@@ -268,6 +272,7 @@ void KivGame::LoadRes()
          ReadPackageText(f, m_description);
     delete f;
     if (!ok) {
+        KivLogDamaged(m_filePackIndex >= 0 ? "textures" : m_fileName, "a game's cover and titles are not shown");
         m_isAvailable = m_isUpdated = false;
         return;
     }

@@ -168,8 +168,11 @@ UIImage* loadImageFromFile(const char* fileName)
 {
     Osp::Io::File file;
     UIImage* img = nullptr;
-    if (fileName && !Osp::Base::IsFailed(file.Construct(fileName, "rb", false)))
+    if (fileName && !Osp::Base::IsFailed(file.Construct(fileName, "rb", false))) {
         img = getPNG(&file);
+        if (!img)
+            KivLogDamaged(fileName, "the picture is not drawn");
+    }
     return MakeTexture(img);
 }
 

@@ -7,6 +7,7 @@
 #include "crosspromo/Memory.h"
 #include "crosspromo/cKiv.h"
 #include "osp/Io.h"
+#include "osp/Log.h"
 #include "osp/System.h"
 
 int getCurrTimeMs()
@@ -291,6 +292,16 @@ Osp::Io::File* openFile(const char* name)
         delete f;
     }
     return nullptr;
+}
+
+void KivLogDamaged(const char* nameOrPath, const char* consequence)
+{
+    char path[KIV_PATH_SIZE];
+    snprintf(path, sizeof(path), "%s", nameOrPath ? nameOrPath : "");
+    for (int pass = 0; pass < 2 && Osp::Io::IsPlainFileName(nameOrPath, KIV_PATH_SIZE); pass++)
+        if (GetFileName(nameOrPath, pass == 0, path, sizeof(path)) && Osp::Io::GameFileExists(path))
+            break;
+    AppLog("Warning: the cross-promotion file \"%s\" is damaged, cut short or unreadable; %s", path, consequence);
 }
 
 bool fileExists(const char* name)

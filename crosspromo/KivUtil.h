@@ -71,6 +71,9 @@ bool getSaveFileName(const char* name, char* p, size_t size);
 // caller deletes the file. Null when neither holds it.
 Osp::Io::File* openFile(const char* name);
 bool fileExists(const char* name);
+// Names in the log a file of the library that is there but does not read, and what
+// goes missing with it. A plain name is named where openFile finds it.
+void KivLogDamaged(const char* nameOrPath, const char* consequence);
 // Reads an s32 length, then that many bytes into buff (at most capacity): false for a
 // cut file or a length outside 0..capacity.
 bool bufferFromFile(Osp::Io::File* f, char* buff, int capacity, int* len);

@@ -8,6 +8,7 @@
 #include "crosspromo/Memory.h"
 #include "crosspromo/cKiv.h"
 #include "osp/Base.h"
+#include "osp/Io.h"
 
 uint16_t* KivcStr::_StrMgr_Packs;
 uint32_t* KivcStr::_StrMgr_Offsets;
@@ -71,8 +72,11 @@ int KivcStr::LoadTexts(int language)
     if (!GetFileName("strings.bar", path, sizeof(path)))
         return 0;
     KivResLib* pack = KivResLib::Open(path, -1, 0, false);
-    if (!pack)
+    if (!pack) {
+        if (Osp::Io::GameFileExists(path))
+            KivLogDamaged(path, "the catalogue's texts are not shown");
         return 0;
+    }
     int ok = 0;
     char* text = nullptr;
     if (pack->ReadFile(text, textEntry)) {
@@ -103,6 +107,8 @@ int KivcStr::LoadTexts(int language)
         }
     }
     KivResLib::Close(pack);
+    if (!ok)
+        KivLogDamaged(path, "the catalogue's texts are not shown");
     return ok;
 }
 

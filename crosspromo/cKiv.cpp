@@ -240,6 +240,8 @@ bool cKiv::InitKivData()
             s_kivDataLang[2] = '\0';
         }
     }
+    if (f && !ok)
+        KivLogDamaged("kivdata", "the catalogue's link is built with empty game and language codes");
     delete f;
     if (!ok) {
         s_kivDataGame[0] = s_kivDataVersion[0] = s_kivDataLang[0] = '\0';

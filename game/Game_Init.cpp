@@ -14,8 +14,10 @@
 #include "Storage/StorageMgr.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/UpdatableTexture.h"
+#include "common/FileNames.h"
 #include "common/LZMAFile.h"
 #include "common/StringManager.h"
+#include "osp/Log.h"
 #include "src/Quorvans_Delmar.h"
 
 #include <cstdio>
@@ -66,7 +68,10 @@ bool cGame::InitAppData()
     _nFrameCounter = 0;
     pLevel = nullptr;
     pSprites = nullptr;
-    LoadCharMap(0, 0);
+    if (LoadCharMap(0, 0) != 0)
+        AppLog("Warning: the character map of \"%s\" does not load; letters that only it maps (the Japanese ones) "
+               "are not drawn",
+               KFile_Data);
     m_lib3D = nullptr;
     pSoundManager = nullptr;
     DisableKeys(0, true);

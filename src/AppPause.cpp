@@ -3,6 +3,7 @@
 #include "src/Quorvans_Delmar.h"
 
 #include "Game.h"
+#include "GameStates/StateCall.h"
 #include "GameStates/gxGameState.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "Sound/SoundManager.h"
@@ -64,7 +65,7 @@ extern "C" void GameResume()
         if (TopIsMissionOrMinigame())
             g_pGame->m_bPushIngameMenu = true;
         if (gxGameState* top = g_pGame->CurrentState())
-            top->Resume();
+            ResumeState(top);
     }
     m_bIsAppPaused = false;
     noInterrupts = 0;

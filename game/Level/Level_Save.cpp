@@ -21,6 +21,8 @@
 #include "Lib3D/Lib3D.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Storage/StorageMgr.h"
+#include "common/FileNames.h"
+#include "common/SaveBlock.h"
 #include "osp/Log.h"
 
 namespace {
@@ -354,7 +356,9 @@ int Level::LoadGame()
     }
     const char* refused = ReadCheckpoint(p);
     if (refused) {
-        AppLogException("The checkpoint does not fit this mission (%s); the mission starts from its start", refused);
+        AppLogException("The checkpoint in \"%s\" does not fit this mission (%s); the mission starts from its start",
+                        KFile_Save, refused);
+        KeepDamagedSave(KFile_Save);
         if (fresh && !snapshot.Overflowed()) {
             snapshot.SetStoredSize(snapshot.Size());
             snapshot.Reset();

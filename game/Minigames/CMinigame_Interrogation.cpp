@@ -12,6 +12,7 @@
 #include "common/FileHeader.h"
 #include "common/FileNames.h"
 #include "common/LZMAFile.h"
+#include "osp/Log.h"
 
 #include <cstring>
 
@@ -114,8 +115,12 @@ int CMinigameInterrogation::LoadConfiguration(int config)
     u8 count = 0;
     int rc = ReadConfiguration(KFile_Interrogation, config, Minigame::GetSprite(MINIGAME_SLOT_INTERROGATION), time,
                                m_circleSettings, count);
-    if (rc != CFG_OK)
+    if (rc != CFG_OK) {
+        AppLog("Warning: configuration %d of \"%s\" does not load (error %d); the interrogation cannot start and "
+               "ends as a failure",
+               config, KFile_Interrogation, rc);
         return rc;
+    }
     m_minigameTime = time;
     m_numCircles = count;
     return CFG_OK;

@@ -102,10 +102,8 @@ bool SameGameFiles(const char* a, const char* b)
 
 enum { MAX_DAMAGED_COPIES = 10 };
 
-// A save file that is there but does not read is taken as no save, and the game
-// soon writes a new one over it: its bytes are first kept in a file of their own
-// beside it ("<name>.damaged", or "<name>.damaged.N" when that one holds other
-// bytes), and a warning names that file.
+} // namespace
+
 void KeepDamagedSave(const char* path)
 {
     char copy[Osp::Io::MAX_GAME_PATH];
@@ -126,8 +124,6 @@ void KeepDamagedSave(const char* path)
     }
     AppLog("Warning: the save file \"%s\" is damaged and is read as no save; its bytes could not be kept", path);
 }
-
-} // namespace
 
 int DumpBlockToCard(void* path, void* data, int size)
 {

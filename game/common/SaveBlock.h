@@ -25,3 +25,9 @@ int WriteBlockToFile(const void* path, void* data, int size);
 int ReadBlockFromFile(const void* path, void* buffer, int* length = nullptr);
 
 int DeleteSaveFile(const void* path);
+
+// A save file that is there but does not read, or whose content the game refuses,
+// is taken as no save, and the game soon writes a new one over it: its bytes are
+// first kept in a file of their own beside it ("<name>.damaged", or
+// "<name>.damaged.N" when that one holds other bytes), and a warning names that file.
+void KeepDamagedSave(const char* path);

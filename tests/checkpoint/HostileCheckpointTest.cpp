@@ -1,9 +1,12 @@
 // Checkpoints that do not fit the mission they are loaded into: every count and
 // index is checked against the live mission, the checkpoint is refused, the
-// continue point cleared, and nothing is written past a table.
+// continue point cleared, the refused save file kept beside it, and nothing is
+// written past a table.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "Actors/Hero/CActorHero.h"
 #include "CPlayerProfile.h"
@@ -12,6 +15,7 @@
 #include "Level/Level.h"
 #include "RigidWorld/RigidWorld.h"
 #include "Storage/StorageMgr.h"
+#include "common/FileNames.h"
 
 using namespace qvtest;
 
@@ -37,6 +41,12 @@ std::vector<uint8_t> MarkedCheckpoint()
     w.level->objectives[0] = {OBJECTIVE_MARK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     w.level->SaveGame(0, 0);
     return w.DecodedPack0();
+}
+
+std::vector<uint8_t> HostBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct Hostile {
@@ -78,9 +88,15 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
         CheckpointWorld w;
         ASSERT_TRUE(w.ok());
         w.PutDecodedPack0(bad);
+        // The player's save file holds it behind a good checksum.
+        ASSERT_EQ(w.storage->SaveToFile(), 0);
+        const std::vector<uint8_t> saved = HostBytes(w.world->Host(KFile_Save));
+        ASSERT_FALSE(saved.empty());
         ASSERT_TRUE(w.game->m_pPlayerProfile->CanContinue());
         const Vector3d start = w.hero->position;
         EXPECT_EQ(w.level->LoadGame(), Level::LOAD_REJECTED);
+        // Its bytes are kept beside it before the game writes the next save over it.
+        EXPECT_EQ(HostBytes(w.world->Host(std::string(KFile_Save) + ".damaged")), saved);
         // Whatever was read before the refusal is undone.
         EXPECT_EQ(w.level->m_rw_adjustement_num, 0);
         EXPECT_TRUE(w.level->pRigidWorld->GetAABox(

@@ -117,4 +117,30 @@ TEST_F(FrontEndRun, ChoosesALanguageAndSetsTheEffectsVolume)
     Platform::Configure(Platform::Config());
 }
 
+// A finger held on the sound screen's Back while the game goes to the background:
+// the return completes the Back, and the screen closed by its own resume must not
+// be used after it is gone (the sanitizer build reports any such use).
+TEST_F(FrontEndRun, BackHeldThroughTheBackgroundClosesTheSoundScreenOnReturn)
+{
+    enum { HOLD_BACK = 350, BACKGROUND = 360, FOREGROUND = 380, RELEASE = 400, SEE_OPTIONS = 420, QUIT_NOW = 440 };
+    std::string script;
+    script += Tap(CHOOSE_ENGLISH, 244, 49 + 18);
+    script += Tap(OPEN_OPTIONS, 35, 285);
+    script += Tap(OPEN_SOUND, 244, 90 + 2 * 45 + 18);
+    script += std::to_string(HOLD_BACK) + " down 0 " + At(54, 307) + "\n";
+    script += std::to_string(BACKGROUND) + " background\n";
+    script += std::to_string(FOREGROUND) + " foreground\n";
+    script += std::to_string(RELEASE) + " up 0 " + At(54, 307) + "\n";
+    script += std::to_string(QUIT_NOW) + " quit\n";
+
+    std::string log;
+    ASSERT_EQ(RunGame(script, log), 0) << log;
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    // The title row shows "Options" again, as before the sound screen opened.
+    auto title = [&](int frame) { return Frame(frame).BrightPixels(0, 28 * 480 / 320, 800, 24 * 480 / 320); };
+    const int options = title(OPEN_SOUND - 10);
+    EXPECT_NE(title(HOLD_BACK), options) << "the sound screen's own title";
+    EXPECT_EQ(title(SEE_OPTIONS), options);
+}
+
 } // namespace

@@ -21,6 +21,10 @@ void RecordingState::Note(const std::string& what)
 int RecordingState::Create()
 {
     Note("create");
+    if (popInCreate) {
+        pGame->PopState();
+        Note("after pop");
+    }
     return 0;
 }
 
@@ -49,6 +53,10 @@ void RecordingState::Render()
 void RecordingState::Resume()
 {
     Note("resume");
+    if (popInResume) {
+        pGame->PopState();
+        Note("after pop");
+    }
     gxMenu::Resume();
 }
 

@@ -35,6 +35,9 @@ public:
     // What the state does in its own Update or touch-down: replace itself, when set.
     gxGameState* replaceWithInUpdate = nullptr;
     gxGameState* replaceWithOnTouch = nullptr;
+    // Pops itself in its own Create or Resume, then goes on (noted "after pop").
+    bool popInCreate = false;
+    bool popInResume = false;
     static int s_live;
 
 private:

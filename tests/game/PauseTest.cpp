@@ -25,6 +25,25 @@ private:
     int m_kind;
 };
 
+// The return from the background resumes the top state, which may pop itself (a
+// held Back completed): it is deleted once its resume has returned.
+TEST_F(PauseTest, ATopThatPopsItselfOnTheReturnLivesUntilItsResumeEnds)
+{
+    game->ClearStateStack();
+    std::vector<std::string> log;
+    game->PushState(new RecordingState(&log, "a"));
+    RecordingState* b = new RecordingState(&log, "b");
+    game->PushState(b);
+    b->popInResume = true;
+    GamePause();
+    GameResume();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "b:create", "b:resume", "b:release", "a:resume", "a:leave 0",
+                                             "b:after pop"}));
+    EXPECT_EQ(game->_nStateIndex, 0);
+    EXPECT_EQ(RecordingState::s_live, 1);
+    game->ClearStateStack();
+}
+
 TEST_F(PauseTest, InterruptionsNestAndOnlyTheLastResumeRuns)
 {
     struct Case {

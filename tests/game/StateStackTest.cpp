@@ -49,6 +49,40 @@ TEST_F(GameTest, ChangeStateReleasesTheTopAndKeepsTheRest)
     EXPECT_EQ(RecordingState::s_live, 0);
 }
 
+// A state that pops itself inside a call from the stack (its Create, the resume
+// after the state above it goes) is deleted only once that call has returned.
+TEST_F(GameTest, AStatePoppedInItsOwnCreateOrResumeLivesUntilTheCallReturns)
+{
+    const struct {
+        const char* name;
+        bool inCreate;
+        Log expected;
+    } cases[] = {
+        {"create", true, {"a:create", "b:create", "b:release", "a:resume", "a:leave 0", "b:after pop"}},
+        {"resume", false,
+         {"a:create", "b:create", "c:create", "c:release", "b:resume", "b:release", "a:resume", "a:leave 0",
+          "b:after pop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->ClearStateStack();
+        Log log;
+        game->PushState(new RecordingState(&log, "a"));
+        RecordingState* b = new RecordingState(&log, "b");
+        b->popInCreate = c.inCreate;
+        b->popInResume = !c.inCreate;
+        game->PushState(b);
+        if (!c.inCreate) {
+            game->PushState(new RecordingState(&log, "c"));
+            game->PopState();
+        }
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(game->_nStateIndex, 0);
+        EXPECT_EQ(RecordingState::s_live, 1) << "the popped state is gone once its call returned";
+        game->ClearStateStack();
+    }
+}
+
 // Every way of asking the stack for something it cannot do ends on the error state alone.
 TEST_F(GameTest, ImpossibleRequestsShowTheErrorState)
 {

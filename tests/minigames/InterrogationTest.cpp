@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
+#include "LogCapture.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "MinigameTestSupport.h"
 #include "MinigameWriter.h"
@@ -212,14 +213,28 @@ TEST_F(Interrogation, EveryCircleHitInTurnWinsAndTheResultScreenEndsTheState)
     EXPECT_EQ(game->m_bMustSwitchPalettes, 1);
 }
 
-TEST_F(Interrogation, AnUnreadableConfigurationEndsTheStateAsAFailure)
+TEST_F(Interrogation, AnUnreadableConfigurationIsNamedAndEndsTheStateAsAFailure)
 {
-    world->Put(KFile_Interrogation, {1, 0});
-    game->PushState(new CMinigameInterrogation(1));
-    ASSERT_NE(Top(), nullptr);
-    EXPECT_TRUE(Top()->m_bConfigFailed);
-    Frame(240, 160);
-    EXPECT_EQ(game->CurrentState(), nullptr);
+    const std::vector<uint8_t> good = datakit::BuildInterrogationConfigs(Configs());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"a broken table", {1, 0}},
+        {"zero length", {}},
+        {"cut in the last entry", std::vector<uint8_t>(good.begin(), good.end() - 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Put(KFile_Interrogation, c.bytes);
+        LogCapture log;
+        game->PushState(new CMinigameInterrogation(2));
+        ASSERT_NE(Top(), nullptr);
+        EXPECT_TRUE(Top()->m_bConfigFailed);
+        EXPECT_EQ(log.LinesWith({KFile_Interrogation, "cannot start"}), 1) << log.All();
+        Frame(240, 160);
+        EXPECT_EQ(game->CurrentState(), nullptr);
+    }
 }
 
 TEST_F(Interrogation, TheHelpIconOpensThePromptOnlyOutsideTheTutorial)

@@ -214,8 +214,8 @@ int LoadPackage(Env& env, const Bytes& bytes)
 const Limits kWhole = { 4096, 4096, 80 };
 
 const Kind<Env> kKinds[] = {
-    { "KivConfig", Config, LoadConfig, kWhole },
-    { "KivPackIndex", Textures, LoadTextures, kWhole },
+    { "KivConfig", Config, LoadConfig, kWhole, "/Res/kiv/KivConfig" },
+    { "KivPackIndex", Textures, LoadTextures, kWhole, "/Res/kiv/textures" },
     { "KivDemoData", DemoData, LoadDemoData },
 };
 

@@ -191,8 +191,8 @@ const Limits kWhole = { 4096, 4096, 80 };
 
 const Kind<Env> kKinds[] = {
     { "KivPack", Pack, LoadPack, kWhole },
-    { "KivStrings", Strings, LoadStrings },
-    { "KivData", KivData, LoadKivData, kWhole },
+    { "KivStrings", Strings, LoadStrings, {}, "/Res/kiv/strings.bar" },
+    { "KivData", KivData, LoadKivData, kWhole, "/Res/kiv/kivdata" },
     { "KivDate", Date, LoadDate, kWhole },
     { "KivUnicodeText", UnicodeText, LoadUnicodeText, kWhole },
     { "KivRgbPng", RgbPng, LoadPng },

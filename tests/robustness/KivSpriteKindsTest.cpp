@@ -146,8 +146,8 @@ int LoadFont(Env& env, const Bytes& bytes)
 }
 
 const Kind<Env> kKinds[] = {
-    {"KivSprite", SpriteFixture, LoadSprite},
-    {"KivFont", FontFixture, LoadFont},
+    {"KivSprite", SpriteFixture, LoadSprite, {}, "/Res/kiv/s/sprite.bsprite"},
+    {"KivFont", FontFixture, LoadFont, {}, "/Res/kiv/s/sprite.bsprite"},
 };
 [[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);
 

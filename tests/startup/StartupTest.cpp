@@ -1,10 +1,13 @@
 #include "StartupFixture.h"
 
+#include "BarWriter.h"
 #include "ByteWriter.h"
 #include "CPlayerProfile.h"
 #include "SaveWriter.h"
+#include "SpriteWriter.h"
 #include "GameStates/GS_Error.h"
 #include "LoadFailure.h"
+#include "LogCapture.h"
 #include "GameStates/GS_NewLogo.h"
 #include "Level/Level.h"
 #include "Sound/SoundManager.h"
@@ -192,6 +195,35 @@ TEST_F(StartupSequence, FailingStepShowsTheErrorStateOnce)
         EXPECT_EQ(below->m_nLoadStep, c.failingStep);
         StopGame();
         std::filesystem::rename(kept, removed);
+    }
+}
+
+// A damaged character map is named in the log, and the start goes on to the
+// menus without it.
+TEST_F(StartupSequence, ADamagedCharacterMapIsNamedAndTheStartGoesOn)
+{
+    const std::vector<uint8_t> good = datakit::BuildBar({datakit::BuildCharMapEntry({32, 65, 66})});
+    std::vector<uint8_t> pastTheEnd = good;
+    pastTheEnd[2 + 4 + 1] ^= 0x40; // the entry's end offset far past the file
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"zero length", {}},
+        {"cut in its entry", std::vector<uint8_t>(good.begin(), good.end() - 3)},
+        {"an entry past the end", pastTheEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        datakit::WriteFile(ResPath("data.bar"), c.bytes);
+        LogCapture log;
+        StartGame();
+        EXPECT_EQ(log.LinesWith({"character map", "\"/Res/data.bar\" does not load"}), 1) << log.All();
+        Run();
+        EXPECT_EQ(Loading(), nullptr);
+        EXPECT_NE(game->CurrentState(), (gxGameState*)game->_pErrorState);
+        EXPECT_NE(game->CurrentState(), nullptr);
+        StopGame();
     }
 }
 

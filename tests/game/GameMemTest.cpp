@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../hero/FailingAlloc.h"
+#include "../support/LogCapture.h"
 #include "Game_Mem.h"
 #include "Storage/StorageMgr.h"
 #include "platform/Platform.h"
@@ -148,23 +149,6 @@ TEST(GameMemory, TheTextureRegistryStartsEmptyAndNothingFillsIt)
     EXPECT_TRUE(g_textures->empty());
 }
 
-std::vector<std::string>* s_log = nullptr;
-
-// The log lines written while it lives.
-struct LogCapture {
-    LogCapture()
-    {
-        s_log = &lines;
-        Platform::SetLogSink([](const char* line) { s_log->push_back(line); });
-    }
-    ~LogCapture()
-    {
-        Platform::SetLogSink(nullptr);
-        s_log = nullptr;
-    }
-    std::vector<std::string> lines;
-};
-
 TEST(GameMemory, TheDebugEntryPointsWriteAndHoldNothing)
 {
     LogCapture log;
@@ -174,7 +158,7 @@ TEST(GameMemory, TheDebugEntryPointsWriteAndHoldNothing)
     CheckTestBytes();
     PrintMemoryStats();
     EXPECT_EQ(GetGameHeapStats().inUse, before.inUse);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(GameMemory, TheRuntimeMemoryValueIsReadOrTheFailureLogged)
@@ -184,18 +168,18 @@ TEST(GameMemory, TheRuntimeMemoryValueIsReadOrTheFailureLogged)
     Platform::SetAvailableMemory(123456789);
     EXPECT_EQ(GetRuntimeInformation(Osp::Base::String("AvailableMemory")), Osp::Base::E_SUCCESS);
     EXPECT_EQ(available_Mem, 123456789);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 
     struct {
         const char* key;
         Osp::Base::result error;
     } failures[] = { { "IsCharging", Osp::Base::E_INVALID_ARG }, { "NoSuchValue", Osp::Base::E_OBJ_NOT_FOUND } };
     for (const auto& f : failures) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(GetRuntimeInformation(Osp::Base::String(f.key)), f.error) << f.key;
         EXPECT_EQ(available_Mem, 123456789) << f.key << ": the last value is kept";
-        ASSERT_EQ(log.lines.size(), 1u) << f.key;
-        EXPECT_NE(log.lines[0].find("MyRuntimeInfo: To get a value is failed"), std::string::npos) << f.key;
+        ASSERT_EQ(log.Lines().size(), 1u) << f.key;
+        EXPECT_NE(log.Lines()[0].find("MyRuntimeInfo: To get a value is failed"), std::string::npos) << f.key;
     }
     Platform::SetAvailableMemory(platformDefault);
 }

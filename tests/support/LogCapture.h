@@ -34,6 +34,8 @@ public:
         }
         return n;
     }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    void Clear() { m_lines.clear(); }
     std::string All() const
     {
         std::string s;

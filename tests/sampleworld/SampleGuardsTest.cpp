@@ -18,12 +18,16 @@
 #include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Clothes.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/CAlarmManager.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "HeroModelWriter.h"
+#include "Lib3D/GX_Math.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
 #include "NpcCombatSupport.h"
@@ -296,6 +300,58 @@ TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
     for (int k = 0; k < Npcs(); ++k)
         standing += Npc(k)->m_actorType == NPC_KIND_GUARD && !Npc(k)->IsDying();
     EXPECT_EQ(standing, 2);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// A player who only walks up to the first guard and does not strike: the guard
+// fights him with his paired blow from the distance the pair is laid out for,
+// every loss of health is one of those blows landing, and the companion who
+// follows stays beside the hero, never inside him. NPCs live only near the hero,
+// as the drawing marks them.
+TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
+{
+    enum { WALK_UNTIL_CM = 300, FIGHT_FRAMES = 500, BLOW_DAMAGE = 10, PAIR_SLACK_CM = 4, BODY_CM = 60 };
+    H* guard = PatrolGuard();
+    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(companion, nullptr);
+    CActorHero* hero = level->HeroActor();
+    cGame* game = world.game;
+    if (!game->m_pInputJoystick)
+        game->m_pInputJoystick = new CInputJoystick(120, 360, 0, true);
+    auto dist = [](const CActor* a, const CActor* b) { return (int)FSqrtI((unsigned)Dist2(a, b)); };
+
+    int attacks = 0, blows = 0, frame = 0;
+    bool wasAttacking = false;
+    for (; frame < FIGHT_FRAMES; ++frame) {
+        for (int i = 0; i < Npcs(); ++i) {
+            const int dx = Npc(i)->position.x - hero->position.x;
+            Npc(i)->m_IsVisible = dx <= 1600 && dx >= -1600;
+        }
+        // The stick held toward the guard until he is a few metres away, then let go.
+        game->_keysCurrent = attacks == 0 && dist(hero, guard) > WALK_UNTIL_CM ? (int)Key_RIGHT : 0;
+        const int health = hero->GetHealthPoints();
+        level->update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+
+        const bool attacking = guard->m_state == HumanState::COMBAT_ATTACK;
+        if (attacking && !wasAttacking) {
+            ++attacks;
+            EXPECT_EQ(guard->m_subState, ATTACK_1) << "frame " << frame;
+            EXPECT_EQ(hero->m_opponent, guard) << "frame " << frame;
+            EXPECT_NEAR(dist(hero, guard), CActorHero::RightDistance(ATTACK_1), PAIR_SLACK_CM) << "frame " << frame;
+        }
+        wasAttacking = attacking;
+        if (hero->GetHealthPoints() != health) {
+            ++blows;
+            EXPECT_TRUE(attacking) << "health lost with no blow, frame " << frame;
+            EXPECT_EQ(health - hero->GetHealthPoints(), BLOW_DAMAGE) << "frame " << frame;
+        }
+        EXPECT_GE(dist(hero, companion), BODY_CM) << "the companion inside the hero, frame " << frame;
+    }
+    EXPECT_GE(attacks, 3) << "the guard keeps on fighting";
+    EXPECT_GE(blows, attacks - 1) << "his blows land";
+    EXPECT_GT(hero->GetHealthPoints(), 0);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

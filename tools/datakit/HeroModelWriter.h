@@ -27,9 +27,6 @@ enum {
     HERO_PLACEHOLDERS = 14
 };
 
-// Walking and running speeds of the root motion (centimetres per second).
-enum { HERO_WALK_CM_PER_S = 150, HERO_RUN_CM_PER_S = 500, HERO_SLOW_WALK_CM_PER_S = 100 };
-
 struct HeroClip {
     int frames = 20;       // frame count of the player (keys - 1)
     int travelUnits = 0;   // root travel over the clip toward the facing (-y), in root units
@@ -37,9 +34,6 @@ struct HeroClip {
 
 // Length and root motion of one animation id (0..466; others get the default).
 HeroClip HeroClipOf(int anim);
-// Root units per clip frame for a speed in cm/s at the play frame step (47 ms
-// frames, 787/1024 of a clip frame each).
-int HeroRootUnitsPerFrame(int cmPerSecond);
 
 SkelObject BuildHeroModel();
 // The library entry bytes of object 0.

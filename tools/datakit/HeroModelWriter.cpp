@@ -8,6 +8,7 @@
 #include "CharacterBoxes.h"
 #include "HeroMotion.h"
 #include "HeroSkeleton.h"
+#include "SwordModelWriter.h"
 
 namespace datakit {
 
@@ -447,11 +448,11 @@ std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)
 
 std::vector<LibraryObject> NpcCarriedObjects()
 {
-    // The axe is a solid of its own; the others' sizes tell them apart.
-    return {{NPC_OBJ_SWORD, WriteStillQuad(8, 160)},
+    // The swords and the axe are solids of their own; the others' sizes tell them apart.
+    return {{NPC_OBJ_SWORD, WriteSwordModel(SWORD_BLADE_CM)},
             {NPC_OBJ_CROSSBOW, WriteStillQuad(60, 40)},
             {NPC_OBJ_AXE, WriteAxeModel()},
-            {NPC_OBJ_SWORDMASTER_SWORD, WriteStillQuad(10, 200)},
+            {NPC_OBJ_SWORDMASTER_SWORD, WriteSwordModel(SWORDMASTER_BLADE_CM)},
             {NPC_OBJ_SHIELD, WriteStillQuad(50, 90)}};
 }
 

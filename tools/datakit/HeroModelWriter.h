@@ -1,8 +1,8 @@
 // The hero's model for tests and the sample data set: object 0 of the objects
 // library, a skeletal character with a clip for every animation id of the
 // character animation list, each of a plausible length, its limbs moving as the
-// id says (HeroMotion.h), with root motion that carries walks and runs at their
-// real speeds and the hard landing over its travel. Its mesh is a figure of
+// id says (HeroMotion.h). Walks and runs play in place (the physics moves the
+// hero); the moves whose end leaves him elsewhere carry him there. Its mesh is a figure of
 // coloured boxes about 1.8 m tall (head, hair, torso, arms, hands, legs, boots),
 // each skinned to its limb's bone (HeroSkeleton.h); the hand placeholders and the
 // sword's tip follow the hands. The written entry stores its box table. One

@@ -173,10 +173,11 @@ struct Body {
         for (Side s : {LEFT, RIGHT})
             ArmOut(s, 6);
     }
+    // The forearm and the blade in line, pointing ahead and up at the opponent.
     void SwordStance(double breath)
     {
-        ArmForward(RIGHT, 35 + 3 * breath);
-        Elbow(RIGHT, 45);
+        ArmForward(RIGHT, 20 + 3 * breath);
+        Elbow(RIGHT, 15);
         ArmForward(LEFT, 20);
         ArmOut(LEFT, 15);
         Elbow(LEFT, 40);

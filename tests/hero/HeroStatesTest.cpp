@@ -45,6 +45,17 @@ void RunAtWall(HeroWorld& w)
     h->m_vAcc = G3DXVECTOR3();
 }
 
+// Runs at the wall and plays the frame in which the stick, still pushing into
+// it, starts the move the wall's height allows.
+void PushIntoTheWall(HeroWorld& w)
+{
+    RunAtWall(w);
+    HeroInput in;
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
+}
+
 TEST(HeroStates, WallHeightChoosesVaultClimbOrWallRun)
 {
     struct Case {
@@ -89,12 +100,8 @@ TEST(HeroStates, VaultCarriesTheHeroOverTheWall)
 {
     HeroWorld w(WallWorld(62914, 1));
     ASSERT_TRUE(w.ok());
-    RunAtWall(w);
+    PushIntoTheWall(w);
     CActorHero* h = w.hero;
-    HeroInput in;
-    in.stick = {2, 1024};
-    w.SetInput(in);
-    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
     ASSERT_EQ(h->m_state, Z::WALL_JUMP);
     const G3DXVECTOR3 start = h->m_vPos;
     w.Play(60);
@@ -158,12 +165,8 @@ TEST(HeroStates, AVaultOrAClimbCarriesTheDrawnHeroSmoothly)
         SCOPED_TRACE(c.anim);
         HeroWorld w(WallWorld(c.top, 1, c.thick));
         ASSERT_TRUE(w.ok());
-        RunAtWall(w);
+        PushIntoTheWall(w);
         CActorHero* h = w.hero;
-        HeroInput in;
-        in.stick = {2, 1024};
-        w.SetInput(in);
-        w.Frames(1, [](CActorHero& hero) { hero.Update(); });
         ASSERT_EQ(h->GetCurrentAnim(), c.anim);
         // Every frame of the move and a few after it, the drawn hero goes on
         // by no more than a run's stride, never back.
@@ -257,12 +260,8 @@ TEST(HeroStates, WallRunRisesAndFallsAtItsTop)
 {
     HeroWorld w(WallWorld(Metres(10), 3));
     ASSERT_TRUE(w.ok());
-    RunAtWall(w);
+    PushIntoTheWall(w);
     CActorHero* h = w.hero;
-    HeroInput in;
-    in.stick = {2, 1024};
-    w.SetInput(in);
-    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
     ASSERT_EQ(h->m_state, Z::WALL_RUN);
     w.Play(40);
     GFIXED top = 0;

@@ -82,3 +82,30 @@ TEST(HeroBashRun, ARunningHeroBashesThroughAShieldGuardAhead)
         }
     }
 }
+
+TEST(HeroBashRun, TheBashRunCarriesTheHeroToAGuardAsFarAsItIsOfferedFrom)
+{
+    for (int dx : {160, 220, 300}) {
+        SCOPED_TRACE(dx);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        CActorHuman* n = w.AddNpc(CActorHuman::WP_SHIELD, 0);
+        ASSERT_NE(n, nullptr);
+        n->position.Init(100, 100, 0);
+        n->SetState(H::IDLE);
+        w.Place(Metres(2), Metres(10), 0, 1024);
+        w.SetInput(Keys(Key_RIGHT));
+        w.Play(12);
+        ASSERT_EQ(h->m_state, Z::RUN);
+
+        n->position.Init(h->position.x + dx, h->position.y, 0);
+        w.SetInput(Keys(Key_RIGHT, Key_DS_A));
+        w.Play(1);
+        ASSERT_EQ(h->m_state, Z::BASH_RUN);
+        w.SetInput(Keys(Key_RIGHT));
+        for (int f = 0; f < 40 && h->m_state == Z::BASH_RUN; ++f)
+            w.Play(1);
+        EXPECT_EQ(n->m_state, H::SHIELDGUY_HIT) << "knocked over on the way";
+    }
+}

@@ -1,5 +1,5 @@
 // The hero model of the data kit and the hero harness: a clip for every
-// animation id at believable speeds, scripted input, the frame driver on the
+// animation id, walking and running in place, scripted input, the frame driver on the
 // virtual clock and reproducible traces.
 #include <gtest/gtest.h>
 
@@ -47,31 +47,34 @@ TEST(HeroModel, EveryAnimationHasAClip)
     for (int a = 0; a < datakit::HERO_ANIM_COUNT; ++a) {
         EXPECT_EQ(player->GetFramesCount(a), datakit::HeroClipOf(a).frames << 10) << "animation " << a;
         // The crate lock-on slides the hero by a part of his gap to the crate on
-        // every frame of it: its clip is as short as that slide.
-        if (a == ZabrinAnim::CRATE_PUSH_LOCK)
+        // every frame of it: its clip is as short as that slide. The leap kill's
+        // take-off ends right after its push-off.
+        if (a == ZabrinAnim::CRATE_PUSH_LOCK || a == ZabrinAnim::JUMP_PREP3_TO_TAKEOFF2)
             EXPECT_GE(datakit::HeroClipOf(a).frames, 2);
         else
             EXPECT_GE(datakit::HeroClipOf(a).frames, 8) << "animation " << a;
     }
 }
 
-TEST(HeroModel, WalksAndRunsAtBelievableSpeeds)
+TEST(HeroModel, WalksAndRunsInPlaceAndTheMovesThatCarryHimTravelTheirWay)
 {
     HeroWorld w;
     ASSERT_TRUE(w.ok());
-    // One second is 21 play frames of 47 ms.
-    const int walk = RootTravelCm(w, 3, 21);
-    EXPECT_NEAR(walk, 150, 12) << "about 1.5 m/s";
-    const int run = RootTravelCm(w, 5, 21);
-    EXPECT_NEAR(run, 500, 30) << "about 5 m/s";
-    const int idle = RootTravelCm(w, 1, 21);
-    EXPECT_EQ(idle, 0);
-    // The hard landing travels its 0.82 m over the clip.
+    // The physics moves a walking or running hero: their clips play in place.
+    for (int anim : {3, 5, 107, 123, 141, 142, 146, 150, 151, 166, 170, 175, 210, 224, 1})
+        EXPECT_EQ(RootTravelCm(w, anim, 21), 0) << "animation " << anim;
+    // The moves whose end puts the hero elsewhere carry the drawn hero there
+    // over the clip: the vaults, the climbs and the hard landing.
+    const struct {
+        int anim, cm;
+    } carried[] = {{73, 128}, {74, 128}, {106, 192}, {75, 64}, {79, 64}, {85, 64}, {110, 82}};
     CAniMgr* player = w.hero->m_pAnimation;
-    VEC start, end;
-    player->GetMovementOffset(start, 0, 110);
-    player->GetMovementOffset(end, player->GetFramesCount(110), 110);
-    EXPECT_NEAR((start.y - end.y) / datakit::HERO_ROOT_UNITS_PER_CM, 82, 1);
+    for (const auto& c : carried) {
+        VEC start, end;
+        player->GetMovementOffset(start, 0, c.anim);
+        player->GetMovementOffset(end, player->GetFramesCount(c.anim), c.anim);
+        EXPECT_NEAR((start.y - end.y) / datakit::HERO_ROOT_UNITS_PER_CM, c.cm, 1) << "animation " << c.anim;
+    }
 }
 
 TEST(HeroHarness, StickAndKeysAsScripted)

@@ -1,7 +1,12 @@
-// The hero's state steps on foot, in the air and at walls: vaults and climbs by
-// wall height, wall runs by side code, landings by jump animation, the wall-slide
-// clock, falls with damage, and scripted play from standing to landing.
+// The hero's state steps on foot, in the air and at walls: the drawn hero on his
+// physics position while walking and running, vaults and climbs by wall height
+// carrying the drawn hero smoothly, wall runs by side code, landings by jump
+// animation, the wall-slide clock, falls with damage, and scripted play from
+// standing to landing.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/FallDamage.h"
@@ -38,6 +43,17 @@ void RunAtWall(HeroWorld& w)
     h->SetAnim(5, CActor::ANIM_MODE);
     h->m_vSpd = G3DXVECTOR3(16000, 0, 0);
     h->m_vAcc = G3DXVECTOR3();
+}
+
+// Runs at the wall and plays the frame in which the stick, still pushing into
+// it, starts the move the wall's height allows.
+void PushIntoTheWall(HeroWorld& w)
+{
+    RunAtWall(w);
+    HeroInput in;
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
 }
 
 TEST(HeroStates, WallHeightChoosesVaultClimbOrWallRun)
@@ -84,12 +100,8 @@ TEST(HeroStates, VaultCarriesTheHeroOverTheWall)
 {
     HeroWorld w(WallWorld(62914, 1));
     ASSERT_TRUE(w.ok());
-    RunAtWall(w);
+    PushIntoTheWall(w);
     CActorHero* h = w.hero;
-    HeroInput in;
-    in.stick = {2, 1024};
-    w.SetInput(in);
-    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
     ASSERT_EQ(h->m_state, Z::WALL_JUMP);
     const G3DXVECTOR3 start = h->m_vPos;
     w.Play(60);
@@ -106,6 +118,74 @@ TEST(HeroStates, VaultCarriesTheHeroOverTheWall)
         }
     EXPECT_TRUE(ended) << w.TraceText();
     EXPECT_EQ(h->m_state, Z::RUN) << "the stick still pushes";
+}
+
+// The drawn position (cm) against the physics position.
+int DrawnAheadCm(const CActorHero& h)
+{
+    const int dx = h.position.x - (int)(((long long)h.m_vPos.x * 100) >> 16);
+    const int dy = h.position.y - (int)(((long long)h.m_vPos.y * 100) >> 16);
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+TEST(HeroStates, TheDrawnHeroWalksAndRunsWhereThePhysicsHasHim)
+{
+    for (const bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "walking" : "running");
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(Metres(2), Metres(10), 1024);
+        if (walking)
+            h->SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);
+        HeroInput right;
+        right.keysCurrent = Key_RIGHT;
+        w.SetInput(right);
+        // Over two and more whole strides of either clip, loops included.
+        int furthest = 0, frames = 0;
+        w.Frames(55, [&](CActorHero& hero) {
+            HeroWorld::HeroFrame(hero);
+            furthest = std::max(furthest, DrawnAheadCm(hero));
+            frames += hero.m_state == (walking ? Z::WALK : Z::RUN);
+        });
+        EXPECT_GE(frames, 45);
+        EXPECT_LE(furthest, 2);
+        EXPECT_GT(h->m_vPos.x, Metres(walking ? 3 : 8)) << "the physics carried him";
+    }
+}
+
+TEST(HeroStates, AVaultOrAClimbCarriesTheDrawnHeroSmoothly)
+{
+    const struct {
+        int top;
+        double thick;
+        int anim;
+    } cases[] = {{62914, 0.5, 106}, {62915, 0.5, 74}, {62914, 2.0, 75}, {104857, 2.0, 85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anim);
+        HeroWorld w(WallWorld(c.top, 1, c.thick));
+        ASSERT_TRUE(w.ok());
+        PushIntoTheWall(w);
+        CActorHero* h = w.hero;
+        ASSERT_EQ(h->GetCurrentAnim(), c.anim);
+        // Every frame of the move and a few after it, the drawn hero goes on
+        // by no more than a run's stride, never back.
+        int last = h->position.x, moved = 0, after = 0;
+        const int start = last;
+        w.Frames(60, [&](CActorHero& hero) {
+            HeroWorld::HeroFrame(hero);
+            if (after > 4)
+                return;
+            after += hero.m_state != Z::WALL_JUMP;
+            const int step = hero.position.x - last;
+            EXPECT_GE(step, 0) << "frame " << moved;
+            EXPECT_LE(step, 30) << "frame " << moved;
+            last = hero.position.x;
+            ++moved;
+        });
+        EXPECT_GT(after, 0) << "the move ended";
+        EXPECT_GE(last - start, c.anim == 106 ? 192 : c.anim == 74 ? 128 : 64);
+    }
 }
 
 TEST(HeroStates, LandingAnimationFollowsTheJump)
@@ -180,12 +260,8 @@ TEST(HeroStates, WallRunRisesAndFallsAtItsTop)
 {
     HeroWorld w(WallWorld(Metres(10), 3));
     ASSERT_TRUE(w.ok());
-    RunAtWall(w);
+    PushIntoTheWall(w);
     CActorHero* h = w.hero;
-    HeroInput in;
-    in.stick = {2, 1024};
-    w.SetInput(in);
-    w.Frames(1, [](CActorHero& hero) { hero.Update(); });
     ASSERT_EQ(h->m_state, Z::WALL_RUN);
     w.Play(40);
     GFIXED top = 0;

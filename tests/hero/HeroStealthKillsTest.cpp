@@ -131,6 +131,38 @@ TEST(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
     }
 }
 
+TEST(HeroStealthKills, TheTakeOffPushesOffThenEndsBeforeTheVictimIsLookedAt)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    // Within the hold's reach from the start: only the take-off's end lets the
+    // leap look at him.
+    CActorHuman* g = Guard(w, 290);
+    ASSERT_NE(g, nullptr);
+    Leap(w, 0, A::IDLE_TO_JUMP_PREP3, 1024, g);
+    int takeOffFrames = 0, airborneTakeOffFrames = 0;
+    bool heldInTakeOff = false;
+    for (int f = 0; f < 80 && h->GetCurrentAnim() != A::JUMP_TAKEOFF2_TO_JUMP_KILL; ++f) {
+        const bool inTakeOff = h->GetCurrentAnim() == A::JUMP_PREP3_TO_TAKEOFF2;
+        w.Play(1);
+        if (!inTakeOff)
+            continue;
+        ++takeOffFrames;
+        airborneTakeOffFrames += !h->m_on_ground && h->GetCurrentAnim() == A::JUMP_PREP3_TO_TAKEOFF2;
+        heldInTakeOff = heldInTakeOff || g->GetState() == H::WAIT_QUORVANATE;
+    }
+    ASSERT_EQ(h->GetCurrentAnim(), A::JUMP_TAKEOFF2_TO_JUMP_KILL);
+    EXPECT_FALSE(heldInTakeOff);
+    // The push-off, then a frame or two in the air before the take-off ends.
+    EXPECT_GE(airborneTakeOffFrames, 1);
+    EXPECT_LE(airborneTakeOffFrames, 2);
+    EXPECT_LE(takeOffFrames, 6);
+    EXPECT_EQ(h->m_state, Z::HAWK_QUORVANATE);
+    w.Play(1);
+    EXPECT_EQ(g->GetState(), H::WAIT_QUORVANATE) << "held once the take-off has ended";
+}
+
 TEST(HeroStealthKills, LeapKillEndsInIdleWithTheKillMessage)
 {
     NpcWorld w;

@@ -1,8 +1,9 @@
 // The guards' yard as the game draws it: each NPC kind, seen from in front, is a
 // figure of a body's size drawn in its own colour, and no two kinds share one; a
 // guard's blow moves his arm; the hero's sword and the guards' weapons are drawn
-// in their right hands; the axe guard's axe is a wooden haft and an iron head,
-// solid from every side, held at the haft.
+// in their right hands, the blade pointing ahead in the sword stance and drawn
+// through a blow's wind-up and cut; the axe guard's axe is a wooden haft and an
+// iron head, solid from every side, held at the haft.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -38,10 +39,16 @@ namespace {
 
 const int EYE_DISTANCE_CM = 500, EYE_HEIGHT_CM = 150, CHEST_CM = 100;
 enum { W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT, SETTLE_FRAMES = 3, MIN_COLOUR_DISTANCE = 90, SAME_HUE_DISTANCE = 30 };
-// The shared figure's right hand: the 15th box of mesh 0's skin, 8 vertices a
-// box; a held weapon's nearest drawn pixel lies within a grip of its middle.
-enum { RIGHT_HAND_BOX = 14, BOX_VERTICES = 8, MODEL_UNITS_PER_CM = 8, GRIP_CM = 12, WEAPON_PLACEHOLDER = 1 };
+// A held weapon's nearest drawn pixel lies within a grip of the right hand's middle.
+enum { GRIP_CM = 12, WEAPON_PLACEHOLDER = 1 };
 const int WEAPON_EYE_ASIDE_CM = 250, WEAPON_EYE_HEIGHT_CM = 350;
+// How far ahead of the hand the blade reaches at least in the stance, and the
+// looks taken over a blow.
+enum { BLADE_AHEAD_CM = 50, BLOW_LOOKS = 6 };
+
+struct Pixel {
+    int x, y;
+};
 
 int YardMission()
 {
@@ -127,6 +134,7 @@ protected:
         return qvtest::ReadRegion(0, 0, W, H);
     }
 
+    std::vector<Pixel> HeldWeaponPixels(CActorDummy* a, Vector3d eye);
     void ExpectWeaponInTheRightHand(CActorDummy* a);
 
     SampleWorld* world = nullptr;
@@ -220,71 +228,70 @@ TEST_F(SampleGuardsView, AGuardsBlowMovesHisArm)
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 
-// Where the figure's skin draws the middle of its right hand this frame, in the
-// level (cm): the hand's skinned vertices turned as the actor faces.
 Vector3d RightHandInTheLevel(CActorDummy* a)
 {
-    a->m_pAnimation->BuildFrame();
-    const ANIOBJ_MESHES* body = static_cast<CAniObjSmp*>(a->m_pAnimation->GetAniObj())->GetMesh(0);
-    VEC sum;
-    for (int k = 0; k < BOX_VERTICES; ++k) {
-        const VEC v = CAniObjSmp::SkinSum(body, RIGHT_HAND_BOX * BOX_VERTICES + k);
-        sum += VEC(v.x >> 17, v.y >> 17, v.z >> 17);
-    }
-    const int units = BOX_VERTICES * MODEL_UNITS_PER_CM;
-    Vector3d hand(sum.x / units, sum.y / units, sum.z / units);
-    hand.RotateZ(a->dir);
-    return hand + a->position;
+    return qvtest::FigureBoxInTheLevel(a, qvtest::FIGURE_RIGHT_HAND);
+}
+
+// A point in the level on the display.
+Pixel OnDisplay(CLib3D* lib, const Vector3d& p)
+{
+    int x = 0, y = 0;
+    lib->GetScreenPosition(p.x, p.y, p.z, &x, &y);
+    return {qvtest::DisplayX(x), qvtest::DisplayY(y)};
 }
 
 // The actor drawn alone as the game draws it, and again without the objects its
-// right hand holds: the pixels that differ are the held weapon's. The weapon's
-// pixel nearest the projected hand lies within a grip of it.
-void SampleGuardsView::ExpectWeaponInTheRightHand(CActorDummy* a)
+// right hand holds, seen from `eye` (cm from the actor: x to his right, y toward
+// his back, z up; turned as he faces): the pixels that differ are the held
+// weapon's.
+std::vector<Pixel> SampleGuardsView::HeldWeaponPixels(CActorDummy* a, Vector3d eye)
 {
-    ASSERT_NE(a->m_actorObjectsPH, nullptr);
+    std::vector<Pixel> weapon;
     std::vector<int> held;
-    for (int k = 0; k < a->m_nbActorObjects; ++k)
+    for (int k = 0; a->m_actorObjectsPH && k < a->m_nbActorObjects; ++k)
         if (a->m_actorObjectsPH[k] == WEAPON_PLACEHOLDER && a->m_actorObjects[k])
             held.push_back(k);
-    ASSERT_FALSE(held.empty()) << "a weapon in the right hand";
-    // Seen from above and ahead on his right, where the body hides neither the
-    // hand nor what it holds.
-    Vector3d eye(WEAPON_EYE_ASIDE_CM, -WEAPON_EYE_ASIDE_CM, 0);
+    if (held.empty())
+        return weapon;
     eye.RotateZ(a->dir);
     eye += a->position;
-    eye.z += WEAPON_EYE_HEIGHT_CM;
     const std::vector<Rgba> armed = ViewFrom(a, eye);
     for (int k : held)
         a->m_actorObjectsPH[k] = -1;
     const std::vector<Rgba> bare = ViewFrom(a, eye);
     for (int k : held)
         a->m_actorObjectsPH[k] = WEAPON_PLACEHOLDER;
-
-    const Vector3d hand = RightHandInTheLevel(a);
-    int hx = 0, hy = 0, gx = 0, gy = 0;
-    lib->GetScreenPosition(hand.x, hand.y, hand.z, &hx, &hy);
-    lib->GetScreenPosition(hand.x, hand.y, hand.z + GRIP_CM, &gx, &gy);
-    hx = qvtest::DisplayX(hx);
-    hy = qvtest::DisplayY(hy);
-    const int grip = std::abs(qvtest::DisplayY(gy) - hy) + 2;
-    ASSERT_GT(hx, 0);
-    ASSERT_LT(hx, W);
-    ASSERT_GT(hy, 0);
-    ASSERT_LT(hy, H);
-    int weapon = 0, nearest = W * W + H * H;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const Rgba& p = armed[(size_t)y * W + x];
             const Rgba& q = bare[(size_t)y * W + x];
-            if (p.r == q.r && p.g == q.g && p.b == q.b)
-                continue;
-            ++weapon;
-            nearest = std::min(nearest, (x - hx) * (x - hx) + (y - hy) * (y - hy));
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                weapon.push_back({x, y});
         }
-    ASSERT_GT(weapon, 0) << "the weapon is drawn in view";
+    return weapon;
+}
+
+// The held weapon's pixel nearest the projected hand lies within a grip of it,
+// seen from above and ahead on his right, where the body hides neither the hand
+// nor what it holds.
+void SampleGuardsView::ExpectWeaponInTheRightHand(CActorDummy* a)
+{
+    const std::vector<Pixel> weapon =
+        HeldWeaponPixels(a, Vector3d(WEAPON_EYE_ASIDE_CM, -WEAPON_EYE_ASIDE_CM, WEAPON_EYE_HEIGHT_CM));
+    ASSERT_FALSE(weapon.empty()) << "a weapon in the right hand, drawn in view";
+    const Vector3d hand = RightHandInTheLevel(a);
+    const Pixel h = OnDisplay(lib, hand), g = OnDisplay(lib, hand + Vector3d(0, 0, GRIP_CM));
+    const int grip = std::abs(g.y - h.y) + 2;
+    ASSERT_GT(h.x, 0);
+    ASSERT_LT(h.x, W);
+    ASSERT_GT(h.y, 0);
+    ASSERT_LT(h.y, H);
+    int nearest = W * W + H * H;
+    for (const Pixel& p : weapon)
+        nearest = std::min(nearest, (p.x - h.x) * (p.x - h.x) + (p.y - h.y) * (p.y - h.y));
     EXPECT_LE(nearest, grip * grip) << "the weapon's nearest pixel lies " << std::sqrt((double)nearest)
-                                    << " pixels from the hand at " << hx << "," << hy;
+                                    << " pixels from the hand at " << h.x << "," << h.y;
 }
 
 TEST_F(SampleGuardsView, TheHerosSwordAndTheGuardsWeaponsAreDrawnInTheirRightHands)
@@ -315,6 +322,64 @@ TEST_F(SampleGuardsView, TheHerosSwordAndTheGuardsWeaponsAreDrawnInTheirRightHan
         ASSERT_NE(npc, nullptr);
         npc->SwordShow(); // a guard draws his sword to fight; the axe is always in hand
         ExpectWeaponInTheRightHand(npc);
+    }
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// The hero and a guard in the sword stance, seen from their right side: the
+// blade runs from the hand toward the opponent ahead of them, not back past
+// their shoulders.
+TEST_F(SampleGuardsView, InTheSwordStanceTheBladePointsAheadOfTheHand)
+{
+    CActorHero* hero = level->HeroActor();
+    CActorHuman* guard = world->FirstNpcOfKind(NPC_KIND_GUARD);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(guard, nullptr);
+    guard->m_IsVisible = 1;
+    level->update();
+    CActorDummy* fighters[] = {hero, guard};
+    for (CActorDummy* a : fighters) {
+        SCOPED_TRACE(a == hero ? "the hero" : "the guard");
+        a->SwordShow();
+        a->SetAnim(ZabrinAnim::SW_IDLE, CActor::ANIM_MODE);
+        const std::vector<Pixel> blade = HeldWeaponPixels(a, Vector3d(EYE_DISTANCE_CM, 0, CHEST_CM));
+        ASSERT_GT(blade.size(), 50u) << "the sword is drawn";
+        const Vector3d hand = RightHandInTheLevel(a);
+        Vector3d ahead(0, -BLADE_AHEAD_CM, 0);
+        ahead.RotateZ(a->dir);
+        const Pixel h = OnDisplay(lib, hand), f = OnDisplay(lib, hand + ahead);
+        const int fx = f.x - h.x, fy = f.y - h.y, reach = fx * fx + fy * fy;
+        ASSERT_GT(reach, 100) << "ahead of him lies across the view";
+        // Pixels by their distance along "ahead" from the hand, in units of reach.
+        int behind = 0, furthest = 0;
+        for (const Pixel& p : blade) {
+            const int along = (p.x - h.x) * fx + (p.y - h.y) * fy;
+            behind += along < 0;
+            furthest = std::max(furthest, along);
+        }
+        EXPECT_LT(behind, (int)blade.size() / 10) << "of " << blade.size() << " pixels behind the hand";
+        EXPECT_GE(furthest, reach) << "the blade reaches " << BLADE_AHEAD_CM << " cm ahead of the hand";
+    }
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// The hero's first blow, from its start through the wind-up and the cut, seen
+// from either side: the sword is drawn at every look, whichever way it faces.
+TEST_F(SampleGuardsView, TheHerosBladeIsDrawnThroughTheWindUpAndTheCut)
+{
+    CActorHero* hero = level->HeroActor();
+    ASSERT_NE(hero, nullptr);
+    level->update();
+    hero->SwordShow();
+    hero->SetAnim(ZabrinAnim::SW_IDLE_TO_SW_AT1, CActor::ANIM_MODE);
+    const int frames = hero->m_pAnimation->GetFramesCount();
+    for (int look = 0; look < BLOW_LOOKS; ++look) {
+        hero->m_pAnimation->SetFrame(look * frames / BLOW_LOOKS);
+        for (int side : {-1, 1}) {
+            SCOPED_TRACE(testing::Message() << "look " << look << (side < 0 ? " from the left" : " from the right"));
+            const std::vector<Pixel> blade = HeldWeaponPixels(hero, Vector3d(side * EYE_DISTANCE_CM, 0, CHEST_CM));
+            EXPECT_GT(blade.size(), 50u);
+        }
     }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }

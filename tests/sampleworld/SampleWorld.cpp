@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/AniObjSmp.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -18,7 +20,25 @@ std::vector<std::string> s_log;
 // The texture step's result once every texture is in, and how often it may be asked.
 enum { TEXTURES_DONE = 1001, TEXTURE_STEPS_MAX = 1000 };
 
+// Model units per centimetre of the figure's skin.
+enum { BOX_VERTICES = 8, MODEL_UNITS_PER_CM = 8 };
+
 } // namespace
+
+Vector3d FigureBoxInTheLevel(CActorDummy* a, int box)
+{
+    a->m_pAnimation->BuildFrame();
+    const ANIOBJ_MESHES* body = static_cast<CAniObjSmp*>(a->m_pAnimation->GetAniObj())->GetMesh(0);
+    VEC sum;
+    for (int k = 0; k < BOX_VERTICES; ++k) {
+        const VEC v = CAniObjSmp::SkinSum(body, box * BOX_VERTICES + k);
+        sum += VEC(v.x >> 17, v.y >> 17, v.z >> 17);
+    }
+    const int units = BOX_VERTICES * MODEL_UNITS_PER_CM;
+    Vector3d at(sum.x / units, sum.y / units, sum.z / units);
+    at.RotateZ(a->dir);
+    return at + a->position;
+}
 
 const std::string& SampleWorld::ResDir()
 {

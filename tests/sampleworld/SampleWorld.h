@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Lib3D/Vector.h"
+
+class CActorDummy;
 class CActorHuman;
 class cGame;
 class Level;
@@ -21,6 +24,13 @@ inline int ToCm(int fixed)
 {
     return (int)((long long)fixed * 100 / 65536);
 }
+
+// The shared figure's boxes, 8 skinned vertices each in mesh 0: the right
+// boot and the right hand.
+enum { FIGURE_RIGHT_BOOT = 1, FIGURE_RIGHT_HAND = 14 };
+// Where the figure's skin draws the middle of one of its boxes this frame, in
+// the level (cm): the box's skinned vertices turned as the actor faces.
+Vector3d FigureBoxInTheLevel(CActorDummy* a, int box);
 
 class SampleWorld {
 public:

@@ -1,6 +1,5 @@
 #include "AxeModelWriter.h"
 
-#include "ObjectWriter.h"
 #include "ShadedSolid.h"
 
 namespace datakit {
@@ -14,11 +13,7 @@ enum : uint32_t { WOOD = 0x2A4E7A, IRON = 0x645C5A, STEEL = 0xBEB4AF };
 
 std::vector<uint8_t> WriteAxeModel()
 {
-    struct Part {
-        SolidCorners corners;
-        uint32_t colour;
-    };
-    Part parts[4];
+    SolidPart parts[4];
     BoxCorners(-3, -3, AXE_HAFT_BOTTOM_CM, 3, 3, AXE_HAFT_TOP_CM, parts[0].corners);
     parts[0].colour = WOOD;
     BoxCorners(-4, -6, 96, 4, 6, AXE_HAFT_TOP_CM, parts[1].corners); // the eye round the haft
@@ -34,21 +29,7 @@ std::vector<uint8_t> WriteAxeModel()
         parts[3].corners[i][2] = (int16_t)(atEye ? (top ? 122 : 100) : (top ? 138 : AXE_HEAD_BOTTOM_CM));
     }
     parts[3].colour = STEEL;
-
-    MorphMesh mesh;
-    mesh.name = "axe";
-    mesh.flags = 2;
-    MorphAnimation rest;
-    std::vector<int16_t> frame = {0, 0, 0};
-    for (const Part& p : parts) {
-        AddShadedSolidFaces(mesh, p.colour);
-        AppendCorners(frame, p.corners);
-    }
-    rest.frames.push_back(frame);
-    MorphObject o;
-    o.meshes.push_back(mesh);
-    o.animations.push_back(rest);
-    return WriteMorphObject(o);
+    return WriteStillSolids("axe", parts, 4);
 }
 
 } // namespace datakit

@@ -8,24 +8,28 @@
 #include "CharacterBoxes.h"
 #include "HeroMotion.h"
 #include "HeroSkeleton.h"
+#include "SwordModelWriter.h"
 
 namespace datakit {
 
 namespace {
 
-enum { PLAY_FRAME_MS = 47, FRAME_STEP = 787, FRAME_ONE = 1024, HARD_LANDING_TRAVEL_CM = 82 };
-
 struct ClipEntry {
     int anim;
     int frames;
-    int cmPerSecond;  // root speed toward the facing, 0 none
+    int travelCm; // root travel toward the facing over the whole clip
 };
 
 // Animation ids whose length or travel differ from the default 20 still frames.
+// Walking and running play in place: the physics moves the hero and the drawn
+// position adds the clip's offset to it. The moves whose end carries the hero
+// (vaults, climbs, the hard landing) travel that distance over the clip, so the
+// drawn hero goes with them; the bash run's travel is its speed, and carries
+// the hero to a shield guard it is offered against.
 const ClipEntry CLIPS[] = {
     {1, 40, 0},     // idle
-    {3, 20, HERO_WALK_CM_PER_S},   // walk
-    {5, 16, HERO_RUN_CM_PER_S},    // run
+    {3, 20, 0},     // walk
+    {5, 16, 0},     // run
     {6, 8, 0},      // jump take-offs and airborne loops
     {7, 12, 0},
     {8, 8, 0},
@@ -37,29 +41,40 @@ const ClipEntry CLIPS[] = {
     {18, 10, 0},
     {19, 12, 0},    // falling loop
     {22, 8, 0},     // landing
+    // The leap kill's take-off pushes off at its second frame and ends right
+    // after it, when the victim and the air are looked at.
+    {38, 3, 0},
+    {73, 20, 128},  // low vault
+    {74, 20, 128},  // high vault
+    {75, 20, 64},   // climb onto a low wall
     {77, 30, 0},    // ladder idle
+    {79, 20, 64},   // climb onto a high wall
+    {85, 20, 64},   // climb onto a middle wall
     {99, 14, 0},    // sword draw
     {105, 40, 0},   // sword idle
-    {107, 20, HERO_WALK_CM_PER_S},  // sword step
-    {123, 24, HERO_SLOW_WALK_CM_PER_S}, // crate walk
-    {141, 20, HERO_WALK_CM_PER_S},  // torch walk
-    {142, 16, HERO_RUN_CM_PER_S},   // torch run
+    {106, 20, 192}, // long vault
+    {107, 20, 0},   // sword step
+    {110, 30, 82},  // hard landing
+    {123, 24, 0},   // crate walk
+    {141, 20, 0},   // torch walk
+    {142, 16, 0},   // torch run
     {145, 30, 0},   // slope slide
-    {146, 16, HERO_RUN_CM_PER_S},   // slope run
+    {146, 16, 0},   // slope run
     {147, 40, 0},   // slope idle
     {149, 24, 0},   // wounded idle
-    {150, 20, HERO_WALK_CM_PER_S},  // wounded walk
-    {151, 16, HERO_RUN_CM_PER_S},   // wounded run
-    {166, 16, HERO_RUN_CM_PER_S},   // crossbow run
-    {170, 20, HERO_WALK_CM_PER_S},  // crossbow walk
+    {150, 20, 0},   // wounded walk
+    {151, 16, 0},   // wounded run
+    {166, 16, 0},   // crossbow run
+    {170, 20, 0},   // crossbow walk
     {173, 30, 0},   // death from a height
-    {175, 24, HERO_SLOW_WALK_CM_PER_S}, // tar walk
+    {175, 24, 0},   // tar walk
     {207, 20, 0},   // knocked to the ground
-    {210, 24, HERO_SLOW_WALK_CM_PER_S}, // monk walk
+    {210, 24, 0},   // monk walk
     {220, 40, 0},   // prayer idle
-    {224, 16, HERO_RUN_CM_PER_S},   // sword run
+    {224, 16, 0},   // sword run
     {236, 40, 0},   // lying dead
     {237, 30, 0},   // climbable wall idle
+    {269, 12, 300}, // bash run
     // The crate lock-on: the hero slides into contact by a part of the gap each
     // frame of it, so it lasts only the few frames that slide takes.
     {273, 3, 0},
@@ -295,27 +310,13 @@ int PlaceholderBone(int i, int (&at)[3])
 
 } // namespace
 
-int HeroRootUnitsPerFrame(int cmPerSecond)
-{
-    // cm per play frame, divided by the clip frames per play frame.
-    const long long num = (long long)cmPerSecond * PLAY_FRAME_MS * FRAME_ONE * HERO_ROOT_UNITS_PER_CM;
-    const long long den = 1000LL * FRAME_STEP;
-    return (int)((num + den / 2) / den);
-}
-
 HeroClip HeroClipOf(int anim)
 {
     HeroClip c;
-    if (anim == 110) {
-        // The hard landing travels its distance over the clip.
-        c.frames = 30;
-        c.travelUnits = (int)HARD_LANDING_TRAVEL_CM * (int)HERO_ROOT_UNITS_PER_CM;
-        return c;
-    }
     for (const ClipEntry& e : CLIPS) {
         if (e.anim == anim) {
             c.frames = e.frames;
-            c.travelUnits = e.cmPerSecond ? HeroRootUnitsPerFrame(e.cmPerSecond) * e.frames : 0;
+            c.travelUnits = e.travelCm * (int)HERO_ROOT_UNITS_PER_CM;
             break;
         }
     }
@@ -447,11 +448,11 @@ std::vector<uint8_t> WriteStillQuad(int16_t halfWidth, int16_t height)
 
 std::vector<LibraryObject> NpcCarriedObjects()
 {
-    // The axe is a solid of its own; the others' sizes tell them apart.
-    return {{NPC_OBJ_SWORD, WriteStillQuad(8, 160)},
+    // The swords and the axe are solids of their own; the others' sizes tell them apart.
+    return {{NPC_OBJ_SWORD, WriteSwordModel(SWORD_BLADE_CM)},
             {NPC_OBJ_CROSSBOW, WriteStillQuad(60, 40)},
             {NPC_OBJ_AXE, WriteAxeModel()},
-            {NPC_OBJ_SWORDMASTER_SWORD, WriteStillQuad(10, 200)},
+            {NPC_OBJ_SWORDMASTER_SWORD, WriteSwordModel(SWORDMASTER_BLADE_CM)},
             {NPC_OBJ_SHIELD, WriteStillQuad(50, 90)}};
 }
 

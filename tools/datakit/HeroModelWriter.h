@@ -1,8 +1,8 @@
 // The hero's model for tests and the sample data set: object 0 of the objects
 // library, a skeletal character with a clip for every animation id of the
 // character animation list, each of a plausible length, its limbs moving as the
-// id says (HeroMotion.h), with root motion that carries walks and runs at their
-// real speeds and the hard landing over its travel. Its mesh is a figure of
+// id says (HeroMotion.h). Walks and runs play in place (the physics moves the
+// hero); the moves whose end leaves him elsewhere carry him there. Its mesh is a figure of
 // coloured boxes about 1.8 m tall (head, hair, torso, arms, hands, legs, boots),
 // each skinned to its limb's bone (HeroSkeleton.h); the hand placeholders and the
 // sword's tip follow the hands. The written entry stores its box table. One
@@ -27,9 +27,6 @@ enum {
     HERO_PLACEHOLDERS = 14
 };
 
-// Walking and running speeds of the root motion (centimetres per second).
-enum { HERO_WALK_CM_PER_S = 150, HERO_RUN_CM_PER_S = 500, HERO_SLOW_WALK_CM_PER_S = 100 };
-
 struct HeroClip {
     int frames = 20;       // frame count of the player (keys - 1)
     int travelUnits = 0;   // root travel over the clip toward the facing (-y), in root units
@@ -37,9 +34,6 @@ struct HeroClip {
 
 // Length and root motion of one animation id (0..466; others get the default).
 HeroClip HeroClipOf(int anim);
-// Root units per clip frame for a speed in cm/s at the play frame step (47 ms
-// frames, 787/1024 of a clip frame each).
-int HeroRootUnitsPerFrame(int cmPerSecond);
 
 SkelObject BuildHeroModel();
 // The library entry bytes of object 0.

@@ -37,6 +37,7 @@ enum Motion {
     GUARD_WALK,
     BLOW,        // a sword blow
     KICK,
+    SWORD_KICK,  // a kick with the sword held in the stance
     BLOCK,       // held
     EVADE,
     HIT,         // hurt: thrown back
@@ -66,6 +67,9 @@ const IdMotion MOTIONS[] = {
     {GUARD, 262, 262}, {GUARD, 264, 264}, {GUARD, 268, 268}, {GUARD, 278, 278}, {GUARD, 280, 280},
     {GUARD, 285, 285}, {GUARD, 289, 289}, {GUARD, 292, 292}, {GUARD, 319, 319}, {GUARD, 325, 325},
     {GUARD, 373, 373}, {GUARD, 398, 398}, {GUARD, 410, 410}, {GUARD, 446, 446}, {GUARD, 466, 466},
+    {GUARD, 232, 232},
+    // The second attack key's blows are kicks, the sword kept in guard.
+    {SWORD_KICK, 230, 231},
     {WALK, 2, 4}, {RUN, 5, 6}, {JUMP, 7, 9}, {LAND, 10, 10}, {JUMP, 11, 13}, {LAND, 14, 14}, {JUMP, 15, 16},
     {LAND, 17, 18}, {AIRBORNE, 19, 19}, {JUMP, 20, 21}, {LAND, 22, 22}, {CLIMB, 23, 23}, {HANG, 24, 24},
     {CLIMB, 25, 28}, {RUN, 29, 30}, {HANG, 31, 31}, {CLIMB, 32, 37}, {JUMP, 38, 39}, {BLOW, 40, 40},
@@ -173,10 +177,11 @@ struct Body {
         for (Side s : {LEFT, RIGHT})
             ArmOut(s, 6);
     }
+    // The forearm and the blade in line, pointing ahead and up at the opponent.
     void SwordStance(double breath)
     {
-        ArmForward(RIGHT, 35 + 3 * breath);
-        Elbow(RIGHT, 45);
+        ArmForward(RIGHT, 20 + 3 * breath);
+        Elbow(RIGHT, 15);
         ArmForward(LEFT, 20);
         ArmOut(LEFT, 15);
         Elbow(LEFT, 40);
@@ -398,6 +403,9 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.LegForward(Body::RIGHT, -15 * cut);
         break;
     }
+    case SWORD_KICK:
+        b.SwordStance(0);
+        [[fallthrough]];
     case KICK:
         b.LegForward(Body::RIGHT, 80 * bell);
         b.Knee(Body::RIGHT, 70 * Bell(std::fmin(1.0, p * 1.6)) * (1 - Smooth((p - 0.3) / 0.2)) + 10 * bell);

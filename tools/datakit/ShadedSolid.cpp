@@ -47,4 +47,22 @@ void AppendCorners(std::vector<int16_t>& frame, const SolidCorners& corners)
         frame.insert(frame.end(), c, c + 3);
 }
 
+std::vector<uint8_t> WriteStillSolids(const char* name, const SolidPart* parts, int count)
+{
+    MorphMesh mesh;
+    mesh.name = name;
+    mesh.flags = 2;
+    MorphAnimation rest;
+    std::vector<int16_t> frame = {0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        AddShadedSolidFaces(mesh, parts[i].colour);
+        AppendCorners(frame, parts[i].corners);
+    }
+    rest.frames.push_back(frame);
+    MorphObject o;
+    o.meshes.push_back(mesh);
+    o.animations.push_back(rest);
+    return WriteMorphObject(o);
+}
+
 } // namespace datakit

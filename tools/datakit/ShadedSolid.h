@@ -25,4 +25,11 @@ void AddShadedSolidFaces(MorphMesh& mesh, uint32_t colour);
 // The corners appended to a frame.
 void AppendCorners(std::vector<int16_t>& frame, const SolidCorners& corners);
 
+// A still morph object of one mesh made of solids, each in its own colour.
+struct SolidPart {
+    SolidCorners corners;
+    uint32_t colour; // 0x00BBGGRR
+};
+std::vector<uint8_t> WriteStillSolids(const char* name, const SolidPart* parts, int count);
+
 } // namespace datakit

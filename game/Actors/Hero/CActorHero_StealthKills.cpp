@@ -80,26 +80,19 @@ void CActorHero::UpdateHawkQuorvanate()
         }
         return;
     case A::JUMP_PREP3_TO_TAKEOFF2:
-        if (m_frameEvent) {
-            if (m_pAnimation && m_pAnimation->GetCurrentFrame() >= LEAP_TAKEOFF_FRAME) {
-                m_frameEvent = 0;
-                m_vSpd = Along(m_dir, LEAP_FORWARD, LEAP_UP);
-                m_on_ground = 0;
-                m_pRigidPlatform = nullptr;
-                m_nJumpCount = 0;
-                m_fall_initial_z = m_vPos.z;
-            }
-            // On the ground until the take-off, and its frame's contacts are
-            // still those of the standing hero.
-            if (!m_bIsAnimEnded)
-                return;
-        } else if (ReachLeapVictim()) {
-            // In the air for the rest of the take-off, which may already carry
-            // the hero to the victim (or to the ground, through the air check).
-            return;
+        if (m_frameEvent && m_pAnimation && m_pAnimation->GetCurrentFrame() >= LEAP_TAKEOFF_FRAME) {
+            m_frameEvent = 0;
+            m_vSpd = Along(m_dir, LEAP_FORWARD, LEAP_UP);
+            m_on_ground = 0;
+            m_pRigidPlatform = nullptr;
+            m_nJumpCount = 0;
+            m_fall_initial_z = m_vPos.z;
         }
-        if (m_bIsAnimEnded)
-            SetAnim(A::JUMP_TAKEOFF2_TO_JUMP_KILL, ANIM_MODE);
+        // The take-off is short: the victim and the air are looked at once it
+        // has ended.
+        if (!m_bIsAnimEnded)
+            return;
+        SetAnim(A::JUMP_TAKEOFF2_TO_JUMP_KILL, ANIM_MODE);
         break;
     case A::JUMP_TAKEOFF2_TO_JUMP_KILL:
     case A::JUMP_KILL_IDLE:

@@ -98,20 +98,48 @@ struct FigureBox {
     int bone; // the limb bone that carries it
 };
 
-// The placeholders (facing -y). The game reads those of the hands and of what
-// they hold or carry in centimetres: 1 the right hand, where the sword or an axe
-// is drawn, 6 the sword's tip 90 cm ahead of it, 2 the left hand, which holds a
-// torch or a shield, 3 where a lifted box is held, 4 the floor 129 cm ahead where
-// a pushed crate stands, 5 the back, where a crossbow or the dagger belt is
-// carried, 13 where the top box of a stack is lifted from. The others (0, 7 to
-// 12) are still in model units (1/8 cm) at the right hand, 8 times as far as the
-// game reads them: they place combatants and footprints. (In model units the
-// push point would also lie beyond the 511 units a placeholder's matrix product
-// holds.)
-const int16_t HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS][3] = {
-    {160, -80, 800}, {20, -10, 100},    {-20, -10, 100},  {0, -30, 120},   {0, -129, 0},
-    {0, 10, 125},    {20, -100, 100},   {160, -80, 800},  {160, -80, 800}, {160, -80, 800},
-    {160, -80, 800}, {160, -80, 800},   {160, -80, 800},  {0, -60, 150},
+// The placeholders, in centimetres from the soles (facing -y), each on the limb
+// it belongs to, with a turn about z (degrees) for those that give a heading.
+// 0 the chest, the body point the failure camera circles and a ground stab
+// aims at; 1 the right hand, where the sword or an axe is drawn, 6 the sword's
+// tip 90 cm ahead of it, 7 the crossbow's mouth; 2 the left hand, which holds a
+// torch or a shield; 3 where a lifted box is held, 4 the floor 129 cm ahead
+// where a pushed crate stands, 13 where the top box of a stack is lifted from;
+// 5 the back, where a crossbow or the dagger belt is carried; 9 and 10 the
+// right and left soles, where footprints are left. 8, 11, 12 and 16 are where
+// the hero stands for a paired move, on the floor and turned to face the
+// figure: ahead of it for 8, the sword master's duel, 16, his opening blow
+// against the hero's block, and 11, the charger's hold (the bodies touching);
+// behind it for 12, the blow that kills a dizzy charger, who is turned away
+// from the hero, who keeps his heading. 14 and 15 mark nothing the game reads.
+struct PlaceholderAt {
+    int16_t at[3];
+    int limb;     // the limb bone it rides, -1 the body's base that never turns
+    double turn;  // about z
+};
+
+// Turns that point x, the heading the game reads, at the figure from ahead of
+// it (-y) and from behind it (+y).
+enum { FROM_AHEAD = 90, FROM_BEHIND = -90 };
+
+const PlaceholderAt HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS] = {
+    {{0, -8, 120}, BONE_CHEST, 0},
+    {{20, -10, 100}, BONE_R_FORE, 0},
+    {{-20, -10, 100}, BONE_L_FORE, 0},
+    {{0, -30, 120}, -1, 0},
+    {{0, -129, 0}, -1, 0},
+    {{0, 10, 125}, BONE_CHEST, 0},
+    {{20, -100, 100}, BONE_R_FORE, 0},
+    {{20, -50, 100}, BONE_R_FORE, 0},
+    {{0, -120, 0}, -1, FROM_AHEAD},
+    {{9, -3, 0}, BONE_R_SHIN, 0},
+    {{-9, -3, 0}, BONE_L_SHIN, 0},
+    {{0, -70, 0}, -1, FROM_AHEAD},
+    {{0, 100, 0}, -1, FROM_BEHIND},
+    {{0, -60, 150}, -1, 0},
+    {{0, 0, 0}, -1, 0},
+    {{0, 0, 0}, -1, 0},
+    {{0, -140, 0}, -1, FROM_AHEAD},
 };
 
 // About 1.8 m tall; the forearms reach forward so that the hands hold the
@@ -291,13 +319,12 @@ FigureBox NpcPiece(int k, int w, uint32_t colour)
     }
 }
 
-// The bone placeholder i rides and where that bone sits at rest, in the units of
-// the placeholder: the hands (1, 2) and the sword's tip (6) ride the copies of
-// their forearms from the elbows, the back (5) the chest's from the waist, the
-// others the base bone at the soles.
+// The bone placeholder i rides and where that bone sits at rest (cm): a limb's
+// copy, which a placeholder query reads in centimetres, from its joint, or the
+// base bone at the soles.
 int PlaceholderBone(int i, int (&at)[3])
 {
-    const int limb = i == 1 || i == 6 ? BONE_R_FORE : i == 2 ? BONE_L_FORE : i == 5 ? BONE_CHEST : -1;
+    const int limb = HERO_PLACEHOLDER_AT[i].limb;
     if (limb < 0) {
         at[0] = at[1] = at[2] = 0;
         return BONE_BASE;
@@ -346,8 +373,7 @@ SkelObject BuildHeroModel()
     }
 
     // The figure, skinned to its limbs, untextured and coloured by its faces,
-    // with the placeholders: the hands (1, 2) and the sword's tip (6) follow the
-    // arms, the back (5) the chest, the others stay with the body.
+    // with the placeholders on their limbs.
     SkelMesh skin;
     skin.type = 1;
     skin.features = FEAT_COLOR;
@@ -358,7 +384,11 @@ SkelObject BuildHeroModel()
         int at[3]; // where the bone sits at rest
         ph.bone = (int16_t)PlaceholderBone(i, at);
         for (int k = 0; k < 3; ++k)
-            ph.v[k] = (int16_t)(HERO_PLACEHOLDER_AT[i][k] - at[k]);
+            ph.v[k] = (int16_t)(HERO_PLACEHOLDER_AT[i].at[k] - at[k]);
+        int16_t q[4];
+        Quaternion({0, 0, HERO_PLACEHOLDER_AT[i].turn}, q);
+        for (int k = 0; k < 4; ++k)
+            ph.v[3 + k] = q[k];
         skin.oph.push_back(ph);
         skin.uph.push_back(ph);
     }

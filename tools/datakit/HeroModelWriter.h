@@ -4,8 +4,8 @@
 // id says (HeroMotion.h). Walks and runs play in place (the physics moves the
 // hero); the moves whose end leaves him elsewhere carry him there. Its mesh is a figure of
 // coloured boxes about 1.8 m tall (head, hair, torso, arms, hands, legs, boots),
-// each skinned to its limb's bone (HeroSkeleton.h); the hand placeholders and the
-// sword's tip follow the hands. The written entry stores its box table. One
+// each skinned to its limb's bone (HeroSkeleton.h); the placeholders ride the
+// limbs they belong to. The written entry stores its box table. One
 // builder, shared by the tests and tools/mkdata.
 #pragma once
 #include <cstdint>
@@ -22,9 +22,10 @@ enum {
     // Root motion units per centimetre: characters are drawn at 32/256 and the
     // actor turns root offsets into centimetres by 1/16.
     HERO_ROOT_UNITS_PER_CM = 16,
-    // Placeholders (oriented and unoriented) of the skinned mesh: the hands, the
-    // carrying points and the sword's tip.
-    HERO_PLACEHOLDERS = 14
+    // Placeholders (oriented and unoriented) of the skinned mesh: the chest, the
+    // hands, the carrying points, the sword's tip, the soles and where the hero
+    // stands for a paired move.
+    HERO_PLACEHOLDERS = 17
 };
 
 struct HeroClip {

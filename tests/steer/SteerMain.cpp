@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // 0 when the leg's files were written.
 int SteerLeg(const std::string& leg)
 {
@@ -34,7 +26,7 @@ int SteerLeg(const std::string& leg)
         std::fprintf(stderr, "%s: no such file\n", routeFile.c_str());
         return 1;
     }
-    if (!steer::ParseRoute(ReadFile(routeFile), route, error)) {
+    if (!steer::ParseRoute(steer::ReadFile(routeFile), route, error)) {
         std::fprintf(stderr, "%s: %s\n", routeFile.c_str(), error.c_str());
         return 1;
     }

@@ -19,13 +19,6 @@ namespace {
 using namespace steer;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Route, ReadsStepsWithTheirCommentsAndHome)
 {

@@ -5,6 +5,7 @@
 #include "CampaignHome.h"
 #include "Game.h"
 #include "GameQueries.h"
+#include "GameStates/gxGameState.h"
 #include "Level/Level.h"
 #include "osp/App.h"
 #include "platform/Platform.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace steer {
 
@@ -34,6 +37,14 @@ CActorHero* TheHero()
 {
     Level* level = g_pGame ? g_pGame->getLevel() : nullptr;
     return level ? level->HeroActor() : nullptr;
+}
+
+// True while the mission plays: a hero, and the running-game state on top of
+// the state stack (not a loading screen, a menu or the pause over it).
+bool Playing(const CActorHero* hero)
+{
+    CRunStateQueries* run = CRunStateQueries::Current();
+    return hero && run && g_pGame->CurrentState() && dynamic_cast<CRunStateQueries*>(g_pGame->CurrentState()) == run;
 }
 
 // Records the hero's position after `frame`.
@@ -70,6 +81,7 @@ public:
             if (!m_started) {
                 m_started = true;
                 m_stepStart = frame;
+                m_stepMission = g_pGame ? g_pGame->GetCurrentMission() : -1;
                 for (const std::string& note : step.notes)
                     m_lines.push_back(note.empty() ? "#" : "# " + note);
                 m_comment = step.comment;
@@ -153,15 +165,20 @@ private:
     {
         Held& stick = m_held[0];
         int tx = 0, ty = 0;
-        if (!hero || !CRunStateQueries::Current()) {
+        if (!Playing(hero)) {
             if (stick.down)
                 Release(StickButton(), frame + 1);
             return TimedOut(step, elapsed);
+        }
+        if (g_pGame->GetCurrentMission() != m_stepMission) {
+            m_why = "the mission changed on the way to " + m_goal;
+            return -1;
         }
         if (!Locate(step.point, level, tx, ty)) {
             m_why = "the point is not in the running mission";
             return -1;
         }
+        m_goal = "the point at " + std::to_string(tx) + " " + std::to_string(ty) + " cm";
         const double dx = tx - MetresToCm(hero->m_vPos.x), dy = ty - MetresToCm(hero->m_vPos.y);
         if (dx * dx + dy * dy < (double)step.radius * step.radius) {
             // A goto after this one takes the stick over as it is.
@@ -170,8 +187,10 @@ private:
                 Release(StickButton(), frame + 1);
             return 1;
         }
-        if (TimedOut(step, elapsed) < 0)
+        if (TimedOut(step, elapsed) < 0) {
+            m_why += " on the way to " + m_goal;
             return -1;
+        }
         // The hero heads along (sin d, -cos d) for heading d, which is the stick's
         // angle plus the camera's offset; the stick's angle 0 points down the
         // screen and 1024 right.
@@ -229,7 +248,7 @@ private:
 
     bool Holds(const Condition& c, int frame, Level* level, CActorHero* hero)
     {
-        const bool running = hero && CRunStateQueries::Current();
+        const bool running = Playing(hero);
         bool holds = false;
         switch (c.kind) {
         case CondKind::Frame: holds = frame + 1 >= c.value; break;
@@ -329,8 +348,8 @@ private:
     SteerResult m_result;
     size_t m_step = 0;
     bool m_started = false, m_finished = false;
-    int m_stepStart = 0;
-    std::string m_why, m_comment;
+    int m_stepStart = 0, m_stepMission = -1;
+    std::string m_why, m_comment, m_goal;
     std::vector<std::string> m_lines;
     std::vector<Pending> m_pending;
     Held m_held[10];
@@ -358,6 +377,14 @@ void RunGame(const std::string& res, const std::string& home, int frames, const 
 }
 
 } // namespace
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 bool PrepareHome(const Home& home, const std::string& dir, const std::string& fixtures, std::string& error)
 {

@@ -38,6 +38,9 @@ struct SteerResult {
     std::vector<HeroSample> trace; // one per frame
 };
 
+// The whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // Makes `home` the home the route starts from (emptied first); the saves of
 // another leg come from `fixtures`/replay/<leg>/.
 bool PrepareHome(const Home& home, const std::string& dir, const std::string& fixtures, std::string& error);

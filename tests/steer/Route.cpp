@@ -186,9 +186,10 @@ bool ReadHome(Words& w, Home& home, std::string& error)
     }
     if (kind == "campaign" && w.Int(home.mission)) {
         home.kind = HomeKind::Campaign;
-        std::string next = w.Rest();
-        home.next = next.empty() ? 0 : std::atoi(next.c_str());
-        return true;
+        const std::string next = w.Rest();
+        Words n(next);
+        if (next.empty() || (n.Int(home.next) && n.AtEnd()))
+            return true;
     }
     error = "home is fresh, from <leg> or campaign <mission> [<next>]";
     return false;

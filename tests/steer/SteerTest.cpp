@@ -77,6 +77,7 @@ TEST(Route, BadLinesAreRefusedWithTheirNumber)
         {"wait 5\nend\nwait 5\n", "line 3: nothing may follow"},
         {"wait 5\n", "the route has no end"},
         {"hold jump\nend\n", "line 1: hold needs"},
+        {"home campaign 0 later\nend\n", "line 1: home is"},
     };
     for (const auto& c : cases) {
         Route route;

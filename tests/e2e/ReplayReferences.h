@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,39 @@ namespace e2e {
 
 struct ReplayPoint {
     int frame;
-    const char* what;
+    std::string what;
 };
+
+// A leg's frame count and the frames it looks at, as written beside its input
+// script in points.txt: "frames N", then one "<frame> <what>" a line.
+struct ReplayMoments {
+    int frames = 0;
+    std::vector<ReplayPoint> points;
+};
+
+inline ReplayMoments ReadMoments(const fs::path& file)
+{
+    ReplayMoments m;
+    std::istringstream in(ReadAll(file));
+    std::string word;
+    if (!(in >> word) || word != "frames" || !(in >> m.frames))
+        return ReplayMoments();
+    ReplayPoint p;
+    while (in >> p.frame && std::getline(in, p.what)) {
+        p.what.erase(0, p.what.find_first_not_of(' '));
+        m.points.push_back(p);
+    }
+    return m;
+}
+
+// The capture interval that reaches every frame looked at, and no more.
+inline int CaptureEvery(const std::vector<ReplayPoint>& points)
+{
+    int every = 0;
+    for (const ReplayPoint& p : points)
+        every = std::gcd(every, p.frame);
+    return every > 0 ? every : 1;
+}
 
 enum { REPLAY_BLOCK = 8 };
 

@@ -22,6 +22,10 @@ inline int ToCm(int fixed)
     return (int)((long long)fixed * 100 / 65536);
 }
 
+// Trigger sweeps after a mission's exit until the mission ends, at most `most`
+// and one: the sample's exits show their last message for a while first.
+int SweepsUntilTheMissionEnds(Level* level, int most);
+
 class SampleWorld {
 public:
     // textures: initialise the textures library too (needs a current GL context).

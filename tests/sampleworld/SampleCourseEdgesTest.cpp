@@ -2,7 +2,8 @@
 // the stick held any way from the start never walks the hero off the course;
 // a trigger fires for a hero on its ground, jumping over it or passing along the
 // course's side, never for one below it; the training yard's first orb is taken
-// before the gap's warning, which is up until the hero reaches the gap.
+// before the gap's warning, which is up until the hero reaches the gap; the last
+// gate is reached along the side and ends the campaign after its message.
 #include <gtest/gtest.h>
 
 #include "Actors/Hero/CActorHero.h"
@@ -34,6 +35,9 @@ enum {
     GAP_X_CM = 1400,    // the training yard's gap
     GAP_WARNING = 1,    // the training yard's text that warns of it
     RUN_FRAMES = 400,
+    GATE_RUN_FROM_CM = 1600, // past the gate home's low wall
+    GATE_TEXT = 1,           // the gate home's last message
+    END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
 };
 
 // A sample mission loaded and started, played through its running level.
@@ -88,6 +92,24 @@ class SampleTrainingYard : public CourseRun, public ::testing::Test {
 protected:
     void SetUp() override { Start(0); }
 };
+
+class SampleGateHome : public CourseRun, public ::testing::Test {
+protected:
+    void SetUp() override { Start(mkdata::SAMPLE_MISSIONS - 1); }
+};
+
+// The key whose direction, turned by the camera's offset, runs the hero ahead (+x).
+int KeyAhead(const CActorHero* hero)
+{
+    static const struct {
+        int key, dir;
+    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
+    const int ahead = 1024;
+    for (const auto& k : keys)
+        if (((k.dir + hero->dir_offset) & 4095) == ahead)
+            return k.key;
+    return 0;
+}
 
 TEST_P(SampleCourse, TheStickHeldAnyWayFromTheStartKeepsTheHeroOnTheCourse)
 {
@@ -152,16 +174,7 @@ TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
 {
     const unsigned short* warning = getString(mkdata::SampleStringId(0, GAP_WARNING));
     ASSERT_NE(warning, nullptr);
-    // The stick that runs the hero ahead (+x): the key whose direction, turned
-    // by the camera, is +x.
-    static const struct {
-        int key, dir;
-    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-    const int ahead = 1024;
-    int key = 0;
-    for (const auto& k : keys)
-        if (((k.dir + hero->dir_offset) & 4095) == ahead)
-            key = k.key;
+    const int key = KeyAhead(hero);
     ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
 
     bool prompted = false;
@@ -195,6 +208,29 @@ TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
     ASSERT_GE(warnedAtX, 0) << "no warning before the gap";
     EXPECT_LE(warnedAtX, GAP_X_CM - 400) << "the warning comes too late to be read";
     EXPECT_GE(lastWarnedX, GAP_X_CM - 100) << "the warning is gone before the gap";
+}
+
+// The last gate run at along the course's side, the stick held ahead: it
+// fires, its message is up, and the campaign ends once it was read.
+TEST_F(SampleGateHome, TheGateIsReachedAlongTheCoursesSideAndEndsTheCampaignAfterItsMessage)
+{
+    const int key = KeyAhead(hero);
+    ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
+    const unsigned short* last = getString(mkdata::SampleStringId(mkdata::SAMPLE_MISSIONS - 1, GATE_TEXT));
+    ASSERT_NE(last, nullptr);
+    PlaceHero(GATE_RUN_FROM_CM, SIDE_CM, 0);
+    for (int f = 0; f < RUN_FRAMES && level->m_switchingLevels == 0 && level->m_nMsgString[0] != last; ++f)
+        Frame(key);
+    ASSERT_EQ(level->m_nMsgString[0], last) << "the gate did not fire; the hero stands at x "
+                                          << ToCm(hero->m_vPos.x) << " y " << ToCm(hero->m_vPos.y);
+    EXPECT_LT(ToCm(hero->m_vPos.y), mkdata::COURSE_WIDTH / 2 - mkdata::TRIGGER_RADIUS) << "not along the side";
+    EXPECT_EQ(level->m_switchingLevels, 0) << "the campaign ends before the gate's message was read";
+    int wait = 0;
+    for (; wait <= END_WAIT_FRAMES && level->m_switchingLevels == 0; ++wait)
+        Frame(0);
+    EXPECT_NE(level->m_switchingLevels, 0);
+    EXPECT_GE(wait, END_WAIT_FRAMES - 1);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, SampleCourse, ::testing::Range(0, (int)mkdata::SAMPLE_MISSIONS));

@@ -27,7 +27,7 @@ using qvtest::SampleWorld;
 namespace {
 
 // The camera stands behind the hero and a little above his head, looking at his waist.
-const int EYE_BEHIND_CM = 600, EYE_HEIGHT_CM = 200, WAIST_CM = 90, HERO_HEIGHT_CM = 180;
+const int EYE_BEHIND_CM = 600, EYE_HEIGHT_CM = 200, WAIST_CM = 90, HERO_HEIGHT_CM = 180, VIEWED_AT_X_CM = 500;
 enum { STICK_X = 120, STICK_Y = 360, W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT, RUN_PUSH = 34 };
 // A finger pushing the stick to its run range, and the touch's id.
 enum { STICK_TOUCH = 7, TOUCH_DOWN = 0, TOUCH_MOVE = 1 };
@@ -122,6 +122,11 @@ bool Differs(const Rgba& a, const Rgba& b)
 
 TEST_F(HeroFigure, StandsOnTheGroundAtHisSizeInHisColours)
 {
+    // A few steps on from the start, so that the wall behind it does not hide
+    // him from a view 6 m behind; still short of the first orb.
+    hero->position = Vector3d(VIEWED_AT_X_CM, hero->position.y, hero->position.z);
+    hero->m_vPos.x = qvtest::ToFixed(VIEWED_AT_X_CM);
+    PlayFrame();
     const std::vector<Rgba> bare = View(false);
     const std::vector<Rgba> seen = View(true);
     const int column = Column(), feet = RowAbove(0), head = RowAbove(HERO_HEIGHT_CM);

@@ -24,7 +24,12 @@ using qvtest::ToFixed;
 
 namespace {
 
-enum { OP_CHECKPOINT_AT = 684, SETTLE_FRAMES = 5, AT_WAYPOINT_CM = 2 };
+enum {
+    OP_CHECKPOINT_AT = 684,
+    SETTLE_FRAMES = 5,
+    AT_WAYPOINT_CM = 2,
+    END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
+};
 
 class SampleCheckpoint : public ::testing::TestWithParam<const char*> {
 protected:
@@ -48,7 +53,8 @@ protected:
                     checkpointWp = a.params[0];
                 }
         for (const datakit::ResWaypoint& w : data.waypoints)
-            if (w.type == datakit::WPT_TRIGGER && (w.flags & datakit::TRIG_DISABLED))
+            if (w.type == datakit::WPT_TRIGGER && (w.flags & datakit::TRIG_DISABLED) &&
+                (w.flags & datakit::TRIG_HERO_IN))
                 exitWp = w.id;
         ASSERT_GE(checkpointScript, 0) << "no checkpoint in the mission";
         ASSERT_GE(exitWp, 0) << "no closed exit in the mission";
@@ -119,9 +125,13 @@ TEST_P(SampleCheckpoint, TheMissionRestartedFromItsCheckpointGoesOnToItsExit)
     EXPECT_EQ(level->objectives[0].wID, exitWp) << "the objective is not on the exit";
     EXPECT_EQ(res->m_waypoints[exitWp].flags & datakit::TRIG_DISABLED, 0) << "the exit is closed";
 
+    // The exit's message is read before the mission ends: one message time later.
     level->m_switchingLevels = 0;
     SweepAt(res->m_waypoints[exitWp]);
+    EXPECT_TRUE(level->m_isMessageActive) << "the exit says nothing";
+    const int sweeps = qvtest::SweepsUntilTheMissionEnds(level, END_WAIT_FRAMES);
     EXPECT_NE(level->m_switchingLevels, 0) << "the exit does not end the mission";
+    EXPECT_GE(sweeps, END_WAIT_FRAMES) << "the mission ends before its last message was read";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

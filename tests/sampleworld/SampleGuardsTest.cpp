@@ -271,7 +271,8 @@ TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
     EXPECT_EQ(guardWaypoint, guard->m_initialWaypointID) << "the first objective marks the guard's beat";
     int exitWp = -1;
     for (int w = 0; w < res->m_nWaypoints; ++w)
-        if (res->m_waypoints[w].type == datakit::WPT_TRIGGER && (res->m_waypoints[w].flags & datakit::TRIG_DISABLED))
+        if (res->m_waypoints[w].type == datakit::WPT_TRIGGER && (res->m_waypoints[w].flags & datakit::TRIG_DISABLED) &&
+            (res->m_waypoints[w].flags & datakit::TRIG_HERO_IN))
             exitWp = w;
     ASSERT_GE(exitWp, 0);
     CPlayerProfile* profile = world.game->m_pPlayerProfile;

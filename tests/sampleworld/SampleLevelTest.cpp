@@ -410,11 +410,11 @@ void SweepAt(Level* level, const WAYPOINT& w)
 
 // Walking the course trigger by trigger: the start script shows the welcome and
 // marks the checkpoint; each trigger on the way shows its message; the checkpoint
-// moves the mark to the exit and opens it; the exit switches to mission 1; the
-// last mission's gate ends the campaign.
+// moves the mark to the exit and opens it; the exit's last message is read, then
+// the level switches to mission 1; the last mission's gate ends the campaign.
 TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
 {
-    enum { WP_CHECKPOINT = 6, WP_EXIT = 7, WP_GATE = 2 };
+    enum { WP_CHECKPOINT = 6, WP_EXIT = 7, WP_GATE = 2, END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16 };
     SampleWorld world;
     ASSERT_TRUE(world.ok());
     ASSERT_EQ(world.LoadMission(0), 0);
@@ -439,7 +439,12 @@ TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
     EXPECT_EQ(res->m_waypoints[WP_EXIT].flags & datakit::TRIG_DISABLED, 0);
     EXPECT_EQ(level->m_switchingLevels, 0);
 
+    // The exit's message is read before the switch, one message time later.
+    level->m_messageTimer = 0;
     SweepAt(level, res->m_waypoints[WP_EXIT]);
+    EXPECT_GT(level->m_messageTimer, 0);
+    EXPECT_EQ(level->m_switchingLevels, 0);
+    EXPECT_GE(qvtest::SweepsUntilTheMissionEnds(level, END_WAIT_FRAMES), END_WAIT_FRAMES);
     EXPECT_NE(level->m_switchingLevels, 0);
     EXPECT_EQ(level->m_nextLevel, LEVEL);
     EXPECT_EQ(level->m_nextMission, 1);
@@ -456,6 +461,8 @@ TEST(SampleLevelPlay, TheTriggersLeadFromTheStartThroughTheCheckpointToTheEnd)
     EXPECT_EQ(level->objectives[0].wID, WP_GATE);
     level->m_switchingLevels = 0;
     SweepAt(level, res->m_waypoints[WP_GATE]);
+    EXPECT_EQ(level->m_switchingLevels, 0);
+    EXPECT_GE(qvtest::SweepsUntilTheMissionEnds(level, END_WAIT_FRAMES), END_WAIT_FRAMES);
     EXPECT_NE(level->m_switchingLevels, 0);
     EXPECT_EQ(level->m_nextLevel, END_OF_CAMPAIGN);
     EXPECT_EQ(level->nObjectives, 0);

@@ -67,6 +67,7 @@ enum {
     FALL_FRAMES = 900,
     LYING_FRAMES = 50,
     CUTSCENE_FRAMES = 600,
+    END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
     AHEAD_CM = 100,
     EIGHTH_TURN = 512,
     TITLE_STRING = 1101, // level 0 has no missions
@@ -468,7 +469,7 @@ TEST_F(Rooftops, TheTriggersFireOnceEachFromTheSquareToTheExit)
     int exit = -1;
     for (int i = 0; i < res->m_nWaypoints; ++i) {
         const WAYPOINT& w = res->m_waypoints[i];
-        if (w.type != datakit::WPT_TRIGGER || (w.flags & datakit::TRIG_START))
+        if (w.type != datakit::WPT_TRIGGER || !(w.flags & datakit::TRIG_HERO_IN))
             continue;
         if (w.flags & datakit::TRIG_DISABLED)
             exit = i;
@@ -518,7 +519,10 @@ TEST_F(Rooftops, TheTriggersFireOnceEachFromTheSquareToTheExit)
     ASSERT_EQ(res->m_waypoints[exit].flags & datakit::TRIG_DISABLED, 0) << "the checkpoint opens the exit";
     ASSERT_EQ(level->nObjectives, 1);
     EXPECT_EQ(level->objectives[0].wID, exit);
+    // The exit's message is read before the switch, one message time later.
     sweepAt(res->m_waypoints[exit]);
+    EXPECT_GT(level->m_messageTimer, 0);
+    EXPECT_GE(qvtest::SweepsUntilTheMissionEnds(level, END_WAIT_FRAMES), END_WAIT_FRAMES);
     EXPECT_NE(level->m_switchingLevels, 0);
     EXPECT_EQ(level->m_nextLevel, mkdata::SAMPLE_LEVEL);
     EXPECT_EQ(level->m_nextMission, mission + 1);

@@ -137,6 +137,14 @@ CActorHuman* SampleWorld::FirstNpcOfKind(int kind) const
     return nullptr;
 }
 
+int SweepsUntilTheMissionEnds(Level* level, int most)
+{
+    int sweeps = 0;
+    for (; sweeps <= most && level->m_switchingLevels == 0; ++sweeps)
+        level->UpdateTrigger(0, 0);
+    return sweeps;
+}
+
 std::vector<std::string> SampleWorld::Errors() const
 {
     std::vector<std::string> errors;

@@ -23,6 +23,13 @@ SampleMission MovementCourse(int index)
         Solid(3850, 100, -20, 4150, 400, 0, TEX_WOOD), // the lift, flush with the ground
     };
     const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
+    // Parapets keep the hero on the course everywhere but at the gap and the drop,
+    // which are its hazards; the wall-run wall stands in for one on its stretch.
+    for (const std::vector<SampleBlock>& rails :
+         {Rails(0, 1400, 0), Rails(4200, 5000, 240), Rails(5000, 7000, -600), Rail(1650, 4200, 0, false),
+          Rail(1650, 3000, 0, true), Rail(4000, 4200, 0, true)})
+        m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
+    m.blocks.push_back(StartWall(0));
     const int s = SampleStringId(index, 0);
     m.title = {"The training yard", "Der Übungshof", "La cour d'entraînement", "Il cortile d'addestramento",
                "El patio de entrenamiento"};
@@ -49,9 +56,13 @@ SampleMission MovementCourse(int index)
          "Bien hecho. A la siguiente misión."},
     };
     enum { WP_START, WP_WELCOME, WP_GAP, WP_WALLS, WP_WALL_RUN, WP_DROP, WP_CHECKPOINT, WP_EXIT, COURSE_WPS };
-    enum { WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP };
+    enum {
+        WP_PENDULUM = COURSE_WPS, WP_SUPPLY, WP_ORB_1, WP_ORB_2, WP_ORB_3, WP_LIFE_ORB, WP_LIFT_DOWN, WP_LIFT_UP,
+        WP_END
+    };
+    enum { SCRIPT_EXIT = 6, SCRIPT_END };
     const int16_t objective1 = 1, objective2 = 2, liftId = 0;
-    std::vector<MissionScript> scripts = OnceEachScripts(7);
+    std::vector<MissionScript> scripts = OnceEachScripts(SCRIPT_END);
     // Run at the start: the welcome, the first objective, and the lift's visible box.
     scripts[0]
         .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
@@ -69,27 +80,35 @@ SampleMission MovementCourse(int index)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective2)
         .CheckpointAt(WP_CHECKPOINT)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[6].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+    // The last message is read before the mission ends and the screen fades.
+    scripts[SCRIPT_EXIT].Message((int16_t)(s + 6), true, SAMPLE_FACE, MESSAGE_TIME).EnableWaypoint(WP_END);
+    scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
 
     std::vector<ResWaypoint> course = {
-        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1250, 0, 1),
+        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1050, 0, 1),
         Trigger(1850, 0, 2),                     Trigger(2850, 0, 3),            Trigger(4800, 240, 4),
         Trigger(5800, -600, 5),                  Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)};
     course[WP_WELCOME].links = {WP_ORB_1};
     course[WP_WALLS].links = {WP_PENDULUM, WP_ORB_2};
     course[WP_WALL_RUN].links = {WP_SUPPLY, WP_ORB_3, WP_LIFT_DOWN};
     course[WP_CHECKPOINT].links = {WP_LIFE_ORB};
+    course[WP_EXIT].links = {WP_END};
     const std::vector<ResWaypoint> entities = {
         // A swinging weight between the walls, hung 4.5 m up on 12 links.
         Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 20, 0, 45}),
         Entity(WPT_SUPPLY_BOX, 3300, 200, 0, {KIND_LIFE_ORB, 2}),
-        Entity(WPT_OBJECT, 1100, 250, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        // The first orb, on the centre line: a hero takes it from 3 m and its
+        // prompt comes as it reaches him, some 1.6 m further on; on any line that
+        // is before the gap's warning, which the prompt thus never cuts short and
+        // which stays up over the last 5.5 m to the gap.
+        Entity(WPT_OBJECT, 850, COURSE_WIDTH / 2, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 2300, 650, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 3500, 600, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 5400, 400, -600, {0, 0, 1, KIND_LIFE_ORB, 0}),
         // The lift rides from the ground up to the ledge's top and back (wait, speed).
         Entity(WPT_PLATFORM, 4000, 250, -10, {liftId, 30, 5}, PLATFORM_ON, {WP_LIFT_UP}),
         Entity(WPT_PLATFORM, 4000, 250, 230, {liftId, 30, 5}, 0, {WP_LIFT_DOWN}),
+        TimedTrigger(6600, -600, SCRIPT_END, MESSAGE_TIME),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

@@ -14,7 +14,10 @@ SampleMission Ending(int index)
         Ground(0, 3000, 0),
         LowWall(1200, 1260, 100, TEX_WOOD),
         Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
+        StartWall(0),
     };
+    for (const SampleBlock& rail : Rails(0, 3000, 0))
+        m.blocks.push_back(rail);
     const int s = SampleStringId(index, 0);
     m.title = {"The gate home", "Das Tor nach Hause", "La porte du retour", "Il cancello di casa",
                "La puerta a casa"};
@@ -26,14 +29,22 @@ SampleMission Ending(int index)
          "Le chemin du retour est ouvert. Merci d'avoir joué.", "La via di casa è aperta. Grazie per aver giocato.",
          "El camino a casa está abierto. Gracias por jugar."},
     };
-    enum { WP_START, WP_BRIEF, WP_GATE };
-    std::vector<MissionScript> scripts = OnceEachScripts(2);
+    enum { WP_START, WP_BRIEF, WP_GATE, WP_END };
+    enum { SCRIPT_GATE = 1, SCRIPT_END };
+    std::vector<MissionScript> scripts = OnceEachScripts(SCRIPT_END);
     scripts[0].Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_GATE, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, 1);
-    // Level 255 is the end of the campaign.
-    scripts[1].RemoveObjective(-1, 1).Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME).EndMission(255, 1);
-    Chain(m.resource, {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0, TRIG_START), Trigger(2600, 0, 1)}, {},
-          scripts);
+    // The last message is read before the campaign ends (level 255) and the
+    // screen fades.
+    scripts[SCRIPT_GATE]
+        .RemoveObjective(-1, 1)
+        .Message((int16_t)(s + 1), true, SAMPLE_FACE, MESSAGE_TIME)
+        .EnableWaypoint(WP_END);
+    scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(255, 1));
+    std::vector<ResWaypoint> course = {HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(800, 0, 0, TRIG_START),
+                                       Trigger(2600, 0, SCRIPT_GATE)};
+    course[WP_GATE].links = {WP_END};
+    Chain(m.resource, course, {TimedTrigger(2600, 0, SCRIPT_END, MESSAGE_TIME)}, scripts);
     return m;
 }
 

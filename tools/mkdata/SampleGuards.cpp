@@ -62,7 +62,12 @@ SampleMission GuardYard(int index)
         Solid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
         Solid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
         Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
+        StartWall(0),
     };
+    // Parapets on the yards' sides but where the first yard's wall stands.
+    for (const std::vector<SampleBlock>& rails :
+         {Rail(0, 13600, 0, false), Rail(0, 1200, 0, true), Rail(3000, 13600, 0, true)})
+        m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     const int s = SampleStringId(index, 0);
     m.title = {"The guards' yard", "Der Wachhof", "La cour des gardes", "Il cortile delle guardie",
                "El patio de los guardias"};
@@ -92,11 +97,11 @@ SampleMission GuardYard(int index)
     enum { WP_START, WP_BRIEF, WP_YARD, WP_GATE, WP_WARNING, WP_HALFWAY, WP_EXIT, COURSE_WPS };
     enum {
         WP_FOLLOWER = COURSE_WPS, WP_CIVILIAN, WP_PATROL_A, WP_PATROL_A_TURN, WP_PAIR_WEST, WP_PAIR_EAST, WP_SHIELD,
-        WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER
+        WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER, WP_END
     };
     enum {
         SCRIPT_BRIEF, SCRIPT_YARD, SCRIPT_FIRST_FIGHT_WON, SCRIPT_GATE, SCRIPT_WARNING, SCRIPT_HALFWAY, SCRIPT_EXIT,
-        SCRIPTS
+        SCRIPT_END, SCRIPTS
     };
     const int16_t beatTheGuard = 1, reachTheExit = 2;
     std::vector<MissionScript> scripts(SCRIPTS);
@@ -133,10 +138,13 @@ SampleMission GuardYard(int index)
     scripts[SCRIPT_GATE].DisableWaypoint(WP_GATE).Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_WARNING].DisableWaypoint(WP_WARNING).Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_HALFWAY].DisableWaypoint(WP_HALFWAY).CheckpointAt(WP_HALFWAY);
+    // The last message is read before the mission ends and the screen fades.
     scripts[SCRIPT_EXIT]
+        .DisableWaypoint(WP_EXIT)
         .RemoveObjective(-1, reachTheExit)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME)
-        .EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+        .EnableWaypoint(WP_END);
+    scripts[SCRIPT_END].DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
 
     std::vector<ResWaypoint> course = {
         HeroStart(300, COURSE_WIDTH / 2, 0),
@@ -151,6 +159,7 @@ SampleMission GuardYard(int index)
     course[WP_YARD].links = {WP_CIVILIAN, WP_PATROL_A};
     course[WP_GATE].links = {WP_PAIR_WEST, WP_SHIELD};
     course[WP_WARNING].links = {WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER};
+    course[WP_EXIT].links = {WP_END};
     const int16_t mid = COURSE_WIDTH / 2;
     const std::vector<ResWaypoint> entities = {
         Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}), // behind the hero, out of his way
@@ -167,6 +176,7 @@ SampleMission GuardYard(int index)
         Npc(NPC_CHARGER, LOOK_CHARGER, 8600, mid, {{8600, mid}}),
         Npc(NPC_GRENADIER, 0, 10600, mid, {{10600, mid}}),
         Npc(NPC_SWORDMASTER, 0, 12300, mid, {{12300, mid}}),
+        TimedTrigger(13000, 0, SCRIPT_END, MESSAGE_TIME),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

@@ -1,5 +1,7 @@
 #include "SampleMissionKit.h"
 
+#include <algorithm>
+
 namespace mkdata {
 
 using namespace datakit;
@@ -31,6 +33,35 @@ SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture)
     return b;
 }
 
+std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture)
+{
+    const int y0 = left ? COURSE_WIDTH : -RAIL_THICKNESS;
+    std::vector<SampleBlock> pieces;
+    for (int x = x0; x < x1; x += RAIL_PIECE) {
+        SampleBlock b = Solid(x, y0, z - SLAB_DEPTH, std::min(x + RAIL_PIECE, x1), y0 + RAIL_THICKNESS,
+                              z + RAIL_HEIGHT, texture);
+        b.codes = {0, 0, 0, 0, 0, 0};
+        pieces.push_back(b);
+    }
+    return pieces;
+}
+
+std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture)
+{
+    std::vector<SampleBlock> both = Rail(x0, x1, z, false, texture);
+    const std::vector<SampleBlock> left = Rail(x0, x1, z, true, texture);
+    both.insert(both.end(), left.begin(), left.end());
+    return both;
+}
+
+SampleBlock StartWall(int z, int16_t texture)
+{
+    SampleBlock b = Solid(-RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, 0, COURSE_WIDTH + RAIL_THICKNESS,
+                          z + RAIL_HEIGHT, texture);
+    b.codes = {0, 0, 0, 0, 0, 0};
+    return b;
+}
+
 ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
 {
     ResWaypoint w;
@@ -43,7 +74,13 @@ ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
 
 ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags)
 {
-    return TriggerWaypoint(x, COURSE_WIDTH / 2, z, AREA_CIRCLE, TRIGGER_RADIUS, TRIGGER_RADIUS, flags, script);
+    return TriggerWaypoint(x, COURSE_WIDTH / 2, (int16_t)(z + TRIGGER_LIFT), AREA_BOX, TRIGGER_RADIUS,
+                           COURSE_WIDTH / 2, flags, script, {0, 0, TRIGGER_HEIGHT});
+}
+
+ResWaypoint TimedTrigger(int16_t x, int16_t z, int16_t script, int16_t time)
+{
+    return TriggerWaypoint(x, COURSE_WIDTH / 2, z, AREA_BOX, 0, 0, TRIG_TIMED | TRIG_DISABLED, script, {time});
 }
 
 void Chain(MissionResource& r, std::vector<ResWaypoint> course, const std::vector<ResWaypoint>& entities,

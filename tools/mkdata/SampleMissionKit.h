@@ -14,7 +14,18 @@ enum {
     COURSE_WIDTH = 800,
     PIT_FLOOR = -1500, // a fall this deep kills the hero: a missed jump ends in death
     SLAB_DEPTH = 50,   // visible thickness of a ground slab below its top
+    // A trigger is a box across the course, TRIGGER_RADIUS long either way of its
+    // centre. Its volume starts just above its ground (a hero below whose head
+    // reaches that ground is not in it) and reaches TRIGGER_HEIGHT up: above a
+    // jumping hero's feet, below a roof beside the ground.
     TRIGGER_RADIUS = 200,
+    TRIGGER_LIFT = 5,
+    TRIGGER_HEIGHT = 330,
+    // Parapets along the course's sides (and behind its start), outside its width:
+    // higher than a hero jumps, plain sides that are neither climbed nor vaulted.
+    RAIL_THICKNESS = 30,
+    RAIL_HEIGHT = 150,
+    RAIL_PIECE = 3000,
     MESSAGE_TIME = 64, // script time units (x 20 / 16 frames)
     OBJECTIVE_ICON = 9,
     OBJECTIVE_COLOUR = 0,
@@ -34,9 +45,20 @@ SampleBlock LowWall(int x0, int x1, int height, int16_t texture);
 // A wall along the course's left edge (its max Y) whose face toward the course is
 // the side a hero runs up; its other sides stay climbable.
 SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture);
+// Parapets on both sides of the course from x0 to x1, on ground or a roof whose top is z.
+std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture = TEX_STONE);
+// A parapet on one side only: the course's left (max Y) or right (min Y), in
+// pieces no longer than a ground slab, whose texture coordinates stay in range.
+std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture = TEX_STONE);
+// A wall across the course behind its start (x 0), on ground whose top is z.
+SampleBlock StartWall(int z, int16_t texture = TEX_STONE);
 datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
-// A circle trigger across the middle of the course.
+// A trigger across the whole course, centred at x on ground whose top is z.
 datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN);
+// A trigger that waits: once a script enables it, it runs its script `time`
+// script time units later, wherever the hero is. It stands at the trigger that
+// opens it, at x on ground whose top is z.
+datakit::ResWaypoint TimedTrigger(int16_t x, int16_t z, int16_t script, int16_t time);
 datakit::ResWaypoint Entity(int16_t type, int16_t x, int16_t y, int16_t z, std::vector<int16_t> props,
                             int16_t flags = 0, std::vector<int16_t> links = {});
 // Ids follow the order. The course waypoints link each to the next, the path the

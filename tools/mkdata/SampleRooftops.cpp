@@ -114,7 +114,16 @@ SampleMission Rooftops(int index)
         Ground(7600, 11000, 0),                                              // the yard
         Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
         Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER),          // the yard's back wall
+        StartWall(0),
     };
+    // Parapets along the sides of the square, the alleys, the roofs and the yard:
+    // the way on is over the roofs, never off the town's edge.
+    const int stretches[][3] = {{0, 1800, 0},    {1800, 3000, 400}, {3000, 3600, 0},   {3600, 4600, 400},
+                                {4600, 5200, 0}, {5200, 6200, 400}, {6200, 6800, 0},   {6800, 7600, 400},
+                                {7600, 11000, 0}};
+    for (const auto& st : stretches)
+        for (const SampleBlock& rail : Rails(st[0], st[1], st[2]))
+            m.blocks.push_back(rail);
     const int s = SampleStringId(index, 0);
     m.title = {"Over the rooftops", "Über die Dächer", "Par les toits", "Sui tetti", "Por los tejados"};
     m.texts = {
@@ -169,11 +178,11 @@ SampleMission Rooftops(int index)
     enum {
         WP_TORCH_BOX = COURSE_WPS, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE, WP_ROPE_PIVOT, WP_HOOK_POINT, WP_LEAP_GUARD,
         WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT,
-        WP_CHEST_WALK, WP_AT_CHEST
+        WP_CHEST_WALK, WP_AT_CHEST, WP_END
     };
     // The course's scripts, then the chest's walk (its actions name where the walk
     // may start; they are never run) and what robbing the merchant does.
-    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED };
+    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END };
     const int16_t objective1 = 1, objective2 = 2;
     auto line = [s](int text) { return (int16_t)(s + text); };
 
@@ -211,16 +220,16 @@ SampleMission Rooftops(int index)
         .Message(line(T_CHECKPOINT), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message(line(T_LEDGE), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[7].Message(line(T_YARD), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[8]
-        .RemoveObjective(-1, objective2)
-        .Message(line(T_EXIT), true, SAMPLE_FACE, MESSAGE_TIME)
-        .EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+    // The last message is read before the mission ends and the screen fades.
+    scripts[8].RemoveObjective(-1, objective2).Message(line(T_EXIT), true, SAMPLE_FACE, MESSAGE_TIME).EnableWaypoint(WP_END);
     scripts.push_back(MissionScript().EnableWaypoint(WP_CHEST_WALK));
     // A purse is emptied once.
     scripts.push_back(MissionScript().Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 0}));
+    scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
 
     std::vector<ResWaypoint> course = {
-        HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(700, 0, 0, TRIG_START), Trigger(1200, 0, 1),
+        // The square's hint before its supply boxes, its crate and its box.
+        HeroStart(300, COURSE_WIDTH / 2, 0), Trigger(700, 0, 0, TRIG_START), Trigger(750, 0, 1),
         Trigger(1650, 0, 2),                 Trigger(2400, 400, 3),          Trigger(2850, 400, 4),
         Trigger(5500, 400, 5),               Trigger(7300, 400, 6),          Trigger(8700, 0, 7),
         Trigger(10700, 0, 8, TRIG_HERO_IN | TRIG_DISABLED)};
@@ -228,6 +237,7 @@ SampleMission Rooftops(int index)
     course[WP_BEAM].links = {WP_ROPE_PIVOT};
     course[WP_CHECKPOINT].links = {WP_HOOK_POINT};
     course[WP_LEDGE].links = {WP_LEAP_GUARD};
+    course[WP_EXIT].links = {WP_END};
     course[WP_YARD].links = {WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE,
                              WP_CHEST_SPOT, WP_CHEST_WALK};
     ResWaypoint zone = Entity(WPT_CIVILIAN2, 10200, 600, 0, {}, ZONE_INTERROGATION);
@@ -252,6 +262,7 @@ SampleMission Rooftops(int index)
         chest,
         Entity(WPT_POINT, 10250, 300, 0, {}, 0, {WP_AT_CHEST}),
         Entity(WPT_POINT, 10260, 150, 0, {}),
+        TimedTrigger(10700, 0, SCRIPT_END, MESSAGE_TIME),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

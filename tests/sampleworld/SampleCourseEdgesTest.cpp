@@ -1,0 +1,238 @@
+// The sample missions as a new player meets them, through the running level:
+// the stick held any way from the start never walks the hero off the course;
+// a trigger fires for a hero on its ground, jumping over it or passing along the
+// course's side, never for one below it; the training yard's first orb is taken
+// before the gap's warning, which is up until the hero reaches the gap; the last
+// gate is reached along the side and ends the campaign after its message.
+#include <gtest/gtest.h>
+
+#include "Actors/Hero/CActorHero.h"
+#include "CGameResource.h"
+#include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "Level/Level.h"
+#include "MissionScriptBuilder.h"
+#include "SampleLevel.h"
+#include "SampleMissionKit.h"
+#include "SampleWorld.h"
+
+using qvtest::SampleWorld;
+using qvtest::ToCm;
+using qvtest::ToFixed;
+
+namespace {
+
+enum {
+    HOLD_FRAMES = 40,   // the stick held this long from the start
+    FELL_CM = 60,       // this far below the start's ground is a fall
+    SIDE_CM = 60,       // a hero running along the course's side
+    LEFT_SIDE_CM = mkdata::COURSE_WIDTH - SIDE_CM,
+    HERO_HEIGHT_CM = 180,
+    JUMP_CM = 150,      // a hero's feet at the top of a jump
+    STICK_X = 120,
+    STICK_Y = 360,
+    GAP_X_CM = 1400,    // the training yard's gap
+    GAP_WARNING = 1,    // the training yard's text that warns of it
+    RUN_FRAMES = 400,
+    GATE_RUN_FROM_CM = 1600, // past the gate home's low wall
+    GATE_TEXT = 1,           // the gate home's last message
+    END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
+};
+
+// A sample mission loaded and started, played through its running level.
+class CourseRun {
+protected:
+    void Start(int mission)
+    {
+        ASSERT_TRUE(world.ok());
+        ASSERT_EQ(world.LoadMission(mission), 0);
+        ASSERT_EQ(world.InitMission(), 0);
+        level = world.level;
+        hero = level->HeroActor();
+        ASSERT_NE(hero, nullptr);
+        game = world.game;
+        if (!game->m_pInputJoystick)
+            game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+        hero->m_SlowDeltaSTime = 0;
+        res = level->GetGameResource();
+        ASSERT_NE(res, nullptr);
+    }
+
+    void PlaceHero(int x, int y, int z)
+    {
+        hero->position = Vector3d(x, y, z);
+        hero->m_vPos = G3DXVECTOR3(ToFixed(x), ToFixed(y), ToFixed(z));
+        hero->m_vSpd = G3DXVECTOR3();
+        hero->SetState(ZabrinState::IDLE);
+    }
+
+    // One frame of the running level with `keys` held.
+    void Frame(int keys)
+    {
+        game->_keysCurrent = keys;
+        game->_keysPressed = 0;
+        level->update();
+    }
+
+    SampleWorld world;
+    Level* level = nullptr;
+    CActorHero* hero = nullptr;
+    cGame* game = nullptr;
+    CGameResource* res = nullptr;
+};
+
+// Each mission of the level, by its index.
+class SampleCourse : public CourseRun, public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { Start(GetParam()); }
+};
+
+class SampleTrainingYard : public CourseRun, public ::testing::Test {
+protected:
+    void SetUp() override { Start(0); }
+};
+
+class SampleGateHome : public CourseRun, public ::testing::Test {
+protected:
+    void SetUp() override { Start(mkdata::SAMPLE_MISSIONS - 1); }
+};
+
+// The key whose direction, turned by the camera's offset, runs the hero ahead (+x).
+int KeyAhead(const CActorHero* hero)
+{
+    static const struct {
+        int key, dir;
+    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
+    const int ahead = 1024;
+    for (const auto& k : keys)
+        if (((k.dir + hero->dir_offset) & 4095) == ahead)
+            return k.key;
+    return 0;
+}
+
+TEST_P(SampleCourse, TheStickHeldAnyWayFromTheStartKeepsTheHeroOnTheCourse)
+{
+    const int keys[] = {Key_UP, Key_DOWN, Key_LEFT, Key_RIGHT};
+    const WAYPOINT* start = nullptr;
+    for (int w = 0; w < res->m_nWaypoints && !start; ++w)
+        if (res->m_waypoints[w].type == datakit::WPT_HERO_START)
+            start = &res->m_waypoints[w];
+    ASSERT_NE(start, nullptr);
+    for (int key : keys) {
+        SCOPED_TRACE(key);
+        PlaceHero(start->x, start->y, start->z);
+        for (int f = 0; f < HOLD_FRAMES; ++f)
+            Frame(key);
+        const int x = ToCm(hero->m_vPos.x), y = ToCm(hero->m_vPos.y), z = ToCm(hero->m_vPos.z);
+        EXPECT_GT(z, start->z - FELL_CM) << "fell at x " << x << " y " << y;
+        EXPECT_GT(x, 0);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(y, mkdata::COURSE_WIDTH);
+        EXPECT_NE(hero->m_state, ZabrinState::DYING);
+    }
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// Every trigger the hero walks into, open or closed at the start: on its ground
+// along the course's side, at the top of a jump, and a hero below it.
+TEST_P(SampleCourse, TriggersFireOnTheirGroundAcrossTheCourseAndNotBelowIt)
+{
+    int tested = 0;
+    for (int w = 0; w < res->m_nWaypoints; ++w) {
+        WAYPOINT& t = res->m_waypoints[w];
+        if (t.type != datakit::WPT_TRIGGER || !(t.flags & datakit::TRIG_HERO_IN))
+            continue;
+        SCOPED_TRACE(w);
+        t.flags &= ~datakit::TRIG_DISABLED;
+        const struct {
+            const char* where;
+            int y, dz;
+            bool fires;
+        } cases[] = {
+            {"on its ground, mid-course", mkdata::COURSE_WIDTH / 2, 0, true},
+            {"along the right side", SIDE_CM, 0, true},
+            {"along the left side", LEFT_SIDE_CM, 0, true},
+            {"jumping over it", mkdata::COURSE_WIDTH / 2, JUMP_CM, true},
+            {"a hero's height below its ground", mkdata::COURSE_WIDTH / 2, -HERO_HEIGHT_CM, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.where);
+            // The ground under it, a roof's or a ledge's top too.
+            const int ground = t.z - mkdata::TRIGGER_LIFT;
+            PlaceHero(t.x, c.y, ground + c.dz);
+            EXPECT_EQ(level->CheckTrigger(w), c.fires ? 1 : 0);
+        }
+        ++tested;
+    }
+    EXPECT_GT(tested, 0);
+}
+
+// The training yard run straight ahead from the start, the first orb taken on
+// the way: its prompt comes first, then the gap's warning, up until the gap.
+TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
+{
+    const unsigned short* warning = getString(mkdata::SampleStringId(0, GAP_WARNING));
+    ASSERT_NE(warning, nullptr);
+    const int key = KeyAhead(hero);
+    ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
+
+    bool prompted = false;
+    int warnedAtX = -1, lastWarnedX = -1;
+    for (int f = 0; f < RUN_FRAMES && ToCm(hero->m_vPos.x) < GAP_X_CM; ++f) {
+        if (level->m_nTutorialActive) {
+            prompted = true;
+            EXPECT_LT(warnedAtX, 0) << "the orb's prompt hides the gap's warning";
+            // The player reads the orb's prompt and taps it away, then closes the
+            // one that follows it with its close button.
+            if (level->m_isMessageActive) {
+                level->Message_Deactivate();
+                level->Cutscene_Paint();
+            } else {
+                level->m_nTutorialActive = 0;
+            }
+            Frame(0);
+            continue;
+        }
+        Frame(key);
+        // The HUD's paint runs the message's display time.
+        if (level->m_isMessageActive)
+            level->Message_Paint(false);
+        const bool warned = level->m_isMessageActive > 0 && level->m_nMsgString[0] == warning;
+        if (warned && warnedAtX < 0)
+            warnedAtX = ToCm(hero->m_vPos.x);
+        if (warned)
+            lastWarnedX = ToCm(hero->m_vPos.x);
+    }
+    EXPECT_TRUE(prompted) << "the first orb was not taken on the way";
+    ASSERT_GE(warnedAtX, 0) << "no warning before the gap";
+    EXPECT_LE(warnedAtX, GAP_X_CM - 400) << "the warning comes too late to be read";
+    EXPECT_GE(lastWarnedX, GAP_X_CM - 100) << "the warning is gone before the gap";
+}
+
+// The last gate run at along the course's side, the stick held ahead: it
+// fires, its message is up, and the campaign ends once it was read.
+TEST_F(SampleGateHome, TheGateIsReachedAlongTheCoursesSideAndEndsTheCampaignAfterItsMessage)
+{
+    const int key = KeyAhead(hero);
+    ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
+    const unsigned short* last = getString(mkdata::SampleStringId(mkdata::SAMPLE_MISSIONS - 1, GATE_TEXT));
+    ASSERT_NE(last, nullptr);
+    PlaceHero(GATE_RUN_FROM_CM, SIDE_CM, 0);
+    for (int f = 0; f < RUN_FRAMES && level->m_switchingLevels == 0 && level->m_nMsgString[0] != last; ++f)
+        Frame(key);
+    ASSERT_EQ(level->m_nMsgString[0], last) << "the gate did not fire; the hero stands at x "
+                                          << ToCm(hero->m_vPos.x) << " y " << ToCm(hero->m_vPos.y);
+    EXPECT_LT(ToCm(hero->m_vPos.y), mkdata::COURSE_WIDTH / 2 - mkdata::TRIGGER_RADIUS) << "not along the side";
+    EXPECT_EQ(level->m_switchingLevels, 0) << "the campaign ends before the gate's message was read";
+    int wait = 0;
+    for (; wait <= END_WAIT_FRAMES && level->m_switchingLevels == 0; ++wait)
+        Frame(0);
+    EXPECT_NE(level->m_switchingLevels, 0);
+    EXPECT_GE(wait, END_WAIT_FRAMES - 1);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMission, SampleCourse, ::testing::Range(0, (int)mkdata::SAMPLE_MISSIONS));
+
+} // namespace

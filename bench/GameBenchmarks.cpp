@@ -10,6 +10,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,11 @@ void MeasureLoad(benchmark::State& state, const char* res, int slot)
     }
     out.loadMs = cpu / state.iterations();
     state.counters["cpu_ms"] = out.loadMs;
-    state.counters["streams"] = (double)trace.streams.size();
+    std::set<int> opens;
+    for (const StreamRead& s : trace.streams)
+        opens.insert(s.open);
+    state.counters["opens"] = (double)opens.size();
+    state.counters["spans"] = (double)trace.streams.size();
     state.counters["uploads"] = (double)trace.uploads.size();
 }
 

@@ -1,6 +1,7 @@
 #include "LoadTrace.h"
 
 #include <GLES/gl.h>
+#include <map>
 
 #include "Lib3D/Texture.h"
 #include "common/LZMAFile.h"
@@ -11,9 +12,9 @@ namespace {
 
 LoadTrace* s_trace = nullptr;
 
-void RecordStream(const char* name, int offset, bool compressed, unsigned delivered)
+void RecordStream(const LZMAFile::StreamSpan& span)
 {
-    s_trace->streams.push_back({ name, offset, compressed, delivered });
+    s_trace->streams.push_back({ span.name, span.open, span.offset, span.isCompressed, span.delivered });
 }
 
 void RecordUpload(int width, int height, unsigned internalFormat, unsigned format, unsigned type, int compressedSize)
@@ -55,21 +56,31 @@ void StopTracing()
 bool ReadAndInflate(const std::vector<StreamRead>& streams)
 {
     static unsigned char buffer[64 * 1024];
-    for (const StreamRead& s : streams) {
-        LZMAFile* f = LZMAFile::Open(s.name.c_str(), 0, s.offset, s.compressed);
+    // The last span of each open, where the replay closes it.
+    std::map<int, size_t> last;
+    for (size_t i = 0; i < streams.size(); ++i)
+        last[streams[i].open] = i;
+    std::map<int, LZMAFile*> open;
+    bool ok = true;
+    for (size_t i = 0; i < streams.size() && ok; ++i) {
+        const StreamRead& s = streams[i];
+        LZMAFile*& f = open[s.open];
         if (!f)
-            return false;
-        for (unsigned left = s.delivered; left > 0;) {
+            f = LZMAFile::Open(s.name.c_str(), 0, s.offset, s.compressed);
+        else if (f->fseek((unsigned)s.offset) != 0)
+            ok = false;
+        ok = ok && f;
+        for (unsigned left = s.delivered; ok && left > 0;) {
             unsigned n = left < sizeof buffer ? left : (unsigned)sizeof buffer;
-            if (f->read(buffer, n) != 0) {
-                LZMAFile::Close(f);
-                return false;
-            }
+            ok = f->read(buffer, n) == 0;
             left -= n;
         }
-        LZMAFile::Close(f);
+        if (last[s.open] == i)
+            LZMAFile::Close(f);
     }
-    return true;
+    for (auto& f : open)
+        LZMAFile::Close(f.second);
+    return ok;
 }
 
 size_t LargestUpload(const std::vector<Upload>& uploads)

@@ -6,9 +6,11 @@
 
 namespace bench {
 
-// A stream the load opened, and what it delivered before it closed.
+// What the load read from one position of a stream: `open` tells the spans
+// read through one open of a file from those of other opens.
 struct StreamRead {
     std::string name;
+    int open;
     int offset;
     bool compressed;
     unsigned delivered;
@@ -31,8 +33,9 @@ struct LoadTrace {
 void StartTracing(LoadTrace& trace);
 void StopTracing();
 
-// Opens each stream again and reads as much of it, in large reads: false when
-// one cannot be read.
+// Opens each stream again as often as the load did and reads as much from each
+// position, in large reads, seeking where the load sought: false when one
+// cannot be read.
 bool ReadAndInflate(const std::vector<StreamRead>& streams);
 
 // The bytes of the largest image, the source ReplayUploads needs.

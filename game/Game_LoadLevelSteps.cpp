@@ -61,6 +61,8 @@ int cGame::doLoadLevel(bool bKeepCache, bool bResetTextures)
         delete m_renderToTex;
         m_renderToTex = new CUpdatableTexture(RENDER_TEXTURE_SIZE, RENDER_TEXTURE_SIZE);
         pLevel->ClearMission(bKeepCache, bResetTextures);
+        // The mission's objects are read through one open of the library's file.
+        pLevel->m_objectsLibrary.HoldFile();
         break;
     case 1:
     case 2:
@@ -137,6 +139,7 @@ int cGame::doLoadLevel(bool bKeepCache, bool bResetTextures)
             m_321goSpriteID = (u16)(FIRST_321GO_SLOT + lang);
             nSpriteNeeded[m_321goSpriteID] = 1;
         }
+        pLevel->m_objectsLibrary.ReleaseFile();
         pLevel->FindUsedMsgFaces();
         refreshSprites();
         if (m_minimapSpriteID >= 0 && m_minimapSpriteID < NUM_SPRITE_SLOTS && pSprites && pSprites[m_minimapSpriteID]) {

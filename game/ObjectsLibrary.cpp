@@ -28,6 +28,7 @@ ObjectsLibrary::ObjectsLibrary()
 
 ObjectsLibrary::~ObjectsLibrary()
 {
+    ReleaseFile();
     CleanUsage(RANGE_ALL);
     delete[] m_objOffsets;
     delete[] m_objTypes;
@@ -136,13 +137,32 @@ int ObjectsLibrary::LoadObjectIndex(int index)
     return rc;
 }
 
+void ObjectsLibrary::HoldFile() { m_holdFile = true; }
+
+void ObjectsLibrary::ReleaseFile()
+{
+    m_holdFile = false;
+    LZMAFile::Close(m_file);
+}
+
 int ObjectsLibrary::ReadObjectIndex(int index)
 {
     const int start = m_objOffsets[index];
-    StreamCloser stream{LZMAFile::Open(KFile_ObjectsLib, 0, start, false)};
-    if (!stream.f)
-        return -2;
-    CAniObj* obj = ReadObject(stream.f, index, m_objOffsets[index + 1] - start);
+    StreamCloser own{nullptr};
+    LZMAFile* file = nullptr;
+    if (m_file && m_file->fseek(static_cast<unsigned>(start)) == 0) {
+        file = m_file;
+    } else {
+        LZMAFile::Close(m_file);
+        file = LZMAFile::Open(KFile_ObjectsLib, 0, start, false);
+        if (!file)
+            return -2;
+        if (m_holdFile)
+            m_file = file;
+        else
+            own.f = file;
+    }
+    CAniObj* obj = ReadObject(file, index, m_objOffsets[index + 1] - start);
     if (!obj)
         return -3;
     CBaseMesh* meshes = m_objMesh[index];

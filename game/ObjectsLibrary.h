@@ -57,6 +57,12 @@ public:
     void CleanMesh(u16 id);
     void CleanUsage(int range);
 
+    // While held, the objects read share one open of the library's file, each
+    // sought to from the last; on release the file closes. Outside, each object
+    // opens the file for its own read.
+    void HoldFile();
+    void ReleaseFile();
+
 private:
     bool ValidIndex(int index) const { return index >= 0 && index < m_objNumber; }
     static bool InRange(u16 id, int range);
@@ -65,4 +71,7 @@ private:
     // LoadObjectIndex for an object not yet loaded.
     int ReadObjectIndex(int index);
     int BuildMeshes(int index, CAniObj* obj);
+
+    bool m_holdFile = false;
+    LZMAFile* m_file = nullptr; // open while held and an object has been read
 };

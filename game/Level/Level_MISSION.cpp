@@ -440,6 +440,8 @@ void Level::ClearMission(BOOL bKeepCache, bool bResetTextures)
     delete pRigidWorld;
     pRigidWorld = nullptr;
 
+    // A load that stopped part-way leaves nothing open.
+    m_objectsLibrary.ReleaseFile();
     if (bResetTextures)
         m_texturesLibrary.CleanUsage(TEXTURES_LEVEL_RANGE);
     if (!keepCache) {

@@ -32,8 +32,7 @@ IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
         return nullptr;
     }
     reader->m_nCacheSize = CACHE_SIZE;
-    reader->m_nPos = 0;
-    reader->m_nAvailable = 0;
+    reader->EmptyCacheAt(offset);
     return reader;
 }
 
@@ -58,12 +57,18 @@ void IFileReadI::Release()
     m_nAvailable = 0;
 }
 
-unsigned IFileReadI::Refill()
+void IFileReadI::EmptyCacheAt(long position)
 {
+    m_nCacheStart = position;
     m_nPos = 0;
     m_nAvailable = 0;
-    // After a skip past the end the logical position lies beyond the length: nothing is left.
-    long left = static_cast<long>(m_ResourceLength) - (ftell(m_pFile) - m_nAvailable);
+}
+
+unsigned IFileReadI::Refill()
+{
+    EmptyCacheAt(m_nCacheStart + m_nPos + m_nAvailable);
+    // After a skip past the end the position lies beyond the length: nothing is left.
+    long left = static_cast<long>(m_ResourceLength) - m_nCacheStart;
     if (left <= 0)
         return 0;
     size_t want = left < m_nCacheSize ? static_cast<size_t>(left) : static_cast<size_t>(m_nCacheSize);
@@ -85,8 +90,24 @@ unsigned IFileReadI::Read(void* out, unsigned size)
         m_nPos += static_cast<s32>(take);
         m_nAvailable -= static_cast<s32>(take);
         done += take;
-        if (done < size && Refill() == 0)
+        if (done == size)
             break;
+        if (size - done < static_cast<unsigned>(m_nCacheSize)) {
+            if (Refill() == 0)
+                break;
+            continue;
+        }
+        // The cache is used up and the rest fills it at least once: it goes
+        // straight into place rather than through the cache.
+        const long at = m_nCacheStart + m_nPos;
+        const long left = static_cast<long>(m_ResourceLength) - at;
+        size_t want = size - done;
+        if (left < static_cast<long>(want))
+            want = left > 0 ? static_cast<size_t>(left) : 0;
+        const size_t got = want ? fread(dest + done, 1, want, m_pFile) : 0;
+        done += static_cast<unsigned>(got);
+        EmptyCacheAt(at + static_cast<long>(got));
+        break;
     }
     return done;
 }
@@ -98,8 +119,11 @@ int IFileReadI::Skip(int n)
     int take = n < m_nAvailable ? n : m_nAvailable;
     m_nPos += take;
     m_nAvailable -= take;
-    if (n > take)
-        fseek(m_pFile, n - take, SEEK_CUR);
+    if (n > take) {
+        const long to = m_nCacheStart + m_nPos + (n - take);
+        fseek(m_pFile, to, SEEK_SET);
+        EmptyCacheAt(to);
+    }
     return 0;
 }
 
@@ -107,7 +131,7 @@ int IFileReadI::FTell()
 {
     if (!m_pFile)
         return 0;
-    long position = ftell(m_pFile) - m_nAvailable;
+    long position = m_nCacheStart + m_nPos;
     return position > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int>(position);
 }
 
@@ -115,9 +139,16 @@ int IFileReadI::FSeek(unsigned position)
 {
     if (!m_pFile)
         return -1;
-    m_nPos = 0;
-    m_nAvailable = 0;
-    return fseek(m_pFile, static_cast<long>(position), SEEK_SET);
+    const long to = static_cast<long>(position);
+    const long end = m_nCacheStart + m_nPos + m_nAvailable;
+    if (to >= m_nCacheStart && to <= end) {
+        m_nPos = static_cast<s32>(to - m_nCacheStart);
+        m_nAvailable = static_cast<s32>(end - to);
+        return 0;
+    }
+    const int rc = fseek(m_pFile, to, SEEK_SET);
+    EmptyCacheAt(rc == 0 ? to : ftell(m_pFile));
+    return rc;
 }
 
 int IFileReadI::ReadU16()

@@ -1,4 +1,7 @@
 // Read-only file reader with a 64 KB cache, opened at a byte offset inside a file.
+// A seek to a position the cache still holds is served from it, so entries read
+// one after another from one open file are not read from the file again; a read
+// of at least the cache's size with the cache used up goes straight into place.
 #pragma once
 #include <cstdio>
 
@@ -20,7 +23,8 @@ public:
     int Skip(int n);
     // Logical position from the start of the file.
     int FTell();
-    // Absolute position; drops the cache and returns the stdio result.
+    // Absolute position: 0 when the cache holds it (it is kept), else drops the
+    // cache and returns the stdio result.
     int FSeek(unsigned position);
     unsigned GetLength() { return static_cast<unsigned>(m_ResourceLength); }
 
@@ -33,8 +37,13 @@ public:
 private:
     IFileReadI() = default;
     unsigned Refill();
+    // The cache holds nothing; the file stands at `position`.
+    void EmptyCacheAt(long position);
 
     s32 m_ResourceLength = 0;
+    // The file position of the cache's first byte: the file stands at
+    // m_nCacheStart + m_nPos + m_nAvailable, the end of what the cache holds.
+    long m_nCacheStart = 0;
     s32 m_nPos = 0;
     s32 m_nCacheSize = 0;
     u8* m_pCache = nullptr;

@@ -10,6 +10,7 @@ u8* LZMAFile::s_pTempZone = nullptr;
 LZMAFile* LZMAFile::s_pZoneOwner = nullptr;
 int LZMAFile::s_nOpenError = LZMAFile::OPEN_OK;
 LZMAFile::StreamTrace LZMAFile::s_trace = nullptr;
+int LZMAFile::s_nOpens = 0;
 
 void LZMAFile::SetTempZone(u8* zone) { s_pTempZone = zone; }
 
@@ -46,6 +47,7 @@ LZMAFile* LZMAFile::Open(const char* name, int cache, int offset, bool isCompres
     if (s_trace) {
         f->m_traced = true;
         f->m_offset = offset;
+        f->m_open = ++s_nOpens;
         snprintf(f->m_name, sizeof f->m_name, "%s", name);
     }
     return f;
@@ -59,12 +61,17 @@ void LZMAFile::Close(LZMAFile*& f)
 
 LZMAFile::~LZMAFile()
 {
-    if (m_traced && s_trace)
-        s_trace(m_name, m_offset, m_isCompressed, m_isCompressed ? filePos : m_rawDelivered);
+    TraceSpan();
     m_decoder.End();
     IFileReadI::Close(pFile);
     if (s_pZoneOwner == this)
         s_pZoneOwner = nullptr;
+}
+
+void LZMAFile::TraceSpan()
+{
+    if (m_traced && s_trace)
+        s_trace({ m_name, m_open, m_offset, m_isCompressed, m_isCompressed ? filePos : m_rawDelivered });
 }
 
 int LZMAFile::ReadHeader()
@@ -214,8 +221,15 @@ int LZMAFile::Restart()
 
 int LZMAFile::fseek(unsigned position)
 {
-    if (!m_isCompressed)
+    if (!m_isCompressed) {
+        // What was read from the previous position is a span of its own.
+        if (m_rawDelivered > 0) {
+            TraceSpan();
+            m_rawDelivered = 0;
+        }
+        m_offset = static_cast<int>(position);
         return pFile->FSeek(position);
+    }
     if (position < filePos && Restart() != 0)
         return -1;
     while (position > filePos) {

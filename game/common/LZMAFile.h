@@ -28,10 +28,19 @@ public:
     static void SetTempZone(u8* zone);
     static int GetOpenError() { return s_nOpenError; }
 
+    // What a stream read from one position: `open` numbers the opens, so that
+    // the spans a raw stream read between seeks are known to share one.
+    struct StreamSpan {
+        const char* name;
+        int open;
+        int offset;
+        bool isCompressed;
+        unsigned delivered; // raw: bytes read; compressed: decoded bytes, skipped ones included
+    };
     // Benchmarks replay what a load read: called as each stream that opened closes,
-    // with what it delivered (raw: bytes read; compressed: decoded
-    // bytes, skipped ones included). Null: no trace.
-    typedef void (*StreamTrace)(const char* name, int offset, bool isCompressed, unsigned delivered);
+    // and as a raw stream seeks after reading, with the span read until then. Null:
+    // no trace.
+    typedef void (*StreamTrace)(const StreamSpan& span);
     static void SetStreamTrace(StreamTrace trace) { s_trace = trace; }
 
     static LZMAFile* Open(const char* name, int cache, int offset, bool isCompressed);
@@ -58,11 +67,13 @@ private:
     int PrepareDecoder();
     int DecodeChunk();
     int Restart();
+    void TraceSpan();
 
     static u8* s_pTempZone;
     static LZMAFile* s_pZoneOwner;
     static int s_nOpenError;
     static StreamTrace s_trace;
+    static int s_nOpens;
 
     IFileReadI* pFile = nullptr;
     u32 filePos = 0;
@@ -78,6 +89,7 @@ private:
     bool m_traced = false;
     u32 m_rawDelivered = 0;
     int m_offset = 0;
+    int m_open = 0;
     char m_name[96] = {};
     LzmaDecoder m_decoder;
 };

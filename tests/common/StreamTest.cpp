@@ -248,21 +248,23 @@ TEST_F(StreamTest, RawReadPastTheEndFails)
 namespace {
 struct TracedStream {
     std::string name;
+    int open;
     int offset;
     bool compressed;
     unsigned delivered;
 };
 std::vector<TracedStream> g_traced;
-void Trace(const char* name, int offset, bool compressed, unsigned delivered)
+void Trace(const LZMAFile::StreamSpan& s)
 {
-    g_traced.push_back({ name, offset, compressed, delivered });
+    g_traced.push_back({ s.name, s.open, s.offset, s.isCompressed, s.delivered });
 }
 } // namespace
 
 // What a benchmark replays: each stream that opened, as it closes, with the bytes
-// reads delivered (a raw skip is a seek, a compressed skip decodes); nothing for a
-// stream that did not open or while no trace is set.
-TEST_F(StreamTest, TheTraceReportsEachOpenedStreamAsItCloses)
+// reads delivered (a raw skip is a seek, a compressed skip decodes); a raw stream
+// that seeks after reading reports the span read until then, under the same
+// open; nothing for a stream that did not open or while no trace is set.
+TEST_F(StreamTest, TheTraceReportsEachSpanOfEachOpenedStream)
 {
     g_traced.clear();
     dirs.Put("/Res/raw.bin", std::vector<uint8_t>(100, 7));
@@ -273,6 +275,9 @@ TEST_F(StreamTest, TheTraceReportsEachOpenedStreamAsItCloses)
     EXPECT_EQ(raw->read(b, 20), 0);
     EXPECT_EQ(raw->skip(30), 0);
     EXPECT_EQ(raw->read(b, 5), 0);
+    EXPECT_EQ(raw->fseek(4), 0);
+    EXPECT_EQ(raw->fseek(70), 0) << "a seek with nothing read makes no span";
+    EXPECT_EQ(raw->read(b, 8), 0);
     LZMAFile::Close(raw);
 
     LZMAFile* clip = OpenClip();
@@ -287,12 +292,23 @@ TEST_F(StreamTest, TheTraceReportsEachOpenedStreamAsItCloses)
     LZMAFile* untraced = OpenClip();
     LZMAFile::Close(untraced);
 
-    ASSERT_EQ(g_traced.size(), 2u);
-    EXPECT_EQ(g_traced[0].name, "/Res/raw.bin");
-    EXPECT_EQ(g_traced[0].offset, 10);
-    EXPECT_FALSE(g_traced[0].compressed);
-    EXPECT_EQ(g_traced[0].delivered, 25u);
-    EXPECT_EQ(g_traced[1].name, "/Res/clip.mv");
-    EXPECT_TRUE(g_traced[1].compressed);
-    EXPECT_EQ(g_traced[1].delivered, 1000u + LZMAFile::CHUNK_SIZE);
+    ASSERT_EQ(g_traced.size(), 3u);
+    const struct {
+        const char* name;
+        int offset;
+        bool compressed;
+        unsigned delivered;
+    } expected[] = {
+        {"/Res/raw.bin", 10, false, 25u},
+        {"/Res/raw.bin", 70, false, 8u},
+        {"/Res/clip.mv", 0, true, 1000u + LZMAFile::CHUNK_SIZE},
+    };
+    for (size_t i = 0; i < g_traced.size(); ++i) {
+        EXPECT_EQ(g_traced[i].name, expected[i].name) << i;
+        EXPECT_EQ(g_traced[i].offset, expected[i].offset) << i;
+        EXPECT_EQ(g_traced[i].compressed, expected[i].compressed) << i;
+        EXPECT_EQ(g_traced[i].delivered, expected[i].delivered) << i;
+    }
+    EXPECT_EQ(g_traced[0].open, g_traced[1].open) << "the raw stream's spans share its open";
+    EXPECT_NE(g_traced[1].open, g_traced[2].open);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "Actors/Animation/AniObj.h"
 #include "Actors/Animation/AniObjMA.h"
@@ -12,6 +13,7 @@
 #include "ObjectWriter.h"
 #include "ObjectsLibrary.h"
 #include "common/FileNames.h"
+#include "common/LZMAFile.h"
 
 using namespace datakit;
 
@@ -103,6 +105,44 @@ TEST_F(ObjectsLibraryTest, LoadsOnDemandAndOnlyOnce)
     EXPECT_EQ(lib.LoadObject(77), -100);
     EXPECT_EQ(lib.LoadObject(5), -2);
     EXPECT_EQ(lib.GetObjAnim(5), nullptr);
+}
+
+// A mission load holds the library's file: its objects, in whatever order they
+// are asked for, are read through one open of it, and a failed object leaves
+// the file usable for the next. Outside a hold each object opens the file.
+TEST_F(ObjectsLibraryTest, ObjectsReadWhileTheFileIsHeldShareOneOpen)
+{
+    std::vector<uint8_t> cut = WriteMorphObject(Model(1, 2));
+    cut.resize(cut.size() / 2);
+    Init({{5, WriteMorphObject(Model(1, 1))},
+          {20, cut},
+          {1200, WriteMorphObject(Model(1, 3))},
+          {1300, WriteMorphObject(Model(2, 4))}});
+    static std::set<int> s_opens;
+    s_opens.clear();
+    LZMAFile::SetStreamTrace([](const LZMAFile::StreamSpan& s) { s_opens.insert(s.open); });
+    lib.HoldFile();
+    const struct {
+        u16 id;
+        int rc, frames;
+    } reads[] = {{1300, 0, 4}, {5, 0, 1}, {20, -3, 0}, {1200, 0, 3}};
+    for (const auto& r : reads) {
+        ASSERT_EQ(lib.LoadObject(r.id), r.rc) << r.id;
+        if (r.rc == 0)
+            EXPECT_EQ(lib.GetObjAnim(r.id)->GetFrmCount(0), r.frames) << r.id;
+    }
+    lib.ReleaseFile();
+    EXPECT_EQ(s_opens.size(), 1u);
+
+    s_opens.clear();
+    lib.CleanUsage(ObjectsLibrary::RANGE_ALL);
+    for (u16 id : {1200, 5})
+        ASSERT_EQ(lib.LoadObject(id), 0) << id;
+    LZMAFile::SetStreamTrace(nullptr);
+    EXPECT_EQ(s_opens.size(), 2u) << "without a hold each object opens the file";
+    // Released, nothing stays open: the file may go.
+    RemoveFile();
+    EXPECT_EQ(lib.LoadObject(1300), -2);
 }
 
 TEST_F(ObjectsLibraryTest, MeshesOutliveTheirAnimatedObject)

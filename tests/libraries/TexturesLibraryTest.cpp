@@ -113,7 +113,7 @@ TEST_F(TexturesLibraryTest, ARefreshWithNothingToReadOpensNoFile)
 {
     Init(Textures(3));
     static int s_opened;
-    LZMAFile::SetStreamTrace([](const char*, int, bool, unsigned) { ++s_opened; });
+    LZMAFile::SetStreamTrace([](const LZMAFile::StreamSpan&) { ++s_opened; });
     struct Step {
         const char* what;
         u16 need; // 0: nothing newly needed

@@ -128,8 +128,9 @@ TEST_F(ObjectsLibraryTest, ObjectsReadWhileTheFileIsHeldShareOneOpen)
     } reads[] = {{1300, 0, 4}, {5, 0, 1}, {20, -3, 0}, {1200, 0, 3}};
     for (const auto& r : reads) {
         ASSERT_EQ(lib.LoadObject(r.id), r.rc) << r.id;
-        if (r.rc == 0)
+        if (r.rc == 0) {
             EXPECT_EQ(lib.GetObjAnim(r.id)->GetFrmCount(0), r.frames) << r.id;
+        }
     }
     lib.ReleaseFile();
     EXPECT_EQ(s_opens.size(), 1u);

@@ -127,7 +127,7 @@ TEST_F(CampaignReplay, TheGateHomeEndsTheCampaign)
     Play({{"campaign_gate_home", {TRAINING_YARD, false, CAMPAIGN_WON, TRAINING_YARD}}});
 }
 
-TEST_F(CampaignReplay, ADeathInTheTrainingYardRestartsItFromItsStartThenFromItsCheckpoint)
+TEST_F(CampaignReplay, ADeathInTheTrainingYardRestartsItFromItsStart)
 {
     WriteCampaignHome(Home(), TRAINING_YARD);
     Play({{"campaign_training_yard_deaths", {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});

@@ -155,6 +155,13 @@ bool ReadOptions(Words& w, Step& step, std::string& error)
                 error = "within needs a number of frames";
                 return false;
             }
+        } else if (step.kind == StepKind::Until && word == "tap") {
+            if (!ReadButton(w, step.button, error))
+                return false;
+            if (!w.Next(word) || word != "every" || !w.Int(step.every) || step.every <= TAP_FRAMES) {
+                error = "tap needs every <frames>, more than a tap lasts";
+                return false;
+            }
         } else if (step.kind == StepKind::Goto && word == "walk") {
             step.walk = true;
         } else if (step.kind == StepKind::Goto && word == "keep") {

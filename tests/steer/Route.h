@@ -4,7 +4,8 @@
 //   home fresh | home from <leg> | home campaign <mission> [<next>]
 //                              the home the leg starts from (first line only)
 //   wait <frames>
-//   until [not] <condition> [within <frames>]
+//   until [not] <condition> [within <frames>] [tap <button> every <frames>]
+//                              (the button tapped at that rhythm while it waits)
 //   press|release <button>     tap <button> (press, release 2 frames later)
 //   hold <button> <frames>     button: a name below or display pixels "<x> <y>"
 //   goto <point> [walk] [radius <cm>] [keep] [within <frames>]
@@ -51,7 +52,8 @@ struct Step {
     int line = 0;
     int frames = 0;          // Wait, Raw's offset, the time-out of Until and Goto
     Condition condition;     // Until
-    Button button;           // Press, Release
+    Button button;           // Press, Release; the button an Until taps
+    int every = 0;           // Until: the rhythm of its taps (0: none)
     Point point;             // Goto
     int radius = 0;          // Goto, cm
     bool walk = false, keep = false;

@@ -124,7 +124,12 @@ private:
         case StepKind::Until:
             if (Holds(step.condition, frame, level, hero))
                 return 1;
-            return TimedOut(step, elapsed);
+            if (TimedOut(step, elapsed) < 0)
+                return -1;
+            if (step.every > 0 && elapsed % step.every == 0 &&
+                (!Press(step.button, frame + 1) || !Release(step.button, frame + 1 + TAP_FRAMES)))
+                return -1;
+            return 0;
         case StepKind::Press:
             if (!Press(step.button, frame + 1))
                 return -1;

@@ -131,6 +131,14 @@ bool ReadCondition(Words& w, Condition& c, std::string& error)
             }
             return true;
         }
+    if (word == "npc") {
+        c.kind = CondKind::Npc;
+        if (!w.Int(c.value) || !w.Int(c.state)) {
+            error = "npc needs a human's index and a state";
+            return false;
+        }
+        return true;
+    }
     if (word == "near") {
         c.kind = CondKind::Near;
         if (!ReadPoint(w, c.point, error))

@@ -17,7 +17,7 @@
 // Conditions: frame <n> (the next steps' touches land at frame n), running,
 // mission <n>, prompt (an interaction icon), tutorial (a tutorial prompt),
 // message, cutscene, state <n> (the hero's), dying <index> (a human),
-// near <point> <cm>.
+// npc <index> <state> (a human's state), near <point> <cm>.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ namespace steer {
 
 enum class StepKind { Wait, Until, Press, Release, Goto, Raw, Mark, End };
 enum class PointKind { Waypoint, Actor, At };
-enum class CondKind { Frame, Running, Mission, Prompt, Tutorial, Message, Cutscene, State, Dying, Near };
+enum class CondKind { Frame, Running, Mission, Prompt, Tutorial, Message, Cutscene, State, Dying, Npc, Near };
 enum class HomeKind { Fresh, From, Campaign };
 
 struct Point {
@@ -38,6 +38,7 @@ struct Condition {
     CondKind kind = CondKind::Frame;
     bool negated = false;
     int value = 0;     // the frame, mission, state, human index or distance in cm
+    int state = 0;     // Npc: the human's state
     Point point;       // Near
 };
 

@@ -33,12 +33,13 @@ TEST(Route, ReadsStepsWithTheirCommentsAndHome)
                            "raw 4 down 1 716 405\n"
                            "mark over the gap\n"
                            "until dying 2 within 600 tap kick every 8\n"
+                           "until npc 6 43\n"
                            "end\n"
                            "# done\n",
                            route, error))
         << error;
     EXPECT_EQ(route.home.kind, HomeKind::Campaign);
-    ASSERT_EQ(route.steps.size(), 8u);
+    ASSERT_EQ(route.steps.size(), 9u);
     const Step& tap = route.steps[0];
     EXPECT_EQ(tap.kind, StepKind::Press);
     EXPECT_EQ(tap.frames, (int)TAP_FRAMES);
@@ -60,6 +61,9 @@ TEST(Route, ReadsStepsWithTheirCommentsAndHome)
     EXPECT_EQ(strikes.frames, 600);
     EXPECT_EQ(strikes.button.x, 716);
     EXPECT_EQ(strikes.every, 8);
+    EXPECT_EQ(route.steps[7].condition.kind, CondKind::Npc);
+    EXPECT_EQ(route.steps[7].condition.value, 6);
+    EXPECT_EQ(route.steps[7].condition.state, 43);
     EXPECT_EQ(route.trailing, std::vector<std::string>{"done"});
 }
 
@@ -77,6 +81,7 @@ TEST(Route, BadLinesAreRefusedWithTheirNumber)
         {"goto at 10 20 fast\nend\n", "line 1: unexpected \"fast\""},
         {"until sunset\nend\n", "line 1: unknown condition"},
         {"until near human 2\nend\n", "line 1: near needs"},
+        {"until npc 6\nend\n", "line 1: npc needs"},
         {"raw 3 dance\nend\n", "line 1: raw needs"},
         {"# x\nwait 1\nhome fresh\nend\n", "line 3: home must be"},
         {"mark\nend\n", "line 1: mark needs"},

@@ -131,6 +131,14 @@ bool ReadCondition(Words& w, Condition& c, std::string& error)
             }
             return true;
         }
+    if (word == "npc") {
+        c.kind = CondKind::Npc;
+        if (!w.Int(c.value) || !w.Int(c.state)) {
+            error = "npc needs a human's index and a state";
+            return false;
+        }
+        return true;
+    }
     if (word == "near") {
         c.kind = CondKind::Near;
         if (!ReadPoint(w, c.point, error))
@@ -153,6 +161,13 @@ bool ReadOptions(Words& w, Step& step, std::string& error)
         if (word == "within") {
             if (!w.Int(step.frames) || step.frames <= 0) {
                 error = "within needs a number of frames";
+                return false;
+            }
+        } else if (step.kind == StepKind::Until && word == "tap") {
+            if (!ReadButton(w, step.button, error))
+                return false;
+            if (!w.Next(word) || word != "every" || !w.Int(step.every) || step.every <= TAP_FRAMES) {
+                error = "tap needs every <frames>, more than a tap lasts";
                 return false;
             }
         } else if (step.kind == StepKind::Goto && word == "walk") {

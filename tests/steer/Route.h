@@ -4,7 +4,8 @@
 //   home fresh | home from <leg> | home campaign <mission> [<next>]
 //                              the home the leg starts from (first line only)
 //   wait <frames>
-//   until [not] <condition> [within <frames>]
+//   until [not] <condition> [within <frames>] [tap <button> every <frames>]
+//                              (the button tapped at that rhythm while it waits)
 //   press|release <button>     tap <button> (press, release 2 frames later)
 //   hold <button> <frames>     button: a name below or display pixels "<x> <y>"
 //   goto <point> [walk] [radius <cm>] [keep] [within <frames>]
@@ -16,7 +17,7 @@
 // Conditions: frame <n> (the next steps' touches land at frame n), running,
 // mission <n>, prompt (an interaction icon), tutorial (a tutorial prompt),
 // message, cutscene, state <n> (the hero's), dying <index> (a human),
-// near <point> <cm>.
+// npc <index> <state> (a human's state), near <point> <cm>.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ namespace steer {
 
 enum class StepKind { Wait, Until, Press, Release, Goto, Raw, Mark, End };
 enum class PointKind { Waypoint, Actor, At };
-enum class CondKind { Frame, Running, Mission, Prompt, Tutorial, Message, Cutscene, State, Dying, Near };
+enum class CondKind { Frame, Running, Mission, Prompt, Tutorial, Message, Cutscene, State, Dying, Npc, Near };
 enum class HomeKind { Fresh, From, Campaign };
 
 struct Point {
@@ -37,6 +38,7 @@ struct Condition {
     CondKind kind = CondKind::Frame;
     bool negated = false;
     int value = 0;     // the frame, mission, state, human index or distance in cm
+    int state = 0;     // Npc: the human's state
     Point point;       // Near
 };
 
@@ -51,7 +53,8 @@ struct Step {
     int line = 0;
     int frames = 0;          // Wait, Raw's offset, the time-out of Until and Goto
     Condition condition;     // Until
-    Button button;           // Press, Release
+    Button button;           // Press, Release; the button an Until taps
+    int every = 0;           // Until: the rhythm of its taps (0: none)
     Point point;             // Goto
     int radius = 0;          // Goto, cm
     bool walk = false, keep = false;

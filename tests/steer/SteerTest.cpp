@@ -32,12 +32,14 @@ TEST(Route, ReadsStepsWithTheirCommentsAndHome)
                            "hold jump 6\n"
                            "raw 4 down 1 716 405\n"
                            "mark over the gap\n"
+                           "until dying 2 within 600 tap kick every 8\n"
+                           "until npc 6 43\n"
                            "end\n"
                            "# done\n",
                            route, error))
         << error;
     EXPECT_EQ(route.home.kind, HomeKind::Campaign);
-    ASSERT_EQ(route.steps.size(), 7u);
+    ASSERT_EQ(route.steps.size(), 9u);
     const Step& tap = route.steps[0];
     EXPECT_EQ(tap.kind, StepKind::Press);
     EXPECT_EQ(tap.frames, (int)TAP_FRAMES);
@@ -54,6 +56,14 @@ TEST(Route, ReadsStepsWithTheirCommentsAndHome)
     EXPECT_EQ(route.steps[3].frames, 6);
     EXPECT_EQ(route.steps[4].text, "down 1 716 405");
     EXPECT_EQ(route.steps[5].text, "over the gap");
+    const Step& strikes = route.steps[6];
+    EXPECT_EQ(strikes.condition.kind, CondKind::Dying);
+    EXPECT_EQ(strikes.frames, 600);
+    EXPECT_EQ(strikes.button.x, 716);
+    EXPECT_EQ(strikes.every, 8);
+    EXPECT_EQ(route.steps[7].condition.kind, CondKind::Npc);
+    EXPECT_EQ(route.steps[7].condition.value, 6);
+    EXPECT_EQ(route.steps[7].condition.state, 43);
     EXPECT_EQ(route.trailing, std::vector<std::string>{"done"});
 }
 
@@ -71,12 +81,16 @@ TEST(Route, BadLinesAreRefusedWithTheirNumber)
         {"goto at 10 20 fast\nend\n", "line 1: unexpected \"fast\""},
         {"until sunset\nend\n", "line 1: unknown condition"},
         {"until near human 2\nend\n", "line 1: near needs"},
+        {"until npc 6\nend\n", "line 1: npc needs"},
         {"raw 3 dance\nend\n", "line 1: raw needs"},
         {"# x\nwait 1\nhome fresh\nend\n", "line 3: home must be"},
         {"mark\nend\n", "line 1: mark needs"},
         {"wait 5\nend\nwait 5\n", "line 3: nothing may follow"},
         {"wait 5\n", "the route has no end"},
         {"hold jump\nend\n", "line 1: hold needs"},
+        {"until running tap kick\nend\n", "line 1: tap needs every"},
+        {"until running tap kick every 2\nend\n", "line 1: tap needs every"},
+        {"goto wp 3 tap kick every 8\nend\n", "line 1: unexpected \"tap\""},
         {"home campaign 0 later\nend\n", "line 1: home is"},
     };
     for (const auto& c : cases) {
@@ -157,20 +171,38 @@ TEST_F(Steering, ARouteThroughTheTrainingYardGivesAScriptThatReplaysIt)
     fs::remove(script);
 }
 
+// A step that times out names its line and where the hero stood, and writes
+// nothing of the way to its goal; an until's taps keep their rhythm till then.
 TEST_F(Steering, AStepThatTimesOutFailsWithWhereTheHeroIs)
 {
-    Route route;
-    std::string error;
-    ASSERT_TRUE(ParseRoute("home campaign 0\nwait 99\ntap 500 391\nwait 100\ntap 121 384\n"
-                           "until mission 0 within 300\ngoto at 5000 400 within 30\nend\n",
-                           route, error))
-        << error;
-    ASSERT_TRUE(PrepareHome(route.home, m_home, QV_FIXTURES_DIR, error)) << error;
-    const SteerResult run = SteerRoute(route, QV_SAMPLE_DATA, m_home);
-    EXPECT_FALSE(run.ok);
-    EXPECT_NE(run.error.find("line 7: timed out after 30 frames"), std::string::npos) << run.error;
-    EXPECT_NE(run.error.find("hero at"), std::string::npos) << run.error;
-    EXPECT_TRUE(run.script.find("5000") == std::string::npos);
+    const struct {
+        const char* step;
+        const char* error;
+        size_t taps;
+    } cases[] = {
+        {"goto at 5000 400 within 30", "line 7: timed out after 30 frames", 0},
+        {"until not running within 40 tap kick every 10", "line 7: timed out after 40 frames", 4},
+    };
+    for (const auto& c : cases) {
+        Route route;
+        std::string error;
+        ASSERT_TRUE(ParseRoute(std::string("home campaign 0\nwait 99\ntap 500 391\nwait 100\ntap 121 384\n"
+                                           "until mission 0 within 300\n") +
+                                   c.step + "\nend\n",
+                               route, error))
+            << error;
+        ASSERT_TRUE(PrepareHome(route.home, m_home, QV_FIXTURES_DIR, error)) << error;
+        const SteerResult run = SteerRoute(route, QV_SAMPLE_DATA, m_home);
+        EXPECT_FALSE(run.ok) << c.step;
+        EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
+        EXPECT_NE(run.error.find("hero at"), std::string::npos) << run.error;
+        EXPECT_TRUE(run.script.find("5000") == std::string::npos);
+        size_t taps = 0;
+        for (size_t at = run.script.find("down 1 716 405"); at != std::string::npos;
+             at = run.script.find("down 1 716 405", at + 1))
+            ++taps;
+        EXPECT_EQ(taps, c.taps) << run.script;
+    }
 }
 
 } // namespace

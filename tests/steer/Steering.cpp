@@ -124,7 +124,12 @@ private:
         case StepKind::Until:
             if (Holds(step.condition, frame, level, hero))
                 return 1;
-            return TimedOut(step, elapsed);
+            if (TimedOut(step, elapsed) < 0)
+                return -1;
+            if (step.every > 0 && elapsed % step.every == 0 &&
+                (!Press(step.button, frame + 1) || !Release(step.button, frame + 1 + TAP_FRAMES)))
+                return -1;
+            return 0;
         case StepKind::Press:
             if (!Press(step.button, frame + 1))
                 return -1;
@@ -259,13 +264,18 @@ private:
         case CondKind::Message: holds = running && level->m_isMessageActive != 0; break;
         case CondKind::Cutscene: holds = running && level->IsCutscenePlaying(); break;
         case CondKind::State: holds = hero && hero->m_state == c.value; break;
-        case CondKind::Dying: {
+        case CondKind::Dying:
+        case CondKind::Npc: {
             Point human;
             human.kind = PointKind::Actor;
             human.a = ACTOR_TYPE_HUMAN;
             human.b = c.value;
             int x, y;
-            holds = running && Locate(human, level, x, y) && level->IsDying(level->actors[human.a][human.b]);
+            if (!running || !Locate(human, level, x, y))
+                break;
+            CActor* actor = level->actors[human.a][human.b];
+            holds = c.kind == CondKind::Dying ? level->IsDying(actor)
+                                              : static_cast<const CActorHuman*>(actor)->m_state == c.state;
             break;
         }
         case CondKind::Near: {

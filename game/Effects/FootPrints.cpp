@@ -133,6 +133,13 @@ void FootPrints::Render(CLib3D* lib)
 {
     if (!lib)
         return;
+    // A print fades by its alpha and shows only its sole: it is blended over the
+    // ground, and writes no depth that would hide the next print laid over it.
+    // The blending of what is drawn after the prints stays as it was.
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
     for (FOOTPRINT& p : m_pPrints) {
         if (p.life == 0)
             continue;
@@ -154,5 +161,8 @@ void FootPrints::Render(CLib3D* lib)
         lib->PopMatrix();
         --p.life;
     }
+    glDepthMask(GL_TRUE);
+    if (!blending)
+        glDisable(GL_BLEND);
     lib->SetCurrentAlpha(31);
 }

@@ -18,6 +18,8 @@ using Z = ZabrinState;
 
 enum {
     ROOF_CM = 400,
+    COURSE_MIDDLE_CM = 400,
+    ON_GROUND_CM = 10,
     CHEST_CM = 100,          // the hero's middle, what the camera must see
     SETTLE_FRAMES = 30,
     CLIMB_FRAMES = 400,      // the drop, the walk to the face, the climb and the pull-up
@@ -79,7 +81,7 @@ TEST_F(SampleAlleyCamera, AHeroClimbingAHouseOutOfAnAlleyIsSeenWithNothingBetwee
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Put on the roof as a teleport puts him, the camera settled behind him.
-        StandBefore(c.startX, 400, c.heading, 0, ROOF_CM);
+        StandBefore(c.startX, COURSE_MIDDLE_CM, c.heading, 0, ROOF_CM);
         level->m_pGameCamera->MoveToPosition(hero->position);
         for (int f = 0; f < SETTLE_FRAMES; ++f)
             Frame(0);
@@ -90,9 +92,9 @@ TEST_F(SampleAlleyCamera, AHeroClimbingAHouseOutOfAnAlleyIsSeenWithNothingBetwee
         for (int f = 0; f < CLIMB_FRAMES && !backOnTheRoof; ++f) {
             Frame(key);
             const Vector3d& p = hero->position;
-            landed = landed || p.z < 10;
+            landed = landed || p.z < ON_GROUND_CM;
             climbed = climbed || hero->m_state == Z::WALLCLIMB_IDLE || hero->m_state == Z::WALLCLIMB_MOVE;
-            backOnTheRoof = climbed && p.z >= ROOF_CM - 10 && p.x > c.house.x0 && p.x < c.house.x1 &&
+            backOnTheRoof = climbed && p.z >= ROOF_CM - ON_GROUND_CM && p.x > c.house.x0 && p.x < c.house.x1 &&
                             hero->m_state != Z::HANGWALL_PULL_UP;
             if (landed && SegmentCrosses(Eye(), p + Vector3d(0, 0, CHEST_CM), c.house))
                 ++hidden;

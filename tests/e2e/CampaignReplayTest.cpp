@@ -117,7 +117,7 @@ TEST_F(CampaignReplay, TheAxeGuardAndTheChargerAreBeatenInTheGuardsYard)
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
-    WriteCampaignHome(Home(), ROOFTOPS);
+    StartFrom("campaign_guards_yard_4");
     Play({{"campaign_rooftops", {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
 }
 

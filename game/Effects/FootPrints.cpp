@@ -133,6 +133,11 @@ void FootPrints::Render(CLib3D* lib)
 {
     if (!lib)
         return;
+    // A print fades by its alpha and shows only its sole: it is blended over the
+    // ground, and writes no depth that would hide the next print laid over it.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
     for (FOOTPRINT& p : m_pPrints) {
         if (p.life == 0)
             continue;
@@ -154,5 +159,7 @@ void FootPrints::Render(CLib3D* lib)
         lib->PopMatrix();
         --p.life;
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     lib->SetCurrentAlpha(31);
 }

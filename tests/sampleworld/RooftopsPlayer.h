@@ -16,6 +16,9 @@ class RooftopsPlayer : public ::testing::Test {
 protected:
     enum { WAIT_FRAMES = 80 };
 
+    // textures: the level's textures are loaded too (a GL context must be current).
+    explicit RooftopsPlayer(bool textures = false) : world(textures) {}
+
     void SetUp() override;
 
     // The direction key that, turned by the camera's offset, walks toward `heading`.

@@ -49,6 +49,7 @@ enum ScriptOp : int16_t {
     OP_END_MISSION_MOVIE = 413,
     OP_HERO_AMBIENT = 414,
     OP_TUTORIAL = 415,
+    OP_FOOTPRINTS = 503,
     OP_LEVEL_AMBIENT = 512,
     OP_MISSION_FAILED = 514,
     OP_CALM_ALARM = 682,
@@ -171,6 +172,12 @@ public:
     MissionScript& ResetHero() { return Op(OP_RESET_HERO); }
     MissionScript& HeroAmbient(int16_t r, int16_t g, int16_t b) { return Op(OP_HERO_AMBIENT, {r, g, b}); }
     MissionScript& LevelAmbient(int16_t r, int16_t g, int16_t b) { return Op(OP_LEVEL_AMBIENT, {r, g, b}); }
+    // Prints under the hero's soles from now on: `count` of them (-1 without end),
+    // in texture `texture`, `lift` cm above the ground.
+    MissionScript& Footprints(int16_t count, int16_t texture, int16_t lift)
+    {
+        return Op(OP_FOOTPRINTS, {count, texture, lift});
+    }
 
     // NPC scripts.
     MissionScript& NpcWait(int16_t frames, int16_t anim) { return Op(NOP_WAIT, {frames, anim}); }

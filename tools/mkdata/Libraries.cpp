@@ -20,8 +20,8 @@ namespace mkdata {
 
 namespace {
 
-// Texture ids the level's effects name: the particles' spark (160) and the dust,
-// smoke and sparkle puffs.
+// Texture ids the level's effects name: the particles' spark (160), the dust,
+// smoke and sparkle puffs, and the footprints (158, 159).
 const uint16_t kEffectTextures[] = {80, 81, 82, 83, 84, 141, 143, 144, 145, 158, 159, 160, 161, 162, 180};
 // Models the mission load and start make: the objective arrow, the shadow, the 3D
 // icons, the sparkles, the dizzy stars and the orb sparkle; what the hero carries
@@ -32,6 +32,13 @@ const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54
                                  72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146, 147, 148,
                                  149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
 
+std::vector<uint8_t> TextureRecord(const datakit::RgbaImage& image)
+{
+    datakit::ByteWriter record;
+    datakit::WriteTextureRecord(record, image, datakit::TEX_RGBA8888, false);
+    return record.data();
+}
+
 // A soft round puff in a colour of its own for each effect texture.
 std::vector<uint8_t> EffectTexture(uint16_t id)
 {
@@ -40,9 +47,59 @@ std::vector<uint8_t> EffectTexture(uint16_t id)
     const uint8_t r = (uint8_t)(200 + id % 5 * 10), g = (uint8_t)(180 + id % 7 * 10), b = (uint8_t)(150 + id % 3 * 30);
     canvas.Disc(8, 8, 7, {r, g, b, 110});
     canvas.Disc(8, 8, 4, {255, 240, 200, 255});
-    datakit::ByteWriter record;
-    datakit::WriteTextureRecord(record, image, datakit::TEX_RGBA8888, false);
-    return record.data();
+    return TextureRecord(image);
+}
+
+// The print of a right sole seen from above, laid on the print's quad: 20 cm
+// across (u) and 30 cm long (v), the toes at v = 0, which the quad turns to
+// where the hero walks; the big toe on the low-u side, toward his other foot (a
+// left print mirrors u). Each part is an ellipse in centimetres of the quad.
+struct SolePart {
+    float x, y, rx, ry;
+};
+const SolePart kSole[] = {
+    {-0.6f, 10.5f, 4.7f, 4.6f}, // the ball
+    {1.6f, 17.0f, 2.6f, 5.2f},  // the outer edge of the arch
+    {0.4f, 23.5f, 3.7f, 4.3f},  // the heel
+    {-3.2f, 3.6f, 1.9f, 2.3f},  // the toes, big to small
+    {-0.4f, 2.8f, 1.3f, 1.5f},  {1.6f, 3.4f, 1.1f, 1.3f},  {3.3f, 4.5f, 1.0f, 1.2f}, {4.7f, 6.0f, 0.9f, 1.0f},
+};
+
+std::vector<uint8_t> FootprintTexture(Rgba ink)
+{
+    const int SIZE = 32, SAMPLES = 4;
+    const float acrossCm = 20.0f, alongCm = 30.0f;
+    datakit::RgbaImage image = NewImage(SIZE, SIZE);
+    for (int ty = 0; ty < SIZE; ++ty)
+        for (int tx = 0; tx < SIZE; ++tx) {
+            int covered = 0;
+            for (int s = 0; s < SAMPLES * SAMPLES; ++s) {
+                const float x = (tx + (s % SAMPLES + 0.5f) / SAMPLES) * acrossCm / SIZE - acrossCm / 2;
+                const float y = (ty + (s / SAMPLES + 0.5f) / SAMPLES) * alongCm / SIZE;
+                for (const SolePart& p : kSole) {
+                    const float dx = (x - p.x) / p.rx, dy = (y - p.y) / p.ry;
+                    if (dx * dx + dy * dy <= 1.0f) {
+                        ++covered;
+                        break;
+                    }
+                }
+            }
+            uint8_t* px = &image.pixels[((size_t)ty * SIZE + tx) * 4];
+            px[0] = ink.r;
+            px[1] = ink.g;
+            px[2] = ink.b;
+            px[3] = (uint8_t)(ink.a * covered / (SAMPLES * SAMPLES));
+        }
+    return TextureRecord(image);
+}
+
+std::vector<uint8_t> EffectOrPrintTexture(uint16_t id)
+{
+    if (id == TEXTURE_TAR_PRINT)
+        return FootprintTexture({18, 14, 12, 235});
+    if (id == TEXTURE_DUST_PRINT)
+        return FootprintTexture({62, 48, 34, 170});
+    return EffectTexture(id);
 }
 
 // The torch of the thrown objects' pools, drawn as its flame.
@@ -84,7 +141,7 @@ std::vector<uint8_t> BuildTexturesLibrary()
 {
     std::vector<datakit::LibraryRecord> records;
     for (uint16_t id : kEffectTextures)
-        records.push_back({id, EffectTexture(id)});
+        records.push_back({id, EffectOrPrintTexture(id)});
     for (auto& t : SampleBlockTextures())
         records.push_back({t.first, t.second});
     records.push_back({TEXTURE_PICKPOCKET_BRUSH, BuildPickpocketBrushTexture()});

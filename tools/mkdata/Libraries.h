@@ -8,8 +8,11 @@
 
 namespace mkdata {
 
-// "/Res/textureslib.bar": the effects' textures, the sample level's block textures
-// and the pickpocketing brush.
+// The footprints' textures: a print in tar and a print in dust.
+enum : uint16_t { TEXTURE_TAR_PRINT = 158, TEXTURE_DUST_PRINT = 159 };
+
+// "/Res/textureslib.bar": the effects' textures (footprints among them), the
+// sample level's block textures and the pickpocketing brush.
 std::vector<uint8_t> BuildTexturesLibrary();
 // "/Res/objectslib.bar": the hero (object 0), the level's overlay models and the
 // sample level's blocks; `extra` objects are added, or take the place of the

@@ -2,6 +2,7 @@
 
 #include "CutsceneBuilder.h"
 #include "HeroModelWriter.h"
+#include "Libraries.h"
 #include "SampleMissionKit.h"
 #include "ShadedSolid.h"
 
@@ -219,7 +220,8 @@ SampleMission Rooftops(int index)
         .CheckpointAt(WP_CHECKPOINT)
         .Message(line(T_CHECKPOINT), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[6].Message(line(T_LEDGE), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[7].Message(line(T_YARD), true, SAMPLE_FACE, MESSAGE_TIME);
+    // The yard's soft ground, where the chest is buried, takes prints.
+    scripts[7].Message(line(T_YARD), true, SAMPLE_FACE, MESSAGE_TIME).Footprints(-1, TEXTURE_DUST_PRINT, 1);
     // The last message is read before the mission ends and the screen fades.
     scripts[8].RemoveObjective(-1, objective2).Message(line(T_EXIT), true, SAMPLE_FACE, MESSAGE_TIME).EnableWaypoint(WP_END);
     scripts.push_back(MissionScript().EnableWaypoint(WP_CHEST_WALK));

@@ -72,9 +72,9 @@ ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)
     return w;
 }
 
-ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags)
+ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags, int16_t halfLength)
 {
-    return TriggerWaypoint(x, COURSE_WIDTH / 2, (int16_t)(z + TRIGGER_LIFT), AREA_BOX, TRIGGER_RADIUS,
+    return TriggerWaypoint(x, COURSE_WIDTH / 2, (int16_t)(z + TRIGGER_LIFT), AREA_BOX, halfLength,
                            COURSE_WIDTH / 2, flags, script, {0, 0, TRIGGER_HEIGHT});
 }
 

@@ -53,8 +53,10 @@ std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture 
 // A wall across the course behind its start (x 0), on ground whose top is z.
 SampleBlock StartWall(int z, int16_t texture = TEX_STONE);
 datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
-// A trigger across the whole course, centred at x on ground whose top is z.
-datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN);
+// A trigger across the whole course, centred at x on ground whose top is z,
+// `halfLength` long either way of its centre.
+datakit::ResWaypoint Trigger(int16_t x, int16_t z, int16_t script, int16_t flags = datakit::TRIG_HERO_IN,
+                             int16_t halfLength = TRIGGER_RADIUS);
 // A trigger that waits: once a script enables it, it runs its script `time`
 // script time units later, wherever the hero is. It stands at the trigger that
 // opens it, at x on ground whose top is z.

@@ -28,6 +28,15 @@ enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, 
 // The script action that picks the interrogation's configuration.
 enum : int16_t { OP_INTERROGATION_CONFIG = 322, INTERROGATION_CONFIG = 1 };
 enum : int16_t { ROPE_SEGMENTS = 14, SIDE_LEFT = 1, SIDE_RIGHT = 0, CUTSCENE_LINE_TIME = 48 };
+// The game camera's lead ahead of the hero along the course and its shifts when
+// he faces away from it or toward it: the mission's own values on the roofs, no
+// lead in the alleys. A camera that leads a hero climbing a house's face out of an
+// alley stands beside the house, which then hides him.
+enum : int16_t { OP_CAMERA_LEAD = 607, LEAD_ON_ROOFS = 150, LEAD_IN_ALLEYS = 0, LEAD_BACK = -400, LEAD_FRONT = 200 };
+// The houses either side of the alleys, and the alleys: their middles and half
+// lengths along the course.
+enum : int16_t { HOUSE_2_X = 4100, HOUSE_3_X = 5700, HOUSE_4_X = 7200, HOUSE_HALF = 500, HOUSE_4_HALF = 400 };
+enum : int16_t { ROPE_ALLEY_X = 4900, HOOK_ALLEY_X = 6500, ALLEY_HALF = 300, ROOF_Z = 400 };
 // Civilian looks (the npc clothes table) that tell the two victims apart.
 enum : int16_t { LOOK_MERCHANT = 3, LOOK_SCRIBE = 5, LOOK_GUARD = 0 };
 
@@ -37,6 +46,12 @@ ResWaypoint Npc(int16_t type, int16_t x, int16_t y, int16_t look, int16_t dx)
 {
     ResWaypoint w = Entity(type, x, y, 0, {0, look});
     w.children = {{NPC_PLACED, (int16_t)-dx, 0, 0}};
+    return w;
+}
+
+ResWaypoint Linked(ResWaypoint w, std::vector<int16_t> links)
+{
+    w.links = std::move(links);
     return w;
 }
 
@@ -179,11 +194,13 @@ SampleMission Rooftops(int index)
     enum {
         WP_TORCH_BOX = COURSE_WPS, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE, WP_ROPE_PIVOT, WP_HOOK_POINT, WP_LEAP_GUARD,
         WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT,
-        WP_CHEST_WALK, WP_AT_CHEST, WP_END
+        WP_CHEST_WALK, WP_AT_CHEST, WP_END, WP_ROPE_ALLEY_VIEW, WP_HOOK_ALLEY_VIEW, WP_ROOF_2_VIEW, WP_ROOF_3_VIEW,
+        WP_ROOF_4_VIEW
     };
     // The course's scripts, then the chest's walk (its actions name where the walk
-    // may start; they are never run) and what robbing the merchant does.
-    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END };
+    // may start; they are never run), what robbing the merchant does, the end and
+    // the camera's views of the alleys and of the roofs.
+    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END, SCRIPT_ALLEY_VIEW, SCRIPT_ROOF_VIEW };
     const int16_t objective1 = 1, objective2 = 2;
     auto line = [s](int text) { return (int16_t)(s + text); };
 
@@ -228,6 +245,21 @@ SampleMission Rooftops(int index)
     // A purse is emptied once.
     scripts.push_back(MissionScript().Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 0}));
     scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
+    // A view's triggers switch themselves off and the other view's on: the camera
+    // is tuned once as the hero drops into an alley and once as he is back on a roof.
+    const std::vector<int16_t> alleyViews = {WP_ROPE_ALLEY_VIEW, WP_HOOK_ALLEY_VIEW};
+    const std::vector<int16_t> roofViews = {WP_ROOF_2_VIEW, WP_ROOF_3_VIEW, WP_ROOF_4_VIEW};
+    auto view = [](int16_t lead, const std::vector<int16_t>& off, const std::vector<int16_t>& on) {
+        MissionScript script;
+        script.Op(OP_CAMERA_LEAD, {lead, LEAD_BACK, LEAD_FRONT});
+        for (int16_t wp : off)
+            script.DisableWaypoint(wp);
+        for (int16_t wp : on)
+            script.EnableWaypoint(wp);
+        return script;
+    };
+    scripts.push_back(view(LEAD_IN_ALLEYS, alleyViews, roofViews));
+    scripts.push_back(view(LEAD_ON_ROOFS, roofViews, alleyViews));
 
     std::vector<ResWaypoint> course = {
         // The square's hint before its supply boxes, its crate and its box.
@@ -236,9 +268,9 @@ SampleMission Rooftops(int index)
         Trigger(5500, 400, 5),               Trigger(7300, 400, 6),          Trigger(8700, 0, 7),
         Trigger(10700, 0, 8, TRIG_HERO_IN | TRIG_DISABLED)};
     course[WP_SQUARE].links = {WP_TORCH_BOX, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE};
-    course[WP_BEAM].links = {WP_ROPE_PIVOT};
-    course[WP_CHECKPOINT].links = {WP_HOOK_POINT};
-    course[WP_LEDGE].links = {WP_LEAP_GUARD};
+    course[WP_BEAM].links = {WP_ROPE_PIVOT, WP_ROOF_2_VIEW};
+    course[WP_CHECKPOINT].links = {WP_HOOK_POINT, WP_ROOF_3_VIEW};
+    course[WP_LEDGE].links = {WP_LEAP_GUARD, WP_ROOF_4_VIEW};
     course[WP_EXIT].links = {WP_END};
     course[WP_YARD].links = {WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE,
                              WP_CHEST_SPOT, WP_CHEST_WALK};
@@ -265,6 +297,13 @@ SampleMission Rooftops(int index)
         Entity(WPT_POINT, 10250, 300, 0, {}, 0, {WP_AT_CHEST}),
         Entity(WPT_POINT, 10260, 150, 0, {}),
         TimedTrigger(10700, 0, SCRIPT_END, MESSAGE_TIME),
+        // The camera's views: each alley's floor up to below the roofs, each roof
+        // beside an alley (the ways out of the alleys), linked from the roofs.
+        Trigger(ROPE_ALLEY_X, 0, SCRIPT_ALLEY_VIEW, TRIG_HERO_IN, ALLEY_HALF),
+        Trigger(HOOK_ALLEY_X, 0, SCRIPT_ALLEY_VIEW, TRIG_HERO_IN, ALLEY_HALF),
+        Linked(Trigger(HOUSE_2_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_HALF), {WP_ROPE_ALLEY_VIEW}),
+        Linked(Trigger(HOUSE_3_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_HALF), {WP_HOOK_ALLEY_VIEW}),
+        Trigger(HOUSE_4_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_4_HALF),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

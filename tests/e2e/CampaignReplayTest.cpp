@@ -117,7 +117,7 @@ TEST_F(CampaignReplay, TheAxeGuardAndTheChargerAreBeatenInTheGuardsYard)
 
 TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
-    WriteCampaignHome(Home(), ROOFTOPS);
+    StartFrom("campaign_guards_yard_4");
     Play({{"campaign_rooftops", {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
 }
 
@@ -153,7 +153,7 @@ TEST_F(CampaignReplay, TheRooftopsYardsTheftInterrogationAndBuriedChest)
 
 TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
 {
-    WriteCampaignHome(Home(), ROOFTOPS);
+    StartFrom("campaign_guards_yard_4");
     Play({{"campaign_interruptions_1", {GUARDS_YARD, true, CAMPAIGN_LEVEL, ROOFTOPS}},
           {"campaign_interruptions_2", {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}},
           {"campaign_interruptions_3", {ROOFTOPS, true, CAMPAIGN_LEVEL, ROOFTOPS}}});

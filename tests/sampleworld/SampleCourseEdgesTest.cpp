@@ -3,7 +3,8 @@
 // a trigger fires for a hero on its ground, jumping over it or passing along the
 // course's side, never for one below it; the training yard's first orb is taken
 // before the gap's warning, which is up until the hero reaches the gap; the last
-// gate is reached along the side and ends the campaign after its message.
+// gate is reached along the side and ends the campaign after its message; the
+// breach in the gate home's parapet is a fall to the hero's death.
 #include <gtest/gtest.h>
 
 #include "Actors/Hero/CActorHero.h"
@@ -37,6 +38,7 @@ enum {
     RUN_FRAMES = 400,
     GATE_RUN_FROM_CM = 1600, // past the gate home's low wall
     GATE_TEXT = 1,           // the gate home's last message
+    BREACH_MID_CM = (mkdata::GATE_BREACH_FROM + mkdata::GATE_BREACH_TO) / 2,
     END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
 };
 
@@ -98,18 +100,22 @@ protected:
     void SetUp() override { Start(mkdata::SAMPLE_MISSIONS - 1); }
 };
 
-// The key whose direction, turned by the camera's offset, runs the hero ahead (+x).
-int KeyAhead(const CActorHero* hero)
+// Directions of the world in the hero's units.
+enum { DIR_AHEAD = 1024, DIR_LEFT = 2048 }; // +x, +y
+
+// The key whose direction, turned by the camera's offset, runs the hero toward `dir`.
+int KeyToward(const CActorHero* hero, int dir)
 {
     static const struct {
         int key, dir;
     } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-    const int ahead = 1024;
     for (const auto& k : keys)
-        if (((k.dir + hero->dir_offset) & 4095) == ahead)
+        if (((k.dir + hero->dir_offset) & 4095) == dir)
             return k.key;
     return 0;
 }
+
+int KeyAhead(const CActorHero* hero) { return KeyToward(hero, DIR_AHEAD); }
 
 TEST_P(SampleCourse, TheStickHeldAnyWayFromTheStartKeepsTheHeroOnTheCourse)
 {
@@ -231,6 +237,35 @@ TEST_F(SampleGateHome, TheGateIsReachedAlongTheCoursesSideAndEndsTheCampaignAfte
     EXPECT_NE(level->m_switchingLevels, 0);
     EXPECT_GE(wait, END_WAIT_FRAMES - 1);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The breach in the gate home's left parapet is its hazard: a hero who runs out
+// through it falls to his death, one who runs at the parapet beside it stays in.
+TEST_F(SampleGateHome, TheHeroRunningOutThroughTheParapetsBreachFallsToHisDeath)
+{
+    const int key = KeyToward(hero, DIR_LEFT);
+    ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
+    const struct {
+        int x;
+        bool falls;
+    } cases[] = {// the fall last: a dying hero is not set back on his feet
+                 {mkdata::GATE_BREACH_FROM - 200, false},
+                 {mkdata::GATE_BREACH_TO + 200, false},
+                 {BREACH_MID_CM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        PlaceHero(c.x, mkdata::COURSE_WIDTH / 2, 0);
+        bool dying = false;
+        for (int f = 0; f < RUN_FRAMES && !dying; ++f) {
+            Frame(key);
+            dying = hero->m_state == ZabrinState::DYING || hero->m_state == ZabrinState::DEAD;
+        }
+        EXPECT_EQ(dying, c.falls) << "the hero stands at y " << ToCm(hero->m_vPos.y) << " z "
+                                  << ToCm(hero->m_vPos.z);
+        if (!c.falls) {
+            EXPECT_LT(ToCm(hero->m_vPos.y), mkdata::COURSE_WIDTH);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, SampleCourse, ::testing::Range(0, (int)mkdata::SAMPLE_MISSIONS));

@@ -16,8 +16,12 @@ SampleMission Ending(int index)
         Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
         StartWall(0),
     };
-    for (const SampleBlock& rail : Rails(0, 3000, 0))
-        m.blocks.push_back(rail);
+    // A breach in the left parapet past the low wall opens on the deep fall
+    // round the yard: the mission's one hazard.
+    for (const std::vector<SampleBlock>& rails :
+         {Rail(0, 3000, 0, false), Rail(0, GATE_BREACH_FROM, 0, true),
+          Rail(GATE_BREACH_TO, 3000, 0, true)})
+        m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     const int s = SampleStringId(index, 0);
     m.title = {"The gate home", "Das Tor nach Hause", "La porte du retour", "Il cancello di casa",
                "La puerta a casa"};

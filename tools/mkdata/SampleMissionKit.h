@@ -26,6 +26,9 @@ enum {
     RAIL_THICKNESS = 30,
     RAIL_HEIGHT = 150,
     RAIL_PIECE = 3000,
+    // The gate home's left parapet is open over this stretch past its low wall.
+    GATE_BREACH_FROM = 1900,
+    GATE_BREACH_TO = 2200,
     MESSAGE_TIME = 64, // script time units (x 20 / 16 frames)
     OBJECTIVE_ICON = 9,
     OBJECTIVE_COLOUR = 0,

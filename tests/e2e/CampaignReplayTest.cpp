@@ -151,7 +151,7 @@ TEST_F(CampaignReplay, TheRooftopsYardsTheftInterrogationAndBuriedChest)
           {"campaign_rooftops_yard_2", {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
 }
 
-TEST_F(CampaignReplay, TheBackgroundThePauseMenuQuittingAndADeathInterruptTheCampaign)
+TEST_F(CampaignReplay, TheBackgroundThePauseMenuAndQuittingInterruptTheCampaign)
 {
     StartFrom("campaign_guards_yard_4");
     Play({{"campaign_interruptions_1", {GUARDS_YARD, true, CAMPAIGN_LEVEL, ROOFTOPS}},

@@ -248,12 +248,22 @@ protected:
 
 TEST_F(FootPrintsGl, PrintDrawsWhileItLivesAndFadesByOneEachFrame)
 {
-    Drop(false, 3); // life 2
+    // A fresh print (life 30) is drawn almost whole; one near its end (life 2)
+    // only faintly, and after its last frames not at all.
+    Drop(false, -1);
     prints.Render(lib);
     EXPECT_GT(qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r, 200);
     EXPECT_EQ(qvtest::ReadPixel(20, 20).r, 0);
-    EXPECT_EQ(prints.m_pPrints[0].life, 1);
     EXPECT_EQ(lib->m_currentModAlpha, 31u);
+
+    prints.ClearAll();
+    glClear(GL_COLOR_BUFFER_BIT);
+    Drop(false, 3); // life 2
+    prints.Render(lib);
+    const int faint = qvtest::ReadPixel(CENTRE_X, CENTRE_Y).r;
+    EXPECT_GT(faint, 0);
+    EXPECT_LT(faint, 40);
+    EXPECT_EQ(prints.m_pPrints[0].life, 1);
     prints.Render(lib);
     EXPECT_EQ(prints.m_pPrints[0].life, 0);
     glClear(GL_COLOR_BUFFER_BIT);

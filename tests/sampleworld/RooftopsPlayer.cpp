@@ -2,7 +2,6 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
-#include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "SampleMissionKit.h"
@@ -12,7 +11,7 @@
 namespace qvtest {
 
 namespace {
-enum { FRAME_MS = 47, STICK_X = 120, STICK_Y = 360 };
+enum { FRAME_MS = 47 };
 } // namespace
 
 void RooftopsPlayer::SetUp()
@@ -20,14 +19,11 @@ void RooftopsPlayer::SetUp()
     const int mission = mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
     ASSERT_GE(mission, 0);
     ASSERT_TRUE(world.ok());
-    ASSERT_EQ(world.LoadMission(mission), 0);
-    ASSERT_EQ(world.InitMission(), 0);
+    hero = world.StartMission(mission);
+    ASSERT_NE(hero, nullptr);
     level = world.level;
     game = world.game;
-    hero = level->HeroActor();
-    ASSERT_NE(hero, nullptr);
-    if (!game->m_pInputJoystick)
-        game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+    world.MakeStick();
 }
 
 int RooftopsPlayer::KeyToward(int heading) const

@@ -10,7 +10,6 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
-#include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
@@ -31,8 +30,6 @@ enum {
     LEFT_SIDE_CM = mkdata::COURSE_WIDTH - SIDE_CM,
     HERO_HEIGHT_CM = 180,
     JUMP_CM = 150,      // a hero's feet at the top of a jump
-    STICK_X = 120,
-    STICK_Y = 360,
     GAP_X_CM = 1400,    // the training yard's gap
     GAP_WARNING = 1,    // the training yard's text that warns of it
     RUN_FRAMES = 400,
@@ -48,14 +45,11 @@ protected:
     void Start(int mission)
     {
         ASSERT_TRUE(world.ok());
-        ASSERT_EQ(world.LoadMission(mission), 0);
-        ASSERT_EQ(world.InitMission(), 0);
-        level = world.level;
-        hero = level->HeroActor();
+        hero = world.StartMission(mission);
         ASSERT_NE(hero, nullptr);
+        level = world.level;
         game = world.game;
-        if (!game->m_pInputJoystick)
-            game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+        world.MakeStick();
         hero->m_SlowDeltaSTime = 0;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);

@@ -48,11 +48,9 @@ protected:
         const int mission = mkdata::SampleMissionTitled("The guards' yard");
         ASSERT_GE(mission, 0);
         ASSERT_TRUE(world.ok());
-        ASSERT_EQ(world.LoadMission(mission), 0);
-        ASSERT_EQ(world.InitMission(), 0);
-        level = world.level;
-        hero = level->HeroActor();
+        hero = world.StartMission(mission);
         ASSERT_NE(hero, nullptr);
+        level = world.level;
     }
 
     CActorHuman* Npc(int kind) const

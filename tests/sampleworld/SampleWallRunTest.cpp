@@ -8,7 +8,6 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
-#include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "RigidWorld/RigidWorld.h"
@@ -31,8 +30,6 @@ enum {
     TOWARD_WALL = 2048,   // +y, the course's left
     FRAME_MS = 47,
     MAX_FRAMES = 80,
-    STICK_X = 120,
-    STICK_Y = 360,
 };
 
 // The collision box of the wall-run wall, found by its bounds.
@@ -52,14 +49,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(world.ok());
-        ASSERT_EQ(world.LoadMission(0), 0);
-        ASSERT_EQ(world.InitMission(), 0);
-        level = world.level;
-        hero = level->HeroActor();
+        hero = world.StartMission(0);
         ASSERT_NE(hero, nullptr);
+        level = world.level;
         game = world.game;
-        if (!game->m_pInputJoystick)
-            game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
+        world.MakeStick();
     }
 
     // The key whose direction, turned by the camera's offset, points at the wall.

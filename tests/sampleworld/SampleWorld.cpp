@@ -5,8 +5,10 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObjSmp.h"
+#include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
+#include "KeyPadWrapper/CInputJoystick.h"
 #include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "platform/Platform.h"
@@ -98,6 +100,20 @@ int SampleWorld::LoadMission(int mission)
         if (const int rc = level->LoadMission(mission, step))
             return rc;
     return 0;
+}
+
+CActorHero* SampleWorld::StartMission(int mission)
+{
+    if (LoadMission(mission) != 0 || InitMission() != 0)
+        return nullptr;
+    return level->HeroActor();
+}
+
+void SampleWorld::MakeStick()
+{
+    enum { STICK_X = 120, STICK_Y = 360 };
+    if (!game->m_pInputJoystick)
+        game->m_pInputJoystick = new CInputJoystick(STICK_X, STICK_Y, 0, true);
 }
 
 int SampleWorld::StartSavingMission(int mission)

@@ -12,6 +12,8 @@ class CActorHuman;
 class cGame;
 class Level;
 
+class CActorHero;
+
 namespace qvtest {
 
 // Centimetres to the game's 16.16 fixed point and back.
@@ -55,6 +57,10 @@ public:
     // A mission that can keep checkpoints: the storage block as the start-up
     // makes it, then LoadMission and InitMission. 0, or the first failing code.
     int StartSavingMission(int mission);
+    // LoadMission and InitMission: the mission's hero, or null when a step fails.
+    CActorHero* StartMission(int mission);
+    // The on-screen stick the hero's input reads, where the HUD draws it (made once).
+    void MakeStick();
 
     // The folder behind "/Res/": the data set the build wrote.
     static const std::string& ResDir();

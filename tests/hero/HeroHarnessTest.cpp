@@ -3,6 +3,8 @@
 // virtual clock and reproducible traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "Actors/Animation/AniMgr.h"
@@ -46,13 +48,20 @@ TEST(HeroModel, EveryAnimationHasAClip)
     ASSERT_NE(player, nullptr);
     for (int a = 0; a < datakit::HERO_ANIM_COUNT; ++a) {
         EXPECT_EQ(player->GetFramesCount(a), datakit::HeroClipOf(a).frames << 10) << "animation " << a;
-        // The crate lock-on slides the hero by a part of his gap to the crate on
-        // every frame of it: its clip is as short as that slide. The leap kill's
-        // take-off ends right after its push-off.
-        if (a == ZabrinAnim::CRATE_PUSH_LOCK || a == ZabrinAnim::JUMP_PREP3_TO_TAKEOFF2)
-            EXPECT_GE(datakit::HeroClipOf(a).frames, 2);
-        else
-            EXPECT_GE(datakit::HeroClipOf(a).frames, 8) << "animation " << a;
+        // Clips as short as what they time: the crate lock-on slides the hero by
+        // a part of his gap to the crate on every frame of it; the leap kill's
+        // take-off ends right after its push-off; a jump's take-off and the clip
+        // over its top end after its highest point; the step onto a wall run
+        // climbs what it raises the hero by.
+        static const int TIMED[] = {ZabrinAnim::CRATE_PUSH_LOCK, ZabrinAnim::JUMP_PREP3_TO_TAKEOFF2,
+                                    ZabrinAnim::JUMP_SHORT,      ZabrinAnim::JUMP_SHORT_UP,
+                                    ZabrinAnim::WALLRUNNING_TO_JUMP, ZabrinAnim::JUMP_LONG,
+                                    ZabrinAnim::JUMP_LONG_UP,    ZabrinAnim::JUMP_UP,
+                                    ZabrinAnim::RUN_TO_WALLRUNNING, ZabrinAnim::ROPE_IDLE_TO_JUMP_LONG,
+                                    ZabrinAnim::JUMP_LONG2,      ZabrinAnim::JUMP_LONG2_UP,
+                                    ZabrinAnim::JUMP_LONG3,      ZabrinAnim::JUMP_LONG3_UP};
+        const bool timed = std::find(std::begin(TIMED), std::end(TIMED), a) != std::end(TIMED);
+        EXPECT_GE(datakit::HeroClipOf(a).frames, timed ? 2 : 8) << "animation " << a;
     }
 }
 

@@ -26,21 +26,39 @@ struct ClipEntry {
 // (vaults, climbs, the hard landing) travel that distance over the clip, so the
 // drawn hero goes with them; the bash run's travel is its speed, and carries
 // the hero to a shield guard it is offered against.
+//
+// A clip of n frames ends in the game's frame ceil((n - 1) * 1024 / 787) after it
+// starts (the player steps 787/1024 of a frame per game frame). A jump stays a
+// jump while its take-off clip and the clip over its top play, and goes on as a
+// fall when they end: they end in the frame after the jump's highest point with
+// the jump key held (a jump's highest point is where a fall's height is counted
+// from), a few frames after it when the key is only tapped, so a jump that goes
+// down far lands as a fall and its height is counted. Held, the jumps reach their
+// top at frame 6 (short, 0.288 m/frame up), 7 (standing, pushed from its first
+// frame), 8 (long 0.352, wall and rope jumps), 10 (second long jump of a chain,
+// 0.432) and 12 (third, 0.512); the clips' frames below sum to one more.
 const ClipEntry CLIPS[] = {
     {1, 40, 0},     // idle
     {3, 20, 0},     // walk
     {5, 16, 0},     // run
-    {6, 8, 0},      // jump take-offs and airborne loops
+    {6, 8, 0},      // airborne loops
     {7, 12, 0},
-    {8, 8, 0},
-    {9, 8, 0},
+    {8, 4, 0},      // short take-off: 4 frames, then 9 over the top: 3
+    {9, 3, 0},
     {10, 8, 0},     // short landing
     {11, 12, 0},
+    {12, 5, 0},     // wall jump's take-off: 6 frames, then 16: 3
     {14, 10, 0},
+    {15, 5, 0},     // long take-off: 6 frames, then 16 over the top: 3
+    {16, 3, 0},
     {17, 10, 0},    // long landing
     {18, 10, 0},
     {19, 12, 0},    // falling loop
+    {21, 7, 0},     // standing jump, up to its top: 8 frames
     {22, 8, 0},     // landing
+    // The step onto a wall run: it climbs the 0.58 m the hero is raised by at
+    // its end, at about the wall run's 0.256 m a frame.
+    {29, 3, 0},
     // The leap kill's take-off pushes off at its second frame and ends right
     // after it, when the victim and the air are looked at.
     {38, 3, 0},
@@ -48,6 +66,9 @@ const ClipEntry CLIPS[] = {
     {74, 20, 128},  // high vault
     {75, 20, 64},   // climb onto a low wall
     {77, 30, 0},    // ladder idle
+    // The wall slide's cling: 12 frames, after which the hero slides, the slide's
+    // own clip taking over as this one ends.
+    {78, 10, 0},
     {79, 20, 64},   // climb onto a high wall
     {85, 20, 64},   // climb onto a middle wall
     {99, 14, 0},    // sword draw
@@ -56,6 +77,8 @@ const ClipEntry CLIPS[] = {
     {107, 20, 0},   // sword step
     {110, 30, 82},  // hard landing
     {123, 24, 0},   // crate walk
+    // The rope's jump: 6 frames, then 177 over the top: 3.
+    {129, 5, 0},
     {141, 20, 0},   // torch walk
     {142, 16, 0},   // torch run
     {145, 30, 0},   // slope slide
@@ -68,6 +91,14 @@ const ClipEntry CLIPS[] = {
     {170, 20, 0},   // crossbow walk
     {173, 30, 0},   // death from a height
     {175, 24, 0},   // tar walk
+    // A chain's second long jump: 8 frames, then 177 over the top: 3; its third:
+    // 10 frames, then 180: 3. Their landings are the long landing's length.
+    {176, 7, 0},
+    {177, 3, 0},
+    {178, 10, 0},
+    {179, 8, 0},
+    {180, 3, 0},
+    {181, 10, 0},
     {207, 20, 0},   // knocked to the ground
     {210, 24, 0},   // monk walk
     {220, 40, 0},   // prayer idle

@@ -30,6 +30,18 @@ SampleMission MovementCourse(int index)
           Rail(1650, 3000, 0, true), Rail(4000, 4200, 0, true)})
         m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     m.blocks.push_back(StartWall(0));
+    // The pit's ends, from its floor up under the course's edges, and the drop's
+    // face, from the ground at its foot up under the ledge: a hero in the pit or
+    // at the drop's foot meets a wall there, never the open space under the course.
+    // Plain sides, neither climbed nor hung from.
+    for (SampleBlock wall : {Solid(1400 - RAIL_THICKNESS, 0, PIT_FLOOR - SLAB_DEPTH, 1400, COURSE_WIDTH, -SLAB_DEPTH,
+                                   TEX_STONE),
+                             Solid(1650, 0, PIT_FLOOR - SLAB_DEPTH, 1650 + RAIL_THICKNESS, COURSE_WIDTH, -SLAB_DEPTH,
+                                   TEX_STONE),
+                             Solid(5000 - RAIL_THICKNESS, 0, -600 - SLAB_DEPTH, 5000, COURSE_WIDTH, 0, TEX_STONE)}) {
+        wall.codes = {0, 0, 0, 0, 0, 0};
+        m.blocks.push_back(wall);
+    }
     const int s = SampleStringId(index, 0);
     m.title = {"The training yard", "Der Übungshof", "La cour d'entraînement", "Il cortile d'addestramento",
                "El patio de entrenamiento"};

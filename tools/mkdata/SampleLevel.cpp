@@ -19,7 +19,7 @@ using namespace datakit;
 namespace {
 
 enum { UV_PER_CM = 1023 / 200 }; // about one texture repeat every 2 m
-// How far the deadly floor round a mission reaches beyond its blocks: farther than
+// How far the deadly floor under a mission reaches beyond its blocks: farther than
 // a running hero drifts while he falls to it.
 enum { SIDE_FLOOR_MARGIN = 3000 };
 
@@ -56,13 +56,15 @@ void AddSlabTop(CollisionWorldData& w, const SampleBlock& b)
     w.AddQuad(a, c, d, e);
 }
 
-// A floor all round the mission's blocks, a deadly fall below the lowest of them:
-// a hero who steps off a side or an end of the course dies there rather than
-// falling for ever. It is not drawn: nothing of the course is seen from there.
-void AddSideFloors(CollisionWorldData& w, const SampleMission& m)
+// The deadly floor: one box under the whole mission, a deadly fall below the
+// lowest of its blocks and reaching beyond them on every side, so that a hero who
+// steps off an edge or falls past the ground anywhere dies on it rather than
+// falling for ever. A box and not triangles: the ground below a point is the
+// highest box top under it and then a triangle only above that, so this floor
+// never stands in for the ground over it (the first triangle found would). It
+// is not drawn: nothing of the course is seen from there.
+CollisionBox DeadlyFloor(const SampleMission& m)
 {
-    if (m.blocks.empty())
-        return;
     int x0 = m.blocks[0].x0, y0 = m.blocks[0].y0, x1 = m.blocks[0].x1, y1 = m.blocks[0].y1, low = m.blocks[0].z1;
     for (const SampleBlock& b : m.blocks) {
         x0 = std::min(x0, b.x0);
@@ -72,14 +74,14 @@ void AddSideFloors(CollisionWorldData& w, const SampleMission& m)
         low = std::min(low, b.z1);
     }
     const int z = low + PIT_FLOOR, far = SIDE_FLOOR_MARGIN;
-    const SampleBlock strips[4] = {
-        {x0 - far, y0 - far, z, x1 + far, y0, z, TEX_GROUND, true}, // along the min-y side
-        {x0 - far, y1, z, x1 + far, y1 + far, z, TEX_GROUND, true}, // along the max-y side
-        {x0 - far, y0, z, x0, y1, z, TEX_GROUND, true},             // before the start
-        {x1, y0, z, x1 + far, y1, z, TEX_GROUND, true},             // beyond the end
-    };
-    for (const SampleBlock& s : strips)
-        AddSlabTop(w, s);
+    CollisionBox floor;
+    floor.minX = CmToFixed(x0 - far);
+    floor.minY = CmToFixed(y0 - far);
+    floor.minZ = CmToFixed(z - SLAB_DEPTH);
+    floor.maxX = CmToFixed(x1 + far);
+    floor.maxY = CmToFixed(y1 + far);
+    floor.maxZ = CmToFixed(z);
+    return floor;
 }
 
 // Corners of a box, bit 0 max x, bit 1 max y, bit 2 max z, relative to its centre.
@@ -344,7 +346,8 @@ CollisionWorldData SampleCollision(const SampleMission& mission)
         box.codes = b.codes;
         w.boxes.push_back(box);
     }
-    AddSideFloors(w, mission);
+    if (!mission.blocks.empty())
+        w.boxes.push_back(DeadlyFloor(mission));
     LinkCollisionNeighbours(w);
     SortCollisionWorld(w);
     return w;

@@ -83,18 +83,7 @@ struct Player {
         hero->SetState(Z::IDLE);
     }
 
-    // The direction key that, turned by the camera's offset, moves the hero along
-    // `dir` (0 when none does).
-    int KeyToward(int dir) const
-    {
-        static const struct {
-            int key, dir;
-        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-        for (const auto& k : keys)
-            if (((k.dir + hero->dir_offset) & 4095) == dir)
-                return k.key;
-        return 0;
-    }
+    int KeyToward(int dir) const { return qvtest::KeyToward(hero, dir); }
 
     // The hero walks as with the stick pushed a little (the walk key is the
     // triggers' to hold), or runs.

@@ -56,18 +56,6 @@ protected:
         world.MakeStick();
     }
 
-    // The key whose direction, turned by the camera's offset, points at the wall.
-    int KeyTowardTheWall() const
-    {
-        static const struct {
-            int key, dir;
-        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-        for (const auto& k : keys)
-            if (((k.dir + hero->dir_offset) & 4095) == TOWARD_WALL)
-                return k.key;
-        return 0;
-    }
-
     // One frame of the hero's own input and update, `keys` held and `pressed` newly.
     void Frame(int keys, int pressed)
     {
@@ -103,7 +91,7 @@ TEST_F(SampleWallRun, AHeroRunningOrJumpingAtTheWallRunsUpIt)
     } cases[] = {{"running", 0}, {"jumping", 180}};
     const RigidAABOX* wall = WallRunBox(level->pRigidWorld);
     ASSERT_NE(wall, nullptr);
-    const int toward = KeyTowardTheWall();
+    const int toward = qvtest::KeyToward(hero, TOWARD_WALL);
     ASSERT_NE(toward, 0) << "camera offset " << hero->dir_offset;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

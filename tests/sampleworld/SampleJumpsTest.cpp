@@ -132,23 +132,26 @@ struct Player {
 };
 
 // On the gate home's level ground: walking, running and standing jumps, the key
-// tapped or held. Each lands with its own landing, unhurt, and the highest point
-// of its flight is reached while it is still a jump: the fall it goes on as
-// counts its height from there.
+// tapped or held, and a running chain's second and third jumps (the second
+// clears the low wall). Each lands with
+// its own landing, unhurt, and the highest point of its flight is reached while
+// it is still a jump: the fall it goes on as counts its height from there.
 TEST(SampleJumps, AJumpOnLevelGroundLandsUnhurtAndIsAJumpUpToItsHighestPoint)
 {
     const struct {
         const char* name;
         bool moving, walking;
-        int jumpFrames;
+        int jumpFrames, chain; // the last of `chain` jumps in a row is watched
         int takeOff, landing;
     } cases[] = {
-        {"walking, tapped", true, true, TAPPED_FRAMES, ZabrinAnim::JUMP_SHORT, ZabrinAnim::JUMP_SHORT_LAND},
-        {"walking, held", true, true, HELD_FRAMES, ZabrinAnim::JUMP_SHORT, ZabrinAnim::JUMP_SHORT_LAND},
-        {"running, tapped", true, false, TAPPED_FRAMES, ZabrinAnim::JUMP_LONG, ZabrinAnim::JUMP_LONG_LAND},
-        {"running, held", true, false, HELD_FRAMES, ZabrinAnim::JUMP_LONG, ZabrinAnim::JUMP_LONG_LAND},
-        {"standing, tapped", false, false, TAPPED_FRAMES, ZabrinAnim::JUMP_UP, ZabrinAnim::JUMP_LAND},
-        {"standing, held", false, false, HELD_FRAMES, ZabrinAnim::JUMP_UP, ZabrinAnim::JUMP_LAND},
+        {"walking, tapped", true, true, TAPPED_FRAMES, 1, ZabrinAnim::JUMP_SHORT, ZabrinAnim::JUMP_SHORT_LAND},
+        {"walking, held", true, true, HELD_FRAMES, 1, ZabrinAnim::JUMP_SHORT, ZabrinAnim::JUMP_SHORT_LAND},
+        {"running, tapped", true, false, TAPPED_FRAMES, 1, ZabrinAnim::JUMP_LONG, ZabrinAnim::JUMP_LONG_LAND},
+        {"running, held", true, false, HELD_FRAMES, 1, ZabrinAnim::JUMP_LONG, ZabrinAnim::JUMP_LONG_LAND},
+        {"a chain's second, held", true, false, HELD_FRAMES, 2, ZabrinAnim::JUMP_LONG2, ZabrinAnim::JUMP_LONG_LAND},
+        {"a chain's third, held", true, false, HELD_FRAMES, 3, ZabrinAnim::JUMP_LONG3, ZabrinAnim::JUMP_LONG_LAND},
+        {"standing, tapped", false, false, TAPPED_FRAMES, 1, ZabrinAnim::JUMP_UP, ZabrinAnim::JUMP_LAND},
+        {"standing, held", false, false, HELD_FRAMES, 1, ZabrinAnim::JUMP_UP, ZabrinAnim::JUMP_LAND},
     };
     Player p;
     ASSERT_TRUE(p.Start(mkdata::SAMPLE_MISSIONS - 1));
@@ -163,7 +166,7 @@ TEST(SampleJumps, AJumpOnLevelGroundLandsUnhurtAndIsAJumpUpToItsHighestPoint)
         for (int f = 0; f < RUN_UP_FRAMES; ++f)
             p.Frame(move);
         const int health = hero->GetHealthPoints();
-        int top = hero->m_vPos.z, topInJump = top, takeOff = -1;
+        int top = 0, topInJump = 0, takeOff = -1;
         auto watch = [&] {
             top = std::max(top, (int)hero->m_vPos.z);
             if (hero->m_state == Z::JUMP) {
@@ -173,9 +176,15 @@ TEST(SampleJumps, AJumpOnLevelGroundLandsUnhurtAndIsAJumpUpToItsHighestPoint)
             }
             return hero->m_state == Z::LAND;
         };
-        for (int f = 0; f < c.jumpFrames && !watch(); ++f)
-            p.Frame(move | Key_DS_B);
-        ASSERT_TRUE(p.Until(move, watch)) << "state " << (int)hero->m_state << " z " << ToCm(hero->m_vPos.z);
+        for (int jump = 0; jump < c.chain; ++jump) {
+            if (jump > 0)
+                p.Frame(move); // the key let go between two jumps
+            top = topInJump = hero->m_vPos.z;
+            takeOff = -1;
+            for (int f = 0; f < c.jumpFrames && !(f > 0 && watch()); ++f)
+                p.Frame(move | Key_DS_B);
+            ASSERT_TRUE(p.Until(move, watch)) << "jump " << jump << " state " << (int)hero->m_state;
+        }
         if (c.moving) { // a standing jump is past its preparation when it is a jump
             EXPECT_EQ(takeOff, c.takeOff);
         }

@@ -1,7 +1,7 @@
 // Runs the benchmarks, then prints where the game stands against its targets:
 // a frame under 1/25 of the frame budget, a load under 1.5 times reading,
-// inflating and uploading the same data (beside the ratio to reading and
-// inflating alone), the game's own heap under 64 MB (the process's peak
+// inflating and uploading the same data, warm and cold (beside the ratio to
+// reading and inflating alone), the game's own heap under 64 MB (the process's peak
 // resident size beside it, the graphics driver's memory included); and for the
 // generated mission at the limits, a frame under 1/10 of the budget that grows
 // no faster than the work.
@@ -25,19 +25,33 @@ namespace {
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
-// A mission's load against reading and inflating its data, and against reading,
-// inflating and uploading it; the target is the sample mission's.
+// A mission's loads against reading and inflating its data, and against
+// reading, inflating and uploading it, warm and cold, with the spread over the
+// pairs; then the first load against the cold replay. The target is the
+// sample mission's.
 void PrintLoad(const char* what, const bench::MissionResults& m, bool target)
 {
-    if (m.loadMs <= 0 || m.readMs <= 0)
-        return;
-    const double unavoidable = m.readMs + m.uploadMs;
-    std::printf("  %-15s %.2f ms = %.2fx reading and inflating its data (%.2f ms), %.2fx reading, inflating and "
-                "uploading it (%.2f ms)",
-                what, m.loadMs, m.loadMs / m.readMs, m.readMs, m.loadMs / unavoidable, unavoidable);
-    if (target)
-        std::printf(" (target under 1.5x): %s", Verdict(m.loadMs / unavoidable < 1.5));
-    std::printf("\n");
+    const struct {
+        const char* name;
+        const bench::LoadPairs& p;
+    } kinds[] = {{"warm", m.warm}, {"cold", m.cold}};
+    const char* label = what;
+    for (const auto& k : kinds) {
+        const bench::LoadPairs& p = k.p;
+        if (p.pairs == 0 || p.readMs <= 0)
+            return;
+        const double unavoidable = p.readMs + p.uploadMs;
+        std::printf("  %-12s %s %.2f ms = %.2fx reading and inflating its data (%.2f ms), %.2fx reading, "
+                    "inflating and uploading it (%.2f ms; %.2f-%.2fx over %d pairs)",
+                    label, k.name, p.loadMs, p.loadMs / p.readMs, p.readMs,
+                    p.loadMs / unavoidable, unavoidable, p.minRatio, p.maxRatio, p.pairs);
+        if (target)
+            std::printf(" (target under 1.5x): %s", Verdict(p.loadMs / unavoidable < 1.5));
+        std::printf("\n");
+        label = "";
+    }
+    std::printf("  %-12s the first load %.2f ms = %.2fx the cold reading, inflating and uploading\n", "",
+                m.firstLoadMs, m.firstLoadMs / (m.cold.readMs + m.cold.uploadMs));
 }
 
 // How the generated mission's frame grows from a quarter to a half to all of the

@@ -4,10 +4,21 @@
 
 namespace bench {
 
-struct MissionResults {
+// Loads measured beside the work they cannot avoid, over `pairs` pairs: the
+// means, and the least and greatest ratio of a load to reading, inflating and
+// uploading in one pair.
+struct LoadPairs {
+    int pairs = 0;
     double loadMs = 0;
     double readMs = 0;   // reading and inflating what the load read
     double uploadMs = 0; // a bare upload of each image the load uploaded
+    double minRatio = 0, maxRatio = 0;
+};
+
+struct MissionResults {
+    double firstLoadMs = 0; // the process's first load of the mission
+    LoadPairs warm;         // each side on memory the other has just freed
+    LoadPairs cold;         // each side after the heap went back to the system
     double frameMs = 0;
     long long peakHeap = 0; // the game's own heap over the load and the frames
 };

@@ -1,13 +1,14 @@
 // The game's speed: start-up to the main menu, then for the first sample mission
 // and for a generated mission at a quarter, a half and all of a level's limits,
 // the load against only reading and inflating what it reads and against that
-// plus a bare upload of what it uploads, and a running frame against the frame
-// budget.
+// plus a bare upload of what it uploads, measured side by side under the same
+// conditions, and a running frame against the frame budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <GLES/gl.h>
 #include <ctime>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -97,9 +98,6 @@ bool LoadMission(cGame* game)
     return false;
 }
 
-// What each measured mission's load read and uploaded, by its results slot.
-std::map<int, LoadTrace> s_traces;
-
 // The generated missions' data sets, written once for the run and removed after it.
 struct StressFolders {
     std::map<int, std::string> dirs;
@@ -128,82 +126,124 @@ const char* StressData(int quarters, benchmark::State& state)
     return s_folders.dirs.emplace(quarters, dir).first->second.c_str();
 }
 
+// One load of the mission from the main menu and its CPU milliseconds (negative
+// when it fails); back at the main menu after it, outside the time.
+// One load of the mission from the main menu and its CPU milliseconds (negative
+// when it fails); back at the main menu after it, outside the time.
+double TimedLoad(BenchGame& g, LoadTrace* trace)
+{
+    if (trace)
+        StartTracing(*trace);
+    const double start = ThreadCpuMs();
+    const bool loaded = LoadMission(g.game());
+    const double ms = ThreadCpuMs() - start;
+    if (trace)
+        StopTracing();
+    g.game()->quitGameToMenu();
+    return loaded ? ms : -1;
+}
+
+// The work the load cannot avoid, replayed bare: reading and inflating every
+// stream it read, then one bare upload of each image it uploaded; the names
+// are deleted after it, outside the time. Null, or what failed.
+const char* TimedBaseline(const LoadTrace& trace, const std::vector<unsigned char>& source, LoadPairs& sum)
+{
+    std::vector<unsigned> names;
+    const double start = ThreadCpuMs();
+    if (!ReadAndInflate(trace.streams))
+        return "a stream the load read cannot be read again";
+    const double read = ThreadCpuMs();
+    const bool uploaded = ReplayUploads(trace.uploads, source, names);
+    sum.uploadMs += ThreadCpuMs() - read;
+    sum.readMs += read - start;
+    glDeleteTextures((GLsizei)names.size(), names.data());
+    return uploaded ? nullptr : "an image the load uploaded has a format the replay does not know";
+}
+
+// Gives the heap's free memory back to the system: the next side then takes
+// every page it touches fresh from the system, as the process's first load does.
+void StartCold() { malloc_trim(0); }
+
+// One load and one bare replay, in the order given, each started at the main
+// menu with the other's textures and buffers freed; cold: each after StartCold.
+// Added to `sum`; null, or what failed.
+const char* MeasurePair(BenchGame& g, const LoadTrace& trace, const std::vector<unsigned char>& source,
+                        bool loadFirst, bool cold, LoadPairs& sum)
+{
+    const double read = sum.readMs, upload = sum.uploadMs;
+    double load = 0;
+    for (int side = 0; side < 2; ++side) {
+        if (cold)
+            StartCold();
+        if ((side == 0) == loadFirst) {
+            load = TimedLoad(g, nullptr);
+            if (load < 0)
+                return "the mission does not load";
+        } else if (const char* error = TimedBaseline(trace, source, sum))
+            return error;
+    }
+    const double ratio = load / (sum.readMs - read + sum.uploadMs - upload);
+    sum.minRatio = sum.pairs == 0 ? ratio : std::min(sum.minRatio, ratio);
+    sum.maxRatio = sum.pairs == 0 ? ratio : std::max(sum.maxRatio, ratio);
+    sum.loadMs += load;
+    ++sum.pairs;
+    return nullptr;
+}
+
+void Average(LoadPairs& p)
+{
+    if (p.pairs == 0)
+        return;
+    p.loadMs /= p.pairs;
+    p.readMs /= p.pairs;
+    p.uploadMs /= p.pairs;
+}
+
+// The load and the work it cannot avoid, measured side by side in one game and
+// context. The first iteration is the process's first load of the mission,
+// traced, and reported apart. Each later iteration measures a pair: a load and
+// the bare replay of what the first load read and uploaded. Half the pairs are
+// warm (each side on the memory the other has just freed), then half are cold
+// (each side after the heap's free memory went back to the system, so both
+// fault in every page they touch, as the first load does). The order inside a
+// pair swaps from one iteration to the next, so that neither side always goes
+// first.
 void MeasureLoad(benchmark::State& state, const char* res, int slot)
 {
     MissionResults& out = g_results.missions[slot];
     BenchGame g(ReturningPlayerHome(), res);
     if (!ReachMainMenu(g, state))
         return;
-    LoadTrace& trace = s_traces[slot];
-    double cpu = 0;
+    LoadTrace trace;
+    std::vector<unsigned char> source;
+    int iteration = 0;
     for (auto _ : state) {
-        StartTracing(trace);
-        double start = ThreadCpuMs();
-        bool loaded = LoadMission(g.game());
-        cpu += ThreadCpuMs() - start;
-        StopTracing();
-        if (!loaded) {
-            state.SkipWithError("the mission does not load");
+        const char* error = nullptr;
+        if (iteration++ == 0) {
+            out.firstLoadMs = TimedLoad(g, &trace);
+            if (out.firstLoadMs < 0)
+                error = "the mission does not load";
+            source.assign(std::max<size_t>(LargestUpload(trace.uploads), 1), 0x5A);
+        } else {
+            // The warm pairs first: a cold pair leaves the heap's memory to fault in anew.
+            const bool cold = iteration > (int)(state.max_iterations + 1) / 2;
+            error = MeasurePair(g, trace, source, iteration % 2 == 0, cold, cold ? out.cold : out.warm);
+        }
+        if (error) {
+            state.SkipWithError(error);
             return;
         }
-        state.PauseTiming();
-        g.game()->quitGameToMenu();
-        state.ResumeTiming();
     }
-    out.loadMs = cpu / state.iterations();
-    state.counters["cpu_ms"] = out.loadMs;
+    Average(out.warm);
+    Average(out.cold);
+    state.counters["first_ms"] = out.firstLoadMs;
+    state.counters["warm_ms"] = out.warm.loadMs;
+    state.counters["cold_ms"] = out.cold.loadMs;
     std::set<int> opens;
     for (const StreamRead& s : trace.streams)
         opens.insert(s.open);
     state.counters["opens"] = (double)opens.size();
-    state.counters["spans"] = (double)trace.streams.size();
     state.counters["uploads"] = (double)trace.uploads.size();
-}
-
-// The work the load cannot avoid, measured apart: reading and inflating every
-// stream it read, then one bare upload of each image it uploaded.
-void MeasureReadAndInflate(benchmark::State& state, const char* res, int slot)
-{
-    MissionResults& out = g_results.missions[slot];
-    const LoadTrace& trace = s_traces[slot];
-    if (trace.streams.empty()) {
-        state.SkipWithError("no load was traced (the load benchmark runs first)");
-        return;
-    }
-    // The game gives the compressed streams their scratch zone, and the context.
-    BenchGame g(ReturningPlayerHome(), res);
-    if (!ReachMainMenu(g, state))
-        return;
-    const std::vector<unsigned char> source(LargestUpload(trace.uploads), 0x5A);
-    std::vector<unsigned> names;
-    double readCpu = 0, uploadCpu = 0;
-    unsigned long long bytes = 0;
-    for (auto _ : state) {
-        double start = ThreadCpuMs();
-        if (!ReadAndInflate(trace.streams)) {
-            state.SkipWithError("a stream the load read cannot be read again");
-            return;
-        }
-        const double read = ThreadCpuMs();
-        const bool uploaded = ReplayUploads(trace.uploads, source, names);
-        uploadCpu += ThreadCpuMs() - read;
-        readCpu += read - start;
-        state.PauseTiming();
-        glDeleteTextures((GLsizei)names.size(), names.data());
-        names.clear();
-        state.ResumeTiming();
-        if (!uploaded) {
-            state.SkipWithError("an image the load uploaded has a format the replay does not know");
-            return;
-        }
-    }
-    for (const StreamRead& s : trace.streams)
-        bytes += s.delivered;
-    out.readMs = readCpu / state.iterations();
-    out.uploadMs = uploadCpu / state.iterations();
-    state.counters["read_ms"] = out.readMs;
-    state.counters["upload_ms"] = out.uploadMs;
-    state.SetBytesProcessed((int64_t)(bytes * state.iterations()));
 }
 
 // Frames of the running mission; the hero cannot die (the stress mission's
@@ -274,10 +314,6 @@ void BM_StartUpToMainMenu(benchmark::State& state)
 }
 
 void BM_MissionLoad(benchmark::State& state) { MeasureLoad(state, SampleData(), SLOT_SAMPLE); }
-void BM_ReadAndInflateMissionFiles(benchmark::State& state)
-{
-    MeasureReadAndInflate(state, SampleData(), SLOT_SAMPLE);
-}
 void BM_MissionFrame(benchmark::State& state) { MeasureFrame(state, SampleData(), SLOT_SAMPLE); }
 
 // The generated mission; the argument is the share of the limits in quarters.
@@ -287,12 +323,6 @@ void BM_StressLoad(benchmark::State& state)
     if (const char* res = StressData(q, state))
         MeasureLoad(state, res, StressSlot(q));
 }
-void BM_StressReadAndInflate(benchmark::State& state)
-{
-    const int q = (int)state.range(0);
-    if (const char* res = StressData(q, state))
-        MeasureReadAndInflate(state, res, StressSlot(q));
-}
 void BM_StressFrame(benchmark::State& state)
 {
     const int q = (int)state.range(0);
@@ -301,11 +331,10 @@ void BM_StressFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MissionLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ReadAndInflateMissionFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
+// The first load, then ten warm pairs and ten cold ones.
+BENCHMARK(BM_MissionLoad)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
-BENCHMARK(BM_StressLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4);
-BENCHMARK(BM_StressReadAndInflate)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4);
+BENCHMARK(BM_StressLoad)->Unit(benchmark::kMillisecond)->Iterations(13)->Arg(1)->Arg(2)->Arg(4);
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->Iterations(500)->Arg(1)->Arg(2)->Arg(4);
 
 } // namespace bench

@@ -12,7 +12,10 @@ IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
     if (!reader)
         return nullptr;
     reader->m_pFile = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
-    if (!reader->m_pFile || fseek(reader->m_pFile, 0, SEEK_END) != 0) {
+    // The reader's own cache is the only buffer: stdio's would copy every byte
+    // once more and read a block of its own after each seek.
+    if (!reader->m_pFile || setvbuf(reader->m_pFile, nullptr, _IONBF, 0) != 0 ||
+        fseek(reader->m_pFile, 0, SEEK_END) != 0) {
         delete reader;
         return nullptr;
     }
@@ -25,6 +28,7 @@ IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
         return nullptr;
     }
     reader->m_ResourceLength = static_cast<s32>(length);
+    reader->m_nFilePos = offset;
     // Filled by each refill before it is read: the heap's zeroing is all it gets.
     reader->m_pCache = new u8[CACHE_SIZE];
     if (!reader->m_pCache) {
@@ -64,6 +68,20 @@ void IFileReadI::EmptyCacheAt(long position)
     m_nAvailable = 0;
 }
 
+size_t IFileReadI::ReadFileAt(long position, void* out, size_t size)
+{
+    if (m_nFilePos != position) {
+        if (fseek(m_pFile, position, SEEK_SET) != 0) {
+            m_nFilePos = -1;
+            return 0;
+        }
+        m_nFilePos = position;
+    }
+    const size_t got = fread(out, 1, size, m_pFile);
+    m_nFilePos += static_cast<long>(got);
+    return got;
+}
+
 unsigned IFileReadI::Refill()
 {
     EmptyCacheAt(m_nCacheStart + m_nPos + m_nAvailable);
@@ -72,7 +90,7 @@ unsigned IFileReadI::Refill()
     if (left <= 0)
         return 0;
     size_t want = left < m_nCacheSize ? static_cast<size_t>(left) : static_cast<size_t>(m_nCacheSize);
-    m_nAvailable = static_cast<s32>(fread(m_pCache, 1, want, m_pFile));
+    m_nAvailable = static_cast<s32>(ReadFileAt(m_nCacheStart, m_pCache, want));
     return static_cast<unsigned>(m_nAvailable);
 }
 
@@ -104,7 +122,7 @@ unsigned IFileReadI::Read(void* out, unsigned size)
         size_t want = size - done;
         if (left < static_cast<long>(want))
             want = left > 0 ? static_cast<size_t>(left) : 0;
-        const size_t got = want ? fread(dest + done, 1, want, m_pFile) : 0;
+        const size_t got = want ? ReadFileAt(at, dest + done, want) : 0;
         done += static_cast<unsigned>(got);
         EmptyCacheAt(at + static_cast<long>(got));
         break;
@@ -119,11 +137,8 @@ int IFileReadI::Skip(int n)
     int take = n < m_nAvailable ? n : m_nAvailable;
     m_nPos += take;
     m_nAvailable -= take;
-    if (n > take) {
-        const long to = m_nCacheStart + m_nPos + (n - take);
-        fseek(m_pFile, to, SEEK_SET);
-        EmptyCacheAt(to);
-    }
+    if (n > take)
+        EmptyCacheAt(m_nCacheStart + m_nPos + (n - take));
     return 0;
 }
 
@@ -146,9 +161,8 @@ int IFileReadI::FSeek(unsigned position)
         m_nAvailable = static_cast<s32>(end - to);
         return 0;
     }
-    const int rc = fseek(m_pFile, to, SEEK_SET);
-    EmptyCacheAt(rc == 0 ? to : ftell(m_pFile));
-    return rc;
+    EmptyCacheAt(to);
+    return 0;
 }
 
 int IFileReadI::ReadU16()

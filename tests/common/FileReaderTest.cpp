@@ -1,5 +1,6 @@
 // The cached file reader: seeks inside what the cache holds, reads across and
-// past it, and large reads that go straight into place.
+// past it, large reads that go straight into place, and no copy of the file
+// beside the cache.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,10 @@ TEST_F(FileReaderTest, SeeksSkipsAndReadsDeliverTheFilesBytes)
         {"a large read past the end", SEEK, 2 * CACHE, 2 * CACHE, CACHE + 123},
         {"the end itself", SEEK, 3 * CACHE + 123, 4, 0},
         {"from the start again", SEEK, 0, 3, 3},
+        {"skips one after another, each past the cache", SKIP, CACHE + 1, 0, 0},
+        {"and the read after them", SKIP, CACHE + 2, 5, 5},
+        {"a skip past the end", SKIP, 2 * CACHE, 4, 0},
+        {"a seek back from past the end", SEEK, 77, 6, 6},
     };
     unsigned at = 0;
     for (const auto& s : steps) {
@@ -76,6 +81,23 @@ TEST_F(FileReaderTest, SeeksSkipsAndReadsDeliverTheFilesBytes)
         at += s.delivered;
         EXPECT_EQ(r->FTell(), (int)at) << s.what;
     }
+}
+
+// The reader's cache is its only copy of the file: what lies past what it has
+// delivered is read from the file as the file is then, not from a buffer filled
+// beside the cache (a block-buffered stream reads on to a block's end after a
+// large read of an odd size).
+TEST_F(FileReaderTest, BytesPastWhatWasDeliveredComeFromTheFileWhenRead)
+{
+    std::vector<uint8_t> head(CACHE + CACHE + 50);
+    ASSERT_EQ(r->Read(head.data(), 8), 8u);
+    ASSERT_EQ(r->Read(head.data() + 8, (unsigned)head.size() - 8), head.size() - 8);
+    const std::vector<uint8_t> changed = Pattern(data.size(), 99);
+    dirs.Put("/Res/f.bin", changed);
+    uint8_t b[16];
+    ASSERT_EQ(r->Read(b, 16), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(b, b + 16),
+              std::vector<uint8_t>(changed.begin() + head.size(), changed.begin() + head.size() + 16));
 }
 
 // A seek to a position the cache holds reads nothing from the file again: bytes

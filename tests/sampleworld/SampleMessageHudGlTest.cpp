@@ -12,14 +12,13 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
-#include "GameGlFixture.h"
 #include "GameStates/GS_Run.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/KeyZone.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "GlTestContext.h"
-#include "RooftopsPlayer.h"
+#include "RooftopsGlPlayer.h"
 #include "SampleLevel.h"
 #include "Sprite.h"
 #include "TouchInput.h"
@@ -41,32 +40,22 @@ enum {
     LIGHT = 450,                                    // r + g + b of the buttons' light strokes
 };
 
-class SampleMessageHud : public qvtest::RooftopsPlayer {
+class SampleMessageHud : public qvtest::RooftopsGlPlayer {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
-        ASSERT_NO_FATAL_FAILURE(RooftopsPlayer::SetUp());
-        game->ClearStateStack();
-        ASSERT_EQ(game->loadSprites(), 0);
-        for (int slot : {(int)SLOT_HUD, (int)FACE_SLOT})
-            game->nSpriteNeeded[slot] = 1;
-        ASSERT_EQ(game->refreshSprites(), 0);
+        ASSERT_NO_FATAL_FAILURE(SetUpWithSprites({SLOT_HUD, FACE_SLOT}));
         game->PushState(new GS_Run(false));
         game->initKeyZones();
         m_touchManager = new CTouchManager();
-        qvtest::NoTouch();
     }
     void TearDown() override
     {
         delete m_touchManager;
         m_touchManager = nullptr;
-        qvtest::NoTouch();
-        if (game) {
+        if (game)
             game->destroyKeyZones();
-            game->ClearStateStack();
-        }
+        RooftopsGlPlayer::TearDown();
     }
 
     // One frame of the game as the platform runs it: the queued touches, the

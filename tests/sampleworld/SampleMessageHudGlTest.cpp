@@ -1,8 +1,7 @@
 // A message over the running rooftops mission as a player meets it: the box
 // stands at the top of the screen and is drawn over the HUD's corner (the pause
-// mark and the weapon button show through it, dimmed), and a tap on the
-// interaction prompt where the box reaches over it starts the prompt's stealth
-// kill.
+// mark and the weapon button show through it, dimmed), and a tap on the top of
+// the interaction prompt, just below the box, starts the prompt's stealth kill.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -37,6 +36,7 @@ enum {
     INTERACTION_BUTTON = 4,
     WEAPON_X = 40, WEAPON_Y = 50, WEAPON_SIZE = 56, // the weapon button's place
     BOX_BORDER = 4,                                 // the box's own edge, inside its corner
+    BOX_EDGE = 8,                                   // its edge and the line inside it, along its foot
     LIGHT = 450,                                    // r + g + b of the buttons' light strokes
 };
 
@@ -116,7 +116,7 @@ TEST_F(SampleMessageHud, TheMessageBoxIsDrawnOverTheHudsCorner)
     int light = 0, dimmed = 0;
     for (size_t i = 0; i < bare.size(); ++i) {
         const int x = (int)i % w, y = (int)i / w;
-        if (x < border || y < border || Brightness(bare[i]) < LIGHT)
+        if (x < border || y < border || y >= qvtest::DisplayY(boxH - BOX_EDGE) || Brightness(bare[i]) < LIGHT)
             continue;
         ++light;
         dimmed += Brightness(covered[i]) * 4 < Brightness(bare[i]) * 3;

@@ -87,13 +87,32 @@ datakit::CollisionWorldData WallWorld(int side)
     return qvtest::FloorWith({b});
 }
 
+// A guard and the hero on a floor, the hero's frames played as the level plays them.
+class HeroStealthKills : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.ok());
+        h = w.hero;
+    }
+
+    // The hero in the leap kill (as Leap) at a guard `dx` cm along +x; the guard.
+    CActorHuman* LeapAtGuard(int dx, int zCm, int anim, int dir)
+    {
+        CActorHuman* g = Guard(w, dx);
+        if (g)
+            Leap(w, zCm, anim, dir, g);
+        return g;
+    }
+
+    NpcWorld w;
+    CActorHero* h = nullptr;
+};
+
 } // namespace
 
-TEST(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
+TEST_F(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     Level* level = w.level();
     const struct {
         int dx;
@@ -101,11 +120,10 @@ TEST(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
     } cases[] = {{300, false, false}, {299, true, false}, {100, true, false}, {99, true, true}, {-40, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
-        CActorHuman* g = Guard(w, c.dx);
+        // Facing -x: the held victim turns to 3072 + 2048, wrapped to 1024.
+        CActorHuman* g = LeapAtGuard(c.dx, 200, A::JUMP_KILL_IDLE, 3072);
         ASSERT_NE(g, nullptr);
         level->m_escape_timer = 0;
-        // Facing -x: the held victim turns to 3072 + 2048, wrapped to 1024.
-        Leap(w, 200, A::JUMP_KILL_IDLE, 3072, g);
         w.ClearSounds();
         w.Play(1);
 
@@ -131,16 +149,12 @@ TEST(HeroStealthKills, LeapKillHoldsWithinThreeMetresAndStrikesWithinOne)
     }
 }
 
-TEST(HeroStealthKills, TheTakeOffPushesOffThenEndsBeforeTheVictimIsLookedAt)
+TEST_F(HeroStealthKills, TheTakeOffPushesOffThenEndsBeforeTheVictimIsLookedAt)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     // Within the hold's reach from the start: only the take-off's end lets the
     // leap look at him.
-    CActorHuman* g = Guard(w, 290);
+    CActorHuman* g = LeapAtGuard(290, 0, A::IDLE_TO_JUMP_PREP3, 1024);
     ASSERT_NE(g, nullptr);
-    Leap(w, 0, A::IDLE_TO_JUMP_PREP3, 1024, g);
     int takeOffFrames = 0, airborneTakeOffFrames = 0;
     bool heldInTakeOff = false;
     for (int f = 0; f < 80 && h->GetCurrentAnim() != A::JUMP_TAKEOFF2_TO_JUMP_KILL; ++f) {
@@ -163,14 +177,10 @@ TEST(HeroStealthKills, TheTakeOffPushesOffThenEndsBeforeTheVictimIsLookedAt)
     EXPECT_EQ(g->GetState(), H::WAIT_QUORVANATE) << "held once the take-off has ended";
 }
 
-TEST(HeroStealthKills, LeapKillEndsInIdleWithTheKillMessage)
+TEST_F(HeroStealthKills, LeapKillEndsInIdleWithTheKillMessage)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
-    CActorHuman* g = Guard(w, 50);
+    CActorHuman* g = LeapAtGuard(50, 60, A::JUMP_KILL_IDLE, 1024);
     ASSERT_NE(g, nullptr);
-    Leap(w, 60, A::JUMP_KILL_IDLE, 1024, g);
     w.Play(1);
     ASSERT_EQ(h->GetCurrentAnim(), A::JUMP_KILL_TO_STAND_KILL_2);
     w.level()->m_messageTimer = 0;
@@ -188,11 +198,8 @@ TEST(HeroStealthKills, LeapKillEndsInIdleWithTheKillMessage)
     EXPECT_EQ(h->m_vAcc.y, 0);
 }
 
-TEST(HeroStealthKills, AVictimThatCannotBeHeldMakesTheLeapAMiss)
+TEST_F(HeroStealthKills, AVictimThatCannotBeHeldMakesTheLeapAMiss)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     CActorHuman* dying = Guard(w, 30);
     ASSERT_NE(dying, nullptr);
     dying->SetHealthPoints(0);
@@ -223,15 +230,11 @@ TEST(HeroStealthKills, AVictimThatCannotBeHeldMakesTheLeapAMiss)
     }
 }
 
-TEST(HeroStealthKills, AMissedLeapTakesOffAndLandsThroughJump)
+TEST_F(HeroStealthKills, AMissedLeapTakesOffAndLandsThroughJump)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     // The victim 8 m on: never within reach of the leap.
-    CActorHuman* g = Guard(w, 800);
+    CActorHuman* g = LeapAtGuard(800, 0, A::IDLE_TO_JUMP_PREP3, 1024);
     ASSERT_NE(g, nullptr);
-    Leap(w, 0, A::IDLE_TO_JUMP_PREP3, 1024, g);
 
     std::vector<int> states;
     int highest = 0, takeOffX = 0;
@@ -253,7 +256,7 @@ TEST(HeroStealthKills, AMissedLeapTakesOffAndLandsThroughJump)
     EXPECT_FALSE(g->IsDying());
 }
 
-TEST(HeroStealthKills, AMissedLeapIntoAWallSlidesOrFalls)
+TEST(HeroLeapIntoAWall, AMissedLeapSlidesDownOrFalls)
 {
     const struct {
         int side;
@@ -287,11 +290,8 @@ TEST(HeroStealthKills, AMissedLeapIntoAWallSlidesOrFalls)
     }
 }
 
-TEST(HeroStealthKills, GroundKillsStrikeWithSoundAndEscapeTimerAndEndInIdle)
+TEST_F(HeroStealthKills, GroundKillsStrikeWithSoundAndEscapeTimerAndEndInIdle)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     const struct {
         int anim;
         bool fromBehind;
@@ -331,11 +331,8 @@ TEST(HeroStealthKills, GroundKillsStrikeWithSoundAndEscapeTimerAndEndInIdle)
     }
 }
 
-TEST(HeroStealthKills, AGroundKillStartedOnAGuardRunsToIdle)
+TEST_F(HeroStealthKills, AGroundKillStartedOnAGuardRunsToIdle)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     CActorHuman* g = Guard(w, 100);
     ASSERT_NE(g, nullptr);
     w.Place(Fx(HERO_X), Fx(HERO_Y), 0, 1024);
@@ -353,11 +350,8 @@ TEST(HeroStealthKills, AGroundKillStartedOnAGuardRunsToIdle)
     EXPECT_TRUE(g->IsDying());
 }
 
-TEST(HeroStealthKills, SilentKillOfTheHeldVictim)
+TEST_F(HeroStealthKills, SilentKillOfTheHeldVictim)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     struct Case {
         Z::_enum state;
         int pressed;
@@ -407,11 +401,8 @@ TEST(HeroStealthKills, SilentKillOfTheHeldVictim)
     }
 }
 
-TEST(HeroStealthKills, TheActionKeyOnATerraceLeapsOntoTheGuardBelowAndKillsHim)
+TEST_F(HeroStealthKills, TheActionKeyOnATerraceLeapsOntoTheGuardBelowAndKillsHim)
 {
-    NpcWorld w;
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
     // A 45 cm terrace whose edge lies 0.75 m ahead of the hero; the guard stands
     // on the floor 3.75 m ahead with his back turned (both face +x).
     RigidWorld* rigid = w.level()->GetRigidWorld();

@@ -1,6 +1,8 @@
 // The sample data set's in-game pictures where the game's layouts put them, drawn
 // on the headless surface and read back: the action buttons on their touch
-// rectangles, a three-line message in full inside its box, the skip labels inside
+// rectangles, the message box above the interaction button with its face at its
+// own size, a three-line message in full inside its box and every message of the
+// data set inside it in each language, the skip labels inside
 // the movie's skip rectangle, every orb count inside the upgrades button, the
 // combat training's exit buttons on their rectangles, the pause button inside the
 // pause rectangle, the NPCs' health bar from full to empty and the weapon
@@ -70,14 +72,16 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // The logical rectangle around every pixel that a test of its colour accepts,
-    // after drawing; empty (x1 <= x0) when none does.
+    // after drawing, in the screen's top `rows` (logical); empty (x1 <= x0) when
+    // none does.
     template <class Test>
-    static Rect Extent(Test test)
+    static Rect Extent(Test test, int rows = 320)
     {
         g_lib3DGL->Flush2D();
-        const std::vector<Rgba> pixels = qvtest::ReadRegion(0, 0, 800, 480);
+        const int height = qvtest::DisplayY(rows);
+        const std::vector<Rgba> pixels = qvtest::ReadRegion(0, 0, 800, height);
         Rect r{800, 480, 0, 0};
-        for (int y = 0; y < 480; ++y)
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < 800; ++x)
                 if (test(pixels[(size_t)y * 800 + x])) {
                     r.x0 = std::min(r.x0, x);
@@ -185,29 +189,95 @@ TEST_F(SampleHudArt, AThreeLineMessageShowsEveryLineInsideItsBox)
     }
 }
 
-TEST_F(SampleHudArt, EverySampleMessageFitsItsBoxInEveryLanguage)
+// In play the box stands at the top of the screen, over the pause mark and the
+// weapon button but clear of the interaction button below them, and a speaker's
+// face, scaled to the box's height less 5, is drawn at its own size.
+TEST_F(SampleHudArt, TheMessageBoxEndsAboveTheInteractionButtonAndItsFaceKeepsItsSize)
 {
-    Sprite* font = game->getFont(MESSAGE_FONT);
-    Sprite* box = game->pSprites[SLOT_MESSAGE];
+    enum { INTERACTION_BUTTON = 4, FACE_MARGIN = 5 };
+    game->initKeyZones();
+    ASSERT_NE(s_keyzones[INTERACTION_BUTTON], nullptr);
+    const int buttonTop = s_keyzones[INTERACTION_BUTTON]->y1;
+    game->destroyKeyZones();
+    int boxW = 0, boxH = 0;
+    game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(0, boxW, boxH);
     Sprite* face = game->pSprites[FACE_SLOT];
+    EXPECT_EQ(face->getModuleH(0), boxH - FACE_MARGIN) << "the face is not scaled";
+
+    Level* level = world->level;
+    static const unsigned short text[] = {'O', 'n', '.', 0};
+    level->Message_Set(const_cast<unsigned short*>(text), true, mkdata::SAMPLE_FACE, false);
+    level->m_messageTimer = 0;
+    for (int frame = 0; frame < 10; ++frame) { // the face slides in
+        Clear();
+        level->Message_Paint(false);
+    }
+    const Rect box = Extent(Drawn);
+    EXPECT_EQ(box.y0, 0);
+    EXPECT_GT(box.y1, 50) << "over the weapon button's top";
+    EXPECT_LE(box.y1, buttonTop) << "the box reaches over the interaction button";
+    // The face's skin, in the box and drawn alone unscaled.
+    auto skinTone = [](const Rgba& p) { return p.r > 200 && p.g > 160 && p.g < 200 && p.b > 120 && p.b < 160; };
+    Clear();
+    level->Message_Paint(false);
+    const Rect skin = Extent(skinTone);
+    EXPECT_GT(skin.x1 - skin.x0, 30);
+    EXPECT_LT(skin.x1, face->getModuleW(0));
+    EXPECT_LT(skin.y1, boxH);
+    Clear();
+    face->PaintModule(0, 0, 0, face->getModuleW(0), face->getModuleH(0), SPRITE_FLIP_X, 1.0f, 1.0f);
+    const Rect alone = Extent(skinTone);
+    EXPECT_NEAR(skin.x1 - skin.x0, alone.x1 - alone.x0, 1) << "the face is drawn at its own width in the box";
+    EXPECT_NEAR(skin.y1 - skin.y0, alone.y1 - alone.y0, 1) << "and at its own height";
+    level->Message_Deactivate();
+    level->Cutscene_Paint();
+}
+
+// Every text the box shows in the sample data set (the missions' messages, the
+// fall, the kill messages, the supply box's refusal, the orb and last prompts),
+// in each language with its own font, drawn in the box as a player sees it: every
+// letter lies inside the box, beside the face and clear of the skip arrow's column.
+TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
+{
+    enum { BORDER = 4 };
+    std::vector<int> ids = {55, 154, 156, 157, 158};
+    for (int id = 63; id <= 72; ++id)
+        ids.push_back(id);
+    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
+        for (size_t i = 0; i < mkdata::SampleMissionData(m).texts.size(); ++i)
+            ids.push_back(mkdata::SampleStringId(m, (int)i));
+    Sprite* box = game->pSprites[SLOT_MESSAGE];
     int boxW = 0, boxH = 0, arrowW = 0, arrowH = 0;
     box->ComputeFrameWH(0, boxW, boxH);
     box->ComputeFrameWH(1, arrowW, arrowH);
-    const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
-    const int lineH = font->GetLineHeight();
-    for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
-        for (const auto& texts : mkdata::SampleMissionData(m).texts)
-            for (const char* text : texts) {
-                if (!text)
-                    continue;
-                std::vector<unsigned short> units;
-                for (char16_t u : datakit::Utf8ToUtf16(text))
-                    units.push_back(u < 256 ? (unsigned short)u : '?');
-                units.push_back(0);
-                s16 sizes[Sprite::WRAP_TABLE_SIZE];
-                const int lines = font->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
-                EXPECT_LE(lines * lineH - font->GetLineSpacing(), boxH - 8) << text;
-            }
+    const int faceW = game->pSprites[FACE_SLOT]->getModuleW(0);
+    const Rect column{faceW + BORDER, BORDER, 480 - BORDER - arrowW, boxH - BORDER};
+    // Every mission's pack, as each mission's load brings in its own.
+    for (int id : ids)
+        game->m_pStringManager->UsePack(id >> 10);
+    Level* level = world->level;
+    for (int language = 0; language < mkdata::NUM_LANGUAGES; ++language) {
+        game->ApplyLanguage(language);
+        for (int id : ids) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", string " + std::to_string(id));
+            const u16* text = getString(id);
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(text[0], 0);
+            level->Message_Set(const_cast<u16*>(text), true, mkdata::SAMPLE_FACE, false);
+            level->m_messageTimer = 0;
+            Clear();
+            level->Message_Paint(false);
+            // Lines spilling out of the box would show above it and, centred
+            // on it, as far below: a band twice its height holds them.
+            const Rect letters = Extent(Letter, 2 * boxH);
+            EXPECT_GT(letters.x1, letters.x0) << "written";
+            EXPECT_TRUE(column.Contains(letters))
+                << letters.x0 << "," << letters.y0 << " - " << letters.x1 << "," << letters.y1;
+            level->Message_Deactivate();
+            level->Cutscene_Paint();
+        }
+    }
+    game->ApplyLanguage(0);
 }
 
 TEST_F(SampleHudArt, ASupplyBoxsMessageNamesWhatIsTakenInEveryLanguage)

@@ -3,7 +3,8 @@
 // opened as the game opens it and drawn once; every run of glyphs it queues is
 // drawn alone on black and read back, and the letters must lie inside the
 // smallest picture under them (a list box, a button, the dialog frame, the title
-// band), clear of its edges, or on the screen where no picture is under them.
+// band), clear of its edges, or on the screen where no picture is under them and
+// clear of the pictures beside them.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -18,6 +19,7 @@
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_ConfirmPause.h"
 #include "menu/GS_ConfirmResetProfile.h"
+#include "menu/GS_EndGame.h"
 #include "menu/GS_HelpMenu.h"
 #include "menu/GS_InGameMenu.h"
 #include "menu/GS_MainMenu.h"
@@ -48,6 +50,7 @@ struct Rect {
     bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     Rect Inset(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 - dx, y1 - dy}; }
     bool Contains(const Rect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+    bool Overlaps(const Rect& r) const { return r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1; }
     std::string Text() const
     {
         return std::to_string(x0) + "," + std::to_string(y0) + " - " + std::to_string(x1) + "," + std::to_string(y1);
@@ -59,7 +62,7 @@ enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2 };
 // Glyph quads further apart than this on one line belong to separate labels.
 enum { LABEL_GAP = 24, ACCENT_RISE = 12, LINE_JUMP = 44 };
 // The updates that open any screen and let its list slide in.
-enum { OPENING_FRAMES = 16 };
+enum { OPENING_FRAMES = 16, END_PROMPT_SHOWN = 15 };
 // Pictures this large are backgrounds, not boxes.
 const int BACKGROUND_AREA = 480 * 320 * 3 / 4;
 
@@ -140,6 +143,14 @@ protected:
         return runs;
     }
 
+    static bool IsGlyph(const std::vector<std::pair<int, int>>& runs, int quad)
+    {
+        for (const auto& [f, t] : runs)
+            if (quad >= f && quad < t)
+                return true;
+        return false;
+    }
+
     // The letters of quads [from, to) alone on black, read back: the logical
     // rectangle around their lit pixels.
     static Rect Ink(const std::vector<Quad>& quads, int from, int to)
@@ -211,10 +222,7 @@ protected:
                 if (quads[i].tex == 0 || r.Area() >= BACKGROUND_AREA || !r.Holds(cx, cy) ||
                     (boxed && r.Area() >= box.Area()))
                     continue;
-                bool glyph = false;
-                for (const auto& [f, t] : runs)
-                    glyph = glyph || (i >= f && i < t);
-                if (!glyph) {
+                if (!IsGlyph(runs, i)) {
                     box = r;
                     boxed = true;
                 }
@@ -224,6 +232,13 @@ protected:
                 room = {room.x0, ink.y0, room.x1, ink.y1};
             EXPECT_TRUE(room.Contains(ink)) << "letters " << ink.Text() << (boxed ? " in the box " : " on the screen ")
                                             << box.Text() << " (glyphs " << from << " to " << to << ")";
+            // Letters on the screen keep clear of the pictures beside them.
+            for (int i = 0; i < from && !boxed && !screen.rolls; ++i) {
+                const Rect r = QuadRect(quads[i]);
+                if (quads[i].tex != 0 && r.Area() < BACKGROUND_AREA && !IsGlyph(runs, i) && r.Overlaps(ink))
+                    ADD_FAILURE() << "letters " << ink.Text() << " run into the picture " << r.Text() << " (glyphs "
+                                  << from << " to " << to << ")";
+            }
         }
         game->ClearStateStack();
     }
@@ -271,6 +286,8 @@ std::vector<Screen> Screens()
         {"combat training", [] { return new CombatTutorial(0, 255); }, nullptr, false, 1},
         {"combat training between missions", [] { return new CombatTutorial(1, 255); }, nullptr, false, 1},
         {"credits", [] { return new GS_PageMenu(0xB000, 0xB001, 0xB0AE, 1); }, nullptr, true},
+        // Its prompt blinks: shown in the second ten updates.
+        {"end of the campaign", [] { return new GS_EndGame(); }, nullptr, false, END_PROMPT_SHOWN},
     };
     for (int page = 0; page < 5; ++page)
         screens.push_back({"help", [] { return new Opened<GS_HelpMenu>(false); }, [page](gxGameState* s) {

@@ -1,8 +1,7 @@
 // A message over the running rooftops mission as a player meets it: the box
 // stands at the top of the screen and is drawn over the HUD's corner (the pause
-// mark and the weapon button show through it, dimmed), and a tap on the
-// interaction prompt where the box reaches over it starts the prompt's stealth
-// kill.
+// mark and the weapon button show through it, dimmed), and a tap on the top of
+// the interaction prompt, just below the box, starts the prompt's stealth kill.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -12,14 +11,13 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
-#include "GameGlFixture.h"
 #include "GameStates/GS_Run.h"
 #include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/KeyZone.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "GlTestContext.h"
-#include "RooftopsPlayer.h"
+#include "RooftopsGlPlayer.h"
 #include "SampleLevel.h"
 #include "Sprite.h"
 #include "TouchInput.h"
@@ -38,35 +36,26 @@ enum {
     INTERACTION_BUTTON = 4,
     WEAPON_X = 40, WEAPON_Y = 50, WEAPON_SIZE = 56, // the weapon button's place
     BOX_BORDER = 4,                                 // the box's own edge, inside its corner
+    BOX_EDGE = 8,                                   // its edge and the line inside it, along its foot
     LIGHT = 450,                                    // r + g + b of the buttons' light strokes
 };
 
-class SampleMessageHud : public qvtest::RooftopsPlayer {
+class SampleMessageHud : public qvtest::RooftopsGlPlayer {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
-        ASSERT_NO_FATAL_FAILURE(RooftopsPlayer::SetUp());
-        game->ClearStateStack();
-        ASSERT_EQ(game->loadSprites(), 0);
-        for (int slot : {(int)SLOT_HUD, (int)FACE_SLOT})
-            game->nSpriteNeeded[slot] = 1;
-        ASSERT_EQ(game->refreshSprites(), 0);
+        ASSERT_NO_FATAL_FAILURE(SetUpWithSprites({SLOT_HUD, FACE_SLOT}));
         game->PushState(new GS_Run(false));
         game->initKeyZones();
         m_touchManager = new CTouchManager();
-        qvtest::NoTouch();
     }
     void TearDown() override
     {
         delete m_touchManager;
         m_touchManager = nullptr;
-        qvtest::NoTouch();
-        if (game) {
+        if (game)
             game->destroyKeyZones();
-            game->ClearStateStack();
-        }
+        RooftopsGlPlayer::TearDown();
     }
 
     // One frame of the game as the platform runs it: the queued touches, the
@@ -127,7 +116,7 @@ TEST_F(SampleMessageHud, TheMessageBoxIsDrawnOverTheHudsCorner)
     int light = 0, dimmed = 0;
     for (size_t i = 0; i < bare.size(); ++i) {
         const int x = (int)i % w, y = (int)i / w;
-        if (x < border || y < border || Brightness(bare[i]) < LIGHT)
+        if (x < border || y < border || y >= qvtest::DisplayY(boxH - BOX_EDGE) || Brightness(bare[i]) < LIGHT)
             continue;
         ++light;
         dimmed += Brightness(covered[i]) * 4 < Brightness(bare[i]) * 3;

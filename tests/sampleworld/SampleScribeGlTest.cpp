@@ -12,12 +12,11 @@
 #include "Actors/Human/CActorHuman.h"
 #include "CPlayerProfile.h"
 #include "Game.h"
-#include "GameGlFixture.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Minigames/CMinigame_Interrogation.h"
-#include "RooftopsPlayer.h"
+#include "RooftopsGlPlayer.h"
 #include "TouchInput.h"
 
 namespace {
@@ -38,17 +37,11 @@ enum {
     INTERROGATE_REACH_CM = 170,
 };
 
-class SampleScribe : public qvtest::RooftopsPlayer {
+class SampleScribe : public qvtest::RooftopsGlPlayer {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
-        ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
-        ASSERT_NO_FATAL_FAILURE(RooftopsPlayer::SetUp());
-        game->ClearStateStack();
-        ASSERT_EQ(game->loadSprites(), 0);
-        game->nSpriteNeeded[SLOT_INTERROGATION_SCENE] = game->nSpriteNeeded[SLOT_INTERROGATION_UI] = 1;
-        ASSERT_EQ(game->refreshSprites(), 0);
+        ASSERT_NO_FATAL_FAILURE(SetUpWithSprites({SLOT_INTERROGATION_SCENE, SLOT_INTERROGATION_UI}));
         // A player who had the lesson at an earlier questioning.
         game->m_pPlayerProfile->m_interrogationTutorialPlayed = 1;
         for (int i = 0; i < level->GetActorsCount(ACTOR_TYPE_HUMAN); ++i) {
@@ -57,13 +50,6 @@ protected:
                 scribe = npc;
         }
         ASSERT_NE(scribe, nullptr);
-        qvtest::NoTouch();
-    }
-    void TearDown() override
-    {
-        qvtest::NoTouch();
-        if (game)
-            game->ClearStateStack();
     }
 
     int DistanceToScribeCm() const

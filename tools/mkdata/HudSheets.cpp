@@ -179,21 +179,45 @@ std::vector<uint8_t> NpcHealthBar()
     return b.Build();
 }
 
+// A speaker face for the mission messages: a head and shoulders in an upright
+// frame, the mouth open in every other frame so that a talking face can
+// alternate; the hair and clothes tell the speakers apart.
+std::vector<uint8_t> SpeakerFace(Rgba hair, Rgba clothes)
+{
+    SheetBuilder b(256);
+    for (int f = 0; f < 10; ++f) {
+        const bool open = f % 2 == 1;
+        b.AddPicture(kSpeakerFaceW, kSpeakerFaceH, [open, hair, clothes](Canvas& c, int x, int y, int w, int h) {
+            c.Box(x, y, w, h, 12, 2, kGold, {40, 52, 70, 255});
+            c.Box(x + 5, y + 56, w - 10, h - 58, 12, 1, clothes, clothes); // shoulders
+            c.Disc(x + 33, y + 34, 19, {224, 182, 140, 255});              // head
+            c.Fill(x + 14, y + 12, 39, 10, hair);
+            c.Disc(x + 25, y + 33, 2, {30, 30, 40, 255});
+            c.Disc(x + 41, y + 33, 2, {30, 30, 40, 255});
+            c.Fill(x + 27, y + 44, 13, open ? 5 : 2, {120, 50, 50, 255});
+        });
+    }
+    return b.Build();
+}
+
 namespace {
 // The words of the skip label, by language (English, German, French, Italian,
 // Spanish, Japanese).
 const char* const kSkipWords[6] = {"Skip", "Weiter", "Passer", "Salta", "Saltar", "スキップ"};
 } // namespace
 
-// The message box sheet: the box (0) across the screen, tall enough for three
-// lines of the message font beside a speaker's face; the skip arrow (1, spare 2,
-// pressed 3) placed by its top left corner; and the skip label of each language
-// (4 to 9), a button hanging from the top right corner it is drawn at, which the
-// movie's skip rectangle (400, 30, 80 x 50) and the tutorial's close test enclose.
+// The message box sheet: the box (0) across the screen, as tall as a speaker's
+// face and its margin (the game scales the face to the box's height less 5), so
+// that a face is drawn at its own size and the box, standing at the top of the
+// screen in play, ends above the interaction button (y 90); three lines of the
+// message font fit beside the face. The skip arrow (1, spare 2, pressed 3) placed
+// by its top left corner; and the skip label of each language (4 to 9), a button
+// hanging from the top right corner it is drawn at, which the movie's skip
+// rectangle (400, 30, 80 x 50) and the tutorial's close test enclose.
 std::vector<uint8_t> MessageBoxSheet()
 {
     SheetBuilder b(512);
-    b.AddPicture(480, 112, [](Canvas& c, int x, int y, int w, int h) {
+    b.AddPicture(480, kSpeakerFaceH + kMessageFaceMargin, [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x, y, w, h, 10, 3, kGold, {14, 26, 44, 235});
         c.Box(x + 5, y + 5, w - 10, h - 10, 7, 1, {120, 100, 60, 200}, {0, 0, 0, 0});
     });

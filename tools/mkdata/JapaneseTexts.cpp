@@ -271,9 +271,8 @@ const ByEnglish kMissions[] = {
      "チェックポイントに到達。次の路地の上の支点にフックを投げよう。"},
     {"Hang from the edge and drop to the terrace. The guard below has his back to you: leap on him.",
      "縁にぶら下がってテラスへ降りよう。下の衛兵は背を向けている。飛びかかれ。"},
-    {"Take bombs from the box and creep up behind the other guard. Then empty the merchant's purse, question the "
-     "scribe alone and dig up the chest.",
-     "箱から爆弾を取り、もう一人の衛兵の背後に忍び寄れ。次に商人の財布を抜き、書記をひとりにして尋問し、宝箱を掘り出せ。"},
+    {"Take bombs and creep behind the other guard. Then rob the merchant, question the scribe alone, dig up the chest.",
+     "爆弾を取り、もう一人の衛兵の背後に忍び寄れ。次に商人の財布を抜き、書記をひとりにして尋問し、宝箱を掘り出せ。"},
     {"The yard is yours. On to the gate.", "中庭は制した。門へ向かえ。"},
     // The mission menu's level names.
     {"Harbour", "港"}, {"Old town", "旧市街"}, {"Market", "市場"}, {"Temple", "神殿"}, {"Citadel", "城塞"},

@@ -169,8 +169,6 @@ std::vector<uint8_t> MenuSheet()
         case 60:
             AddScreenEdge(b);
             break;
-        // The dialog frame: below the screen's title (y 40), around a question
-        // and the answers below it, the confirmation's No reaching down to y 285.
         // The arrows to the previous (19) and next (21) page, 40 x 40 from
         // their top left corner: inside the mission menu's 42 x 42 and the
         // combat training's 50 x 66 touch rectangles.
@@ -196,8 +194,12 @@ std::vector<uint8_t> MenuSheet()
             b.AddPicture(4, 192, [](Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, kGold); },
                          f == 61 ? -4 : 0, 0);
             break;
+        // The dialog frame: below the screen's title (y 40), around a question
+        // and the answers below it, the confirmation's No reaching down to y 285;
+        // it ends there, above the end of the campaign's prompt under it (centred
+        // on y 298).
         case 63:
-            b.AddPicture(400, 238, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 56);
+            b.AddPicture(400, 232, BoxPainter(kGold, {12, 22, 36, 235}, 12, 3), 40, 56);
             break;
         case 64:
         case 65:
@@ -306,27 +308,6 @@ std::vector<uint8_t> HudIcons()
             }, -6, -6);
         else
             b.AddPicture(12, 12, IconPainter({150, 150, 170, 255}), -6, -6);
-    }
-    return b.Build();
-}
-
-// A speaker face for the mission messages: a head and shoulders in an upright
-// frame, the mouth open in every other frame so that a talking face can
-// alternate; the hair and clothes tell the speakers apart.
-std::vector<uint8_t> SpeakerFace(Rgba hair, Rgba clothes)
-{
-    SheetBuilder b(256);
-    for (int f = 0; f < 10; ++f) {
-        const bool open = f % 2 == 1;
-        b.AddPicture(52, 64, [open, hair, clothes](Canvas& c, int x, int y, int w, int h) {
-            c.Box(x, y, w, h, 10, 2, kGold, {40, 52, 70, 255});
-            c.Box(x + 4, y + 46, w - 8, h - 48, 10, 1, clothes, clothes); // shoulders
-            c.Disc(x + 26, y + 28, 15, {224, 182, 140, 255});             // head
-            c.Fill(x + 11, y + 10, 30, 8, hair);
-            c.Disc(x + 20, y + 27, 2, {30, 30, 40, 255});
-            c.Disc(x + 32, y + 27, 2, {30, 30, 40, 255});
-            c.Fill(x + 21, y + 36, 10, open ? 4 : 2, {120, 50, 50, 255});
-        });
     }
     return b.Build();
 }
@@ -600,7 +581,7 @@ bool BuildSpriteStreams(std::vector<std::vector<uint8_t>>& streams, std::string&
     streams.assign(datakit::kSpriteSlots, {});
     // Latin-script fonts by slot: pixel size, and the padding that makes up for
     // the glyph spacing the game gives that slot. Slot 5, the messages' font, holds
-    // four lines of a long message in its box.
+    // three lines of a message in its box beside the speaker's face.
     const struct {
         int slot, size, padding;
     } euFonts[] = {{2, 13, 0}, {3, 16, 0}, {4, 14, 2}, {5, 15, 0}, {6, 17, 5},

@@ -95,10 +95,11 @@ TEST_F(CampaignReplay, TheGuardsYardFromTheTrainingYardsEnd)
           {"campaign_guards_yard_2", {GUARDS_YARD, true, CAMPAIGN_LEVEL, GUARDS_YARD}}});
 }
 
-// From the first checkpoint the hero runs past the axe guard and the charger to
-// the halfway checkpoint, which Play then goes on from: the grenadier's bomb, the
-// sword master's duels to his death, the grenadier beaten and the exit to the
-// rooftops.
+// From the first checkpoint the hero runs past the axe guard and the charger and
+// over the stile in the wall across the yard to the halfway checkpoint, which
+// Play then goes on from: the grenadier's bomb, the grenadier caught at the next
+// wall and struck down, the sword master's duels to his death and the exit to
+// the rooftops.
 TEST_F(CampaignReplay, TheGuardsYardFromItsCheckpointToItsEnd)
 {
     StartFrom("campaign_guards_yard_2");

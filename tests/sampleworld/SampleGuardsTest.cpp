@@ -3,8 +3,10 @@
 // tells it apart; the scripts' NPC actions address NPCs that are there; the
 // patrols walk their beats; the townswoman runs once a guard raises the alarm and
 // the companion keeps up with the hero; the first guard's death saves the
-// checkpoint, moves the objective on and opens the exit; and the charger goes
-// round a body in the way of his charge. (Reachable triggers and scripts
+// checkpoint, moves the objective on and opens the exit; the charger goes round a
+// body in the way of his charge and stumbles dizzy when he takes it up again
+// after a miss; the halfway checkpoint brings back no heavy behind the hero; and
+// the grenadier, run at, is caught before the exit. (Reachable triggers and scripts
 // that refer only to what exists are checked for every mission by
 // SampleLevelTest.cpp.)
 #include <gtest/gtest.h>
@@ -14,11 +16,13 @@
 #include <set>
 #include <string>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Clothes.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
+#include "Actors/Hero/ZabrinState.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/CAlarmManager.h"
 #include "CGameResource.h"
@@ -32,6 +36,7 @@
 #include "MissionScriptBuilder.h"
 #include "NpcCombatSupport.h"
 #include "SampleLevel.h"
+#include "SampleMissionKit.h"
 #include "SampleWorld.h"
 #include "osp/Base.h"
 
@@ -127,6 +132,32 @@ protected:
                 return n;
         }
         return nullptr;
+    }
+
+    // Frames with only the NPCs the test names live (the others frozen, as far
+    // NPCs are), `keys` held; a tutorial prompt is tapped away as it comes.
+    void Live(int frames, std::initializer_list<const H*> live, int keys = 0)
+    {
+        for (int f = 0; f < frames; ++f) {
+            level->m_nTutorialActive = 0;
+            for (int i = 0; i < Npcs(); ++i)
+                Npc(i)->m_IsVisible = std::find(live.begin(), live.end(), Npc(i)) != live.end();
+            world.game->_keysCurrent = keys;
+            level->update();
+            Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        }
+        world.game->_keysCurrent = 0;
+    }
+    // The waypoint that the mission's last checkpoint puts the hero on: halfway.
+    const WAYPOINT* HalfwayCheckpoint() const
+    {
+        const WAYPOINT* halfway = nullptr;
+        for (const datakit::ResScript& s : mkdata::SampleMissionData(mission).resource.scripts)
+            for (const datakit::ResScriptAction& a : s.actions)
+                if (a.type == datakit::OP_CHECKPOINT_AT && !a.params.empty() &&
+                    (!halfway || res->m_waypoints[a.params[0]].x > halfway->x))
+                    halfway = &res->m_waypoints[a.params[0]];
+        return halfway;
     }
 
     int mission = -1;
@@ -431,6 +462,153 @@ TEST_F(SampleGuards, TheChargerGoesRoundABodyInTheWayOfHisCharge)
     EXPECT_TRUE(grabbing()) << "stuck at " << charger->position.x << ", " << charger->position.y;
     const long long dx = charger->position.x - hero->position.x, dy = charger->position.y - hero->position.y;
     EXPECT_LE(dx * dx + dy * dy, 210LL * 210) << "grabbing from afar";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// A checkpoint brings every NPC back where and as it was kept. The charger woken
+// in the yard's first half chases a hero who runs on to the halfway checkpoint:
+// kept 9 m behind him, he came back behind a hero who could not see him and
+// grabbed him two seconds after the restore. The wall across the yard with its
+// stile holds him back: restored, the hero stands unharmed with him behind.
+TEST_F(SampleGuards, TheHalfwayCheckpointBringsBackNoHeavyBehindTheHero)
+{
+    enum { CHASED_FROM_CM = 900, FAIR_FRAMES = 300 };
+    H* charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
+    ASSERT_NE(charger, nullptr);
+    ASSERT_NE(PatrolGuard(), nullptr);
+    const WAYPOINT* halfway = HalfwayCheckpoint();
+    ASSERT_NE(halfway, nullptr);
+    const int halfwayId = (int)(halfway - res->m_waypoints);
+    // The first guard beaten opens the way on and the checkpoint halfway.
+    Live(SETTLE_FRAMES, {});
+    PatrolGuard()->SetHealthPoints(0);
+    Live(1, {PatrolGuard()});
+
+    // The charger charges a hero who has run past him on to the checkpoint.
+    PutHero(halfway->x, halfway->y);
+    charger->position = Vector3d(halfway->x - CHASED_FROM_CM, halfway->y, 0);
+    charger->m_targetX = halfway->x;
+    charger->m_targetY = halfway->y;
+    charger->SetState(HumanState::WALK);
+    charger->SetWalkAnim(0);
+    level->ClearContinueInfo();
+    level->UpdateTrigger(0, 0);
+    ASSERT_TRUE(world.game->m_pPlayerProfile->CanContinue()) << "no checkpoint halfway";
+
+    ASSERT_TRUE(world.game->StartLevelLoad_RestoreFromCheckpoint(1));
+    ASSERT_EQ(world.LoadMission(mission), 0);
+    ASSERT_EQ(world.InitMission(), 0);
+    level = world.level;
+    res = level->GetGameResource();
+    charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
+    ASSERT_NE(charger, nullptr);
+    CActorHero* hero = level->HeroActor();
+    EXPECT_EQ(hero->position.x, res->m_waypoints[halfwayId].x);
+    EXPECT_LT(charger->position.x, hero->position.x - CHASED_FROM_CM / 2) << "restored where he was kept";
+    const int health = hero->GetHealthPoints();
+    // The heavies of the first half live; what lies ahead stays frozen. The
+    // charger keeps charging: no draw sends him dizzy.
+    H* axe = NpcOf(NPC_KIND_AXE, H::BEHAVIOUR_AXE);
+    const unsigned charging = qvtest::SeedForDraws(0, 100, 5, 100, 8);
+    for (int f = 0; f < FAIR_FRAMES; ++f) {
+        world.game->g_RandomSeed = charging;
+        Live(1, {charger, axe});
+        ASSERT_NE(hero->getState(), ZabrinState::CG_ATTACK_1) << "grabbed from behind, frame " << f;
+        ASSERT_EQ(hero->GetHealthPoints(), health) << "hurt from behind, frame " << f;
+    }
+    EXPECT_LT(charger->position.x, hero->position.x) << "he came past the wall";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// After a grab that misses, the charger takes up his charge again: the first
+// frame of his walk draws for a dizzy spell, 5 draws of 101 (0..4) sending him
+// into it. The kick that fells him waits on it.
+TEST_F(SampleGuards, TheChargerStumblesDizzyAsHisChargeResumesAfterAMiss)
+{
+    enum { MISS_CM = 250, CHARGE_FROM_CM = 600, SETTLE_FRAMES_MAX = 200, DRAWS = 4 };
+    H* charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
+    ASSERT_NE(charger, nullptr);
+    auto* charge = static_cast<CChargerGuyBehavior*>(charger->m_CurrentBehaviour);
+    const int x = charger->position.x, y = charger->position.y;
+    Live(SETTLE_FRAMES, {});
+    struct Case {
+        int least, most;
+        bool dizzy;
+    };
+    for (const Case& c : {Case{0, 4, true}, Case{5, 100, false}}) {
+        // Standing within his reach but beyond his grasp: a grab that misses.
+        charger->position = Vector3d(x, y, 0);
+        charger->SetState(HumanState::CHARGERGUY_IDLE);
+        charger->SetAnim(ZabrinAnim::CG_IDLE, H::ANIM_LOOP);
+        PutHero(x - MISS_CM, y);
+        charge->m_nHeroStandTimer = cGame::GetTime() - 3000;
+        Live(1, {charger});
+        ASSERT_EQ(charger->m_state, HumanState::CHARGERGUY_ATTACK1_FAILED);
+        auto idle = [&] {
+            return charger->m_state == HumanState::CHARGERGUY_IDLE || charger->m_state == HumanState::IDLE;
+        };
+        for (int f = 0; f < SETTLE_FRAMES_MAX && !idle(); ++f)
+            Live(1, {charger});
+        ASSERT_TRUE(idle()) << (int)charger->m_state;
+        // The hero steps back out of reach: the charge resumes, and the next
+        // frame, its walk's first, draws.
+        PutHero(x - CHARGE_FROM_CM, y);
+        Live(1, {charger});
+        ASSERT_EQ(charger->m_state, HumanState::WALK);
+        world.game->g_RandomSeed = qvtest::SeedForDraws(0, 100, c.least, c.most, DRAWS);
+        Live(1, {charger});
+        EXPECT_EQ(charger->m_state == HumanState::CHARGERGUY_DIZZY, c.dizzy)
+            << "draws " << c.least << ".." << c.most << ", state " << (int)charger->m_state;
+    }
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The grenadier backs away from a hero who runs at him as fast as the hero runs:
+// on open ground he was caught only past the exit. The wall across the yard past
+// him stops him, and the hero catches him there: he draws his sword.
+TEST_F(SampleGuards, TheGrenadierRunAtIsCaughtBeforeTheExit)
+{
+    enum { CATCH_FRAMES = 300 };
+    H* grenadier = NpcOf(NPC_KIND_GRENADIER, H::BEHAVIOUR_GRENADIER);
+    ASSERT_NE(grenadier, nullptr);
+    const WAYPOINT* halfway = HalfwayCheckpoint();
+    ASSERT_NE(halfway, nullptr);
+    int exitFrom = 0;
+    for (int w = 0; w < res->m_nWaypoints; ++w)
+        if (res->m_waypoints[w].type == datakit::WPT_TRIGGER && (res->m_waypoints[w].flags & datakit::TRIG_DISABLED) &&
+            (res->m_waypoints[w].flags & datakit::TRIG_HERO_IN))
+            exitFrom = res->m_waypoints[w].x - mkdata::TRIGGER_RADIUS;
+    ASSERT_GT(exitFrom, 0);
+    CActorHero* hero = level->HeroActor();
+    world.MakeStick();
+    Live(SETTLE_FRAMES, {});
+    PutHero(halfway->x, grenadier->position.y);
+    hero->m_dir = hero->m_desired_dir = 1024;
+    // The direction key nearest the way to him, as the camera turns the keys.
+    auto keyTowardHim = [&] {
+        static const struct {
+            int key, dir;
+        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
+        const int heading = (Atan2i(grenadier->position.x - hero->position.x,
+                                    grenadier->position.y - hero->position.y) + 1024) & 4095;
+        int best = 0, bestOff = 4096;
+        for (const auto& k : keys) {
+            const int off = Abs(((k.dir + hero->dir_offset - heading + 2048) & 4095) - 2048);
+            if (off < bestOff) {
+                bestOff = off;
+                best = k.key;
+            }
+        }
+        return best;
+    };
+    int f = 0;
+    for (; f < CATCH_FRAMES && grenadier->m_actorType == NPC_KIND_GRENADIER &&
+           grenadier->m_state != HumanState::GRENARDIER_GET_OUT_SWORD;
+         ++f)
+        Live(1, {grenadier}, keyTowardHim());
+    EXPECT_LT(f, CATCH_FRAMES) << "still backing away at " << grenadier->position.x << ", " << grenadier->position.y;
+    EXPECT_LT(hero->position.x, exitFrom) << "caught past the exit";
+    EXPECT_LT(grenadier->position.x, exitFrom);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

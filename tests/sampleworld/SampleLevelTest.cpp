@@ -80,8 +80,8 @@ int GroundCm(Level* level, int x, int y)
 // Whether the hero gets from a to b in a straight line: the ground under each step
 // rises at most CLIMB_CM, falls less than a deadly drop, and a stretch without
 // ground (or over a pit) is a jump no wider than JUMP_CM whose far side is at most
-// JUMP_RISE_CM higher.
-bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& why)
+// JUMP_RISE_CM higher. Where a rise stops it, `blockedX` tells at what x.
+bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& why, int* blockedX = nullptr)
 {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int steps = std::max(1, (int)(std::sqrt((double)dx * dx + (double)dy * dy) / STEP_CM));
@@ -103,6 +103,8 @@ bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& w
             gapStart = -1;
         } else if (z > last + CLIMB_CM) {
             why = "rise of " + std::to_string(z - last) + " cm at x " + std::to_string(x);
+            if (blockedX)
+                *blockedX = x;
             return false;
         }
         last = z;
@@ -110,6 +112,26 @@ bool Walkable(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& w
     if (gapStart >= 0)
         why = "no ground at the end";
     return gapStart < 0;
+}
+
+// Walkable, or round a wall across the course through an opening in it: by a
+// point of the wall's line, anywhere across the course's width.
+bool WalkableOrRound(Level* level, const WAYPOINT& a, const WAYPOINT& b, std::string& why)
+{
+    int wallX = -1;
+    if (Walkable(level, a, b, why, &wallX))
+        return true;
+    if (wallX < 0)
+        return false;
+    WAYPOINT through = a;
+    std::string unused;
+    for (int y = STEP_CM; y < mkdata::COURSE_WIDTH; y += STEP_CM) {
+        through.x = (s16)wallX;
+        through.y = (s16)y;
+        if (Walkable(level, a, through, unused) && Walkable(level, through, b, unused))
+            return true;
+    }
+    return false;
 }
 
 // The waypoints a script names, by the action's parameter positions.
@@ -264,7 +286,7 @@ TEST_P(SampleLevel, EveryWaypointIsReachedFromTheStartOverTheCollisionWorld)
             ASSERT_GE(to, 0);
             ASSERT_LT(to, res->m_nWaypoints);
             std::string why;
-            EXPECT_TRUE(Walkable(level, from, res->m_waypoints[to], why))
+            EXPECT_TRUE(WalkableOrRound(level, from, res->m_waypoints[to], why))
                 << "waypoint " << from.id << " to " << to << ": " << why;
             if (!reached[(size_t)to]) {
                 reached[(size_t)to] = true;

@@ -22,6 +22,31 @@ enum : int16_t {
 };
 enum : int16_t { BEHAVE_FOLLOW = 3, BEHAVE_AXE = 7, BEHAVE_CHARGER = 8, BEHAVE_SWORDMASTER = 11 };
 enum : int16_t { CHILD_PLACED = 2, CHILD_FREE = 0, SWORDMASTER_SCALE = 120 };
+// The walls across the yard (cm): the one before the halfway checkpoint with its
+// stile, and the one past the grenadier, open on its far side for the hero and
+// the sword master. A stile's box is small and of vaulting height: an NPC's step
+// stops at it.
+enum {
+    CROSS_WALL_DEPTH = 60, CROSS_WALL_HEIGHT = 300, STILE_X = 9200, STILE_FROM_Y = 300, STILE_TO_Y = 500,
+    STILE_HEIGHT = 100, INNER_WALL_X = 11400, INNER_WALL_TO_Y = 540
+};
+
+// A plain wall across the yard from y0 to y1, neither climbed nor vaulted.
+SampleBlock CrossWall(int x, int y0, int y1)
+{
+    SampleBlock b = Solid(x, y0, 0, x + CROSS_WALL_DEPTH, y1, CROSS_WALL_HEIGHT, TEX_STONE);
+    b.codes = {0, 0, 0, 0, 0, 0};
+    return b;
+}
+
+// The stile in the halfway wall: a low wall vaulted along the course.
+SampleBlock Stile()
+{
+    SampleBlock b = LowWall(STILE_X, STILE_X + CROSS_WALL_DEPTH, STILE_HEIGHT, TEX_WOOD);
+    b.y0 = STILE_FROM_Y;
+    b.y1 = STILE_TO_Y;
+    return b;
+}
 
 // An NPC waypoint: its kind, its look and its slots (x, y in the level, stored
 // relative to the waypoint; the first `placed` of them have an NPC standing there
@@ -45,6 +70,12 @@ ResWaypoint Npc(int16_t type, int16_t look, int16_t x, int16_t y, std::vector<st
 // happens in the open. NPCs act only within 16 m of the hero along the course:
 // the special kinds stand further apart than that, so that they come one at a
 // time, and a checkpoint after the charger spares the player the first half.
+// A checkpoint brings every NPC back where and as it was kept, and a heavy who
+// chases the hero would come back behind him, unseen: so before the checkpoint
+// a wall crosses the yard, passed only over a stile that the hero vaults and no
+// NPC climbs. A second wall across, past the grenadier and open on its far side,
+// stops him backing away from a hero who comes at him: he runs as fast as the
+// hero, so on open ground he would be caught only past the exit.
 SampleMission GuardYard(int index)
 {
     SampleMission m;
@@ -64,6 +95,13 @@ SampleMission GuardYard(int index)
         Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
         StartWall(0),
     };
+    const std::vector<SampleBlock> walls = {
+        CrossWall(STILE_X, 0, STILE_FROM_Y),
+        Stile(),
+        CrossWall(STILE_X, STILE_TO_Y, COURSE_WIDTH),
+        CrossWall(INNER_WALL_X, 0, INNER_WALL_TO_Y),
+    };
+    m.blocks.insert(m.blocks.end(), walls.begin(), walls.end());
     // Parapets on the yards' sides but where the first yard's wall stands.
     for (const std::vector<SampleBlock>& rails :
          {Rail(0, 13600, 0, false), Rail(0, 1200, 0, true), Rail(3000, 13600, 0, true)})

@@ -1,8 +1,9 @@
-// The training yard's swinging weight and walls through the running level: a
-// blow of the weight, however hard, stops a hero standing by either wall at it;
-// and a vault moves the drawn hero steadily forward by its clip's travel on any
-// facing, a blow of the weight on the way included, and ends him where the frame
-// has him.
+// The training yard's swinging weight and walls through the running level: the
+// weight shoves a hero standing by either wall a little at a time and he stays on
+// the course's side of it; a jump at the low wall, whenever the weight swings by,
+// never throws him back over the gap into the pit; and a vault moves the drawn
+// hero steadily forward by its clip's travel on any facing, a blow of the weight
+// on the way included, and ends him where the frame has him.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,13 +24,19 @@ namespace {
 
 enum {
     MIDDLE_Y_CM = 400,     // the course's centre line, where the weight swings
+    GAP_X1_CM = 1650,      // the far edge of the gap over the pit
     LOW_WALL_X1_CM = 2060,  // the low wall's face toward the weight
     HIGH_WALL_X0_CM = 2600, // the higher wall
     SWING_DEGREES = 35,     // the weight's amplitude
     BOX_HALF_CM = 25,       // the hero's collision box
     ON_GROUND_CM = 10,      // a frame's slip at a wall's foot included
+    MOST_SHOVE_CM = 50,     // a shove moves the hero at most his own width in a frame
     MOST_STEP_CM = 30,      // a clip moves the drawn hero at most this in a frame
     SWINGS_FRAMES = 300,    // two full swings of the weight and more
+    RUN_FROM_X_CM = 1700,   // a run at the low wall starts here
+    JUMP_FRAMES = 60,
+    PHASE_STEP = 9,         // frames between the weight's phases a jump meets
+    PHASES = 16,
     VAULT_RUN_FROM_X_CM = 1850,
     VAULT_MOST_FRAMES = 80,
     LOW_VAULT_ANIM = 74,       // the vault over a wall 1 m high
@@ -119,7 +126,7 @@ TEST_F(SampleKnockBack, TheWeightShovesAHeroByEitherWallAndHeStaysBetweenTheWall
         const char* name;
         int coefficient; // 0: the sample's own
         int mostStepCm;
-    } strengths[] = {{"swung harder by a script", 20, 0}};
+    } strengths[] = {{"the sample's weight", 0, MOST_SHOVE_CM}, {"swung harder by a script", 20, 0}};
     const int ownCoefficient = weight->m_accCoefficient;
     for (const auto& s : strengths) {
         SCOPED_TRACE(s.name);
@@ -142,6 +149,37 @@ TEST_F(SampleKnockBack, TheWeightShovesAHeroByEitherWallAndHeStaysBetweenTheWall
                 shovedAtTheWall = shovedAtTheWall || hero->m_dir == c.facingShoved;
             }
             EXPECT_TRUE(shovedAtTheWall) << "the weight never shoved him toward the wall";
+        }
+    }
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+TEST_F(SampleKnockBack, AJumpAtTheLowWallNeverThrowsTheHeroIntoThePit)
+{
+    // Taken at these distances from the wall, the jump meets it, lands on it or
+    // clears it; the weight swings by at a new phase each time.
+    for (int takeOffX : {1800, 1850, 1900, 1950}) {
+        for (int phase = 0; phase < PHASES; ++phase) {
+            SCOPED_TRACE(testing::Message() << "jump from x " << takeOffX << ", phase " << phase);
+            PlaceHero(RUN_FROM_X_CM, MIDDLE_Y_CM, AHEAD);
+            for (int f = 0; f < PHASE_STEP; ++f)
+                Frame(0);
+            bool jumped = false, landed = false;
+            int lowest = 0, back = 0;
+            for (int f = 0; f < JUMP_FRAMES; ++f) {
+                const int before = ToCm(hero->m_vPos.x);
+                const bool jump = !jumped && before >= takeOffX;
+                jumped = jumped || jump;
+                // The stick is let go once he is down again.
+                landed = landed || (jumped && !jump && hero->m_on_ground);
+                Frame(landed ? 0 : ahead, jump ? (int)Key_DS_B : 0);
+                lowest = std::min(lowest, ToCm(hero->m_vPos.z));
+                back = std::max(back, before - ToCm(hero->m_vPos.x));
+            }
+            ASSERT_TRUE(jumped);
+            EXPECT_GT(lowest, -10) << "fell, the lowest at z " << lowest;
+            EXPECT_GE(ToCm(hero->m_vPos.x), GAP_X1_CM);
+            EXPECT_LE(back, MOST_SHOVE_CM) << "thrown back";
         }
     }
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();

@@ -2,7 +2,6 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
-#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "SampleMissionKit.h"
 #include "SampleRooftops.h"
@@ -28,13 +27,7 @@ void RooftopsPlayer::SetUp()
 
 int RooftopsPlayer::KeyToward(int heading) const
 {
-    static const struct {
-        int key, dir;
-    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-    for (const auto& k : keys)
-        if (((k.dir + hero->dir_offset) & 4095) == heading)
-            return k.key;
-    return 0;
+    return StickKeyToward(hero, heading);
 }
 
 void RooftopsPlayer::StandBefore(int x, int y, int heading, int cm, int z)

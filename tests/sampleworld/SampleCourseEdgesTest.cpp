@@ -98,16 +98,7 @@ protected:
 enum { DIR_AHEAD = 1024, DIR_LEFT = 2048 }; // +x, +y
 
 // The key whose direction, turned by the camera's offset, runs the hero toward `dir`.
-int KeyToward(const CActorHero* hero, int dir)
-{
-    static const struct {
-        int key, dir;
-    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-    for (const auto& k : keys)
-        if (((k.dir + hero->dir_offset) & 4095) == dir)
-            return k.key;
-    return 0;
-}
+int KeyToward(const CActorHero* hero, int dir) { return qvtest::StickKeyToward(hero, dir); }
 
 int KeyAhead(const CActorHero* hero) { return KeyToward(hero, DIR_AHEAD); }
 

@@ -62,20 +62,8 @@ protected:
         ASSERT_EQ(level->GetActorsCount(ACTOR_TYPE_PENDUL), 1);
         weight = static_cast<CPendul*>(level->GetActor(ACTOR_TYPE_PENDUL, 0));
         ASSERT_NE(weight, nullptr);
-        ahead = KeyToward(AHEAD);
+        ahead = qvtest::StickKeyToward(hero, AHEAD);
         ASSERT_NE(ahead, 0) << "camera offset " << hero->dir_offset;
-    }
-
-    // The key whose direction, turned by the camera's offset, runs the hero toward `dir`.
-    int KeyToward(int dir) const
-    {
-        static const struct {
-            int key, dir;
-        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-        for (const auto& k : keys)
-            if (((k.dir + hero->dir_offset) & 4095) == dir)
-                return k.key;
-        return 0;
     }
 
     // A fresh, standing hero at (x, y) on the ground facing `dir`.

@@ -57,16 +57,7 @@ protected:
     }
 
     // The key whose direction, turned by the camera's offset, points at the wall.
-    int KeyTowardTheWall() const
-    {
-        static const struct {
-            int key, dir;
-        } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
-        for (const auto& k : keys)
-            if (((k.dir + hero->dir_offset) & 4095) == TOWARD_WALL)
-                return k.key;
-        return 0;
-    }
+    int KeyTowardTheWall() const { return qvtest::StickKeyToward(hero, TOWARD_WALL); }
 
     // One frame of the hero's own input and update, `keys` held and `pressed` newly.
     void Frame(int keys, int pressed)

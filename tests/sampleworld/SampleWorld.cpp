@@ -9,6 +9,7 @@
 #include "Actors/Human/CActorHuman.h"
 #include "Game.h"
 #include "KeyPadWrapper/CInputJoystick.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "Storage/StorageMgr.h"
 #include "platform/Platform.h"
@@ -107,6 +108,17 @@ CActorHero* SampleWorld::StartMission(int mission)
     if (LoadMission(mission) != 0 || InitMission() != 0)
         return nullptr;
     return level->HeroActor();
+}
+
+int StickKeyToward(const CActorHero* hero, int heading)
+{
+    static const struct {
+        int key, dir;
+    } keys[] = {{Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_UP, 2048}, {Key_LEFT, 3072}};
+    for (const auto& k : keys)
+        if (((k.dir + hero->dir_offset) & 4095) == heading)
+            return k.key;
+    return 0;
 }
 
 void SampleWorld::MakeStick()

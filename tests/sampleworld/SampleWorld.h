@@ -34,6 +34,10 @@ enum { FIGURE_RIGHT_BOOT = 1, FIGURE_RIGHT_HAND = 14 };
 // the level (cm): the box's skinned vertices turned as the actor faces.
 Vector3d FigureBoxInTheLevel(CActorDummy* a, int box);
 
+// The key of the stick whose direction, turned by the camera's offset, runs the
+// hero toward `heading`; 0 when no key does.
+int StickKeyToward(const CActorHero* hero, int heading);
+
 // Trigger sweeps after a mission's exit until the mission ends, at most `most`
 // and one: the sample's exits show their last message for a while first.
 int SweepsUntilTheMissionEnds(Level* level, int most);

@@ -2,7 +2,6 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
-#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "SampleMissionKit.h"
 #include "SampleRooftops.h"

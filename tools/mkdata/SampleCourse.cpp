@@ -106,8 +106,13 @@ SampleMission MovementCourse(int index)
     course[WP_CHECKPOINT].links = {WP_LIFE_ORB};
     course[WP_EXIT].links = {WP_END};
     const std::vector<ResWaypoint> entities = {
-        // A swinging weight between the walls, hung 4.5 m up on 12 links.
-        Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 20, 0, 45}),
+        // A swinging weight between the walls, hung 4.5 m up on 12 links. Its
+        // strength paces the swing and sets how hard its blow shoves the hero, by
+        // 0.128 m a frame each frame a unit: at 2 a blow shoves him less than his
+        // own width a frame, and one in the air never carries him back over the
+        // low wall and the gap. Its 35 degrees keep it half a metre clear of
+        // either wall, near enough to reach a hero standing by one.
+        Entity(WPT_PENDULUM, 2330, COURSE_WIDTH / 2, 450, {12, 0, 2, 0, 35}),
         Entity(WPT_SUPPLY_BOX, 3300, 200, 0, {KIND_LIFE_ORB, 2}),
         // The first orb, on the centre line: a hero takes it from 3 m and its
         // prompt comes as it reaches him, some 1.6 m further on; on any line that

@@ -237,6 +237,10 @@ public:
     int IsColFree(int x, int y, int z) override;
 
     int UpdateCollisions(G3DXVECTOR3& new_pos, G3DXVECTOR3& new_spd);
+    // UpdateCollisions over a move of any length: a move longer than the
+    // collision box is wide ends where its way first meets the world, so no push
+    // carries the hero through a wall; a free way moves him as UpdateCollisions does.
+    void MoveAgainstWorld(G3DXVECTOR3& new_pos, G3DXVECTOR3& new_spd);
     // Contact with the crowd for the proposed move (CActorHero_Crowd.cpp); the NPC
     // side answers through g_pHeroCrowd (HeroCrowd.h).
     void HandleAIBehaviour(G3DXVECTOR3& new_pos, G3DXVECTOR3& new_spd, GFIXED& horiz_speed);
@@ -632,6 +636,8 @@ private:
     void UpdatePlatformCarry();
     void UpdateTarPits();
     void UpdatePhysics();
+    // The states whose position and speed the frame integrates against the world.
+    bool MovesByPhysics();
     // The frame's step of position and speed from speed and acceleration.
     void Integrate(G3DXVECTOR3& pos, G3DXVECTOR3& spd);
     bool ApplySlope(bool& sliding);

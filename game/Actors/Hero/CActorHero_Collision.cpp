@@ -268,6 +268,30 @@ int CActorHero::UpdateCollisions(G3DXVECTOR3& N, G3DXVECTOR3& S)
     return 0;
 }
 
+void CActorHero::MoveAgainstWorld(G3DXVECTOR3& N, G3DXVECTOR3& S)
+{
+    const G3DXVECTOR3 P = m_vPos;
+    const int64_t dx = N.x - P.x, dy = N.y - P.y, dz = N.z - P.z;
+    const GFIXED length = FXSqrt64((uint64_t)(dx * dx + dy * dy) >> 16);
+    // A move no longer than the box is wide cannot pass a wall whole. On a longer
+    // one the box is tried every quarter of its width: the move ends at the first
+    // place it meets the world, still short of the wall by more than its centre,
+    // and the collision answers there as for any other move.
+    if (length > 2 * BOX_HALF) {
+        const GFIXED step = BOX_HALF / 2;
+        const int places = (int)((length + step - 1) / step);
+        for (int i = 1; i < places; ++i) {
+            const G3DXVECTOR3 at((GFIXED)(P.x + dx * i / places), (GFIXED)(P.y + dy * i / places),
+                                 (GFIXED)(P.z + dz * i / places));
+            if (!IsColFree(at.x, at.y, at.z)) {
+                N = at;
+                break;
+            }
+        }
+    }
+    UpdateCollisions(N, S);
+}
+
 // ---- small geometric queries ----
 
 void CActorHero::PreventEdgeFall()

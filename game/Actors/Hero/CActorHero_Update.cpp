@@ -233,7 +233,10 @@ void CActorHero::UpdateFrameStart()
     if (m_wasTouchedByPendulum) {
         if (m_state >= Z::BEAM_TOP && m_state <= Z::BEAM_BALANCING)
             m_beamHitThisFrame = 1;
-        if (m_victim) {
+        // The blow turns and pushes only a hero whom this frame moves: one whose
+        // animation carries him, a vault or a climb above all, would be turned
+        // about without being pushed and carried on backwards.
+        if (m_victim && MovesByPhysics()) {
             const int coefficient = static_cast<CPendul*>(m_victim)->m_accCoefficient;
             m_dir = m_desired_dir = (m_victim->dir + 2048) & 4095;
             const G3DXVECTOR3 push = Along(m_dir, -coefficient * PENDULUM_IMPULSE);
@@ -251,26 +254,8 @@ void CActorHero::UpdateFrameStart()
     m_nrFramesWalking = IsWalkLike(m_state) ? m_nrFramesWalking + 1 : 0;
     m_nrFramesRunning = IsRunLike(m_state) ? m_nrFramesRunning + 1 : 0;
 
-    if (IsIdleLike(m_state) || IsWalkLike(m_state) || IsRunLike(m_state) || IsInCombat()) {
+    if (MovesByPhysics())
         UpdatePhysics();
-    } else {
-        switch (m_state) {
-        case Z::CROUCH_ROLL:
-        case Z::JUMP:
-        case Z::CG_ATTACK_1:
-        case Z::CG_KILL_SUCCESS:
-        case Z::HAWK_QUORVANATE:
-        case Z::WALL_SLIDE:
-        case Z::FALL:
-        case Z::LAND:
-        case Z::WALL_RUN:
-        case Z::AUTO_FALL:
-        case Z::BASH_RUN:
-        case Z::COMBAT_BLOCK_EVADE:
-        case Z::BEAM_TOP: UpdatePhysics(); break;
-        default: break;
-        }
-    }
 
     if (m_state == Z::JUMP || m_state == Z::HAWK_QUORVANATE || m_state == Z::WALL_RUN) {
         const bool wasJump = m_state == Z::JUMP;
@@ -280,6 +265,28 @@ void CActorHero::UpdateFrameStart()
 
     TurnToDesiredDir();
     UpdateSafePosition();
+}
+
+bool CActorHero::MovesByPhysics()
+{
+    if (IsIdleLike(m_state) || IsWalkLike(m_state) || IsRunLike(m_state) || IsInCombat())
+        return true;
+    switch (m_state) {
+    case Z::CROUCH_ROLL:
+    case Z::JUMP:
+    case Z::CG_ATTACK_1:
+    case Z::CG_KILL_SUCCESS:
+    case Z::HAWK_QUORVANATE:
+    case Z::WALL_SLIDE:
+    case Z::FALL:
+    case Z::LAND:
+    case Z::WALL_RUN:
+    case Z::AUTO_FALL:
+    case Z::BASH_RUN:
+    case Z::COMBAT_BLOCK_EVADE:
+    case Z::BEAM_TOP: return true;
+    default: return false;
+    }
 }
 
 void CActorHero::UpdatePlatformCarry()
@@ -603,7 +610,7 @@ void CActorHero::UpdatePhysics()
         HandleAIBehaviour(pos, spd, len);
 
     const G3DXVECTOR3 oldPos = m_vPos;
-    UpdateCollisions(pos, spd);
+    MoveAgainstWorld(pos, spd);
     m_on_ground = m_ground_z == m_vPos.z;
 
     StepDown(oldPos);

@@ -418,7 +418,8 @@ TEST_F(SampleGuards, TheCompanionFollowsTheHero)
 // aside he walks round him.
 TEST_F(SampleGuards, TheHeroHeldIntoTheCompanionStopsAgainstHimAndWalksRoundHim)
 {
-    enum { HOLD_FRAMES = 90, FIRST_BOUNCE_FRAMES = 30, SIDESTEP_FRAMES = 10, ROUND_FRAMES = 30, BODY_CM = 60, PAST_CM = 100 };
+    enum { HOLD_FRAMES = 90, FIRST_BOUNCE_FRAMES = 30, SIDESTEP_FRAMES = 10, ROUND_FRAMES = 30 };
+    enum { BODY_CM = 60, PAST_CM = 100 };
     H* companion = Companion();
     ASSERT_NE(companion, nullptr);
     world.MakeStick();

@@ -178,7 +178,7 @@ SampleMission GuardYard(int index)
         // The companion, behind the hero and out of his way, and his post by the
         // gate. One of the civilians whom the hero's blows pass over while a
         // fighter is near.
-        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}),
+        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}, 1, {WP_FOLLOWER_POST}),
         Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 3050, 130, {{3050, 130}}, 0),
         Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
         // The first yard's guard walks an 11 m beat, first toward the yard's entrance.

@@ -2,11 +2,12 @@
 // spawns as the kind it was meant to be, with its own behaviour and a look that
 // tells it apart; the scripts' NPC actions address NPCs that are there; the
 // patrols walk their beats; the townswoman runs once a guard raises the alarm and
-// the companion keeps up with the hero; the first guard's death saves the
-// checkpoint, moves the objective on and opens the exit; the charger goes round a
-// body in the way of his charge and stumbles dizzy when he takes it up again
-// after a miss; the halfway checkpoint brings back no heavy behind the hero; and
-// the grenadier, run at, is caught before the exit. (Reachable triggers and scripts
+// the companion keeps up with the hero, stops him without a stumble and waits
+// at the gate while the hero fights on behind it; the first guard's death saves
+// the checkpoint, moves the objective on and opens the exit; the charger goes
+// round a body in the way of his charge and stumbles dizzy when he takes it up
+// again after a miss; the halfway checkpoint brings back no heavy behind the
+// hero; and the grenadier, run at, is caught before the exit. (Reachable triggers and scripts
 // that refer only to what exists are checked for every mission by
 // SampleLevelTest.cpp.)
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
@@ -51,6 +53,8 @@ enum { PATROL_FRAMES = 150, SETTLE_FRAMES = 5, SCALE_NORMAL = 32, FRAME_MS = 47,
 enum { FACING_CM = 300, LEFT_BEHIND_CM = 1200 };
 // The length of the guards' beats.
 enum { BEAT_CM = 1100 };
+// The middle of the yard's width.
+enum { COURSE_MID_CM = 400 };
 
 // The yard's index in the level, found by its title.
 int YardMission()
@@ -100,6 +104,7 @@ protected:
                 return Npc(i);
         return nullptr;
     }
+    H* Companion() const { return NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW); }
     void PutHero(int x, int y)
     {
         CActorHero* hero = level->HeroActor();
@@ -115,6 +120,29 @@ protected:
             level->update();
             Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
         }
+    }
+    // Frames with the stick held (`keys`, 0 for none), the NPCs for which `acts`
+    // holds acting and the others frozen, as far NPCs are; with `tapTutorials` a
+    // tutorial prompt is tapped away as it comes.
+    template <class Acts> void Run(int frames, int keys, Acts acts, bool tapTutorials)
+    {
+        for (int f = 0; f < frames; ++f) {
+            if (tapTutorials)
+                level->m_nTutorialActive = 0;
+            for (int i = 0; i < Npcs(); ++i)
+                Npc(i)->m_IsVisible = acts(Npc(i));
+            world.game->_keysCurrent = keys;
+            level->update();
+            Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        }
+        world.game->_keysCurrent = 0;
+    }
+    // Frames with the stick held; only the NPCs in m_live act, or all of them
+    // when it is empty.
+    void Hold(int keys, int frames)
+    {
+        Run(frames, keys, [this](const H* n) { return m_live.empty() || std::count(m_live.begin(), m_live.end(), n) > 0; },
+            false);
     }
     static long long Dist2(const CActor* a, const CActor* b)
     {
@@ -134,19 +162,11 @@ protected:
         return nullptr;
     }
 
-    // Frames with only the NPCs the test names live (the others frozen, as far
-    // NPCs are), `keys` held; a tutorial prompt is tapped away as it comes.
+    // Frames with only the NPCs the test names acting, `keys` held; a tutorial
+    // prompt is tapped away as it comes.
     void Live(int frames, std::initializer_list<const H*> live, int keys = 0)
     {
-        for (int f = 0; f < frames; ++f) {
-            level->m_nTutorialActive = 0;
-            for (int i = 0; i < Npcs(); ++i)
-                Npc(i)->m_IsVisible = std::find(live.begin(), live.end(), Npc(i)) != live.end();
-            world.game->_keysCurrent = keys;
-            level->update();
-            Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
-        }
-        world.game->_keysCurrent = 0;
+        Run(frames, keys, [&](const H* n) { return std::find(live.begin(), live.end(), n) != live.end(); }, true);
     }
     // The waypoint that the mission's last checkpoint puts the hero on: halfway.
     const WAYPOINT* HalfwayCheckpoint() const
@@ -161,6 +181,7 @@ protected:
     }
 
     int mission = -1;
+    std::vector<H*> m_live;
     SampleWorld world;
     Level* level = nullptr;
     CGameResource* res = nullptr;
@@ -344,7 +365,7 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
 {
     enum { WALK_UNTIL_CM = 300, FIGHT_FRAMES = 500, BLOW_DAMAGE = 10, PAIR_SLACK_CM = 4, BODY_CM = 60 };
     H* guard = PatrolGuard();
-    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    H* companion = Companion();
     ASSERT_NE(guard, nullptr);
     ASSERT_NE(companion, nullptr);
     CActorHero* hero = level->HeroActor();
@@ -414,7 +435,7 @@ TEST_F(SampleGuards, TheCivilianFleesFromTheHeroOnceTheGuardRaisesTheAlarm)
 // The companion keeps up with a hero who has gone on ahead.
 TEST_F(SampleGuards, TheCompanionFollowsTheHero)
 {
-    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    H* companion = Companion();
     ASSERT_NE(companion, nullptr);
     PutHero(companion->position.x + LEFT_BEHIND_CM, companion->position.y);
     const long long before = Dist2(companion, level->HeroActor());
@@ -424,13 +445,91 @@ TEST_F(SampleGuards, TheCompanionFollowsTheHero)
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
+// The companion cannot be shoved aside. A hero who runs into him stops against
+// him: he used to stumble off him, stand up and stumble again for as long as the
+// stick was held, his steering locked while he stumbled. With the stick turned
+// aside he walks round him.
+TEST_F(SampleGuards, TheHeroHeldIntoTheCompanionStopsAgainstHimAndWalksRoundHim)
+{
+    enum { HOLD_FRAMES = 90, FIRST_BOUNCE_FRAMES = 30, SIDESTEP_FRAMES = 10, ROUND_FRAMES = 30 };
+    enum { BODY_CM = 60, PAST_CM = 100 };
+    H* companion = Companion();
+    ASSERT_NE(companion, nullptr);
+    world.MakeStick();
+    CActorHero* hero = level->HeroActor();
+    // The companion in the hero's way in the first yard.
+    PutHero(1500, COURSE_MID_CM);
+    companion->position = Vector3d(1600, COURSE_MID_CM, 0);
+    m_live = {companion};
+    int stumbling = 0;
+    for (int f = 0; f < HOLD_FRAMES; ++f) {
+        Hold(Key_RIGHT, 1);
+        if (f >= FIRST_BOUNCE_FRAMES)
+            stumbling += hero->m_state == ZabrinState::NPC_PUSH_FAIL;
+        EXPECT_GE(FSqrtI((unsigned)Dist2(hero, companion)), BODY_CM) << "frame " << f;
+    }
+    EXPECT_EQ(stumbling, 0) << "kept stumbling off him while the stick was held";
+    // A step aside, and on: round him and past.
+    Hold(Key_UP, SIDESTEP_FRAMES);
+    Hold(Key_RIGHT, ROUND_FRAMES);
+    EXPECT_GT(hero->position.x, companion->position.x + PAST_CM) << "stuck behind him";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// Behind the gate the companion keeps out of the fights: he goes to his post by
+// the gate and waits there. A hero who walks straight at the axe guard reaches
+// him, runs back out of his reach and reaches him again: a companion who
+// followed him stood in that line, behind the hero and then between him and the
+// axe guard, and the hero stumbled off him within the axe's reach.
+TEST_F(SampleGuards, TheCompanionWaitsAtTheGateWhileTheHeroGoesStraightAtTheAxeGuard)
+{
+    enum { THROUGH_GATE_FRAMES = 30, GATE_X = 3200, POST_CM = 100, REACH_CM = 300, WALK_FRAMES = 250 };
+    enum { RUN_BACK_FRAMES = 25, BACK_OFF_CM = 700 };
+    H* companion = Companion();
+    H* axe = NpcOf(NPC_KIND_AXE, H::BEHAVIOUR_AXE);
+    ASSERT_NE(companion, nullptr);
+    ASSERT_NE(axe, nullptr);
+    world.MakeStick();
+    CActorHero* hero = level->HeroActor();
+    // The second yard's own fights are left out: only the companion and the axe
+    // guard are in play. Through the gate, the companion on his heels.
+    for (int i = 0; i < Npcs(); ++i)
+        if (Npc(i) != companion && Npc(i) != axe)
+            Npc(i)->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    PutHero(3000, COURSE_MID_CM);
+    companion->position = Vector3d(2800, COURSE_MID_CM, 0);
+    Hold(Key_RIGHT, THROUGH_GATE_FRAMES);
+    ASSERT_GT(hero->position.x, GATE_X);
+    int companionFarthest = companion->position.x;
+    auto walkAtTheAxeGuard = [&] {
+        int f = 0;
+        for (; f < WALK_FRAMES && FSqrtI((unsigned)Dist2(hero, axe)) > REACH_CM; ++f) {
+            Hold(axe->position.x > hero->position.x ? Key_RIGHT : Key_LEFT, 1);
+            companionFarthest = std::max(companionFarthest, companion->position.x);
+        }
+        return f < WALK_FRAMES;
+    };
+    EXPECT_TRUE(walkAtTheAxeGuard()) << "never reached the axe guard";
+    // A run back out of his reach, straight back the way he came.
+    Hold(Key_LEFT, RUN_BACK_FRAMES);
+    EXPECT_GT(FSqrtI((unsigned)Dist2(hero, axe)), BACK_OFF_CM) << "held up on the way back";
+    EXPECT_TRUE(walkAtTheAxeGuard()) << "never reached the axe guard after running back";
+
+    EXPECT_LT(companionFarthest, GATE_X) << "the companion followed him through the gate";
+    EXPECT_NE(BehaviourOf(companion), H::BEHAVIOUR_FOLLOW);
+    const WAYPOINT& post = res->m_waypoints[companion->wID];
+    const long long dx = companion->position.x - post.x, dy = companion->position.y - post.y;
+    EXPECT_LT(dx * dx + dy * dy, (long long)POST_CM * POST_CM) << "not at his post";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
 // The hero's companion standing between the charger and the hero is gone round.
 // The charge's probe sees only the world's boxes, and the body that stopped his
 // step used to hold him walking on the spot 2.35 m from the hero for good.
 TEST_F(SampleGuards, TheChargerGoesRoundABodyInTheWayOfHisCharge)
 {
     H* charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
-    H* companion = NpcOf(NPC_KIND_CIVILIAN, H::BEHAVIOUR_FOLLOW);
+    H* companion = Companion();
     ASSERT_NE(charger, nullptr);
     ASSERT_NE(companion, nullptr);
     auto* charge = static_cast<CChargerGuyBehavior*>(charger->m_CurrentBehaviour);

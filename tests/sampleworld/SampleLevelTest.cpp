@@ -318,12 +318,14 @@ TEST_P(SampleLevel, ScriptsAreAllRunAndReferToWhatExists)
         ASSERT_LT(w.script, res->m_nScripts);
         run.insert(w.script);
     }
-    // A script an NPC's death runs counts as run.
+    // A script an NPC's death runs, or one a script has NPCs run, counts as run.
     for (int s = 0; s < res->m_nScripts; ++s)
         for (int a = 0; a < res->m_pScripts[s].nActions; ++a) {
             const SCRIPT_ACTION& action = res->m_pScripts[s].pActions[a];
             if (action.type == datakit::OP_NPC_DEATH_SCRIPT && action.nParams >= 2)
                 run.insert(action.pParams[1]);
+            if (action.type == datakit::OP_NPC_RUN_SCRIPT_AT && action.nParams >= 3)
+                run.insert(action.pParams[2]);
         }
     EXPECT_EQ((int)run.size(), res->m_nScripts) << "a script nothing runs";
 

@@ -20,7 +20,7 @@ enum : int16_t {
     LOOK_FOLLOWER = 1,    // cyan
     LOOK_CIVILIAN = 18,   // yellow
 };
-enum : int16_t { BEHAVE_FOLLOW = 3, BEHAVE_AXE = 7, BEHAVE_CHARGER = 8, BEHAVE_SWORDMASTER = 11 };
+enum : int16_t { BEHAVE_DEFAULT = 1, BEHAVE_FOLLOW = 3, BEHAVE_AXE = 7, BEHAVE_CHARGER = 8, BEHAVE_SWORDMASTER = 11 };
 enum : int16_t { CHILD_PLACED = 2, CHILD_FREE = 0, SWORDMASTER_SCALE = 120 };
 // The walls across the yard (cm): the one before the halfway checkpoint with its
 // stile, and the one past the grenadier, open on its far side for the hero and
@@ -64,12 +64,13 @@ ResWaypoint Npc(int16_t type, int16_t look, int16_t x, int16_t y, std::vector<st
 } // namespace
 
 // The guards' yard: a patrolling guard to beat in the first yard (his death saves
-// the checkpoint), a fleeing townswoman and a companion who follows the hero;
-// behind a gate a patrolling pair, a shield guard, an axe guard, a charger, a
-// grenadier and the sword master, then the exit. Flat ground, so that every fight
-// happens in the open. NPCs act only within 16 m of the hero along the course:
-// the special kinds stand further apart than that, so that they come one at a
-// time, and a checkpoint after the charger spares the player the first half.
+// the checkpoint), a fleeing townswoman and a companion who follows the hero as
+// far as the gate and waits there; behind the gate a patrolling pair, a shield
+// guard, an axe guard, a charger, a grenadier and the sword master, then the
+// exit. Flat ground, so that every fight happens in the open. NPCs act only
+// within 16 m of the hero along the course: the special kinds stand further
+// apart than that, so that they come one at a time, and a checkpoint after the
+// charger spares the player the first half.
 // A checkpoint brings every NPC back where and as it was kept, and a heavy who
 // chases the hero would come back behind him, unseen: so before the checkpoint
 // a wall crosses the yard, passed only over a stile that the hero vaults and no
@@ -134,12 +135,12 @@ SampleMission GuardYard(int index)
     };
     enum { WP_START, WP_BRIEF, WP_YARD, WP_GATE, WP_WARNING, WP_HALFWAY, WP_EXIT, COURSE_WPS };
     enum {
-        WP_FOLLOWER = COURSE_WPS, WP_CIVILIAN, WP_PATROL_A, WP_PATROL_A_TURN, WP_PAIR_WEST, WP_PAIR_EAST, WP_SHIELD,
-        WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER, WP_END
+        WP_FOLLOWER = COURSE_WPS, WP_FOLLOWER_POST, WP_CIVILIAN, WP_PATROL_A, WP_PATROL_A_TURN, WP_PAIR_WEST,
+        WP_PAIR_EAST, WP_SHIELD, WP_AXE, WP_CHARGER, WP_GRENADIER, WP_SWORDMASTER, WP_END
     };
     enum {
         SCRIPT_BRIEF, SCRIPT_YARD, SCRIPT_FIRST_FIGHT_WON, SCRIPT_GATE, SCRIPT_WARNING, SCRIPT_HALFWAY, SCRIPT_EXIT,
-        SCRIPT_END, SCRIPTS
+        SCRIPT_END, SCRIPT_FOLLOWER_BODY, SCRIPT_FOLLOWER_TO_POST, SCRIPTS
     };
     const int16_t beatTheGuard = 1, reachTheExit = 2;
     std::vector<MissionScript> scripts(SCRIPTS);
@@ -150,6 +151,7 @@ SampleMission GuardYard(int index)
         .Message((int16_t)s, true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_PATROL_A, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, beatTheGuard)
         .Op(OP_NPC_BEHAVIOUR, {WP_FOLLOWER, BEHAVE_FOLLOW})
+        .Op(OP_NPC_RUN_SCRIPT_AT, {WP_FOLLOWER, 0, SCRIPT_FOLLOWER_BODY})
         .Op(OP_NPC_BEHAVIOUR, {WP_AXE, BEHAVE_AXE})
         .Op(OP_NPC_BEHAVIOUR, {WP_CHARGER, BEHAVE_CHARGER})
         .Op(OP_NPC_BEHAVIOUR, {WP_SWORDMASTER, BEHAVE_SWORDMASTER})
@@ -173,7 +175,13 @@ SampleMission GuardYard(int index)
         .AddObjective(WP_EXIT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, reachTheExit)
         .CheckpointAt(WP_YARD)
         .Message((int16_t)(s + 2), true, SAMPLE_FACE, MESSAGE_TIME);
-    scripts[SCRIPT_GATE].DisableWaypoint(WP_GATE).Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
+    // The companion stays out of the fights behind the gate: he follows the hero
+    // no further than it and waits at his post beside it.
+    scripts[SCRIPT_GATE]
+        .DisableWaypoint(WP_GATE)
+        .Op(OP_NPC_RUN_SCRIPT_AT, {WP_FOLLOWER, 0, SCRIPT_FOLLOWER_TO_POST})
+        .Op(OP_NPC_BEHAVIOUR, {WP_FOLLOWER, BEHAVE_DEFAULT})
+        .Message((int16_t)(s + 3), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_WARNING].DisableWaypoint(WP_WARNING).Message((int16_t)(s + 4), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[SCRIPT_HALFWAY].DisableWaypoint(WP_HALFWAY).CheckpointAt(WP_HALFWAY);
     // The last message is read before the mission ends and the screen fades.
@@ -183,6 +191,11 @@ SampleMission GuardYard(int index)
         .Message((int16_t)(s + 5), true, SAMPLE_FACE, MESSAGE_TIME)
         .EnableWaypoint(WP_END);
     scripts[SCRIPT_END].DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index));
+    // The companion's own scripts. A following NPC cannot be shoved aside; the
+    // hero who runs into him stops against him instead of stumbling off him
+    // again and again, and can walk round him.
+    scripts[SCRIPT_FOLLOWER_BODY].Op(NOP_NOT_PUSHABLE_BLOCKS_HERO, {1});
+    scripts[SCRIPT_FOLLOWER_TO_POST].Op(NOP_SELECT_WP, {WP_FOLLOWER_POST});
 
     std::vector<ResWaypoint> course = {
         HeroStart(300, COURSE_WIDTH / 2, 0),
@@ -200,7 +213,11 @@ SampleMission GuardYard(int index)
     course[WP_EXIT].links = {WP_END};
     const int16_t mid = COURSE_WIDTH / 2;
     const std::vector<ResWaypoint> entities = {
-        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}), // behind the hero, out of his way
+        // The companion, behind the hero and out of his way, and his post by the
+        // gate. One of the civilians whom the hero's blows pass over while a
+        // fighter is near.
+        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 100, 600, {{100, 600}}, 1, {WP_FOLLOWER_POST}),
+        Npc(NPC_CIVILIAN, LOOK_FOLLOWER, 3050, 130, {{3050, 130}}, 0),
         Npc(NPC_CIVILIAN, LOOK_CIVILIAN, 2600, 650, {{2600, 650}}),
         // The first yard's guard walks an 11 m beat, first toward the yard's entrance.
         Npc(NPC_GUARD, LOOK_GUARD, 2300, mid, {{2300, mid}}, 1, {WP_PATROL_A_TURN}),

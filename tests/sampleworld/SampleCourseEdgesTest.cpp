@@ -15,10 +15,11 @@
 #include "MissionScriptBuilder.h"
 #include "SampleLevel.h"
 #include "SampleMissionKit.h"
+#include "MissionRun.h"
 #include "SampleWorld.h"
 
 using qvtest::KeyToward;
-using qvtest::SampleWorld;
+using qvtest::MissionRun;
 using qvtest::ToCm;
 using qvtest::ToFixed;
 
@@ -41,16 +42,13 @@ enum {
 };
 
 // A sample mission loaded and started, played through its running level.
-class CourseRun {
+class CourseRun : public MissionRun {
 protected:
     void Start(int mission)
     {
-        ASSERT_TRUE(world.ok());
-        hero = world.StartMission(mission);
-        ASSERT_NE(hero, nullptr);
-        level = world.level;
-        game = world.game;
-        world.MakeStick();
+        MissionRun::Start(mission);
+        if (::testing::Test::HasFatalFailure())
+            return;
         hero->m_SlowDeltaSTime = 0;
         res = level->GetGameResource();
         ASSERT_NE(res, nullptr);
@@ -72,10 +70,6 @@ protected:
         level->update();
     }
 
-    SampleWorld world;
-    Level* level = nullptr;
-    CActorHero* hero = nullptr;
-    cGame* game = nullptr;
     CGameResource* res = nullptr;
 };
 

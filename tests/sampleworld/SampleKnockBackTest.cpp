@@ -14,9 +14,10 @@
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
+#include "MissionRun.h"
 #include "SampleWorld.h"
 
-using qvtest::SampleWorld;
+using qvtest::MissionRun;
 using qvtest::ToCm;
 using qvtest::ToFixed;
 
@@ -48,16 +49,13 @@ enum {
 
 enum { AHEAD = 1024, BACK = 3072 }; // +x, -x
 
-class SampleKnockBack : public ::testing::Test {
+class SampleKnockBack : public MissionRun, public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(world.ok());
-        hero = world.StartMission(0);
-        ASSERT_NE(hero, nullptr);
-        level = world.level;
-        game = world.game;
-        world.MakeStick();
+        Start(0);
+        if (HasFatalFailure())
+            return;
         hero->m_SlowDeltaSTime = 0;
         ASSERT_EQ(level->GetActorsCount(ACTOR_TYPE_PENDUL), 1);
         weight = static_cast<CPendul*>(level->GetActor(ACTOR_TYPE_PENDUL, 0));
@@ -90,10 +88,6 @@ protected:
         level->update();
     }
 
-    SampleWorld world;
-    Level* level = nullptr;
-    cGame* game = nullptr;
-    CActorHero* hero = nullptr;
     CPendul* weight = nullptr;
     int ahead = 0;
 };

@@ -12,10 +12,11 @@
 #include "Level/Level.h"
 #include "RigidWorld/RigidWorld.h"
 #include "SampleMissionKit.h"
+#include "MissionRun.h"
 #include "SampleWorld.h"
 #include "osp/Base.h"
 
-using qvtest::SampleWorld;
+using qvtest::MissionRun;
 using qvtest::ToFixed;
 using qvtest::ToCm;
 
@@ -44,17 +45,9 @@ const RigidAABOX* WallRunBox(const RigidWorld* world)
     return nullptr;
 }
 
-class SampleWallRun : public ::testing::Test {
+class SampleWallRun : public MissionRun, public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(world.ok());
-        hero = world.StartMission(0);
-        ASSERT_NE(hero, nullptr);
-        level = world.level;
-        game = world.game;
-        world.MakeStick();
-    }
+    void SetUp() override { Start(0); }
 
     // One frame of the hero's own input and update, `keys` held and `pressed` newly.
     void Frame(int keys, int pressed)
@@ -65,11 +58,6 @@ protected:
         hero->Update();
         Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
     }
-
-    SampleWorld world;
-    Level* level = nullptr;
-    CActorHero* hero = nullptr;
-    cGame* game = nullptr;
 };
 
 TEST_F(SampleWallRun, TheWallsFaceTowardTheCourseIsItsOnlyRunSide)

@@ -10,6 +10,9 @@ namespace qvtest {
 
 class MissionRun {
 protected:
+    // textures: the level's textures are loaded too (a GL context must be current).
+    explicit MissionRun(bool textures = false) : world(textures) {}
+
     // Loads and starts `mission`; the test stops at once when it cannot.
     void Start(int mission)
     {

@@ -17,12 +17,7 @@ void RooftopsPlayer::SetUp()
 {
     const int mission = mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
     ASSERT_GE(mission, 0);
-    ASSERT_TRUE(world.ok());
-    hero = world.StartMission(mission);
-    ASSERT_NE(hero, nullptr);
-    level = world.level;
-    game = world.game;
-    world.MakeStick();
+    Start(mission);
 }
 
 int RooftopsPlayer::KeyToward(int heading) const

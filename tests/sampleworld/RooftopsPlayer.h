@@ -6,18 +6,19 @@
 
 #include <functional>
 
+#include "MissionRun.h"
 #include "SampleWorld.h"
 
 class CActorHero;
 
 namespace qvtest {
 
-class RooftopsPlayer : public ::testing::Test {
+class RooftopsPlayer : public MissionRun, public ::testing::Test {
 protected:
     enum { WAIT_FRAMES = 80 };
 
     // textures: the level's textures are loaded too (a GL context must be current).
-    explicit RooftopsPlayer(bool textures = false) : world(textures) {}
+    explicit RooftopsPlayer(bool textures = false) : MissionRun(textures) {}
 
     void SetUp() override;
 
@@ -31,10 +32,6 @@ protected:
     // Frames with `keys` held until `done` (at most WAIT_FRAMES); whether it came.
     bool Until(int keys, const std::function<bool()>& done);
 
-    SampleWorld world;
-    Level* level = nullptr;
-    cGame* game = nullptr;
-    CActorHero* hero = nullptr;
 };
 
 } // namespace qvtest

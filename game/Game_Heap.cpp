@@ -76,13 +76,9 @@ bool CalledFromGame(const void* caller)
     return false;
 }
 
-// The game relies on fresh objects and arrays starting all zero.
-void* Allocate(std::size_t size, const void* caller)
+// A block the game's own code asked for counts in its heap, by its usable size.
+void CountIfGame(void* p, const void* caller)
 {
-    // calloc leaves alone the memory the system hands over already zero.
-    void* p = calloc(1, size);
-    if (!p)
-        return nullptr;
     if (CalledFromGame(caller)) {
         const long long size = (long long)malloc_usable_size(p);
         long long now = s_heapInUse.fetch_add(size, std::memory_order_relaxed) + size;
@@ -90,6 +86,15 @@ void* Allocate(std::size_t size, const void* caller)
         while (now > peak && !s_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
         }
     }
+}
+
+// The game relies on fresh objects and arrays starting all zero.
+void* Allocate(std::size_t size, const void* caller)
+{
+    // calloc leaves alone the memory the system hands over already zero.
+    void* p = calloc(1, size);
+    if (p)
+        CountIfGame(p, caller);
     return p;
 }
 
@@ -144,6 +149,14 @@ void* operator new[](std::size_t size)
 // The nothrow forms, whose callers test the result (the platform layer, the
 // cross-promotion), give null; they come from the same heap, so that every delete
 // matches its new.
+void* operator new[](std::size_t size, const UnfilledTag&) noexcept
+{
+    void* p = malloc(size ? size : 1);
+    if (p)
+        CountIfGame(p, __builtin_return_address(0));
+    return p;
+}
+
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return Allocate(size, __builtin_return_address(0));

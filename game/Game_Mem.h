@@ -1,11 +1,20 @@
-// Memory: every allocation comes back zero-filled, the game's own code gets null
+// Memory: every allocation comes back zero-filled (but those asking for an
+// unfilled block), the game's own code gets null
 // when memory runs out (never an exception; Game_Heap.cpp), and every release
 // goes through one replaceable hook.
 #pragma once
 #include "common/Types.h"
 #include "osp/Base.h"
 
+#include <cstddef>
 #include <map>
+
+// `new (kUnfilled) T[n]` for a block its caller fills whole before reading it:
+// the same heap, accounting and null on failure, without the zero fill (which
+// would write every byte once more). Released with delete[].
+struct UnfilledTag {};
+constexpr UnfilledTag kUnfilled{};
+void* operator new[](std::size_t size, const UnfilledTag&) noexcept;
 
 typedef void* (*PFMALLOC)(unsigned size);
 typedef void (*PFFREE)(void* p);

@@ -381,16 +381,15 @@ int Sprite::UploadRaw(LZMAFile* f, int maskStart, int maskCount)
     unsigned size = m_glTextureWidth * m_glTextureHeight * (unsigned)fmt.bytesPerPixel;
     if (!HasBytes(f, size))
         return SPRITE_ERR_SHORT;
-    // The opaque spans of the masked modules are taken from each band of rows as
-    // it goes up.
+    // The opaque spans of the masked modules are taken from the rows as they go up.
     const bool masks = m_exportFormat != EXPORT_RGB565 && PrepareMasks(maskStart, maskCount);
     const TexRowSink sink{this, [](void* self, int firstRow, int count, const u8* rows) {
                               static_cast<Sprite*>(self)->MarkMaskRows(firstRow, count, rows);
                           }};
     unsigned name = 0;
-    const int rc = TTexture::StreamGLTexture(name, TTexture::StreamReader(f), (int)m_glTextureWidth,
-                                             (int)m_glTextureHeight, fmt.bytesPerPixel, fmt.format, fmt.type, false,
-                                             masks ? &sink : nullptr);
+    const int rc = TTexture::ReadGLTexture(name, TTexture::StreamReader(f), (int)m_glTextureWidth,
+                                           (int)m_glTextureHeight, fmt.bytesPerPixel, fmt.format, fmt.type, false,
+                                           masks ? &sink : nullptr);
     if (rc != 0)
         return rc == TEX_ERR_WIDTH ? SPRITE_ERR_SHORT : SPRITE_ERR_TEXTURE;
     p_glTextureNameSingle = name;

@@ -8,9 +8,6 @@
 #include <cstring>
 
 namespace {
-// The rows of an uncompressed image go up in bands of about this size.
-const unsigned UPLOAD_BAND_BYTES = 64 * 1024;
-
 bool ValidSide(int v) { return v >= 4 && v <= 1024 && (v & (v - 1)) == 0; }
 
 int TrailingZeros(int v)
@@ -48,10 +45,10 @@ void SetFilterAndWrap(bool nearest)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-// An owned byte buffer from the game's allocator.
+// An owned byte buffer from the game's allocator; none for size 0.
 struct Buffer {
     u8* p;
-    explicit Buffer(unsigned size) : p(new u8[size]) {}
+    explicit Buffer(unsigned size) : p(size ? new u8[size] : nullptr) {}
     ~Buffer() { delete[] p; }
 };
 } // namespace
@@ -131,7 +128,7 @@ int TTexture::LoadTex(const TexRecordReader& in)
 int TTexture::LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest)
 {
     const RawFormat* f = RawFormatOf(code);
-    const int rc = StreamGLTexture(m_glTextureName, in, width, height, f->bytesPerPixel, f->format, f->type, nearest,
+    const int rc = ReadGLTexture(m_glTextureName, in, width, height, f->bytesPerPixel, f->format, f->type, nearest,
                                    nullptr);
     if (rc != 0)
         return rc;
@@ -223,50 +220,34 @@ int TTexture::CreateCompressedGLTexture(unsigned int& glTextureName, int width, 
     return 0;
 }
 
-int TTexture::StreamGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
-                              int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
-                              const TexRowSink* sink)
+int TTexture::ReadGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
+                            int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
+                            const TexRowSink* sink)
 {
     glTextureName = 0;
     const unsigned rowBytes = (unsigned)(width * bytesPerPixel);
     if (width <= 0 || height <= 0 || rowBytes == 0)
         return TEX_ERR_WIDTH;
-    int bandRows = (int)(UPLOAD_BAND_BYTES / rowBytes);
-    if (bandRows < 1)
-        bandRows = 1;
-    if (bandRows > height)
-        bandRows = height;
-    Buffer band(rowBytes * (unsigned)bandRows);
-    if (!band.p)
+    // The image goes to the driver whole, with its storage: storage made empty
+    // first is cleared by the driver before the rows are copied over it. Every
+    // texture record and most sheets fit the decode buffer; a larger sheet has a
+    // buffer of its own. Without a free name the rows are still read, so that the
+    // stream stays at the record's end.
+    const unsigned bytes = rowBytes * (unsigned)height;
+    const bool own = bytes > DECODE_BUFFER_SIZE;
+    Buffer ownImage(own ? bytes : 0);
+    u8* image = own ? ownImage.p : s_decodeBuffer;
+    if (!image)
         return TEX_ERR_NO_TEXTURE;
-    // The storage first, then the rows band by band from a buffer that stays in
-    // the cache: the driver copies each band once, and the image is never held
-    // whole on this side. Without a free name the rows are still read, so that
-    // the stream stays at the record's end.
-    unsigned name = 0;
-    const bool named = CreateGLTexture(name, (unsigned)width, (unsigned)height, nullptr, glFormat, glFormat,
-                                       glPixelType, disableFilter) == 0;
+    if (in.read(in.ctx, image, bytes) != 0)
+        return TEX_ERR_WIDTH;
+    if (sink)
+        sink->rows(sink->ctx, 0, height, image);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, name);
-    int rc = named ? 0 : TEX_ERR_NO_TEXTURE;
-    for (int row = 0; row < height; row += bandRows) {
-        const int rows = height - row < bandRows ? height - row : bandRows;
-        if (in.read(in.ctx, band.p, rowBytes * (unsigned)rows) != 0) {
-            rc = TEX_ERR_WIDTH;
-            break;
-        }
-        if (!named)
-            continue;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, rows, glFormat, glPixelType, band.p);
-        if (sink)
-            sink->rows(sink->ctx, row, rows, band.p);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (rc != 0) {
-        if (named)
-            ReleaseGLTexture(name);
-        return rc;
-    }
+    unsigned name = 0;
+    if (CreateGLTexture(name, (unsigned)width, (unsigned)height, image, glFormat, glFormat, glPixelType,
+                        disableFilter) != 0)
+        return TEX_ERR_NO_TEXTURE;
     glTextureName = name;
     return 0;
 }

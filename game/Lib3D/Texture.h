@@ -37,8 +37,8 @@ struct TexRecordReader {
     int (*read)(void* ctx, void* buffer, unsigned size);
 };
 
-// Sees each band of an image's rows as it goes up: the first row's index, the
-// number of rows, their bytes.
+// Sees an image's rows before they go up: the first row's index, the number of
+// rows, their bytes.
 struct TexRowSink {
     void* ctx;
     void (*rows)(void* ctx, int firstRow, int count, const u8* data);
@@ -89,7 +89,8 @@ public:
     // 5-bit alpha over a 2-bit index; any other value is one whole-byte index.
     enum { INDEX_A3I5 = 1, INDEX_A5I2 = 6 };
     enum { DECODE_BUFFER_SIZE = 4194304 };
-    // Room for one decoded image (1024 x 1024 RGBA).
+    // Room for one decoded image (1024 x 1024 RGBA): uncompressed images are read
+    // into it on their way to the driver.
     static u8 s_decodeBuffer[DECODE_BUFFER_SIZE];
     // Expands bufferSize palette indices into RGBA bytes (the two alpha formats, and
     // whole-byte indices with transpIdx 0, where index 0 is transparent) or RGB
@@ -114,14 +115,14 @@ public:
     static int CreateCompressedGLTexture(unsigned int& glTextureName, int width, int height,
                                          unsigned int glInternalFormat, int dataSize, const u8* data,
                                          bool disableFilter);
-    // Reads an uncompressed image band by band from `in` straight into a new pool
-    // name: no copy of the whole image is ever held. Each band is shown to `sink`
-    // (may be null) as it goes up. 0; TEX_ERR_WIDTH when the data ends early; or
-    // TEX_ERR_NO_TEXTURE when no name is free (the rows are read all the same).
+    // Reads an uncompressed image from `in` and uploads it whole into a new pool
+    // name, through the decode buffer when it fits. `sink` (may be null) sees
+    // all its rows before they go up. 0; TEX_ERR_WIDTH when the data ends early;
+    // or TEX_ERR_NO_TEXTURE when no name is free (the rows are read all the same).
     // glTextureName is 0 after a failure.
-    static int StreamGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
-                               int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
-                               const TexRowSink* sink);
+    static int ReadGLTexture(unsigned int& glTextureName, const TexRecordReader& in, int width, int height,
+                             int bytesPerPixel, unsigned int glFormat, unsigned int glPixelType, bool disableFilter,
+                             const TexRowSink* sink);
     // The record source of a resource stream: a read counts only when every byte arrived.
     static TexRecordReader StreamReader(LZMAFile* file);
     static void ReleaseGLTexture(unsigned int glTextureName);

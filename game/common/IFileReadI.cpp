@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Game_Mem.h"
 #include "osp/Io.h"
 
 IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
@@ -29,8 +30,8 @@ IFileReadI* IFileReadI::Open(void* path, int cache, int offset)
     }
     reader->m_ResourceLength = static_cast<s32>(length);
     reader->m_nFilePos = offset;
-    // Filled by each refill before it is read: the heap's zeroing is all it gets.
-    reader->m_pCache = new u8[CACHE_SIZE];
+    // Filled by each refill before it is read.
+    reader->m_pCache = new (kUnfilled) u8[CACHE_SIZE];
     if (!reader->m_pCache) {
         delete reader;
         return nullptr;

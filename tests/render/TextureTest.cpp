@@ -132,41 +132,77 @@ TEST_F(Textures, EachUploadIsTracedWithItsSizeAndFormats)
     EXPECT_TRUE(s_seen.empty());
 }
 
-// An image larger than one upload band: every band lands on its own rows. Row r
-// is coloured (r / 4, (r % 4) * 64, 255 - r / 4), so a read pixel names its row.
-TEST_F(Textures, ATallImageGoesUpBandByBandOntoItsOwnRows)
+namespace {
+// Row r is coloured (r / 4, (r % 4) * 64, 255 - r / 4), so a read pixel names its row.
+RgbaImage RowCoded(int width, int height)
 {
     RgbaImage img;
-    img.width = 64;
-    img.height = 1024;
-    for (int r = 0; r < img.height; ++r)
-        for (int c = 0; c < img.width; ++c)
+    img.width = width;
+    img.height = height;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
             img.pixels.insert(img.pixels.end(), {(uint8_t)(r / 4), (uint8_t)(r % 4 * 64), (uint8_t)(255 - r / 4), 255});
-    ByteWriter out;
-    datakit::WriteTextureRecord(out, img, datakit::TEX_RGBA8888, true);
-    MemoryRecord rec{out.data()};
-    TTexture tex(0);
-    ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
-    EXPECT_EQ(rec.pos, out.size());
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    float uv[4] = {0, 0, 1, 1};
-    g_lib3DGL->setColor(0xFFFFFFFF);
-    g_lib3DGL->paint2DModule(0, 0, 480, 320, tex.m_glTextureName, uv, 0, false);
-    g_lib3DGL->Flush2D();
-    std::vector<int> rows;
-    for (int y = 4; y < 320; y += 8) {
-        const qvtest::Rgba p = qvtest::ReadPixel(qvtest::DisplayX(240), qvtest::DisplayY(y));
-        ASSERT_EQ(p.b, 255 - p.r) << "y " << y;
-        ASSERT_EQ(p.g % 64, 0) << "y " << y;
-        rows.push_back(p.r * 4 + p.g / 64);
+    return img;
+}
+} // namespace
+
+// Tall images land each row in its place, whether they fit the decode buffer (a
+// texture record) or need a buffer of their own (a sheet of 8 MiB), and the row
+// sink sees every row once before the upload.
+TEST_F(Textures, TallImagesLandOnTheirOwnRows)
+{
+    struct Case { int width, height; bool record; };
+    for (const Case c : {Case{64, 1024, true}, Case{2048, 1024, false}}) {
+        SCOPED_TRACE(c.width);
+        const RgbaImage img = RowCoded(c.width, c.height);
+        unsigned name = 0;
+        std::vector<int> sunk;
+        MemoryRecord rec;
+        TTexture tex(0);
+        if (c.record) {
+            ByteWriter out;
+            datakit::WriteTextureRecord(out, img, datakit::TEX_RGBA8888, true);
+            rec.bytes = out.data();
+            ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
+            name = tex.m_glTextureName;
+        } else {
+            ASSERT_GT(img.pixels.size(), (size_t)TTexture::DECODE_BUFFER_SIZE);
+            rec.bytes = img.pixels;
+            const TexRowSink sink{&sunk, [](void* ctx, int first, int count, const u8* rows) {
+                                      auto* seen = static_cast<std::vector<int>*>(ctx);
+                                      for (int r = 0; r < count; ++r)
+                                          seen->push_back(rows[r * 2048 * 4] * 4 + rows[r * 2048 * 4 + 1] / 64 - first);
+                                  }};
+            ASSERT_EQ(TTexture::ReadGLTexture(name, rec.Reader(), c.width, c.height, 4, GL_RGBA, GL_UNSIGNED_BYTE,
+                                              true, &sink),
+                      0);
+            ASSERT_EQ(sunk.size(), (size_t)c.height);
+            for (int r = 0; r < c.height; ++r)
+                ASSERT_EQ(sunk[r], r) << "the sink's row " << r;
+        }
+        EXPECT_EQ(rec.pos, rec.bytes.size());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        float uv[4] = {0, 0, 1, 1};
+        g_lib3DGL->setColor(0xFFFFFFFF);
+        g_lib3DGL->paint2DModule(0, 0, 480, 320, name, uv, 0, false);
+        g_lib3DGL->Flush2D();
+        std::vector<int> rows;
+        for (int y = 4; y < 320; y += 8) {
+            const qvtest::Rgba p = qvtest::ReadPixel(qvtest::DisplayX(240), qvtest::DisplayY(y));
+            ASSERT_EQ(p.b, 255 - p.r) << "y " << y;
+            ASSERT_EQ(p.g % 64, 0) << "y " << y;
+            rows.push_back(p.r * 4 + p.g / 64);
+        }
+        // Across the screen the rows run one way, from one end of the image to the other.
+        const bool up = rows.back() > rows.front();
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i] > rows[i - 1], up) << "sample " << i;
+        EXPECT_LT(up ? rows.front() : rows.back(), 16);
+        EXPECT_GT(up ? rows.back() : rows.front(), c.height - 16);
+        if (!c.record)
+            TTexture::ReleaseGLTexture(name);
     }
-    // Across the screen the rows run one way, from one end of the image to the other.
-    const bool up = rows.back() > rows.front();
-    for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i] > rows[i - 1], up) << "sample " << i;
-    EXPECT_LT(up ? rows.front() : rows.back(), 16);
-    EXPECT_GT(up ? rows.back() : rows.front(), 1024 - 16);
 }
 
 TEST_F(Textures, NearestFilteringAndAlphaFromTheFormatWord)

@@ -3,6 +3,7 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniReader.h"
+#include "Game_Mem.h"
 
 #include <cstring>
 
@@ -398,8 +399,11 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep)
     u32* offsets = nullptr;
     u32* flags = nullptr;
     u8* keys = nullptr;
+    const long words = 2L * an.fCount + (keyBytes + 3) / 4;
     if (keep) {
-        an.data = new u32[2L * an.fCount + (keyBytes + 3) / 4];
+        // Every word is written below: the frames' offsets and flags, the keys as
+        // they are read, and past the last frame's keys the room it did not use.
+        an.data = new (kUnfilled) u32[words];
         if (!an.data)
             return -1;
         offsets = an.data;
@@ -428,6 +432,8 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep)
             return ERR_BAD_DATA;
         pos += bytes;
     }
+    if (keep)
+        std::memset(keys + pos, 0, (size_t)(4 * words - 8L * an.fCount - pos));
     return 0;
 }
 

@@ -126,6 +126,30 @@ TEST_F(Skeletal, WholeAndBlendedPositions)
     EXPECT_EQ(CAniMgr::pQuats1[2].x, 13);
 }
 
+// Every skinned mesh carries the key blocks again: the last ones read stay, in
+// one pool, and the animations play from them as from a single mesh's.
+TEST_F(Skeletal, ASecondSkinnedMeshsKeyBlocksReplaceTheFirstOnes)
+{
+    SkelObject o = SmallSkeleton();
+    o.meshes.push_back(o.meshes[0]);
+    o.meshes.back().oph.clear();
+    o.meshes.back().uph.clear();
+    Load(o);
+    const ANIMATION* an = Smp()->pAniSmp->pAnimations;
+    ASSERT_NE(an[0].data, nullptr);
+    EXPECT_EQ(an[0].data, Smp()->pAniSmp->pKeyBlocks);
+    EXPECT_GT(an[1].data, an[0].data) << "the second block follows the first in the pool";
+    player->SetAnim(0, CAniMgr::MODE_FORWARD, 0);
+    player->SetFrame(2560);
+    player->BuildFrame();
+    EXPECT_EQ(CAniMgr::pQuats1[1].z, 250);
+    EXPECT_EQ(CAniMgr::pQuats1[2].x, 13);
+    player->SetAnim(1, CAniMgr::MODE_FORWARD, 0);
+    player->SetFrame(1024);
+    player->BuildFrame();
+    EXPECT_EQ(CAniMgr::pQuats1[2].w, 4096);
+}
+
 TEST_F(Skeletal, PoseCacheKeyCoversMakeStaticAndIsClearedPerFrame)
 {
     Load(SmallSkeleton());
@@ -421,6 +445,10 @@ TEST(SkeletalLoad, DamagedEntriesLoadAsNoObject)
     ASSERT_EQ(lying[sizeField], 4);
     lying[sizeField] = 3;
     EXPECT_EQ(animtest::LoadEntry(lying, "flags.bin"), nullptr);
+    // A full-key count the entry cannot hold: refused before any block is kept.
+    lying[sizeField] = 0xFF;
+    lying[sizeField + 1] = 0x7F;
+    EXPECT_EQ(animtest::LoadEntry(lying, "count.bin"), nullptr);
 }
 
 TEST(SkeletalLoad, BonesFrom32OnAreAlwaysDeltas)

@@ -314,8 +314,6 @@ void CAniObjKeyed::FreeKeyed()
         return;
     for (int i = 0; m_pKeyed->pMeshes && i < m_nm; ++i)
         FreeMesh(m_pKeyed->pMeshes[i]);
-    for (int i = 0; m_pKeyed->pAnimations && i < m_na; ++i)
-        delete[] m_pKeyed->pAnimations[i].data;
     delete[] m_pKeyed->pMeshes;
     delete[] m_pKeyed->pPivot;
     delete[] m_pKeyed->pAnimations;

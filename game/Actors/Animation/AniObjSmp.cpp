@@ -17,6 +17,7 @@ CAniObjSmp::~CAniObjSmp()
             delete[] pAniSmp->pUPh[i].pKeys;
         for (int i = 0; pAniSmp->pOPh && i < pAniSmp->noph; ++i)
             delete[] pAniSmp->pOPh[i].pKeys;
+        delete[] pAniSmp->pKeyBlocks;
         delete[] pAniSmp->pBones;
         delete[] pAniSmp->pUPh;
         delete[] pAniSmp->pOPh;
@@ -306,10 +307,8 @@ int CAniObjSmp::ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, con
         b.rotp = (s8)rotp;
         b.posp = (s8)posp;
     }
-    int rc = rd.Failed() ? ERR_BAD_DATA : ReadPlaceholders(rd, m, -1);
-    for (int a = 0; rc == 0 && a < m_na; ++a)
-        rc = ReadKeyBlock(rd, pAniSmp->pAnimations[a], !IsAniExcluded(a));
-    return rc;
+    const int rc = rd.Failed() ? ERR_BAD_DATA : ReadPlaceholders(rd, m, -1);
+    return rc != 0 ? rc : ReadKeyBlocks(rd);
 }
 
 template <class KEY, class F> static int ReadPhKeys(CAniReader& rd, s16 nKeys, int keyBytes, KEY*& keys, F readKey)
@@ -380,41 +379,76 @@ static int PopCount(u32 v)
     return n;
 }
 
-int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep)
+CAniObjSmp::KeyBlockSize CAniObjSmp::KeyBlockBytes(const ANIMATION& an) const
 {
-    // A later skinned mesh repeats the blocks: the last one read stays.
-    delete[] an.data;
-    an.data = nullptr;
+    const int nb = pAniSmp->nBones > 1 ? pAniSmp->nBones - 1 : 0;
+    KeyBlockSize size;
+    size.frame0 = 8 * (nb < 31 ? nb : 31) + 4 * (nb > 31 ? nb - 31 : 0);
+    size.file = size.frame0 + (long)(an.fCount - 1) * (4 + 4 * nb);
+    size.keys = size.frame0 + (long)(an.fCount - 1) * 4 * nb + 4L * an.size;
+    size.words = 2L * an.fCount + (size.keys + 3) / 4;
+    return size;
+}
+
+int CAniObjSmp::ReadKeyBlocks(CAniReader& rd)
+{
+    // A later skinned mesh repeats the blocks: the last ones read stay.
+    delete[] pAniSmp->pKeyBlocks;
+    pAniSmp->pKeyBlocks = nullptr;
+    long file = 0, keys = 0, words = 0;
+    for (int a = 0; a < m_na; ++a) {
+        ANIMATION& an = pAniSmp->pAnimations[a];
+        an.data = nullptr;
+        if (an.fCount <= 0)
+            continue;
+        const KeyBlockSize size = KeyBlockBytes(an);
+        file += size.file;
+        if (!IsAniExcluded(a)) {
+            keys += size.keys;
+            words += size.words;
+        }
+    }
+    // The blocks together pass the checks each passes again as it is read, so
+    // that no pool is made for blocks the entry cannot hold.
+    if (file > rd.Remaining() || keys > rd.Remaining())
+        return ERR_BAD_DATA;
+    if (words && !(pAniSmp->pKeyBlocks = new (kUnfilled) u32[words]))
+        return -1;
+    u32* next = pAniSmp->pKeyBlocks;
+    for (int a = 0; a < m_na; ++a) {
+        ANIMATION& an = pAniSmp->pAnimations[a];
+        const bool keep = an.fCount > 0 && !IsAniExcluded(a);
+        const int rc = ReadKeyBlock(rd, an, keep ? next : nullptr);
+        if (rc != 0)
+            return rc;
+        if (keep)
+            next += KeyBlockBytes(an).words;
+    }
+    return 0;
+}
+
+int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, u32* block)
+{
     if (an.fCount <= 0)
         return 0;
     const int nb = pAniSmp->nBones > 1 ? pAniSmp->nBones - 1 : 0;
-    const int frame0 = 8 * (nb < 31 ? nb : 31) + 4 * (nb > 31 ? nb - 31 : 0);
-    const long later = (long)(an.fCount - 1) * (4 + 4 * nb);
+    const KeyBlockSize size = KeyBlockBytes(an);
     // Room for the header's count of full keys; flag words asking for more fail.
-    const long keyBytes = frame0 + (long)(an.fCount - 1) * 4 * nb + 4L * an.size;
-    if (!rd.Fits(1, (int)(frame0 + later)) || !rd.Fits(1, (int)keyBytes))
+    if (!rd.Fits(1, (int)size.file) || !rd.Fits(1, (int)size.keys))
         return ERR_BAD_DATA;
     // An excluded animation's block is walked and checked as a kept one's, but
-    // not stored: no block is allocated only to be freed at the end of the load.
-    u32* offsets = nullptr;
-    u32* flags = nullptr;
-    u8* keys = nullptr;
-    const long words = 2L * an.fCount + (keyBytes + 3) / 4;
-    if (keep) {
-        // Every word is written below: the frames' offsets and flags, the keys as
-        // they are read, and past the last frame's keys the room it did not use.
-        an.data = new (kUnfilled) u32[words];
-        if (!an.data)
-            return -1;
-        offsets = an.data;
-        flags = an.data + an.fCount;
-        keys = reinterpret_cast<u8*>(an.data + 2 * an.fCount);
+    // not stored.
+    u32* offsets = block;
+    u32* flags = block ? block + an.fCount : nullptr;
+    u8* keys = block ? reinterpret_cast<u8*>(block + 2 * an.fCount) : nullptr;
+    if (block) {
+        an.data = block;
         offsets[0] = 0;
         flags[0] = 0xFFFFFFFFu;
     }
-    if (!(keep ? rd.Read(keys, frame0) : rd.Skip(frame0)))
+    if (!(block ? rd.Read(keys, size.frame0) : rd.Skip(size.frame0)))
         return ERR_BAD_DATA;
-    long pos = frame0;
+    long pos = size.frame0;
     // A frame is its flag word, then 4 bytes per bone and 4 more per full key,
     // read straight into their place.
     for (int f = 1; f < an.fCount; ++f) {
@@ -422,18 +456,19 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep)
         if (rd.Failed())
             return ERR_BAD_DATA;
         const int bytes = 4 * nb + 4 * PopCount(flag & FlagMask(nb));
-        if (pos + bytes > keyBytes)
+        if (pos + bytes > size.keys)
             return ERR_BAD_DATA;
-        if (keep) {
+        if (block) {
             flags[f] = flag;
             offsets[f] = (u32)pos;
         }
-        if (!(keep ? rd.Read(keys + pos, bytes) : rd.Skip(bytes)))
+        if (!(block ? rd.Read(keys + pos, bytes) : rd.Skip(bytes)))
             return ERR_BAD_DATA;
         pos += bytes;
     }
-    if (keep)
-        std::memset(keys + pos, 0, (size_t)(4 * words - 8L * an.fCount - pos));
+    // The pool is not zero-filled: the room the keys did not use is cleared here.
+    if (block)
+        std::memset(keys + pos, 0, (size_t)(4 * size.words - 8L * an.fCount - pos));
     return 0;
 }
 

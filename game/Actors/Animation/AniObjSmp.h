@@ -49,8 +49,19 @@ private:
     int ReadRigid(CAniReader& rd, ANIOBJ_MESHES& m, int index);
     int ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, const u8* marks);
     int ReadPlaceholders(CAniReader& rd, ANIOBJ_MESHES& m, int index);
-    // keep: stored in an.data; else only walked through (an excluded animation).
-    int ReadKeyBlock(CAniReader& rd, ANIMATION& an, bool keep);
+    // An animation of at least one frame: its first frame's bytes, the fewest
+    // bytes its block takes in the file (every later frame a flag word and a
+    // delta key a bone), the room for its keys (the header's count of full keys
+    // included), and its block's u32 words in memory (offsets, flags, keys).
+    struct KeyBlockSize {
+        long frame0, file, keys, words;
+    };
+    KeyBlockSize KeyBlockBytes(const ANIMATION& an) const;
+    // Reads every animation's key block, the kept ones into a new pool.
+    int ReadKeyBlocks(CAniReader& rd);
+    // block: where the key block goes (KeyBlockWords(an) words); null: it is only
+    // walked through (an excluded animation).
+    int ReadKeyBlock(CAniReader& rd, ANIMATION& an, u32* block);
     int BuildCharMeshStruct(const ANIOBJ_MESHES& m);
     void DropMeshes(const s16* skippedMeshes, int nSkippedMeshes);
     int LoadBoxes(CAniReader& rd, bool bSpecial);

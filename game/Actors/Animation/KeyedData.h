@@ -127,7 +127,8 @@ struct ANIMATION {
     s16 fStart, fCount;
     s16 size; // full bone keys in frames 1 .. fCount - 1
     // Key block: fCount frame offsets (bytes into Keys()), fCount flag words
-    // (frame 0's all ones), then the keys as read. Null when excluded.
+    // (frame 0's all ones), then the keys as read. Null when excluded. It lies in
+    // its object's pool of key blocks (ANIOBJ_SMP), which owns it.
     u32* data;
 
     const u32* Offsets() const { return data; }
@@ -162,6 +163,9 @@ struct ANIOBJ_SMP : ANIOBJ_KEYED {
     BONE* pBones;
     UPH* pUPh;
     OPH* pOPh;
+    // The kept animations' key blocks one after another: one allocation for the
+    // hundreds of blocks of a character.
+    u32* pKeyBlocks;
 };
 
 struct ANIOBJ_VTX : ANIOBJ_KEYED {};

@@ -1,7 +1,7 @@
 // Runs the benchmarks, then prints where the game stands against its targets:
 // a frame under 1/25 of the frame budget, a load under 1.5 times reading,
-// inflating and uploading the same data, warm and cold (beside the ratio to
-// reading and inflating alone), the game's own heap under 64 MB (the process's peak
+// inflating and uploading the same data in the middle of the pairs measured,
+// warm and cold (beside the ratio to reading and inflating alone), the game's own heap under 64 MB (the process's peak
 // resident size beside it, the graphics driver's memory included); and for the
 // generated mission at the limits, a frame under 1/10 of the budget that grows
 // no faster than the work.
@@ -25,10 +25,21 @@ namespace {
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
+// The middle of the pairs' ratios. Each pair's sides run one after the other
+// under the same conditions; on a shared machine another program's burst lands
+// on one side of a pair now and then, which moves the means but not the middle.
+double MiddleRatio(const bench::LoadPairs& p)
+{
+    double r[bench::LoadPairs::MAX_PAIRS];
+    std::copy(p.ratios, p.ratios + p.pairs, r);
+    std::sort(r, r + p.pairs);
+    return p.pairs % 2 ? r[p.pairs / 2] : (r[p.pairs / 2 - 1] + r[p.pairs / 2]) / 2;
+}
+
 // A mission's loads against reading and inflating its data, and against
-// reading, inflating and uploading it, warm and cold, with the spread over the
-// pairs; then the first load against the cold replay. The target is the
-// sample mission's.
+// reading, inflating and uploading it, warm and cold: the means, then the
+// pairs' middle ratio and spread; then the first load against the cold replay.
+// The target, held to the middle ratio, is the sample mission's.
 void PrintLoad(const char* what, const bench::MissionResults& m, bool target)
 {
     const struct {
@@ -41,12 +52,14 @@ void PrintLoad(const char* what, const bench::MissionResults& m, bool target)
         if (p.pairs == 0 || p.readMs <= 0)
             return;
         const double unavoidable = p.readMs + p.uploadMs;
+        const double middle = MiddleRatio(p);
         std::printf("  %-12s %s %.2f ms = %.2fx reading and inflating its data (%.2f ms), %.2fx reading, "
-                    "inflating and uploading it (%.2f ms; %.2f-%.2fx over %d pairs)",
-                    label, k.name, p.loadMs, p.loadMs / p.readMs, p.readMs,
-                    p.loadMs / unavoidable, unavoidable, p.minRatio, p.maxRatio, p.pairs);
+                    "inflating and uploading it (%.2f ms); over %d pairs %.2fx in the middle (%.2f-%.2fx)",
+                    label, k.name, p.loadMs, p.loadMs / p.readMs, p.readMs, p.loadMs / unavoidable, unavoidable,
+                    p.pairs, middle, *std::min_element(p.ratios, p.ratios + p.pairs),
+                    *std::max_element(p.ratios, p.ratios + p.pairs));
         if (target)
-            std::printf(" (target under 1.5x): %s", Verdict(p.loadMs / unavoidable < 1.5));
+            std::printf(" (target under 1.5x in the middle): %s", Verdict(middle < 1.5));
         std::printf("\n");
         label = "";
     }

@@ -5,14 +5,15 @@
 namespace bench {
 
 // Loads measured beside the work they cannot avoid, over `pairs` pairs: the
-// means, and the least and greatest ratio of a load to reading, inflating and
-// uploading in one pair.
+// means, and each pair's ratio of its load to its reading, inflating and
+// uploading.
 struct LoadPairs {
+    enum { MAX_PAIRS = 64 };
     int pairs = 0;
     double loadMs = 0;
     double readMs = 0;   // reading and inflating what the load read
     double uploadMs = 0; // a bare upload of each image the load uploaded
-    double minRatio = 0, maxRatio = 0;
+    double ratios[MAX_PAIRS] = {};
 };
 
 struct MissionResults {

@@ -128,8 +128,6 @@ const char* StressData(int quarters, benchmark::State& state)
 
 // One load of the mission from the main menu and its CPU milliseconds (negative
 // when it fails); back at the main menu after it, outside the time.
-// One load of the mission from the main menu and its CPU milliseconds (negative
-// when it fails); back at the main menu after it, outside the time.
 double TimedLoad(BenchGame& g, LoadTrace* trace)
 {
     if (trace)
@@ -182,11 +180,10 @@ const char* MeasurePair(BenchGame& g, const LoadTrace& trace, const std::vector<
         } else if (const char* error = TimedBaseline(trace, source, sum))
             return error;
     }
-    const double ratio = load / (sum.readMs - read + sum.uploadMs - upload);
-    sum.minRatio = sum.pairs == 0 ? ratio : std::min(sum.minRatio, ratio);
-    sum.maxRatio = sum.pairs == 0 ? ratio : std::max(sum.maxRatio, ratio);
+    if (sum.pairs >= LoadPairs::MAX_PAIRS)
+        return "more pairs than the results can hold";
+    sum.ratios[sum.pairs++] = load / (sum.readMs - read + sum.uploadMs - upload);
     sum.loadMs += load;
-    ++sum.pairs;
     return nullptr;
 }
 
@@ -331,8 +328,8 @@ void BM_StressFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
-// The first load, then ten warm pairs and ten cold ones.
-BENCHMARK(BM_MissionLoad)->Unit(benchmark::kMillisecond)->Iterations(21);
+// The first load, then twenty warm pairs and twenty cold ones.
+BENCHMARK(BM_MissionLoad)->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK(BM_StressLoad)->Unit(benchmark::kMillisecond)->Iterations(13)->Arg(1)->Arg(2)->Arg(4);
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMillisecond)->Iterations(500)->Arg(1)->Arg(2)->Arg(4);

@@ -299,11 +299,13 @@ int CMesh::s_num_indices = 0;
 static const float UV_SCALE = 1.0f / 1023.0f;
 
 // AddTmpVertex finds the scratch vertices through an open-addressing table of
-// scratch indices, at least twice the scratch's size so that probe runs stay
-// short. A slot belongs to the table only while it carries the current stamp,
-// so a new stamp empties the table without touching it.
-enum { TMP_VERTEX_SLOTS = 1 << 16 };
-static_assert(TMP_VERTEX_SLOTS >= 2 * MESH_SCRATCH_SIZE, "the table must stay at most half full");
+// scratch indices. A slot belongs to the table only while it carries the current
+// stamp, so a new stamp empties the table without touching it. The table in use
+// starts small, for the small meshes most are, and doubles (indexing the scratch
+// anew) whenever it would be more than half full; at its largest it holds a
+// full scratch at most half full.
+enum { TMP_VERTEX_MIN_SLOTS = 256, TMP_VERTEX_SLOTS = 1 << 16 };
+static_assert(TMP_VERTEX_SLOTS >= 2 * MESH_SCRATCH_SIZE + 2, "the table must stay at most half full");
 static_assert(MESH_SCRATCH_SIZE <= 0xFFFF, "scratch indices are 16 bits");
 
 struct TTmpVertexSlot {
@@ -312,6 +314,8 @@ struct TTmpVertexSlot {
 };
 static TTmpVertexSlot s_tmpVertexSlots[TMP_VERTEX_SLOTS];
 static u16 s_tmpVertexStamp = 1;
+// Slots in use minus one (a power of two minus one).
+static int s_tmpVertexMask = TMP_VERTEX_MIN_SLOTS - 1;
 // How many scratch entries (from 0) the table holds under the current stamp.
 static int s_tmpVerticesIndexed = 0;
 
@@ -337,7 +341,7 @@ static inline int TmpVertexSlot(u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 
     h = MixHash(h, FloatHashBits(U));
     h = MixHash(h, FloatHashBits(V));
     h = MixHash(h, B);
-    return (int)(h & (TMP_VERTEX_SLOTS - 1));
+    return (int)(h & (u32)s_tmpVertexMask);
 }
 
 static inline bool TmpVertexEquals(int i, u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 G, u8 B)
@@ -352,15 +356,16 @@ static inline bool TmpVertexEquals(int i, u16 X, u16 Y, u16 Z, float U, float V,
 // slot where that entry's index belongs.
 static TTmpVertexSlot& FindTmpVertexSlot(u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 G, u8 B)
 {
-    for (int s = TmpVertexSlot(X, Y, Z, U, V, R, G, B);; s = (s + 1) & (TMP_VERTEX_SLOTS - 1)) {
+    for (int s = TmpVertexSlot(X, Y, Z, U, V, R, G, B);; s = (s + 1) & s_tmpVertexMask) {
         TTmpVertexSlot& slot = s_tmpVertexSlots[s];
         if (slot.stamp != s_tmpVertexStamp || TmpVertexEquals(slot.index, X, Y, Z, U, V, R, G, B))
             return slot;
     }
 }
 
-// Empties the table and indexes the scratch entries there are now (none after
-// the usual reset of s_num_vtx), keeping the first of equal ones.
+// Empties the table, sizes it for one more entry than the scratch holds now, and
+// indexes those entries (none after the usual reset of s_num_vtx), keeping the
+// first of equal ones.
 static void ReindexTmpVertices()
 {
     if (++s_tmpVertexStamp == 0) {
@@ -372,6 +377,10 @@ static void ReindexTmpVertices()
         n = 0;
     if (n > MESH_SCRATCH_SIZE)
         n = MESH_SCRATCH_SIZE;
+    int slots = TMP_VERTEX_MIN_SLOTS;
+    while (slots < 2 * (n + 1))
+        slots *= 2;
+    s_tmpVertexMask = slots - 1;
     s_tmpVerticesIndexed = n;
     for (int i = 0; i < s_tmpVerticesIndexed; ++i) {
         const s16* p = &CMesh::s_vtx[3 * i];
@@ -408,6 +417,8 @@ int AddTmpVertex(unsigned short X, unsigned short Y, unsigned short Z, float U, 
     CMesh::s_color[4 * i + 1] = G;
     CMesh::s_color[4 * i + 2] = B;
     CMesh::s_color[4 * i + 3] = 255;
+    if (2 * (CMesh::s_num_vtx + 1) > s_tmpVertexMask + 1)
+        ReindexTmpVertices(); // in a table twice as large
     return i;
 }
 

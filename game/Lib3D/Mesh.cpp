@@ -301,9 +301,9 @@ static const float UV_SCALE = 1.0f / 1023.0f;
 // AddTmpVertex finds the scratch vertices through an open-addressing table of
 // scratch indices. A slot belongs to the table only while it carries the current
 // stamp, so a new stamp empties the table without touching it. The table in use
-// starts small, for the small meshes most are, and doubles (indexing the scratch
-// anew) whenever it would be more than half full; at its largest it holds a
-// full scratch at most half full.
+// starts small, as most meshes are, and doubles (indexing the scratch anew)
+// before it would be more than half full; a full scratch fills at most half of
+// its largest size.
 enum { TMP_VERTEX_MIN_SLOTS = 256, TMP_VERTEX_SLOTS = 1 << 16 };
 static_assert(TMP_VERTEX_SLOTS >= 2 * MESH_SCRATCH_SIZE + 2, "the table must stay at most half full");
 static_assert(MESH_SCRATCH_SIZE <= 0xFFFF, "scratch indices are 16 bits");

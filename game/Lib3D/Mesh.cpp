@@ -1,5 +1,7 @@
 #include "Lib3D/Mesh.h"
 
+#include <cstring>
+
 #include "Actors/Animation/MorphData.h"
 #include "Lib3D/MeshHost.h"
 
@@ -185,6 +187,29 @@ int CBaseMesh::CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp
     return count;
 }
 
+int CBaseMesh::TriangleSlabs(const s16* frame, int nv, const TFace& f, int W, int K, int* slabs) const
+{
+    if (!frame)
+        return 0;
+    int n = 0;
+    const u16 idx[3] = {f.iA, f.iB, f.iC};
+    for (int c = 0; c < 3; ++c) {
+        if (idx[c] >= nv)
+            continue;
+        // Slab s holds X strictly between m_nMinX + s * W and m_nMinX + (s + 1) * W.
+        const int d = frame[3 * idx[c]] - m_nMinX;
+        if (d <= 0 || d % W == 0 || d / W >= K)
+            continue;
+        const int s = d / W;
+        bool seen = false;
+        for (int i = 0; i < n; ++i)
+            seen = seen || slabs[i] == s;
+        if (!seen)
+            slabs[n++] = s;
+    }
+    return n;
+}
+
 void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
 {
     const int E = m_nMaxX - m_nMinX;
@@ -192,12 +217,24 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
     if (K < 1 || m_nbGroups == 0)
         return;
     const int W = E / K;
+    int nv = 0;
+    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
+    // The triangles of each group in each slab, counted in one pass per group.
+    u16 slabFaces[MAX_GROUPS * MAX_SLABS];
+    int slabs[3];
     int newCount = 0;
-    for (int g = 0; g < m_nbGroups; ++g)
+    for (int g = 0; g < m_nbGroups; ++g) {
+        u16* counts = slabFaces + g * K;
         for (int s = 0; s < K; ++s)
-            if (CountFacesInRange(pMorphData, meshIdx, g, m_nMinX + s * W, m_nMinX + (s + 1) * W, nullptr, nullptr,
-                                  nullptr) > 0)
-                ++newCount;
+            counts[s] = 0;
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
+            const int inSlabs = TriangleSlabs(frame, nv, m_faceGroups[g][k], W, K, slabs);
+            for (int i = 0; i < inSlabs; ++i)
+                ++counts[slabs[i]];
+        }
+        for (int s = 0; s < K; ++s)
+            newCount += counts[s] > 0;
+    }
     if (newCount > MAX_GROUPS)
         return; // the group count is 8 bits: keep the mesh whole
     TFace** faces = new TFace*[newCount ? newCount : 1]();
@@ -207,24 +244,34 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
     int* maxX = new int[newCount ? newCount : 1];
     bool ok = faces && counts && ids && minX && maxX;
     int n = 0;
-    for (int g = 0; ok && g < m_nbGroups; ++g)
+    for (int g = 0; ok && g < m_nbGroups; ++g) {
+        // The new group of each of this group's slabs (null when empty), then its triangles in order.
+        TFace* slabGroup[MAX_SLABS];
+        int filled[MAX_SLABS];
         for (int s = 0; ok && s < K; ++s) {
-            const int lo = m_nMinX + s * W, hi = m_nMinX + (s + 1) * W;
-            const int c = CountFacesInRange(pMorphData, meshIdx, g, lo, hi, nullptr, nullptr, nullptr);
+            const int c = slabFaces[g * K + s];
+            slabGroup[s] = nullptr;
+            filled[s] = 0;
             if (c == 0)
                 continue;
-            faces[n] = new TFace[c];
+            slabGroup[s] = faces[n] = new TFace[c];
             if (!faces[n]) {
                 ok = false;
                 break;
             }
-            CountFacesInRange(pMorphData, meshIdx, g, lo, hi, faces[n], nullptr, nullptr);
             counts[n] = (u16)c;
             ids[n] = m_nbGroupTexIds[g];
-            minX[n] = lo;
-            maxX[n] = hi;
+            minX[n] = m_nMinX + s * W;
+            maxX[n] = m_nMinX + (s + 1) * W;
             ++n;
         }
+        for (int k = 0; ok && k < m_nbGroupFaces[g]; ++k) {
+            const TFace& f = m_faceGroups[g][k];
+            const int inSlabs = TriangleSlabs(frame, nv, f, W, K, slabs);
+            for (int i = 0; i < inSlabs; ++i)
+                slabGroup[slabs[i]][filled[slabs[i]]++] = f;
+        }
+    }
     if (!ok) {
         FreeGroupArrays(faces, n);
         FreeArray(counts);
@@ -251,19 +298,116 @@ int CMesh::s_num_indices = 0;
 
 static const float UV_SCALE = 1.0f / 1023.0f;
 
+// AddTmpVertex finds the scratch vertices through an open-addressing table of
+// scratch indices. A slot belongs to the table only while it carries the current
+// stamp, so a new stamp empties the table without touching it. The table in use
+// starts small, as most meshes are, and doubles (indexing the scratch anew)
+// before it would be more than half full; a full scratch fills at most half of
+// its largest size.
+enum { TMP_VERTEX_MIN_SLOTS = 256, TMP_VERTEX_SLOTS = 1 << 16 };
+static_assert(TMP_VERTEX_SLOTS >= 2 * MESH_SCRATCH_SIZE + 2, "the table must stay at most half full");
+static_assert(MESH_SCRATCH_SIZE <= 0xFFFF, "scratch indices are 16 bits");
+
+struct TTmpVertexSlot {
+    u16 stamp;
+    u16 index;
+};
+static TTmpVertexSlot s_tmpVertexSlots[TMP_VERTEX_SLOTS];
+static u16 s_tmpVertexStamp = 1;
+// Slots in use minus one (a power of two minus one).
+static int s_tmpVertexMask = TMP_VERTEX_MIN_SLOTS - 1;
+// How many scratch entries (from 0) the table holds under the current stamp.
+static int s_tmpVerticesIndexed = 0;
+
+static inline u32 MixHash(u32 h, u32 v)
+{
+    h = (h ^ v) * 0x9E3779B1u;
+    return h ^ (h >> 15);
+}
+
+// Adding 0.0f turns -0.0f into +0.0f: values equal as floats hash alike.
+static inline u32 FloatHashBits(float f)
+{
+    f += 0.0f;
+    u32 bits;
+    memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+static inline int TmpVertexSlot(u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 G, u8 B)
+{
+    u32 h = MixHash(0x811C9DC5u, X | (u32)Y << 16);
+    h = MixHash(h, Z | (u32)R << 16 | (u32)G << 24);
+    h = MixHash(h, FloatHashBits(U));
+    h = MixHash(h, FloatHashBits(V));
+    h = MixHash(h, B);
+    return (int)(h & (u32)s_tmpVertexMask);
+}
+
+static inline bool TmpVertexEquals(int i, u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 G, u8 B)
+{
+    const s16* p = &CMesh::s_vtx[3 * i];
+    const u8* c = &CMesh::s_color[4 * i];
+    return (u16)p[0] == X && (u16)p[1] == Y && (u16)p[2] == Z && CMesh::s_uv[2 * i] == U &&
+           CMesh::s_uv[2 * i + 1] == V && c[0] == R && c[1] == G && c[2] == B;
+}
+
+// The table slot of the first scratch entry equal to the vertex, or the empty
+// slot where that entry's index belongs.
+static TTmpVertexSlot& FindTmpVertexSlot(u16 X, u16 Y, u16 Z, float U, float V, u8 R, u8 G, u8 B)
+{
+    for (int s = TmpVertexSlot(X, Y, Z, U, V, R, G, B);; s = (s + 1) & s_tmpVertexMask) {
+        TTmpVertexSlot& slot = s_tmpVertexSlots[s];
+        if (slot.stamp != s_tmpVertexStamp || TmpVertexEquals(slot.index, X, Y, Z, U, V, R, G, B))
+            return slot;
+    }
+}
+
+// Empties the table, sizes it for one more entry than the scratch holds now, and
+// indexes those entries (none after the usual reset of s_num_vtx), keeping the
+// first of equal ones.
+static void ReindexTmpVertices()
+{
+    if (++s_tmpVertexStamp == 0) {
+        memset(s_tmpVertexSlots, 0, sizeof s_tmpVertexSlots);
+        s_tmpVertexStamp = 1;
+    }
+    int n = CMesh::s_num_vtx;
+    if (n < 0)
+        n = 0;
+    if (n > MESH_SCRATCH_SIZE)
+        n = MESH_SCRATCH_SIZE;
+    int slots = TMP_VERTEX_MIN_SLOTS;
+    while (slots < 2 * (n + 1))
+        slots *= 2;
+    s_tmpVertexMask = slots - 1;
+    s_tmpVerticesIndexed = n;
+    for (int i = 0; i < s_tmpVerticesIndexed; ++i) {
+        const s16* p = &CMesh::s_vtx[3 * i];
+        const u8* c = &CMesh::s_color[4 * i];
+        TTmpVertexSlot& slot = FindTmpVertexSlot((u16)p[0], (u16)p[1], (u16)p[2], CMesh::s_uv[2 * i],
+                                                 CMesh::s_uv[2 * i + 1], c[0], c[1], c[2]);
+        if (slot.stamp != s_tmpVertexStamp) {
+            slot.stamp = s_tmpVertexStamp;
+            slot.index = (u16)i;
+        }
+    }
+}
+
 int AddTmpVertex(unsigned short X, unsigned short Y, unsigned short Z, float U, float V, unsigned char R,
                  unsigned char G, unsigned char B)
 {
-    for (int i = 0; i < CMesh::s_num_vtx; ++i) {
-        const s16* p = &CMesh::s_vtx[3 * i];
-        const u8* c = &CMesh::s_color[4 * i];
-        if ((u16)p[0] == X && (u16)p[1] == Y && (u16)p[2] == Z && CMesh::s_uv[2 * i] == U &&
-            CMesh::s_uv[2 * i + 1] == V && c[0] == R && c[1] == G && c[2] == B)
-            return i;
-    }
+    if (CMesh::s_num_vtx != s_tmpVerticesIndexed)
+        ReindexTmpVertices(); // the scratch was reset (or filled) by its owner
+    TTmpVertexSlot& slot = FindTmpVertexSlot(X, Y, Z, U, V, R, G, B);
+    if (slot.stamp == s_tmpVertexStamp)
+        return slot.index;
     if (CMesh::s_num_vtx >= MESH_SCRATCH_SIZE)
         return -1;
     const int i = CMesh::s_num_vtx++;
+    s_tmpVerticesIndexed = CMesh::s_num_vtx;
+    slot.stamp = s_tmpVertexStamp;
+    slot.index = (u16)i;
     CMesh::s_vtx[3 * i] = (s16)X;
     CMesh::s_vtx[3 * i + 1] = (s16)Y;
     CMesh::s_vtx[3 * i + 2] = (s16)Z;
@@ -273,6 +417,8 @@ int AddTmpVertex(unsigned short X, unsigned short Y, unsigned short Z, float U, 
     CMesh::s_color[4 * i + 1] = G;
     CMesh::s_color[4 * i + 2] = B;
     CMesh::s_color[4 * i + 3] = 255;
+    if (2 * (CMesh::s_num_vtx + 1) > s_tmpVertexMask + 1)
+        ReindexTmpVertices(); // in a table twice as large
     return i;
 }
 

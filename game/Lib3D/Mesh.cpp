@@ -187,29 +187,6 @@ int CBaseMesh::CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp
     return count;
 }
 
-int CBaseMesh::TriangleSlabs(const s16* frame, int nv, const TFace& f, int W, int K, int* slabs) const
-{
-    if (!frame)
-        return 0;
-    int n = 0;
-    const u16 idx[3] = {f.iA, f.iB, f.iC};
-    for (int c = 0; c < 3; ++c) {
-        if (idx[c] >= nv)
-            continue;
-        // Slab s holds X strictly between m_nMinX + s * W and m_nMinX + (s + 1) * W.
-        const int d = frame[3 * idx[c]] - m_nMinX;
-        if (d <= 0 || d % W == 0 || d / W >= K)
-            continue;
-        const int s = d / W;
-        bool seen = false;
-        for (int i = 0; i < n; ++i)
-            seen = seen || slabs[i] == s;
-        if (!seen)
-            slabs[n++] = s;
-    }
-    return n;
-}
-
 void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
 {
     const int E = m_nMaxX - m_nMinX;
@@ -217,24 +194,12 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
     if (K < 1 || m_nbGroups == 0)
         return;
     const int W = E / K;
-    int nv = 0;
-    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
-    // The triangles of each group in each slab, counted in one pass per group.
-    u16 slabFaces[MAX_GROUPS * MAX_SLABS];
-    int slabs[3];
     int newCount = 0;
-    for (int g = 0; g < m_nbGroups; ++g) {
-        u16* counts = slabFaces + g * K;
+    for (int g = 0; g < m_nbGroups; ++g)
         for (int s = 0; s < K; ++s)
-            counts[s] = 0;
-        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
-            const int inSlabs = TriangleSlabs(frame, nv, m_faceGroups[g][k], W, K, slabs);
-            for (int i = 0; i < inSlabs; ++i)
-                ++counts[slabs[i]];
-        }
-        for (int s = 0; s < K; ++s)
-            newCount += counts[s] > 0;
-    }
+            if (CountFacesInRange(pMorphData, meshIdx, g, m_nMinX + s * W, m_nMinX + (s + 1) * W, nullptr, nullptr,
+                                  nullptr) > 0)
+                ++newCount;
     if (newCount > MAX_GROUPS)
         return; // the group count is 8 bits: keep the mesh whole
     TFace** faces = new TFace*[newCount ? newCount : 1]();
@@ -244,34 +209,24 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
     int* maxX = new int[newCount ? newCount : 1];
     bool ok = faces && counts && ids && minX && maxX;
     int n = 0;
-    for (int g = 0; ok && g < m_nbGroups; ++g) {
-        // The new group of each of this group's slabs (null when empty), then its triangles in order.
-        TFace* slabGroup[MAX_SLABS];
-        int filled[MAX_SLABS];
+    for (int g = 0; ok && g < m_nbGroups; ++g)
         for (int s = 0; ok && s < K; ++s) {
-            const int c = slabFaces[g * K + s];
-            slabGroup[s] = nullptr;
-            filled[s] = 0;
+            const int lo = m_nMinX + s * W, hi = m_nMinX + (s + 1) * W;
+            const int c = CountFacesInRange(pMorphData, meshIdx, g, lo, hi, nullptr, nullptr, nullptr);
             if (c == 0)
                 continue;
-            slabGroup[s] = faces[n] = new TFace[c];
+            faces[n] = new TFace[c];
             if (!faces[n]) {
                 ok = false;
                 break;
             }
+            CountFacesInRange(pMorphData, meshIdx, g, lo, hi, faces[n], nullptr, nullptr);
             counts[n] = (u16)c;
             ids[n] = m_nbGroupTexIds[g];
-            minX[n] = m_nMinX + s * W;
-            maxX[n] = m_nMinX + (s + 1) * W;
+            minX[n] = lo;
+            maxX[n] = hi;
             ++n;
         }
-        for (int k = 0; ok && k < m_nbGroupFaces[g]; ++k) {
-            const TFace& f = m_faceGroups[g][k];
-            const int inSlabs = TriangleSlabs(frame, nv, f, W, K, slabs);
-            for (int i = 0; i < inSlabs; ++i)
-                slabGroup[slabs[i]][filled[slabs[i]]++] = f;
-        }
-    }
     if (!ok) {
         FreeGroupArrays(faces, n);
         FreeArray(counts);

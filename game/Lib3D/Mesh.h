@@ -29,8 +29,7 @@ public:
         FLAG_BOX_DONE = 0x20,
         FLAG_STATIC = 0x40
     };
-    // MAX_SLABS: the slabs of a mesh at its widest (a 16-bit X extent).
-    enum { SLAB_MIN_EXTENT = 4000, SLAB_WIDTH = 2000, MAX_GROUPS = 255, MAX_SLABS = 0xFFFF / SLAB_WIDTH };
+    enum { SLAB_MIN_EXTENT = 4000, SLAB_WIDTH = 2000, MAX_GROUPS = 255 };
 
     TVertex* m_vertexB;
     TVertex** m_vertexP;
@@ -92,9 +91,6 @@ private:
     bool MarkListsFailed();
     // First-frame position table of a morph mesh (s16 x, y, z per vertex), or null.
     static const s16* FirstFrame(OLD_MORPHANI* data, int meshIdx, int* nv);
-    // The slabs (K of width W from m_nMinX) in which a corner of the triangle lies
-    // strictly inside, each once, into slabs; returns how many (0 to 3).
-    int TriangleSlabs(const s16* frame, int nv, const TFace& f, int W, int K, int* slabs) const;
 };
 
 // Scratch arrays shared by every mesh while OpenGL arrays are built and while

@@ -277,57 +277,6 @@ void BuildSlabMesh(CBaseMesh& mesh, OneFrameRecord& rec, const std::vector<std::
 
 } // namespace
 
-// Splitting into slabs gives, group after group and slab after slab, every
-// non-empty slab's triangles in order: those with a corner strictly inside it,
-// as CountFacesInRange finds them. Corners on a slab's end, in the remainder past
-// the last slab or naming no vertex count for none.
-TEST(MeshSlabs, EachSlabHoldsTheTrianglesWithACornerStrictlyInside)
-{
-    // Extent 12345: 6 slabs of 2057 from -2000, the last ending at 10342.
-    const std::vector<int> xs = {-2000, 10345, 10343, 57,   2114, 4171,  6228, 8285, 10342, 1,
-                                 1000,  3000,  5000,  7000, 9000, -1999, 56,   58,   10000, 10344};
-    OneFrameRecord rec(xs);
-    const int nv = (int)xs.size();
-    unsigned seed = 777;
-    auto next = [&](unsigned n) {
-        seed = seed * 1103515245u + 12345u;
-        return (u16)((seed >> 16) % n);
-    };
-    std::vector<std::vector<std::array<u16, 3>>> groups(3);
-    groups[0].push_back({0, 1, 0}); // the extremes: in no slab
-    for (auto& g : groups)
-        for (int k = 0; k < 200; ++k)
-            g.push_back({next(nv + 1), next(nv + 1), next(nv + 1)}); // nv names no vertex
-    CBaseMesh split, whole;
-    ASSERT_NO_FATAL_FAILURE(BuildSlabMesh(split, rec, groups));
-    ASSERT_NO_FATAL_FAILURE(BuildSlabMesh(whole, rec, groups));
-    ASSERT_EQ(split.GetMinX(), -2000);
-    ASSERT_EQ(split.GetMaxX(), 10345);
-    split.CreateSmallerGroups(rec.record, 0);
-    ASSERT_NE(split.m_grpMinX, nullptr);
-
-    int n = 0;
-    std::vector<TFace> expected(600);
-    for (int g = 0; g < 3; ++g)
-        for (int s = 0; s < 6; ++s) {
-            const int lo = -2000 + s * 2057, hi = lo + 2057;
-            const int c = whole.CountFacesInRange(rec.record, 0, g, lo, hi, expected.data(), nullptr, nullptr);
-            if (c == 0)
-                continue;
-            SCOPED_TRACE(testing::Message() << "group " << g << " slab " << s);
-            ASSERT_LT(n, split.GetGroupsNumber());
-            EXPECT_EQ(split.m_grpMinX[n], lo);
-            EXPECT_EQ(split.m_grpMaxX[n], hi);
-            EXPECT_EQ(split.m_nbGroupTexIds[n], 11 + g);
-            ASSERT_EQ(split.GetGroupFacesNumber(n), c);
-            for (int k = 0; k < c; ++k)
-                EXPECT_EQ(split.GetGroupFacesArray((u16)n)[k].uA, expected[k].uA) << "face " << k;
-            ++n;
-        }
-    EXPECT_EQ(split.GetGroupsNumber(), n);
-    EXPECT_GT(n, 12) << "most slabs hold triangles";
-}
-
 // The group count is 8 bits: a split that would make more than 255 groups keeps
 // the mesh whole.
 TEST(MeshSlabs, MoreThan255SlabGroupsKeepTheMeshWhole)

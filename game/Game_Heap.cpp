@@ -146,9 +146,8 @@ void* operator new[](std::size_t size)
     return AllocateOrEnd(size, __builtin_return_address(0));
 }
 
-// The nothrow forms, whose callers test the result (the platform layer, the
-// cross-promotion), give null; they come from the same heap, so that every delete
-// matches its new.
+// A block its caller writes whole before reading it: null on failure, as the
+// game's own code expects, and released as every other block.
 void* operator new[](std::size_t size, const UnfilledTag&) noexcept
 {
     void* p = malloc(size ? size : 1);
@@ -157,6 +156,9 @@ void* operator new[](std::size_t size, const UnfilledTag&) noexcept
     return p;
 }
 
+// The nothrow forms, whose callers test the result (the platform layer, the
+// cross-promotion), give null; they come from the same heap, so that every delete
+// matches its new.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return Allocate(size, __builtin_return_address(0));

@@ -1,7 +1,6 @@
-// Memory: every allocation comes back zero-filled (but those asking for an
-// unfilled block), the game's own code gets null
-// when memory runs out (never an exception; Game_Heap.cpp), and every release
-// goes through one replaceable hook.
+// Memory: every allocation but an unfilled block comes back zero-filled, the
+// game's own code gets null when memory runs out (never an exception;
+// Game_Heap.cpp), and every release goes through one replaceable hook.
 #pragma once
 #include "common/Types.h"
 #include "osp/Base.h"

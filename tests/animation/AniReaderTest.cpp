@@ -80,3 +80,53 @@ TEST(AniReader, AStreamShorterThanTheEntryFailsAtItsEnd)
         LZMAFile::Close(f);
     }
 }
+
+TEST(AniReader, RecordsComeWholeAcrossLookAheadsAndFailPastTheEnds)
+{
+    // Odd-sized records after a misaligning byte cross every refill of the look-ahead.
+    LZMAFile* f = animtest::OpenWritten(Bytes(12000), "records.bin");
+    ASSERT_NE(f, nullptr);
+    CAniReader rd(f, 10000);
+    EXPECT_EQ(rd.U8(), ByteAt(0));
+    int at = 1;
+    for (; at + 18 <= 9000; at += 18) {
+        const uint8_t* r = rd.Record(18);
+        ASSERT_NE(r, nullptr) << at;
+        for (int i = 0; i < 18; ++i)
+            ASSERT_EQ(r[i], ByteAt(at + i)) << at + i;
+    }
+    EXPECT_EQ(CAniReader::S16At(rd.Record(2)), (int16_t)(ByteAt(at) | ByteAt(at + 1) << 8));
+    at += 2;
+    ASSERT_TRUE(rd.Skip(10000 - at - 18));
+    const uint8_t* last = rd.Record(18);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last[17], ByteAt(9999));
+    EXPECT_LE(f->ftell(), 10000) << "the stream is never read past the entry";
+    EXPECT_EQ(rd.Record(1), nullptr) << "past the entry";
+    EXPECT_TRUE(rd.Failed());
+    LZMAFile::Close(f);
+
+    struct Case { const char* what; int stream; int entry; int before; int size; bool ok; };
+    const Case cases[] = {
+        {"the largest record", 12000, 10000, 3, CAniReader::RECORD_MAX, true},
+        {"larger than the largest", 12000, 10000, 3, CAniReader::RECORD_MAX + 1, false},
+        {"ends at the entry's end", 12000, 10000, 9990, 10, true},
+        {"crosses the entry's end", 12000, 10000, 9991, 10, false},
+        {"crosses the stream's end", 6000, 10000, 5995, 10, false},
+        {"a negative size", 12000, 10000, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        LZMAFile* g = animtest::OpenWritten(Bytes(c.stream), "records.bin");
+        ASSERT_NE(g, nullptr);
+        CAniReader r(g, c.entry);
+        ASSERT_TRUE(r.Skip(c.before)) << c.what;
+        const uint8_t* p = r.Record(c.size);
+        EXPECT_EQ(p != nullptr, c.ok) << c.what;
+        EXPECT_EQ(r.Failed(), !c.ok) << c.what;
+        if (p) {
+            EXPECT_EQ(p[0], ByteAt(c.before)) << c.what;
+            EXPECT_EQ(p[c.size - 1], ByteAt(c.before + c.size - 1)) << c.what;
+        }
+        LZMAFile::Close(g);
+    }
+}

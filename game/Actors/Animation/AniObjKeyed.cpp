@@ -110,17 +110,25 @@ int CAniObjKeyed::ReadFaces(CAniReader& rd, ANIOBJ_MESHES& m, int nf, const s16*
         return -785;
     int slot = 0;
     for (int i = 0; i < nf; ++i) {
+        const u8* r = rd.Record(fileBytes);
+        if (!r)
+            return ERR_BAD_DATA;
         s16* f = m.faceData + (long)m.faceSize * slot;
         for (int c = 0; c < 4; ++c)
-            f[c] = (s16)rd.S16();
-        if (extra)
-            f[4] = (s16)rd.S16();
-        if (uv)
+            f[c] = (s16)CAniReader::S16At(r + 2 * c);
+        r += 8;
+        if (extra) {
+            f[4] = (s16)CAniReader::S16At(r);
+            r += 2;
+        }
+        if (uv) {
             for (int c = 0; c < 6; ++c)
-                f[m.uvOffset + c] = (s16)rd.S16();
+                f[m.uvOffset + c] = (s16)CAniReader::S16At(r + 2 * c);
+            r += 12;
+        }
         if (vc)
             for (int c = 0; c < 3; ++c)
-                f[m.vcOffset + c] = (s16)RGB888TO555(rd.U32());
+                f[m.vcOffset + c] = (s16)RGB888TO555(CAniReader::U32At(r + 4 * c));
         if (f[0] < 0 || f[0] >= m.nv || f[1] < 0 || f[1] >= m.nv || f[2] < 0 || f[2] >= m.nv)
             return ERR_BAD_DATA;
         bool drop = false;
@@ -277,15 +285,17 @@ void CAniObjKeyed::SetMeshCounts(ANIOBJ_MESHES& m, const s16* h)
 
 void CAniObjKeyed::ReadRootKey(CAniReader& rd, ANIOBJ_PIVOT& p)
 {
-    s16 v[9]; // the time (two values, unused), then x, y, z, qx, qy, qz, qw
-    rd.S16s(v, 9);
-    p.x = v[2];
-    p.y = v[3];
-    p.z = v[4];
-    p.qx = v[5];
-    p.qy = v[6];
-    p.qz = v[7];
-    p.qw = v[8];
+    // The time (4 bytes, unused), then x, y, z, qx, qy, qz, qw.
+    const u8* r = rd.Record(ROOT_KEY_BYTES);
+    if (!r)
+        return;
+    p.x = (s16)CAniReader::S16At(r + 4);
+    p.y = (s16)CAniReader::S16At(r + 6);
+    p.z = (s16)CAniReader::S16At(r + 8);
+    p.qx = (s16)CAniReader::S16At(r + 10);
+    p.qy = (s16)CAniReader::S16At(r + 12);
+    p.qz = (s16)CAniReader::S16At(r + 14);
+    p.qw = (s16)CAniReader::S16At(r + 16);
 }
 
 void CAniObjKeyed::ReadAnimationSpan(CAniReader& rd, ANIMATION& an)

@@ -42,6 +42,7 @@ protected:
     // The mesh counts and feature bits of a mesh header (nv, nf, nFrames, aKeys,
     // aTracks, -, uvTracks, -, vcTracks, nuph, noph, features).
     static void SetMeshCounts(ANIOBJ_MESHES& m, const s16* h);
+    enum { ROOT_KEY_BYTES = 18 };
     // One root key record: its time (unused), position and rotation.
     static void ReadRootKey(CAniReader& rd, ANIOBJ_PIVOT& p);
     // An animation record's time span and root key span.

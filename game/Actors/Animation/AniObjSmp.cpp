@@ -143,12 +143,18 @@ int CAniObjSmp::ReadHeaderAndKeys(CAniReader& rd, const u16* aniStatus, int aniS
         return ERR_NO_PIVOTS;
     r.nFrames = (s16)kept;
     int next = 0;
-    for (int k = 0; k < K; ++k) {
-        if (!bSpecial || !keepKey.p[k]) {
-            rd.Skip(18);
+    for (int k = 0; k < K;) {
+        // A run of keys that are not kept is passed over at once.
+        int skipped = 0;
+        while (k + skipped < K && (!bSpecial || !keepKey.p[k + skipped]))
+            ++skipped;
+        if (skipped) {
+            rd.Skip(ROOT_KEY_BYTES * skipped);
+            k += skipped;
             continue;
         }
         ReadRootKey(rd, r.pPivot[next++]);
+        ++k;
     }
     return rd.Failed() ? ERR_BAD_DATA : 0;
 }
@@ -216,8 +222,13 @@ int CAniObjSmp::ReadRigid(CAniReader& rd, ANIOBJ_MESHES& m, int index)
     if (!m.frmData)
         return ERR_NO_FRAME_DATA;
     s16* v = m.frmData + ANIOBJ_MESHES::RIGID_VERTICES;
-    for (int k = 0; k < 3 * m.nv; ++k)
-        v[k] = (s16)rd.S16();
+    for (int k = 0; k < m.nv; ++k) {
+        const u8* rec = rd.Record(6);
+        if (!rec)
+            return ERR_BAD_DATA;
+        for (int c = 0; c < 3; ++c)
+            v[3 * k + c] = (s16)CAniReader::S16At(rec + 2 * c);
+    }
     m.frmData[ANIOBJ_MESHES::RIGID_PARENT_KIND] = (s16)rd.S16();
     if (m.frmData[ANIOBJ_MESHES::RIGID_PARENT_KIND] >= 0)
         m.frmData[ANIOBJ_MESHES::RIGID_PARENT_INDEX] = (s16)rd.S16();
@@ -288,9 +299,12 @@ int CAniObjSmp::ReadSkinned(CAniReader& rd, ANIOBJ_MESHES& m, int linkTotal, con
         used += count;
         m.frmData[pos++] = (s16)count;
         for (int l = 0; l < count; ++l) {
+            const u8* rec = rd.Record(10);
+            if (!rec)
+                return ERR_BAD_DATA;
             s16* link = m.frmData + pos;
             for (int c = 0; c < 5; ++c)
-                link[c] = (s16)rd.S16();
+                link[c] = (s16)CAniReader::S16At(rec + 2 * c);
             if (link[0] < 0 || link[0] >= B)
                 return ERR_BAD_DATA;
             pos += 5;
@@ -427,6 +441,9 @@ int CAniObjSmp::ReadKeyBlocks(CAniReader& rd)
     return 0;
 }
 
+// A frame's bone keys and full keys come as one record.
+static_assert(4 * (CAniMgr::MAX_BONES - 1) + 4 * 31 <= CAniReader::RECORD_MAX, "a key frame fits in a record");
+
 int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, u32* block)
 {
     if (an.fCount <= 0)
@@ -462,8 +479,14 @@ int CAniObjSmp::ReadKeyBlock(CAniReader& rd, ANIMATION& an, u32* block)
             flags[f] = flag;
             offsets[f] = (u32)pos;
         }
-        if (!(block ? rd.Read(keys + pos, bytes) : rd.Skip(bytes)))
+        if (block) {
+            const u8* frame = rd.Record(bytes);
+            if (!frame)
+                return ERR_BAD_DATA;
+            std::memcpy(keys + pos, frame, (size_t)bytes);
+        } else if (!rd.Skip(bytes)) {
             return ERR_BAD_DATA;
+        }
         pos += bytes;
     }
     // The pool is not zero-filled: the room the keys did not use is cleared here.

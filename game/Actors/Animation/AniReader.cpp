@@ -60,21 +60,31 @@ bool CAniReader::Read(void* out, int size)
     return true;
 }
 
-bool CAniReader::S16s(s16* out, int n)
+const u8* CAniReader::Fetch(int size)
 {
-    enum { CHUNK = 32 };
-    u8 b[2 * CHUNK];
-    for (int done = 0; done < n; done += CHUNK) {
-        const int c = n - done < CHUNK ? n - done : CHUNK;
-        if (!Read(b, 2 * c)) {
-            for (int i = 0; i < n; ++i)
-                out[i] = 0;
-            return false;
-        }
-        for (int i = 0; i < c; ++i)
-            out[done + i] = (s16)(b[2 * i] | (b[2 * i + 1] << 8));
+    if (m_bFailed || size < 0 || size > AHEAD_SIZE || size > Remaining()) {
+        m_bFailed = true;
+        return nullptr;
     }
-    return true;
+    const int have = m_nAheadLen - m_nAheadPos;
+    std::memmove(m_ahead, m_ahead + m_nAheadPos, (size_t)have);
+    m_nAheadPos = 0;
+    m_nAheadLen = have;
+    // The stream stands at the entry's bytes that follow the look-ahead's.
+    long want = Remaining() - have;
+    const long streamLeft = (long)m_pFile->GetLength() - m_pFile->ftell();
+    if (want > streamLeft)
+        want = streamLeft;
+    if (want > AHEAD_SIZE - have)
+        want = AHEAD_SIZE - have;
+    if (have + want < size || (want > 0 && m_pFile->read(m_ahead + have, (unsigned)want) != 0)) {
+        m_bFailed = true;
+        return nullptr;
+    }
+    m_nAheadLen = have + (int)want;
+    m_nAheadPos = size;
+    m_nPos += size;
+    return m_ahead;
 }
 
 bool CAniReader::Skip(int size)

@@ -10,33 +10,49 @@ class LZMAFile;
 
 class CAniReader {
 public:
+    enum { RECORD_MAX = 4096 };
+
     CAniReader(LZMAFile* file, int entrySize)
         : m_pFile(file), m_nSize(entrySize), m_nPos(0), m_bFailed(file == nullptr), m_nAheadPos(0), m_nAheadLen(0)
     {
     }
 
+    // The next `size` bytes (at most RECORD_MAX) in one piece, for a record to be
+    // decoded in place: straight from the look-ahead when it holds them; null once
+    // the reader has failed.
+    const u8* Record(int size)
+    {
+        if (!m_bFailed && (unsigned)size <= (unsigned)(m_nAheadLen - m_nAheadPos)) {
+            const u8* p = m_ahead + m_nAheadPos;
+            m_nAheadPos += size;
+            m_nPos += size;
+            return p;
+        }
+        return Fetch(size);
+    }
+    // Little-endian values of a record.
+    static int S16At(const u8* p) { return (s16)(p[0] | (p[1] << 8)); }
+    static u32 U32At(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24); }
+
     int U8()
     {
-        const u8* p = Take(1);
+        const u8* p = Record(1);
         return p ? p[0] : 0;
     }
     int S8() { return (s8)U8(); }
     int S16() { return (s16)U16(); }
     int U16()
     {
-        const u8* p = Take(2);
+        const u8* p = Record(2);
         return p ? p[0] | (p[1] << 8) : 0;
     }
     s32 S32() { return (s32)U32(); }
     u32 U32()
     {
-        const u8* p = Take(4);
-        return p ? (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24) : 0;
+        const u8* p = Record(4);
+        return p ? U32At(p) : 0;
     }
     bool Read(void* out, int size);
-    // n little-endian s16 values with one read per 32 (the load reads thousands
-    // of small records); all 0 when the entry ends first.
-    bool S16s(s16* out, int n);
     bool Skip(int size);
     // Bytes up to and including a 0 byte.
     bool SkipName();
@@ -48,19 +64,10 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
-    enum { AHEAD_SIZE = 4096 };
-    // The next n (at most 4) bytes: straight from the look-ahead when it holds
-    // them, else read into a small scratch; null once the reader has failed.
-    const u8* Take(int n)
-    {
-        if (!m_bFailed && m_nAheadLen - m_nAheadPos >= n) {
-            const u8* p = m_ahead + m_nAheadPos;
-            m_nAheadPos += n;
-            m_nPos += n;
-            return p;
-        }
-        return Read(m_scratch, n) ? m_scratch : nullptr;
-    }
+    enum { AHEAD_SIZE = RECORD_MAX };
+    // Record's slow path: what is left of the look-ahead moves to its front and
+    // the stream's next bytes of the entry follow it.
+    const u8* Fetch(int size);
     // Fills the look-ahead with what the entry and the stream still hold, up to
     // its size: false when that is less than `need` bytes or the stream fails.
     bool Refill(int need);
@@ -71,5 +78,4 @@ private:
     bool m_bFailed;
     int m_nAheadPos, m_nAheadLen;
     u8 m_ahead[AHEAD_SIZE];
-    u8 m_scratch[4];
 };

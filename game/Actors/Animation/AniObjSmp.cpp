@@ -385,12 +385,13 @@ static u32 FlagMask(int nb)
     return nb >= 31 ? 0xFFFFFFFEu : ((1u << (nb + 1)) - 2u);
 }
 
+// Bits set in v, counted in parallel: a frame's flag word often marks many bones.
 static int PopCount(u32 v)
 {
-    int n = 0;
-    for (; v; v &= v - 1)
-        ++n;
-    return n;
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return (int)((v * 0x01010101u) >> 24);
 }
 
 CAniObjSmp::KeyBlockSize CAniObjSmp::KeyBlockBytes(const ANIMATION& an) const

@@ -1,8 +1,9 @@
 // A few released library handles of one kind, kept for the next clip: setting
-// one up (decoder tables, resampling filters) costs far more than reusing it.
-// The game thread and the mixing side both release sounds, so the shelf has a
-// lock of its own. A shelf lives as long as the program; the handles on it at
-// the end are left to the system.
+// one up (a decoder's formats and buffers, a resampling filter) costs far more
+// than reusing it. Clips open and close on the game thread while the mixing side
+// decodes others; the shelf has a lock of its own so that it never depends on
+// which thread releases. A shelf lives as long as the program; the handles on it
+// at the end are left to the system.
 #pragma once
 #include <mutex>
 

@@ -75,11 +75,12 @@ int CActor::LoadMeshes(int aType, int first, int count, bool skipUnloaded)
     ObjectsLibrary* library = pLevel ? pLevel->GetObjectsLibrary() : nullptr;
     if (!library)
         return ERR_NO_OBJECT;
-    const u16 id = (u16)aType;
-    CAniObj* obj = library->GetObjAnim(id);
-    if (!obj && (library->LoadObject(id) != 0 || !(obj = library->GetObjAnim(id))))
+    // One look-up of the object's slot serves the load and both of its parts.
+    const int slot = library->GetObjIndex(aType);
+    CAniObj* obj = library->GetObjAnimIndex(slot);
+    if (!obj && (library->LoadObjectIndex(slot) != 0 || !(obj = library->GetObjAnimIndex(slot))))
         return ERR_NO_OBJECT;
-    CBaseMesh* base = library->GetObjMesh(id);
+    CBaseMesh* base = library->GetObjMeshIndex(slot);
     const int total = obj->GetMeshCount();
     if (count < 0) {
         first = 0;

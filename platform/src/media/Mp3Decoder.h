@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-typedef struct mpg123_handle_struct mpg123_handle;
-
 namespace Platform {
 namespace Media {
+
+struct Mp3Handle;
 
 class Mp3Decoder {
 public:
@@ -24,7 +24,7 @@ public:
 private:
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
-    mpg123_handle* m_handle;
+    Mp3Handle* m_handle; // null while closed
     int m_rate;
     int m_channels;
 };

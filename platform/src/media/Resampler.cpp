@@ -1,6 +1,7 @@
 #include "media/Resampler.h"
 
 #include "media/AudioEngine.h"
+#include "media/SpareHandles.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -13,6 +14,20 @@ extern "C" {
 
 namespace Platform {
 namespace Media {
+namespace {
+
+// A closed conversion, kept with what it converts: the filter of a rate change
+// takes long to build, and the next clip at the same rate and channels reuses it.
+struct SpareContext {
+    SwrContext* context;
+    int format; // AVSampleFormat of the input
+    int channels;
+    int rate;
+};
+// As many as the game's players and PCM outputs hold at once.
+SpareHandles<SpareContext, 8> s_spareContexts;
+
+} // namespace
 
 Resampler::~Resampler()
 {
@@ -24,34 +39,56 @@ bool Resampler::Open(Format format, int channels, int rate)
     Close();
     if ((channels != 1 && channels != 2) || rate <= 0)
         return false;
-    // The channels stay as they are here (a mono source is put on both sides
-    // when taken), so that the conversion never mixes or scales them.
-    AVChannelLayout layout;
-    av_channel_layout_default(&layout, channels);
-    AVSampleFormat in = format == PCM_U8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
-    bool ok = swr_alloc_set_opts2(&m_context, &layout, AV_SAMPLE_FMT_S16, OUTPUT_RATE, &layout, in, rate, 0, nullptr) >= 0
-              && swr_init(m_context) >= 0;
-    av_channel_layout_uninit(&layout);
-    if (!ok) {
-        Close();
-        return false;
+    const AVSampleFormat in = format == PCM_U8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
+    SpareContext spare;
+    auto sameConversion = [&](const SpareContext& c) { return c.format == in && c.channels == channels && c.rate == rate; };
+    if (s_spareContexts.Take(spare, sameConversion)) {
+        m_context = spare.context;
+        if (!Restart())
+            swr_free(&m_context);
+    }
+    if (!m_context) {
+        // The channels stay as they are here (a mono source is put on both sides
+        // when taken), so that the conversion never mixes or scales them.
+        AVChannelLayout layout;
+        av_channel_layout_default(&layout, channels);
+        bool ok = swr_alloc_set_opts2(&m_context, &layout, AV_SAMPLE_FMT_S16, OUTPUT_RATE, &layout, in, rate, 0, nullptr) >= 0
+                  && swr_init(m_context) >= 0;
+        av_channel_layout_uninit(&layout);
+        if (!ok) {
+            Close();
+            return false;
+        }
     }
     // Samples are read in host order: a big-endian host would take little-endian
     // input byte-swapped, which this platform's hosts never need.
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "16-bit input is read in host order");
+    m_format = in;
     m_channels = channels;
+    m_rate = rate;
     m_inputFrameBytes = (format == PCM_U8 ? 1 : 2) * channels;
     return true;
 }
 
 void Resampler::Close()
 {
-    swr_free(&m_context);
+    // An open conversion goes to the shelf; one that failed to open is freed.
+    if (m_context && !(m_rate > 0 && s_spareContexts.Keep(SpareContext{m_context, m_format, m_channels, m_rate})))
+        swr_free(&m_context);
+    m_context = nullptr;
+    m_format = 0;
     m_channels = 1;
+    m_rate = 0;
     m_inputFrameBytes = 0;
     m_flushed = false;
     m_queue.clear();
     m_read = 0;
+}
+
+bool Resampler::Restart()
+{
+    swr_close(m_context);
+    return swr_init(m_context) >= 0;
 }
 
 bool Resampler::Convert(const uint8_t* data, int frames)
@@ -81,8 +118,7 @@ bool Resampler::Put(const void* data, int frames)
         return true;
     if (m_flushed) {
         // The filter was drained: it starts again from silence.
-        swr_close(m_context);
-        if (swr_init(m_context) < 0)
+        if (!Restart())
             return false;
         m_flushed = false;
     }
@@ -101,8 +137,7 @@ void Resampler::Clear()
 {
     if (!m_context)
         return;
-    swr_close(m_context);
-    swr_init(m_context);
+    Restart();
     m_flushed = false;
     m_queue.clear();
     m_read = 0;

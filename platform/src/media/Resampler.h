@@ -44,9 +44,13 @@ private:
     Resampler& operator=(const Resampler&) = delete;
     // Runs the filter on `frames` input frames (null: the end of the input).
     bool Convert(const uint8_t* data, int frames);
+    // The filter back to the state of a fresh one, without building it again.
+    bool Restart();
 
     SwrContext* m_context = nullptr;
+    int m_format = 0;       // AVSampleFormat of the input
     int m_channels = 1;     // of the input, kept until the output's stereo
+    int m_rate = 0;         // of the input; 0 while not open
     int m_inputFrameBytes = 0;
     bool m_flushed = false;
     // Converted frames, signed 16-bit at the output rate with the input's channels;

@@ -1,6 +1,7 @@
 #include "Lib3D/Face.h"
 #include "Game.h"
 #include <cstddef>
+#include <new>
 
 // Each corner must read as one TVxuv.
 static_assert(offsetof(TFace, VxB) - offsetof(TFace, VxA) == sizeof(TVxuv));
@@ -23,6 +24,18 @@ TFace::~TFace()
 {
     if (g_pGame)
         g_pGame->DecrementFace();
+}
+
+void TFace::ConstructArray(TFace* faces, int n)
+{
+    for (int i = 0; i < n; ++i)
+        new (&faces[i]) TFace();
+}
+
+void TFace::DestroyArray(TFace* faces, int n)
+{
+    for (int i = 0; i < n; ++i)
+        faces[i].~TFace();
 }
 
 void TFace::SetVectors(TVertex* array)

@@ -28,6 +28,11 @@ public:
     TFace();
     ~TFace();
 
+    // Constructs n triangles in raw storage, and destroys them again (the storage
+    // stays the caller's): what new[] and delete[] do, without a call per triangle.
+    static void ConstructArray(TFace* faces, int n);
+    static void DestroyArray(TFace* faces, int n);
+
     void SetVectorsIndexes(u16 a, u16 b, u16 c) { iA = a; iB = b; iC = c; }
     void SetVectors(TVertex* array);
     void SetVectorsABC(TVertex* a, TVertex* b, TVertex* c);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Actors/Animation/MorphData.h"
+#include "Game_Mem.h"
 #include "Lib3D/MeshHost.h"
 
 IMeshLevel* g_pMeshLevel = nullptr;
@@ -24,25 +25,72 @@ template <class T> static void FreeArray(T*& p)
     p = nullptr;
 }
 
-// Frees a table of per-group arrays and forgets it.
-template <class T> static void FreeGroupArrays(T**& table, int groups)
+// The parts of a group block (see m_faceGroups).
+struct CBaseMesh::TGroupBlock {
+    TFace** faces;
+    u16* counts;
+    u16* ids;
+    s16* alpha;
+};
+static_assert(sizeof(TFace*) % alignof(TFace) == 0 && alignof(TFace) <= alignof(TFace*),
+              "the triangles follow the table aligned");
+static_assert(sizeof(TFace) % alignof(u16) == 0, "the counts follow the triangles aligned");
+
+// The counts are copied; the ids and alpha indices are the caller's to write.
+bool CBaseMesh::NewGroupBlock(int groups, const u16* counts, bool alpha, TGroupBlock& b)
 {
-    for (int g = 0; table && g < groups; ++g)
-        delete[] table[g];
-    FreeArray(table);
+    size_t faces = 0;
+    for (int g = 0; g < groups; ++g)
+        faces += counts[g];
+    const size_t tableBytes = groups * sizeof(TFace*), faceBytes = faces * sizeof(TFace);
+    const size_t u16s = (alpha ? 3 : 2) * (size_t)groups;
+    // Every byte is written below or by the caller, but for the triangles' padding.
+    u8* raw = new (kUnfilled) u8[tableBytes + faceBytes + u16s * sizeof(u16)];
+    if (!raw)
+        return false;
+    b.faces = reinterpret_cast<TFace**>(raw);
+    TFace* next = reinterpret_cast<TFace*>(raw + tableBytes);
+    b.counts = reinterpret_cast<u16*>(raw + tableBytes + faceBytes);
+    b.ids = b.counts + groups;
+    b.alpha = alpha ? reinterpret_cast<s16*>(b.ids + groups) : nullptr;
+    TFace::ConstructArray(next, (int)faces);
+    for (int g = 0; g < groups; ++g) {
+        b.faces[g] = counts[g] ? next : nullptr;
+        next += counts[g];
+        b.counts[g] = counts[g];
+    }
+    return true;
+}
+
+void CBaseMesh::DeleteGroupBlock(TFace** table, const u16* counts, int groups)
+{
+    if (!table)
+        return;
+    for (int g = 0; g < groups; ++g)
+        TFace::DestroyArray(table[g], counts[g]);
+    delete[] reinterpret_cast<u8*>(table);
+}
+
+void CBaseMesh::SetGroups(const TGroupBlock& b, int groups)
+{
+    m_faceGroups = b.faces;
+    m_nbGroupFaces = b.counts;
+    m_nbGroupTexIds = b.ids;
+    m_alphaGroups = b.alpha;
+    m_nbGroups = (u8)groups;
 }
 
 void CBaseMesh::FreeGroups()
 {
-    FreeGroupArrays(m_faceGroups, m_nbGroups);
-    FreeGroupArrays(m_OGL_Vtx_IDXS, m_nbGroups);
-    FreeArray(m_OGL_Vtx_NUM_IDXS);
-    FreeArray(m_nbGroupFaces);
-    FreeArray(m_nbGroupTexIds);
+    DeleteGroupBlock(m_faceGroups, m_nbGroupFaces, m_nbGroups);
+    m_faceGroups = nullptr;
+    m_nbGroupFaces = nullptr;
+    m_nbGroupTexIds = nullptr;
+    m_alphaGroups = nullptr;
+    FreeIndexLists();
     FreeArray(m_grpMinX);
     FreeArray(m_grpMaxX);
     FreeArray(m_groupMappings);
-    FreeArray(m_alphaGroups);
 }
 
 CBaseMesh::~CBaseMesh()
@@ -61,16 +109,15 @@ bool CBaseMesh::init(int nv, unsigned char texGroups, unsigned short* facesForGr
 {
     if (!facesForGroups || !texIdGroups || nv < 0 || nv > 0xFFFF)
         return false;
-    m_nbGroups = texGroups;
     if (texGroups) {
-        m_nbGroupFaces = new u16[texGroups];
-        m_nbGroupTexIds = new u16[texGroups];
-        if (!m_nbGroupFaces || !m_nbGroupTexIds)
+        TGroupBlock b;
+        if (!NewGroupBlock(texGroups, facesForGroups, (meshFlags & FLAG_ALPHA_TRACKS) != 0, b))
             return false;
-        for (int g = 0; g < texGroups; ++g) {
-            m_nbGroupFaces[g] = facesForGroups[g];
-            m_nbGroupTexIds[g] = texIdGroups[g];
-        }
+        for (int g = 0; g < texGroups; ++g)
+            b.ids[g] = texIdGroups[g];
+        for (int g = 0; b.alpha && g < texGroups; ++g)
+            b.alpha[g] = -1;
+        SetGroups(b, texGroups);
     }
     m_baseFlags = meshFlags;
     m_nbVertex = (u16)nv;
@@ -84,22 +131,6 @@ bool CBaseMesh::init(int nv, unsigned char texGroups, unsigned short* facesForGr
         m_vertexP = g_pMeshLevel ? g_pMeshLevel->GetGlobalVertexList() : nullptr;
     }
     m_baseFlags |= FLAG_VCOLOR;
-    if (texGroups) {
-        m_faceGroups = new TFace*[texGroups]();
-        if (!m_faceGroups)
-            return false;
-        for (int g = 0; g < texGroups; ++g)
-            if (m_nbGroupFaces[g] && !(m_faceGroups[g] = new TFace[m_nbGroupFaces[g]]))
-                return false;
-    }
-    m_alphaGroups = nullptr;
-    if ((meshFlags & FLAG_ALPHA_TRACKS) && texGroups) {
-        m_alphaGroups = new s16[texGroups];
-        if (!m_alphaGroups)
-            return false;
-        for (int g = 0; g < texGroups; ++g)
-            m_alphaGroups[g] = -1;
-    }
     return true;
 }
 
@@ -187,6 +218,25 @@ int CBaseMesh::CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp
     return count;
 }
 
+// The slabs with a corner of the triangle strictly inside, each once; returns
+// how many. Slab s runs from minX + s * W to minX + (s + 1) * W, for s below K.
+static int FaceSlabs(const TFace& f, const s16* frame, int nv, int minX, int W, int K, int slabs[3])
+{
+    const u16 idx[3] = {f.iA, f.iB, f.iC};
+    int n = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (idx[c] >= nv)
+            continue;
+        const int d = frame[3 * idx[c]] - minX;
+        if (d <= 0 || d % W == 0 || d / W >= K)
+            continue;
+        const int s = d / W;
+        if ((n < 1 || slabs[0] != s) && (n < 2 || slabs[1] != s))
+            slabs[n++] = s;
+    }
+    return n;
+}
+
 void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
 {
     const int E = m_nMaxX - m_nMinX;
@@ -194,54 +244,54 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
     if (K < 1 || m_nbGroups == 0)
         return;
     const int W = E / K;
+    int nv = 0;
+    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
+    // The triangles of each group per slab, then the new group of each (group, slab).
+    u16 counts[MAX_GROUPS][MAX_SLABS] = {};
+    int slabs[3];
+    for (int g = 0; frame && g < m_nbGroups; ++g)
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k)
+            for (int n = FaceSlabs(m_faceGroups[g][k], frame, nv, m_nMinX, W, K, slabs); n-- > 0;)
+                ++counts[g][slabs[n]];
+    u16 newCounts[MAX_GROUPS];
     int newCount = 0;
     for (int g = 0; g < m_nbGroups; ++g)
         for (int s = 0; s < K; ++s)
-            if (CountFacesInRange(pMorphData, meshIdx, g, m_nMinX + s * W, m_nMinX + (s + 1) * W, nullptr, nullptr,
-                                  nullptr) > 0)
-                ++newCount;
-    if (newCount > MAX_GROUPS)
-        return; // the group count is 8 bits: keep the mesh whole
-    TFace** faces = new TFace*[newCount ? newCount : 1]();
-    u16* counts = new u16[newCount ? newCount : 1];
-    u16* ids = new u16[newCount ? newCount : 1];
-    int* minX = new int[newCount ? newCount : 1];
-    int* maxX = new int[newCount ? newCount : 1];
-    bool ok = faces && counts && ids && minX && maxX;
-    int n = 0;
-    for (int g = 0; ok && g < m_nbGroups; ++g)
-        for (int s = 0; ok && s < K; ++s) {
-            const int lo = m_nMinX + s * W, hi = m_nMinX + (s + 1) * W;
-            const int c = CountFacesInRange(pMorphData, meshIdx, g, lo, hi, nullptr, nullptr, nullptr);
-            if (c == 0)
-                continue;
-            faces[n] = new TFace[c];
-            if (!faces[n]) {
-                ok = false;
-                break;
+            if (counts[g][s]) {
+                if (newCount == MAX_GROUPS)
+                    return; // the group count is 8 bits: keep the mesh whole
+                newCounts[newCount++] = counts[g][s];
             }
-            CountFacesInRange(pMorphData, meshIdx, g, lo, hi, faces[n], nullptr, nullptr);
-            counts[n] = (u16)c;
-            ids[n] = m_nbGroupTexIds[g];
-            minX[n] = lo;
-            maxX[n] = hi;
-            ++n;
-        }
-    if (!ok) {
-        FreeGroupArrays(faces, n);
-        FreeArray(counts);
-        FreeArray(ids);
-        FreeArray(minX);
-        FreeArray(maxX);
+    TGroupBlock b;
+    int* minX = new (kUnfilled) int[newCount ? newCount : 1];
+    int* maxX = new (kUnfilled) int[newCount ? newCount : 1];
+    if (!minX || !maxX || !NewGroupBlock(newCount, newCounts, false, b)) {
+        delete[] minX;
+        delete[] maxX;
         return;
     }
+    for (int g = 0, n = 0; g < m_nbGroups; ++g)
+        for (int s = 0; s < K; ++s)
+            if (counts[g][s]) {
+                b.ids[n] = m_nbGroupTexIds[g];
+                minX[n] = m_nMinX + s * W;
+                maxX[n] = m_nMinX + (s + 1) * W;
+                counts[g][s] = (u16)n++; // now the new group, whose triangles are copied next
+            }
+    u16 filled[MAX_GROUPS] = {};
+    for (int g = 0; frame && g < m_nbGroups; ++g)
+        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
+            const TFace& f = m_faceGroups[g][k];
+            for (int n = FaceSlabs(f, frame, nv, m_nMinX, W, K, slabs); n-- > 0;) {
+                const int to = counts[g][slabs[n]];
+                b.faces[to][filled[to]++] = f;
+            }
+        }
+    const int groups = newCount;
     FreeGroups();
-    m_faceGroups = faces;
-    m_nbGroupFaces = counts;
-    m_nbGroupTexIds = ids;
+    SetGroups(b, groups);
     m_grpMinX = minX;
     m_grpMaxX = maxX;
-    m_nbGroups = (u8)n;
 }
 
 s16 CMesh::s_vtx[MESH_SCRATCH_SIZE * 3];
@@ -389,25 +439,50 @@ bool CBaseMesh::MarkListsFailed()
     return false;
 }
 
+bool CBaseMesh::NewIndexLists()
+{
+    size_t indices = 0;
+    for (int g = 0; g < m_nbGroups; ++g)
+        indices += 3 * (size_t)m_nbGroupFaces[g];
+    // The lists are written as they are built, the rest here.
+    u8* raw = new (kUnfilled) u8[m_nbGroups * (sizeof(u16*) + sizeof(u16)) + indices * sizeof(u16)];
+    if (!raw)
+        return false;
+    m_OGL_Vtx_IDXS = reinterpret_cast<u16**>(raw);
+    m_OGL_Vtx_NUM_IDXS = reinterpret_cast<u16*>(m_OGL_Vtx_IDXS + m_nbGroups);
+    u16* next = m_OGL_Vtx_NUM_IDXS + m_nbGroups;
+    for (int g = 0; g < m_nbGroups; ++g) {
+        m_OGL_Vtx_IDXS[g] = next;
+        m_OGL_Vtx_NUM_IDXS[g] = 0;
+        next += 3 * m_nbGroupFaces[g];
+    }
+    return true;
+}
+
+void CBaseMesh::FreeIndexLists()
+{
+    delete[] reinterpret_cast<u8*>(m_OGL_Vtx_IDXS);
+    m_OGL_Vtx_IDXS = nullptr;
+    m_OGL_Vtx_NUM_IDXS = nullptr;
+}
+
 bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
 {
     if (DeleteOldBuffers) {
-        for (int g = 0; m_OGL_Vtx_IDXS && g < m_nbGroups; ++g)
-            FreeArray(m_OGL_Vtx_IDXS[g]);
+        FreeIndexLists();
         FreeArray(m_OGL_Vtx);
     }
     if (!VerticesUsable() || m_nbGroups == 0)
         return false;
     CMesh::s_num_indices = 0;
     CMesh::s_num_vtx = 0;
-    if (!m_OGL_Vtx_NUM_IDXS && !(m_OGL_Vtx_NUM_IDXS = new u16[m_nbGroups]()))
-        return false;
-    if (!m_OGL_Vtx_IDXS && !(m_OGL_Vtx_IDXS = new u16*[m_nbGroups]()))
+    for (int g = 0; g < m_nbGroups; ++g)
+        if (m_nbGroupFaces[g] * 3 > MESH_SCRATCH_SIZE)
+            return MarkListsFailed();
+    if (!m_OGL_Vtx_IDXS && !NewIndexLists())
         return false;
     const TVertex* v = GetVertexArray();
     for (int g = 0; g < m_nbGroups; ++g) {
-        if (m_nbGroupFaces[g] * 3 > MESH_SCRATCH_SIZE)
-            return MarkListsFailed();
         for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
             const TFace& f = m_faceGroups[g][k];
             const TVertex* corners[3] = {CornerVertex(v, m_nbVertex, f.iB), CornerVertex(v, m_nbVertex, f.iA),
@@ -425,18 +500,13 @@ bool CBaseMesh::CreateOGLVertexes(bool DeleteOldBuffers)
                 CMesh::s_indices[CMesh::s_num_indices++] = (u16)idx;
             }
         }
-        if (!m_OGL_Vtx_IDXS[g]) {
-            m_OGL_Vtx_IDXS[g] = new u16[CMesh::s_num_indices ? CMesh::s_num_indices : 1];
-            if (!m_OGL_Vtx_IDXS[g])
-                return false;
-        }
-        for (int i = 0; i < CMesh::s_num_indices; ++i)
-            m_OGL_Vtx_IDXS[g][i] = CMesh::s_indices[i];
+        memcpy(m_OGL_Vtx_IDXS[g], CMesh::s_indices, CMesh::s_num_indices * sizeof(u16));
         m_OGL_Vtx_NUM_IDXS[g] = (u16)CMesh::s_num_indices;
         CMesh::s_num_indices = 0;
     }
     if (!m_OGL_Vtx) {
-        m_OGL_Vtx = new CGlVertex[CMesh::s_num_vtx ? CMesh::s_num_vtx : 1];
+        // Every byte is written below.
+        m_OGL_Vtx = new (kUnfilled) CGlVertex[CMesh::s_num_vtx ? CMesh::s_num_vtx : 1];
         if (!m_OGL_Vtx)
             return false;
     }

@@ -30,10 +30,16 @@ public:
         FLAG_STATIC = 0x40
     };
     enum { SLAB_MIN_EXTENT = 4000, SLAB_WIDTH = 2000, MAX_GROUPS = 255 };
+    // The most slabs an extent (at most 0xFFFF) makes.
+    enum { MAX_SLABS = 0xFFFF / SLAB_WIDTH };
 
     TVertex* m_vertexB;
     TVertex** m_vertexP;
     u16 m_nbVertex;
+    // The groups' tables and triangles are one block that m_faceGroups starts
+    // and owns: each group's triangle pointer (null for a group without
+    // triangles), the triangles of all groups one group after the other, then
+    // m_nbGroupFaces, m_nbGroupTexIds and, with alpha tracks, m_alphaGroups.
     TFace** m_faceGroups;
     s16* m_alphaGroups;
     u16* m_nbGroupFaces;
@@ -41,6 +47,8 @@ public:
     u8 m_nbGroups;
     u8 m_baseFlags;
     CGlVertex* m_OGL_Vtx;
+    // One block that m_OGL_Vtx_IDXS starts and owns: each group's list pointer,
+    // m_OGL_Vtx_NUM_IDXS, then the lists of all groups one after the other.
     u16** m_OGL_Vtx_IDXS;
     u16* m_OGL_Vtx_NUM_IDXS;
     int* m_grpMinX;
@@ -87,7 +95,15 @@ public:
     int GetMaxZ() const { return m_nMaxZ; }
 
 private:
+    struct TGroupBlock;
+    // Allocates a group block (see m_faceGroups) of `groups` groups of counts[g]
+    // default triangles; false when it cannot be allocated.
+    static bool NewGroupBlock(int groups, const u16* counts, bool alpha, TGroupBlock& b);
+    static void DeleteGroupBlock(TFace** table, const u16* counts, int groups);
+    void SetGroups(const TGroupBlock& b, int groups);
     void FreeGroups();
+    bool NewIndexLists();
+    void FreeIndexLists();
     bool MarkListsFailed();
     // First-frame position table of a morph mesh (s16 x, y, z per vertex), or null.
     static const s16* FirstFrame(OLD_MORPHANI* data, int meshIdx, int* nv);

@@ -3,13 +3,26 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <random>
 #include <tuple>
 #include <vector>
 
 #include "Actors/Animation/MorphData.h"
+#include "Game.h"
 #include "Lib3D/Mesh.h"
 
 namespace {
+
+// A game object for the length of a test, which counts the live triangles.
+struct CountingGame {
+    cGame* game = new cGame();
+    CountingGame() { g_pGame = game; }
+    ~CountingGame()
+    {
+        g_pGame = nullptr;
+        delete game;
+    }
+};
 
 // One face corner: the vertex it names, its texture coordinates and colour.
 struct Corner {
@@ -98,15 +111,18 @@ void CheckLists(const std::vector<std::array<int, 3>>& positions, const Groups& 
     SCOPED_TRACE(what);
     CBaseMesh mesh;
     ASSERT_NO_FATAL_FAILURE(BuildMesh(mesh, positions, groups));
-    ASSERT_TRUE(mesh.CreateOGLVertexes(true));
     const ExpectedLists e = Expect(positions, groups);
-    ASSERT_EQ(CMesh::s_num_vtx, (int)e.vertices.size());
-    for (size_t i = 0; i < e.vertices.size(); ++i)
-        ASSERT_EQ(memcmp(&mesh.m_OGL_Vtx[i], &e.vertices[i], sizeof(CGlVertex)), 0) << "vertex " << i;
-    for (size_t g = 0; g < groups.size(); ++g)
-        EXPECT_EQ(std::vector<u16>(mesh.m_OGL_Vtx_IDXS[g], mesh.m_OGL_Vtx_IDXS[g] + mesh.m_OGL_Vtx_NUM_IDXS[g]),
-                  e.lists[g])
-            << "group " << g;
+    for (const char* build : {"built", "rebuilt"}) {
+        SCOPED_TRACE(build);
+        ASSERT_TRUE(mesh.CreateOGLVertexes(true));
+        ASSERT_EQ(CMesh::s_num_vtx, (int)e.vertices.size());
+        for (size_t i = 0; i < e.vertices.size(); ++i)
+            ASSERT_EQ(memcmp(&mesh.m_OGL_Vtx[i], &e.vertices[i], sizeof(CGlVertex)), 0) << "vertex " << i;
+        for (size_t g = 0; g < groups.size(); ++g)
+            EXPECT_EQ(std::vector<u16>(mesh.m_OGL_Vtx_IDXS[g], mesh.m_OGL_Vtx_IDXS[g] + mesh.m_OGL_Vtx_NUM_IDXS[g]),
+                      e.lists[g])
+                << "group " << g;
+    }
 }
 
 Corner At(u16 vtx, u16 u = 0, u16 v = 0, u8 r = 255, u8 g = 255, u8 b = 255)
@@ -130,6 +146,10 @@ TEST(MeshIndexLists, EqualCornersShareAVertexAndAnyDifferenceSplitsThem)
     };
     const Case cases[] = {
         {"two groups sharing an edge", {{{At(0), At(1), At(2)}}, {{At(2), At(1), At(3)}}}, 4, {{0, 1, 2}, {0, 2, 3}}},
+        {"groups around one without triangles",
+         {{{At(0), At(1), At(2)}}, {}, {{At(2), At(1), At(3)}}, {}},
+         4,
+         {{0, 1, 2}, {}, {0, 2, 3}, {}}},
         {"entries at one position", {{{At(0), At(4), At(1)}, {At(4), At(0), At(1)}}}, 2, {{0, 0, 1, 0, 0, 1}}},
         {"u, v, then swapped u and v",
          {{{At(0, 1, 2), At(0, 1, 0), At(0, 0, 1)}, {At(0, 2, 1), At(0), At(0, 1, 2)}}},
@@ -146,6 +166,7 @@ TEST(MeshIndexLists, EqualCornersShareAVertexAndAnyDifferenceSplitsThem)
         ASSERT_NO_FATAL_FAILURE(BuildMesh(mesh, square, c.groups));
         ASSERT_TRUE(mesh.CreateOGLVertexes(true));
         EXPECT_EQ(CMesh::s_num_vtx, c.vertices);
+        ASSERT_EQ(mesh.GetGroupsNumber(), (int)c.lists.size());
         for (size_t g = 0; g < c.lists.size(); ++g)
             EXPECT_EQ(std::vector<u16>(mesh.m_OGL_Vtx_IDXS[g], mesh.m_OGL_Vtx_IDXS[g] + mesh.m_OGL_Vtx_NUM_IDXS[g]),
                       c.lists[g])
@@ -306,5 +327,148 @@ TEST(MeshSlabs, MoreThan255SlabGroupsKeepTheMeshWhole)
             EXPECT_EQ(mesh.m_grpMinX[254], -32000 + 30 * 2000);
             EXPECT_EQ(mesh.m_nbGroupTexIds[254], 10 + c.fullGroups + 1);
         }
+    }
+}
+
+// Every group gets triangles of its own, all default (none for a group without
+// any), the texture ids given and, with alpha tracks, no track yet; each
+// triangle counts as live from init to the mesh's end.
+TEST(MeshGroups, InitGivesEachGroupItsOwnDefaultTriangles)
+{
+    CountingGame counting;
+    struct Case {
+        const char* what;
+        std::vector<u16> counts;
+        u8 flags;
+    };
+    const Case cases[] = {
+        {"groups around one without triangles, alpha tracks",
+         {3, 0, 2, 0},
+         CBaseMesh::FLAG_OWN_VERTICES | CBaseMesh::FLAG_ALPHA_TRACKS},
+        {"a single group without triangles", {0}, 0},
+        {"no groups", {}, CBaseMesh::FLAG_ALPHA_TRACKS},
+        {"many groups of many triangles", std::vector<u16>(255, 300), CBaseMesh::FLAG_ALPHA_TRACKS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int groups = (int)c.counts.size();
+        u16 counts[CBaseMesh::MAX_GROUPS] = {}, ids[CBaseMesh::MAX_GROUPS] = {};
+        int total = 0;
+        for (int g = 0; g < groups; ++g) {
+            counts[g] = c.counts[g];
+            ids[g] = (u16)(500 + g);
+            total += counts[g];
+        }
+        {
+            CBaseMesh mesh;
+            ASSERT_TRUE(mesh.init(4, (u8)groups, counts, ids, c.flags));
+            EXPECT_EQ(counting.game->m_nbAllocatedFace, total);
+            ASSERT_EQ(mesh.GetGroupsNumber(), groups);
+            ASSERT_EQ(mesh.m_alphaGroups != nullptr, groups > 0 && (c.flags & CBaseMesh::FLAG_ALPHA_TRACKS));
+            for (int g = 0; g < groups; ++g) {
+                ASSERT_EQ(mesh.GetGroupFacesNumber((u16)g), counts[g]);
+                ASSERT_EQ(mesh.GetGroupFacesArray((u16)g) == nullptr, counts[g] == 0) << "group " << g;
+                EXPECT_EQ(mesh.m_nbGroupTexIds[g], ids[g]);
+                if (mesh.m_alphaGroups) {
+                    EXPECT_EQ(mesh.m_alphaGroups[g], -1);
+                }
+                for (int k = 0; k < counts[g]; ++k) {
+                    TFace& f = mesh.GetGroupFacesArray((u16)g)[k];
+                    ASSERT_TRUE(f.m_flag == 0 && !f.next_face && !f.VxA && !f.VxB && !f.VxC && f.m_flag_special == 0)
+                        << "group " << g << " triangle " << k;
+                    ASSERT_TRUE(f.uA == 0 && f.vA == 0 && f.uB == 0 && f.vB == 0 && f.uC == 0 && f.vC == 0);
+                    ASSERT_TRUE(f.rA == 255 && f.gA == 255 && f.bA == 255 && f.lA == 0 && f.rB == 255 &&
+                                f.gB == 255 && f.bB == 255 && f.lB == 0 && f.rC == 255 && f.gC == 255 &&
+                                f.bC == 255 && f.lC == 0);
+                    ASSERT_TRUE(f.iA == 0 && f.iB == 0 && f.iC == 0);
+                    f.uA = (u16)g; // tells whether a later group's triangles overlap this one's
+                    f.vA = (u16)k;
+                }
+            }
+            for (int g = 0; g < groups; ++g)
+                for (int k = 0; k < counts[g]; ++k)
+                    ASSERT_TRUE(mesh.m_faceGroups[g][k].uA == g && mesh.m_faceGroups[g][k].vA == k)
+                        << "group " << g << " triangle " << k;
+        }
+        EXPECT_EQ(counting.game->m_nbAllocatedFace, 0);
+    }
+}
+
+// Slab s of a mesh starts at its box's minimum x plus s widths, for the whole
+// widths the extent holds; each slab of each group takes, in their order, the
+// group's triangles with a corner strictly inside it, so a triangle may land in
+// several slabs or in none. Compared with a plain reading of that rule, over
+// corners on, next to and past the slab ends and indices past the vertices.
+TEST(MeshSlabs, EachSlabTakesTheTrianglesWithACornerInsideInTheirOrder)
+{
+    CountingGame counting;
+    std::mt19937 random(7);
+    struct Case {
+        int minX, maxX;
+    };
+    for (const Case& c : {Case{-2000, 2001}, Case{0, 8500}, Case{-32000, 32000}, Case{-100, 30000}}) {
+        SCOPED_TRACE(testing::Message() << "x from " << c.minX << " to " << c.maxX);
+        const int K = (c.maxX - c.minX) / CBaseMesh::SLAB_WIDTH, W = (c.maxX - c.minX) / K;
+        std::vector<int> xs = {c.minX, c.maxX};
+        for (int s = 0; s <= K; ++s)
+            for (int d : {-1, 0, 1})
+                if (c.minX + s * W + d >= c.minX && c.minX + s * W + d <= c.maxX)
+                    xs.push_back(c.minX + s * W + d);
+        for (int i = 0; i < 40; ++i)
+            xs.push_back(std::uniform_int_distribution<int>(c.minX, c.maxX)(random));
+        OneFrameRecord rec(xs);
+        std::uniform_int_distribution<int> corner(0, (int)xs.size() + 1); // the last two name no vertex
+        std::vector<std::vector<std::array<u16, 3>>> groups(5);
+        groups[0].push_back({0, 1, 0}); // spans the box
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (int k = 0; g != 2 && k < 60; ++k)
+                groups[g].push_back({(u16)corner(random), (u16)corner(random), (u16)corner(random)});
+
+        struct Slab {
+            int id, minX, maxX;
+            std::vector<u16> tags;
+        };
+        std::vector<Slab> expected;
+        u16 tag = 0;
+        std::vector<u16> firstTag;
+        for (const auto& g : groups) {
+            firstTag.push_back(tag);
+            tag = (u16)(tag + g.size());
+        }
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (int s = 0; s < K; ++s) {
+                Slab slab = {(int)(10 + g + 1), c.minX + s * W, c.minX + (s + 1) * W, {}};
+                for (size_t k = 0; k < groups[g].size(); ++k) {
+                    bool inside = false;
+                    for (u16 v : groups[g][k])
+                        inside |= v < xs.size() && xs[v] > slab.minX && xs[v] < slab.maxX;
+                    if (inside)
+                        slab.tags.push_back((u16)(firstTag[g] + k));
+                }
+                if (!slab.tags.empty())
+                    expected.push_back(slab);
+            }
+        ASSERT_LE(expected.size(), (size_t)CBaseMesh::MAX_GROUPS);
+
+        CBaseMesh mesh;
+        ASSERT_NO_FATAL_FAILURE(BuildSlabMesh(mesh, rec, groups));
+        ASSERT_EQ(mesh.GetMinX(), c.minX);
+        ASSERT_EQ(mesh.GetMaxX(), c.maxX);
+        mesh.CreateSmallerGroups(rec.record, 0);
+        ASSERT_NE(mesh.m_grpMinX, nullptr);
+        ASSERT_EQ(mesh.GetGroupsNumber(), (int)expected.size());
+        int total = 0;
+        for (size_t n = 0; n < expected.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "new group " << n);
+            EXPECT_EQ(mesh.m_nbGroupTexIds[n], expected[n].id);
+            EXPECT_EQ(mesh.m_grpMinX[n], expected[n].minX);
+            EXPECT_EQ(mesh.m_grpMaxX[n], expected[n].maxX);
+            std::vector<u16> tags;
+            for (int k = 0; k < mesh.GetGroupFacesNumber((u16)n); ++k)
+                tags.push_back(mesh.GetGroupFacesArray((u16)n)[k].uA);
+            EXPECT_EQ(tags, expected[n].tags);
+            total += mesh.GetGroupFacesNumber((u16)n);
+        }
+        EXPECT_EQ(counting.game->m_nbAllocatedFace, total) << "the old groups' triangles are gone";
     }
 }

@@ -349,8 +349,8 @@ int CAniObjKeyed::BuildBaseMeshes(CBaseMesh* meshes, bool)
             continue;
         if (!groups.Build(m->nf, [&](int k) { return m->Face(k)[3]; }))
             return -2;
-        if (groups.m_nGroups < 2)
-            groups.Single(m->nf);
+        if (groups.m_nGroups == 0)
+            groups.Single(0); // one group of no faces; a single group holds every face already
         const bool alpha = (m->features & ANIOBJ_MESHES::FEAT_ALPHA_TRACKS) && m->aTracks > 0;
         int flags = (m->features & ANIOBJ_MESHES::FEAT_COLOR) ? CBaseMesh::FLAG_VCOLOR : 0;
         if (m->features & ANIOBJ_MESHES::FEAT_VC_TRACKS)

@@ -258,11 +258,15 @@ int CAniObjMA::BuildBaseMeshes(CBaseMesh* meshes, bool)
             return -2;
         if (g_pMeshLevel)
             g_pMeshLevel->SetGlobalVertexMax(m.nv);
+        // A static mesh owns its vertices, which its triangles point at.
+        TVertex* v = isStatic ? bm.GetVertexArray() : nullptr;
         for (int k = 0; k < m.nf; ++k) {
             const OLD_FACE& f = m.face[k];
             const int g = groups.Group(k);
             TFace& face = bm.m_faceGroups[g][groups.NextSlot(g)];
             face.SetVectorsIndexes((u16)f.v2, (u16)f.v1, (u16)f.v3);
+            if (v)
+                face.SetVectors(v);
             face.setUV(f.tu2, f.tv2, f.tu1, f.tv1, f.tu3, f.tv3);
             if (coloured) {
                 face.rA = (u8)f.vc2; face.gA = (u8)(f.vc2 >> 8); face.bA = (u8)(f.vc2 >> 16);
@@ -276,14 +280,10 @@ int CAniObjMA::BuildBaseMeshes(CBaseMesh* meshes, bool)
         // drawing never reads the object's frame data for it again.
         bm.m_baseFlags |= CBaseMesh::FLAG_STATIC;
         const s16* frame = pMorphani->Frame(0, 0);
-        TVertex* v = bm.GetVertexArray();
         for (int k = 0; frame && v && k < m.nv; ++k) {
             const s16* p = frame + 3 * (m.startVtx + k);
             v[k].Init(p[0], p[1], p[2]);
         }
-        for (int g = 0; v && g < bm.m_nbGroups; ++g)
-            for (int k = 0; k < bm.m_nbGroupFaces[g]; ++k)
-                bm.m_faceGroups[g][k].SetVectors(v);
         bm.ComputeBoundingBox(pMorphani, i);
         if (bm.m_nMaxX - bm.m_nMinX > STATIC_SLAB_EXTENT)
             bm.CreateSmallerGroups(pMorphani, i);

@@ -218,50 +218,27 @@ int CBaseMesh::CountFacesInRange(OLD_MORPHANI*& pMorphData, int meshIdx, int Grp
     return count;
 }
 
-// The slabs with a corner of the triangle strictly inside, each once; returns
-// how many. Slab s runs from minX + s * W to minX + (s + 1) * W, for s below K.
-static int FaceSlabs(const TFace& f, const s16* frame, int nv, int minX, int W, int K, int slabs[3])
-{
-    const u16 idx[3] = {f.iA, f.iB, f.iC};
-    int n = 0;
-    for (int c = 0; c < 3; ++c) {
-        if (idx[c] >= nv)
-            continue;
-        const int d = frame[3 * idx[c]] - minX;
-        if (d <= 0 || d % W == 0 || d / W >= K)
-            continue;
-        const int s = d / W;
-        if ((n < 1 || slabs[0] != s) && (n < 2 || slabs[1] != s))
-            slabs[n++] = s;
-    }
-    return n;
-}
-
 void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
 {
     const int E = m_nMaxX - m_nMinX;
     const int K = E / SLAB_WIDTH;
-    if (K < 1 || m_nbGroups == 0)
+    if (K < 1 || K > MAX_SLABS || m_nbGroups == 0)
         return;
     const int W = E / K;
-    int nv = 0;
-    const s16* frame = FirstFrame(pMorphData, meshIdx, &nv);
-    // The triangles of each group per slab, then the new group of each (group, slab).
-    u16 counts[MAX_GROUPS][MAX_SLABS] = {};
-    int slabs[3];
-    for (int g = 0; frame && g < m_nbGroups; ++g)
-        for (int k = 0; k < m_nbGroupFaces[g]; ++k)
-            for (int n = FaceSlabs(m_faceGroups[g][k], frame, nv, m_nMinX, W, K, slabs); n-- > 0;)
-                ++counts[g][slabs[n]];
+    // The triangles of each group in each slab, then those of the new groups.
+    u16 counts[MAX_GROUPS][MAX_SLABS];
     u16 newCounts[MAX_GROUPS];
     int newCount = 0;
     for (int g = 0; g < m_nbGroups; ++g)
-        for (int s = 0; s < K; ++s)
-            if (counts[g][s]) {
-                if (newCount == MAX_GROUPS)
-                    return; // the group count is 8 bits: keep the mesh whole
-                newCounts[newCount++] = counts[g][s];
-            }
+        for (int s = 0; s < K; ++s) {
+            counts[g][s] = (u16)CountFacesInRange(pMorphData, meshIdx, g, m_nMinX + s * W, m_nMinX + (s + 1) * W,
+                                                  nullptr, nullptr, nullptr);
+            if (counts[g][s] == 0)
+                continue;
+            if (newCount == MAX_GROUPS)
+                return; // the group count is 8 bits: keep the mesh whole
+            newCounts[newCount++] = counts[g][s];
+        }
     TGroupBlock b;
     int* minX = new (kUnfilled) int[newCount ? newCount : 1];
     int* maxX = new (kUnfilled) int[newCount ? newCount : 1];
@@ -271,25 +248,18 @@ void CBaseMesh::CreateSmallerGroups(OLD_MORPHANI*& pMorphData, int meshIdx)
         return;
     }
     for (int g = 0, n = 0; g < m_nbGroups; ++g)
-        for (int s = 0; s < K; ++s)
-            if (counts[g][s]) {
-                b.ids[n] = m_nbGroupTexIds[g];
-                minX[n] = m_nMinX + s * W;
-                maxX[n] = m_nMinX + (s + 1) * W;
-                counts[g][s] = (u16)n++; // now the new group, whose triangles are copied next
-            }
-    u16 filled[MAX_GROUPS] = {};
-    for (int g = 0; frame && g < m_nbGroups; ++g)
-        for (int k = 0; k < m_nbGroupFaces[g]; ++k) {
-            const TFace& f = m_faceGroups[g][k];
-            for (int n = FaceSlabs(f, frame, nv, m_nMinX, W, K, slabs); n-- > 0;) {
-                const int to = counts[g][slabs[n]];
-                b.faces[to][filled[to]++] = f;
-            }
+        for (int s = 0; s < K; ++s) {
+            if (counts[g][s] == 0)
+                continue;
+            const int lo = m_nMinX + s * W, hi = m_nMinX + (s + 1) * W;
+            CountFacesInRange(pMorphData, meshIdx, g, lo, hi, b.faces[n], nullptr, nullptr);
+            b.ids[n] = m_nbGroupTexIds[g];
+            minX[n] = lo;
+            maxX[n] = hi;
+            ++n;
         }
-    const int groups = newCount;
     FreeGroups();
-    SetGroups(b, groups);
+    SetGroups(b, newCount);
     m_grpMinX = minX;
     m_grpMaxX = maxX;
 }

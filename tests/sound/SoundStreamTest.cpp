@@ -4,6 +4,7 @@
 #include "SoundRun.h"
 
 #include "ByteWriter.h"
+#include "Game_Mem.h"
 #include "Mp3Writer.h"
 #include "media/SoundStream.h"
 
@@ -116,6 +117,26 @@ TEST_F(ReusedSound, GivesTheSamplesOfAFreshOpen)
     second.insert(second.end(), rest.begin(), rest.end());
     EXPECT_EQ(first, voiceSamples);
     EXPECT_EQ(second, musicSamples);
+}
+
+// Closing more clips than are kept for reuse frees the decoders beyond the kept
+// ones: rounds of twelve clips open at once hold no more memory after the first.
+TEST_F(ReusedSound, ClipsBeyondTheKeptOnesAreFreedWhenTheyClose)
+{
+    auto round = [&] {
+        std::vector<std::unique_ptr<SoundStream>> open;
+        for (int i = 0; i < 12; ++i) {
+            open.emplace_back(new SoundStream());
+            ASSERT_EQ(open.back()->Open((i % 2 ? music : voice).c_str()), SoundStream::OPENED);
+        }
+    };
+    round();
+    const long long held = GetGameHeapStats().inUse;
+    for (int i = 0; i < 3; ++i) {
+        round();
+        EXPECT_EQ(GetGameHeapStats().inUse, held) << "after round " << i + 2;
+    }
+    EXPECT_NEAR(Played(voice).size() / 2, 13230, 2) << "a kept decoder still plays";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <GLES/gl.h>
+#include <climits>
 #include <ctime>
 #include <malloc.h>
 #include <map>
@@ -158,28 +159,37 @@ const char* TimedBaseline(const LoadTrace& trace, const std::vector<unsigned cha
     return uploaded ? nullptr : "an image the load uploaded has a format the replay does not know";
 }
 
+// Keeps what the heap frees for the heap's own reuse. Left to itself, the C
+// library moves its thresholds with the sizes freed, mapping some large blocks
+// apart and giving the heap's top back to the system: then a side of a warm
+// pair now and then takes the driver's texture storage fresh from the system,
+// several times slower, and the pair is warm on one side only.
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
 // Gives the heap's free memory back to the system: the next side then takes
 // every page it touches fresh from the system, as the process's first load does.
 void StartCold() { malloc_trim(0); }
 
-// One load and one bare replay, in the order given, each started at the main
-// menu with the other's textures and buffers freed; cold: each after StartCold.
-// Added to `sum`; null, or what failed.
+// One bare replay, then one load, each started at the main menu with the
+// other's textures and buffers freed; cold: each after StartCold. Added to
+// `sum`; null, or what failed.
 const char* MeasurePair(BenchGame& g, const LoadTrace& trace, const std::vector<unsigned char>& source,
-                        bool loadFirst, bool cold, LoadPairs& sum)
+                        bool cold, LoadPairs& sum)
 {
     const double read = sum.readMs, upload = sum.uploadMs;
-    double load = 0;
-    for (int side = 0; side < 2; ++side) {
-        if (cold)
-            StartCold();
-        if ((side == 0) == loadFirst) {
-            load = TimedLoad(g, nullptr);
-            if (load < 0)
-                return "the mission does not load";
-        } else if (const char* error = TimedBaseline(trace, source, sum))
-            return error;
-    }
+    if (cold)
+        StartCold();
+    if (const char* error = TimedBaseline(trace, source, sum))
+        return error;
+    if (cold)
+        StartCold();
+    const double load = TimedLoad(g, nullptr);
+    if (load < 0)
+        return "the mission does not load";
     if (sum.pairs >= LoadPairs::MAX_PAIRS)
         return "more pairs than the results can hold";
     sum.ratios[sum.pairs++] = load / (sum.readMs - read + sum.uploadMs - upload);
@@ -202,11 +212,16 @@ void Average(LoadPairs& p)
 // the bare replay of what the first load read and uploaded. Half the pairs are
 // warm (each side on the memory the other has just freed), then half are cold
 // (each side after the heap's free memory went back to the system, so both
-// fault in every page they touch, as the first load does). The order inside a
-// pair swaps from one iteration to the next, so that neither side always goes
-// first.
+// fault in every page they touch, as the first load does). The replay goes
+// first in every pair, the traced load before the first, so that the two sides
+// take turns all along and each always runs right after the other. Either
+// side runs 5 to 15 % slower right after itself than after the other; pairs
+// whose order swapped measured one side after itself and the other after the
+// other, a different side each time, and their ratios fell in two heaps with
+// the middle between them.
 void MeasureLoad(benchmark::State& state, const char* res, int slot)
 {
+    KeepFreedMemory();
     MissionResults& out = g_results.missions[slot];
     BenchGame g(ReturningPlayerHome(), res);
     if (!ReachMainMenu(g, state))
@@ -224,7 +239,7 @@ void MeasureLoad(benchmark::State& state, const char* res, int slot)
         } else {
             // The warm pairs first: a cold pair leaves the heap's memory to fault in anew.
             const bool cold = iteration > (int)(state.max_iterations + 1) / 2;
-            error = MeasurePair(g, trace, source, iteration % 2 == 0, cold, cold ? out.cold : out.warm);
+            error = MeasurePair(g, trace, source, cold, cold ? out.cold : out.warm);
         }
         if (error) {
             state.SkipWithError(error);

@@ -1,5 +1,6 @@
 #include "RigidWorld/RigidWorld.h"
 
+#include "Game_Mem.h"
 #include "RigidWorld/FixedWide.h"
 #include "common/LZMAFile.h"
 
@@ -8,8 +9,13 @@ namespace {
 // Bytes each record of the section takes in the file.
 enum { VERT_BYTES = 12, FACE_BYTES = 13, BOX_BYTES = 30 };
 
-// Reads the section's fields one by one and remembers whether any read failed or would
-// pass the end of the stream.
+// Little-endian fields of a record, sign-extended.
+int S8At(const u8* p) { return static_cast<s8>(p[0]); }
+int S16At(const u8* p) { return static_cast<s16>(u16(p[0] | p[1] << 8)); }
+int S32At(const u8* p) { return static_cast<int>(u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24); }
+
+// Reads the section's counts one by one and its records in batches of whole records, and
+// remembers whether any read failed or would pass the end of the stream.
 class SectionReader {
 public:
     explicit SectionReader(LZMAFile* f) : m_f(f)
@@ -18,40 +24,70 @@ public:
         m_left = left > 0 ? left : 0;
     }
     bool ok() const { return m_ok; }
-    // Does the stream still hold count records of the given size?
-    bool Holds(int count, int bytes) const { return m_ok && int64_t(count) * bytes <= m_left; }
 
-    int Char() { return static_cast<s8>(Get(1)); }
-    int Short() { return static_cast<s16>(Get(2)); }
-    int Int() { return static_cast<int>(Get(4)); }
+    int Short()
+    {
+        u8 b[2];
+        return Fill(b, 2) ? S16At(b) : 0;
+    }
+
+    // Starts count records of the given size; false when the stream cannot hold them.
+    bool BeginRecords(int count, int bytes)
+    {
+        if (!m_ok || int64_t(count) * bytes > m_left)
+            return false;
+        m_records = count;
+        m_bytes = bytes;
+        m_next = m_end = m_batch;
+        return true;
+    }
+    // The next of the records begun, null once they are all read or a read failed.
+    const u8* Record()
+    {
+        if (m_next == m_end) {
+            int take = m_records < BATCH_BYTES / m_bytes ? m_records : BATCH_BYTES / m_bytes;
+            if (take <= 0 || !Fill(m_batch, take * m_bytes))
+                return nullptr;
+            m_records -= take;
+            m_next = m_batch;
+            m_end = m_batch + take * m_bytes;
+        }
+        const u8* record = m_next;
+        m_next += m_bytes;
+        return record;
+    }
 
 private:
-    u32 Get(int n)
+    enum { BATCH_BYTES = 4096 };
+
+    bool Fill(u8* to, int n)
     {
-        u8 b[4] = {0, 0, 0, 0};
-        if (!m_ok || m_left < n || m_f->read(b, n) != 0) {
+        if (!m_ok || m_left < n || m_f->read(to, n) != 0)
             m_ok = false;
-            return 0;
-        }
-        m_left -= n;
-        return u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+        else
+            m_left -= n;
+        return m_ok;
     }
 
     LZMAFile* m_f;
     int64_t m_left = 0;
     bool m_ok = true;
+    int m_records = 0; // records begun but not yet read into the batch
+    int m_bytes = 1;
+    const u8* m_next = nullptr;
+    const u8* m_end = nullptr;
+    u8 m_batch[BATCH_BYTES];
 };
 
 GFIXED Min3(GFIXED a, GFIXED b, GFIXED c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
 GFIXED Max3(GFIXED a, GFIXED b, GFIXED c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
 
-// Unit normal of a triangle: the cross product of v1 - v0 and v2 - v0, normalised with
-// G3DXVec3Normalize, whose 16.16 inverse length leaves long normals a little short.
+// Unit normal of a triangle from c, the cross product of v1 - v0 and v2 - v0, normalised
+// with G3DXVec3Normalize, whose 16.16 inverse length leaves long normals a little short.
 // A cross product beyond 32 bits, which the 32-bit form wrapped, is first shifted down to
 // about unit length, keeping its direction; the inverse is then precise.
-void FaceNormal(RFace& f)
+void SetNormal(RFace& f, fxwide::Vec c)
 {
-    fxwide::Vec c = fxwide::Cross(fxwide::Sub(*f.v1, *f.v0), fxwide::Sub(*f.v2, *f.v0));
     auto beyond = [&c](int64_t limit) {
         return c.x > limit || c.x < -limit || c.y > limit || c.y < -limit || c.z > limit || c.z < -limit;
     };
@@ -107,6 +143,8 @@ void RigidWorld::Release()
 // vertex (1 to nVerts; 0 is refused too, since no query could use such a triangle), every
 // neighbour index is 0 or names a triangle, and triangles and boxes come ordered by
 // their min X.
+// The arrays come unfilled: each record is written whole before anything reads it, and a
+// load that fails half-way releases them unread.
 int RigidWorld::Load(LZMAFile* f)
 {
     Release();
@@ -115,45 +153,51 @@ int RigidWorld::Load(LZMAFile* f)
 
     int nVerts = in.Short();
     if (nVerts > 0) {
-        if (!in.Holds(nVerts, VERT_BYTES))
+        if (!in.BeginRecords(nVerts, VERT_BYTES))
             return Fail(LOAD_DAMAGED);
-        mesh.pVert = new RVert[nVerts];
+        mesh.pVert = new (kUnfilled) RVert[nVerts];
         if (!mesh.pVert)
             return Fail(LOAD_NO_VERTS);
         mesh.nVerts = nVerts;
         for (int i = 0; i < nVerts; i++) {
-            mesh.pVert[i].x = in.Int();
-            mesh.pVert[i].y = in.Int();
-            mesh.pVert[i].z = in.Int();
+            const u8* r = in.Record();
+            if (!r)
+                return Fail(LOAD_DAMAGED);
+            mesh.pVert[i] = {S32At(r), S32At(r + 4), S32At(r + 8)};
         }
     }
 
     int nFaces = in.Short();
     if (nFaces > 0) {
-        if (!in.Holds(nFaces, FACE_BYTES))
+        if (!in.BeginRecords(nFaces, FACE_BYTES))
             return Fail(LOAD_DAMAGED);
-        mesh.pFace = new RFace[nFaces];
+        mesh.pFace = new (kUnfilled) RFace[nFaces];
         if (!mesh.pFace)
             return Fail(LOAD_NO_ARRAYS);
         mesh.nFaces = nFaces;
         GFIXED lastMinX = INT32_MIN;
         for (int i = 0; i < nFaces; i++) {
+            const u8* r = in.Record();
+            if (!r)
+                return Fail(LOAD_DAMAGED);
             RFace& face = mesh.pFace[i];
             RVert** verts[3] = {&face.v0, &face.v1, &face.v2};
             RFace** neighbours[3] = {&face.f0, &face.f1, &face.f2};
             bool valid = true;
             for (RVert** v : verts) {
-                int k = in.Short();
-                valid = valid && k >= 1 && k <= mesh.nVerts;
+                int k = S16At(r);
+                r += 2;
+                valid = valid && k >= 1 && k <= nVerts;
                 *v = valid ? &mesh.pVert[k - 1] : nullptr;
             }
             for (RFace** n : neighbours) {
-                int k = in.Short();
+                int k = S16At(r);
+                r += 2;
                 valid = valid && k >= 0 && k <= nFaces;
                 *n = valid && k > 0 ? &mesh.pFace[k - 1] : nullptr;
             }
-            face.id = in.Char();
-            if (!valid || !in.ok())
+            face.id = S8At(r);
+            if (!valid)
                 return Fail(LOAD_DAMAGED);
             GFIXED minX = Min3(face.v0->x, face.v1->x, face.v2->x);
             if (minX < lastMinX)
@@ -164,23 +208,21 @@ int RigidWorld::Load(LZMAFile* f)
 
     int nBoxes = in.Short();
     if (nBoxes > 0) {
-        if (!in.Holds(nBoxes, BOX_BYTES))
+        if (!in.BeginRecords(nBoxes, BOX_BYTES))
             return Fail(LOAD_DAMAGED);
-        m_pArrayAABOX = new RigidAABOX[nBoxes];
+        m_pArrayAABOX = new (kUnfilled) RigidAABOX[nBoxes];
         if (!m_pArrayAABOX)
             return Fail(LOAD_NO_ARRAYS);
         m_nAABoxes = nBoxes;
         for (int i = 0; i < nBoxes; i++) {
+            const u8* r = in.Record();
+            if (!r)
+                return Fail(LOAD_DAMAGED);
             RigidAABOX& box = m_pArrayAABOX[i];
             // The file's order: all minima, then all maxima.
-            box.bb.minX = in.Int();
-            box.bb.minY = in.Int();
-            box.bb.minZ = in.Int();
-            box.bb.maxX = in.Int();
-            box.bb.maxY = in.Int();
-            box.bb.maxZ = in.Int();
-            for (int& code : box.mat_id_face)
-                code = in.Char();
+            box.bb = {S32At(r), S32At(r + 12), S32At(r + 4), S32At(r + 16), S32At(r + 8), S32At(r + 20)};
+            for (int k = 0; k < 6; k++)
+                box.mat_id_face[k] = S8At(r + 24 + k);
             box.mat_id = box.mat_id_face[0];
             if (i > 0 && box.bb.minX < m_pArrayAABOX[i - 1].bb.minX)
                 return Fail(LOAD_DAMAGED);
@@ -209,10 +251,10 @@ int RigidWorld::Init()
                 Max3(a.y, b.y, c.y), Min3(a.z, b.z, c.z), Max3(a.z, b.z, c.z)};
         if (int64_t(f.bb.maxX) - f.bb.minX > m_maxFaceWidthX)
             m_maxFaceWidthX = int64_t(f.bb.maxX) - f.bb.minX;
-        int64_t turn = fxwide::Mul(int64_t(b.x) - a.x, int64_t(c.y) - a.y) -
-                       fxwide::Mul(int64_t(c.x) - a.x, int64_t(b.y) - a.y);
-        f.sign = turn > 0 ? 1 : -1;
-        FaceNormal(f);
+        fxwide::Vec cross = fxwide::Cross(fxwide::Sub(b, a), fxwide::Sub(c, a));
+        // Its z is the turn seen from above: positive when counter-clockwise.
+        f.sign = cross.z > 0 ? 1 : -1;
+        SetNormal(f, cross);
         raiseTop(f.bb);
     }
     for (int i = 0; i < m_nAABoxes; i++)

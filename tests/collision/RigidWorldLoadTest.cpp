@@ -1,6 +1,7 @@
 // Loading the collision section: what the world holds afterwards, the sections it
 // refuses, switching boxes off and on, and the ordered list of dynamic boxes.
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
 
@@ -212,6 +213,113 @@ TEST(RigidWorldLoad, CountsBeyondTheBytesLeftAreRefusedBeforeAllocating)
     for (size_t cut = 1; cut < good.size(); cut++) {
         RigidWorld w;
         EXPECT_EQ(LoadBytes(w, Bytes(good.begin(), good.begin() + cut)), RigidWorld::LOAD_DAMAGED) << cut;
+    }
+}
+
+// Records come in batches of a few KB: a 20 x 20 m patch of ground (1600 vertices, 800
+// triangles) and 300 boxes span several batches of each kind, records straddling no
+// batch boundary.
+CollisionWorldData ManyRecordsWorld()
+{
+    CollisionWorldData data;
+    for (int x = 0; x < 20; x++)
+        for (int y = 0; y < 20; y++)
+            AddGround(data, x, y, x + 1, y + 1, (x * 7 + y * 3) % 5 * 0.25 - 0.5);
+    for (int i = 0; i < 300; i++)
+        data.boxes.push_back(FileBox(Box(i * 0.5, i * 0.5 + 1, -i, i, i % 7 - 3.5, 4),
+                                     {int8_t(i), int8_t(-i), int8_t(i * 3), 1, -128, 127}));
+    datakit::LinkCollisionNeighbours(data);
+    datakit::SortCollisionWorld(data);
+    for (size_t i = 0; i < data.triangles.size(); i++)
+        data.triangles[i].id = int8_t(i * 37);
+    return data;
+}
+
+TEST(RigidWorldLoad, EveryRecordOfALargeSectionLoadsAsWritten)
+{
+    CollisionWorldData data = ManyRecordsWorld();
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "raw");
+        RigidWorld w;
+        int after = -1;
+        Bytes section = datakit::BuildCollisionSection(data);
+        ASSERT_EQ(LoadBytes(w, section, compressed, 0, &after), RigidWorld::LOAD_OK);
+        EXPECT_EQ(after, int(section.size()));
+        const MESH& mesh = w.m_static_world.shape;
+        ASSERT_EQ(mesh.nVerts, int(data.vertices.size()));
+        for (int i = 0; i < mesh.nVerts; i++) {
+            const RVert& v = mesh.pVert[i];
+            ASSERT_EQ((std::array<int32_t, 3>{v.x, v.y, v.z}), data.vertices[i]) << "vertex " << i;
+        }
+        auto index = [](const auto* p, const auto* first) { return p ? int(p - first) + 1 : 0; };
+        ASSERT_EQ(mesh.nFaces, int(data.triangles.size()));
+        for (int i = 0; i < mesh.nFaces; i++) {
+            const RFace& f = mesh.pFace[i];
+            const datakit::CollisionTriangle& t = data.triangles[i];
+            std::array<int, 7> got = {index(f.v0, mesh.pVert), index(f.v1, mesh.pVert), index(f.v2, mesh.pVert),
+                                      index(f.f0, mesh.pFace), index(f.f1, mesh.pFace), index(f.f2, mesh.pFace),
+                                      f.id};
+            std::array<int, 7> want = {t.verts[0], t.verts[1], t.verts[2], t.neighbours[0], t.neighbours[1],
+                                       t.neighbours[2], t.id};
+            ASSERT_EQ(got, want) << "triangle " << i;
+        }
+        ASSERT_EQ(w.m_nAABoxes, int(data.boxes.size()));
+        for (int i = 0; i < w.m_nAABoxes; i++) {
+            const RigidAABOX& box = w.m_pArrayAABOX[i];
+            const datakit::CollisionBox& b = data.boxes[i];
+            ASSERT_TRUE(SameBox(box.bb, {b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ})) << "box " << i;
+            ASSERT_EQ(std::vector<int>(box.mat_id_face, box.mat_id_face + 6),
+                      std::vector<int>(b.codes.begin(), b.codes.end()))
+                << "box " << i;
+        }
+    }
+}
+
+// A section cut short inside its records is refused, whether the stream's length shows
+// it (raw) or the data ends before the length its header declares (compressed): at and
+// around the ends of batches and of each kind of record.
+TEST(RigidWorldLoad, SectionsCutInsideTheRecordsAreRefused)
+{
+    CollisionWorldData data = ManyRecordsWorld();
+    Bytes good = datakit::BuildCollisionSection(data);
+    datakit::CollisionCountOffsets at = datakit::CollisionCounts(data.vertices.size(), data.triangles.size());
+    const size_t vertBatch = 4096 / 12 * 12, faceBatch = 4096 / 13 * 13;
+    std::vector<size_t> cuts = {at.verts + 2 + 12 * 5 + 3,
+                                at.verts + 2 + vertBatch - 1,
+                                at.verts + 2 + vertBatch,
+                                at.verts + 2 + vertBatch + 1,
+                                at.triangles - 12,
+                                at.triangles + 1,
+                                at.triangles + 2 + faceBatch,
+                                at.triangles + 2 + 2 * faceBatch + 7,
+                                at.boxes - 1,
+                                at.boxes + 2 + 30 * 136,
+                                good.size() - 30,
+                                good.size() - 1};
+    for (size_t cut : cuts) {
+        ASSERT_LT(cut, good.size());
+        Bytes part(good.begin(), good.begin() + cut);
+        RigidWorld raw;
+        EXPECT_EQ(LoadBytes(raw, part), RigidWorld::LOAD_DAMAGED) << "raw, cut at " << cut;
+        ExpectEmpty(raw);
+
+        // The header (properties, dictionary size, u64 decoded size) claims the whole section.
+        Bytes file = datakit::BuildLzmaAlone(part);
+        ASSERT_GT(file.size(), 13u);
+        for (int i = 0; i < 8; i++)
+            file[5 + i] = uint8_t(uint64_t(good.size()) >> (8 * i));
+        GameDirs dirs;
+        std::vector<u8> zone(LZMAFile::TEMP_ZONE_SIZE);
+        LZMAFile::SetTempZone(zone.data());
+        dirs.Put("/Res/world.bin", file);
+        LZMAFile* f = LZMAFile::Open("/Res/world.bin", 0, 0, true);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(int(f->GetLength()), int(good.size()));
+        RigidWorld packed;
+        EXPECT_EQ(packed.Load(f), RigidWorld::LOAD_DAMAGED) << "compressed, cut at " << cut;
+        LZMAFile::Close(f);
+        LZMAFile::SetTempZone(nullptr);
+        ExpectEmpty(packed);
     }
 }
 

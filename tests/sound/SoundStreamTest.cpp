@@ -121,6 +121,9 @@ TEST_F(ReusedSound, GivesTheSamplesOfAFreshOpen)
 
 // Closing more clips than are kept for reuse frees the decoders beyond the kept
 // ones: rounds of twelve clips open at once hold no more memory after the first.
+// Each clip has its resampler too, twelve for a shelf of eight: those beyond the
+// kept ones live in the resampling library's memory, which the game's count does
+// not see, and the sanitizer run's leak check fails the test when one is not freed.
 TEST_F(ReusedSound, ClipsBeyondTheKeptOnesAreFreedWhenTheyClose)
 {
     auto round = [&] {

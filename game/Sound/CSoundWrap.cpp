@@ -23,6 +23,11 @@ void CSoundWrap::SampleFree(int idx)
         loaded[idx] = false;
 }
 
+bool CSoundWrap::SampleLoaded(int idx)
+{
+    return idx >= 0 && idx < NUM_SOUNDS && loaded[idx];
+}
+
 bool CSoundWrap::Init()
 {
     m_bIsResumed = true;

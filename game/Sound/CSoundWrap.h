@@ -10,6 +10,8 @@ public:
 
     void SampleLoad(int idx, char* _ptr, int length);
     void SampleFree(int idx);
+    // The entry of the loaded table for a sound id; false outside the table.
+    static bool SampleLoaded(int idx);
     bool SamplePlaying(int idx) { return false; }
     bool Init();
     void Start() {}

@@ -90,6 +90,32 @@ TEST_F(AppShell, RunsFramesAndShutsDownInOrder)
     EXPECT_FALSE(LogHas("Failed to init game engines!"));
 }
 
+// Cleanup, which the shell's termination does not call, takes the frame timer away
+// and tears the context down: no frame follows, and the run ends by itself.
+TEST_F(AppShell, CleanupStopsTheFramesAndReleasesTheContext)
+{
+    struct Seen {
+        int frames = 0;
+        bool contextBefore = false, contextAfter = true;
+    } seen;
+    Platform::SetFrameHook(
+        [](int frame, void* arg) {
+            Seen* s = static_cast<Seen*>(arg);
+            ++s->frames;
+            if (frame != 1)
+                return;
+            s->contextBefore = eglGetCurrentContext() != EGL_NO_CONTEXT;
+            quorvansDelmar->Cleanup();
+            s->contextAfter = eglGetCurrentContext() != EGL_NO_CONTEXT;
+        },
+        &seen);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(10)));
+    EXPECT_EQ(seen.frames, 2);
+    EXPECT_TRUE(seen.contextBefore);
+    EXPECT_FALSE(seen.contextAfter);
+    EXPECT_TRUE(LogHas("no timer armed and no input left"));
+}
+
 TEST_F(AppShell, EglFailuresAreLoggedAndEndInitialisation)
 {
     using Platform::EglStep;

@@ -1,6 +1,9 @@
 // Language files, pack loading and string ids.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "BarWriter.h"
 #include "GameDirs.h"
 #include "StringPackWriter.h"
@@ -66,6 +69,38 @@ TEST_F(StringManagerTest, StringIds)
         else
             EXPECT_EQ(Text(s), std::u16string(c.text)) << c.id;
     }
+}
+
+// The wanted flags and the debug text, a row each.
+TEST_F(StringManagerTest, PackFlagsAndTheDebugText)
+{
+    struct Row {
+        const char* query;
+        std::function<std::string(StringManager&)> run;
+        std::string answer;
+    } rows[] = {
+        {"PackUsed of a wanted pack", [](StringManager& m) { return std::to_string(m.PackUsed(44)); }, "1"},
+        {"PackUsed of a pack not wanted", [](StringManager& m) { return std::to_string(m.PackUsed(3)); }, "0"},
+        {"PackUsed after UsePack, before the refresh",
+         [](StringManager& m) {
+             m.UsePack(3);
+             return std::to_string(m.PackUsed(3));
+         },
+         "1"},
+        {"PackUsed after FreeAllPack",
+         [](StringManager& m) {
+             m.FreeAllPack();
+             return std::to_string(m.PackUsed(0));
+         },
+         "0"},
+        {"PackUsed outside the packs", [](StringManager& m) { return std::to_string(m.PackUsed(-1) + m.PackUsed(50)); },
+         "0"},
+        {"GetDebugString is the same fixed text for any id",
+         [](StringManager& m) { return std::string(m.GetDebugString(0)) + std::string(m.GetDebugString(123456)); },
+         "!!ERR!!!!ERR!!"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.run(sm), row.answer) << row.query;
 }
 
 TEST_F(StringManagerTest, UnwantedPacksUnloadAndLanguagesSwitch)

@@ -3,12 +3,15 @@
 #include "CFPSCounter.h"
 #include "CProperty.h"
 #include "KeyPadWrapper/CTouchManager.h"
+#include "Sound/SoundManager.h"
 #include "Video/VideoClip.h"
 #include "osp/Base.h"
 #include "platform/Platform.h"
 
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,36 @@ TEST(DebugRegistry, PropertiesStepWithinTheirBoundsAndCategoriesWrap)
     CProperty::ReleaseMemory(); // nothing left: harmless
 }
 
+// The selection stepped backwards and the selected value stepped down, a row each,
+// over speed (category 2, 10 by 5 within 0..12), size (category 3) and height
+// (category 2, 1 by 1 within 0..3), with category 2 current.
+TEST(DebugRegistry, StepsBackwardsStayWithinTheirBoundsAndCategory)
+{
+    struct Row {
+        const char* operation;
+        int selected;
+        std::function<std::vector<int>()> run;
+        std::vector<int> result;
+    } rows[] = {
+        {"PrevProperty(true) wraps back to the last of the category", 0,
+         [] { return std::vector<int>{CProperty::PrevProperty(true)}; }, {2}},
+        {"PrevProperty(false) takes the one before, whatever its category", 2,
+         [] { return std::vector<int>{CProperty::PrevProperty(false)}; }, {1}},
+        {"DecCurrent steps down by the step", 0, [] { return std::vector<int>{CProperty::DecCurrent()}; }, {5}},
+        {"DecCurrent holds at the minimum", 2,
+         [] { return std::vector<int>{CProperty::DecCurrent(), CProperty::DecCurrent()}; }, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        new CProperty(2, "speed", "g_speed", 10, 5, 0, 12);
+        new CProperty(3, "size", "g_size", 4, 1, 0, 8);
+        new CProperty(2, "height", "g_height", 1, 1, 0, 3);
+        CProperty::s_currentCategory = 2;
+        CProperty::s_currentProperty = row.selected;
+        EXPECT_EQ(row.run(), row.result) << row.operation;
+        CProperty::ReleaseMemory();
+    }
+}
+
 TEST(DebugRegistry, DisplayValuesAreNeitherKeptNorFreed)
 {
     new CProperty(0, "lives", "g_lives", 3, 1, 0, 9);
@@ -261,6 +294,77 @@ TEST(GameObject, FreesCleanlyWithoutItsSetUp)
     g_pGame = bare;
     delete bare;
     g_pGame = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The game object's operations that the game leaves to other callers, a row each:
+// the part of the game object each one changes (the exit request, the pending key
+// masks, the master volume) and nothing else.
+TEST_F(GameTest, LesserGameOperationsChangeOnlyWhatTheySay)
+{
+    struct Row {
+        const char* operation;
+        std::function<void(cGame&)> run;
+        std::vector<int> state; // exit request, pending presses, pending releases, sound_master, master volume
+    } rows[] = {
+        {"exitGame asks the shell to exit, whatever its arguments", [](cGame& g) { g.exitGame(false, true); },
+         {1, 0x0B, 0x06, 40, 40}},
+        {"RemoveEffect takes the mask out of the pending presses and releases",
+         [](cGame& g) { g.RemoveEffect(0x02); }, {0, 0x09, 0x04, 40, 40}},
+        {"SetSoundStatus(false) silences the master volume", [](cGame& g) { g.SetSoundStatus(false); },
+         {0, 0x0B, 0x06, 0, 0}},
+        {"SetSoundStatus(true) restores the kept master volume", [](cGame& g) {
+             g.pSoundManager->SetMasterVolume(0);
+             g.sound_master = 40;
+             g.SetSoundStatus(true);
+         },
+         {0, 0x0B, 0x06, 40, 40}},
+        {"SetSoundStatus(true) without one takes the effects volume", [](cGame& g) {
+             g.SetSoundStatus(false);
+             g.SetSoundStatus(true);
+         },
+         {0, 0x0B, 0x06, 70, 70}},
+    };
+    for (const Row& row : rows) {
+        game->m_bExitApp = 0;
+        game->m_tempKeyPressed = 0x0B;
+        game->m_tempKeyReleased = 0x06;
+        game->pSoundManager->SetSfxVolume(70);
+        game->pSoundManager->SetMasterVolume(40);
+        row.run(*game);
+        const std::vector<int> state{game->m_bExitApp, game->m_tempKeyPressed, game->m_tempKeyReleased,
+                                     game->sound_master, game->pSoundManager->m_nMasterVolume};
+        EXPECT_EQ(state, row.state) << row.operation;
+    }
+}
+
+// The game object's empty hooks and fixed answers leave every byte of it as it was.
+TEST_F(GameTest, EmptyGameHooksChangeNothing)
+{
+    std::vector<unsigned char> before(sizeof(cGame)), after(sizeof(cGame));
+    memcpy(before.data(), static_cast<void*>(game), sizeof(cGame));
+    game->CheatMissionComplete();
+    game->CheatMissionFailed();
+    game->CleanupBeforeSoftReset();
+    EXPECT_FALSE(game->IsSoftReset());
+    EXPECT_FALSE(game->UpdateSoftReset());
+    memcpy(after.data(), static_cast<void*>(game), sizeof(cGame));
+    EXPECT_EQ(before, after);
+}
+
+// The temp zone is the one scratch block the game allocates at start-up.
+TEST_F(GameTest, TempZoneIsTheScratchBlock)
+{
+    ASSERT_TRUE(game->AllocBuffers());
+    u8* zone = game->getTempZone();
+    ASSERT_NE(zone, nullptr);
+    zone[0] = 1;
+    zone[TEMP_ZONE_SIZE - 1] = 2; // the whole block is there
+    EXPECT_TRUE(game->AllocBuffers());
+    EXPECT_EQ(game->getTempZone(), zone) << "allocated once";
 }
 
 } // namespace

@@ -154,6 +154,8 @@ TEST(GameMemory, TheDebugEntryPointsWriteAndHoldNothing)
     LogCapture log;
     const GameHeapStats before = GetGameHeapStats();
     debug_out("%d", 1);
+    EXPECT_EQ(GetFreeMem(), 0);
+    EXPECT_EQ(DbgFreeMem("free %d", 1), 0);
     CheckHeap();
     CheckTestBytes();
     PrintMemoryStats();

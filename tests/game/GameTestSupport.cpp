@@ -84,6 +84,12 @@ void RecordingState::OnMouseAction(int id)
     gxMenu::OnMouseAction(id);
 }
 
+void RecordingState::OnMouseDrag(int id, int dx, int dy, int dt)
+{
+    Note("drag " + std::to_string(id) + " " + std::to_string(dx) + "," + std::to_string(dy) + " in " +
+         std::to_string(dt));
+}
+
 void RecordingState::DoAction(int id, int flags)
 {
     Note("do " + std::to_string(id) + " " + std::to_string(flags));

@@ -24,6 +24,7 @@ public:
     void OnMouseEnter(int id, bool pressed) override;
     void OnMouseLeave(int id) override;
     void OnMouseAction(int id) override;
+    void OnMouseDrag(int id, int dx, int dy, int dt) override;
     void DoAction(int id, int flags) override;
 
     void TouchDown(int x, int y) { OnTouchDown(x, y); }

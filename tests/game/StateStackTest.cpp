@@ -3,6 +3,8 @@
 #include "GameStates/GS_Error.h"
 #include "KeyPadWrapper/DeviceKey.h"
 
+#include <functional>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -175,6 +177,55 @@ TEST_F(GameTest, RectangleConventions)
     EXPECT_EQ(state.RectAt(0)->id, 1);
     EXPECT_EQ(state.RectAt(1)->id, 3);
     EXPECT_EQ(state.RectAt(2)->id, 4);
+}
+
+// The rectangle and capture operations that no screen uses, a row each: what a
+// state with three rectangles answers after the operation.
+TEST_F(GameTest, LesserRectangleOperationsDoWhatTheySay)
+{
+    struct Row {
+        const char* operation;
+        std::function<std::vector<std::string>(RecordingState&, std::vector<std::string>&)> run;
+        std::vector<std::string> answers;
+    } rows[] = {
+        {"RemoveAllRectangles empties the list and forgets the last one touched",
+         [](RecordingState& state, std::vector<std::string>&) {
+             state.TouchDown(15, 15);
+             state.RemoveAllRectangles();
+             std::vector<std::string> out;
+             for (int xy : {15, 42, 62})
+                 out.push_back(std::to_string(state.FindRect(xy, xy)->id));
+             out.push_back(state.GetLastRect() ? "last kept" : "no last");
+             int added = 0;
+             for (int id = 10; id < 15; ++id)
+                 added += state.AddRectangle(id, id, id, 1, 1);
+             out.push_back(std::to_string(added) + " added");
+             return out;
+         },
+         {"-1", "-1", "-1", "no last", "4 added"}},
+        {"SetCapture sends drags to its rectangle, measured from the finger at the capture",
+         [](RecordingState& state, std::vector<std::string>& log) {
+             state.SetCapture(3);
+             std::vector<std::string> out{std::to_string(state.GetLastX()) + "," + std::to_string(state.GetLastY())};
+             state.TouchDrag(30, 40);
+             out.push_back(std::to_string(state.GetLastX()) + "," + std::to_string(state.GetLastY()));
+             state.TouchDrag(35, 38);
+             for (const std::string& line : log)
+                 if (line.find("drag") != std::string::npos)
+                     out.push_back(line);
+             return out;
+         },
+         {"0,0", "30,40", "s:drag 3 30,40 in 1", "s:drag 3 5,-2 in 1"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> log;
+        RecordingState state(&log);
+        ASSERT_TRUE(state.CreateRects(4));
+        ASSERT_TRUE(state.AddRectangle(2, 10, 10, 20, 20));
+        ASSERT_TRUE(state.AddRectangle(3, 40, 40, 5, 5));
+        ASSERT_TRUE(state.AddRectangle(4, 60, 60, 5, 5));
+        EXPECT_EQ(row.run(state, log), row.answers) << row.operation;
+    }
 }
 
 TEST_F(GameTest, MenuSelectionSkipsDisabledItemsAndWraps)

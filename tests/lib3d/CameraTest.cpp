@@ -1,4 +1,5 @@
 #include "Lib3D/Camera.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -189,4 +190,114 @@ TEST(Camera, YawTurnsTheViewTheWayItsConventionSays)
     cam.GetMatrix()->TransformVectorxy(&left, &out);
     EXPECT_NEAR(out.x, -800, 2);
     EXPECT_NEAR(out.z, -1600, 2);
+}
+
+namespace {
+
+// A camera at (10, 20, 30) looking level along +y: its right axis is +x, its up
+// axis +z and its backward axis -y.
+CCamera LookingAlongY()
+{
+    CCamera cam;
+    cam.setPos(10, 20, 30, IPARAM::IMMEDIATE, 0);
+    cam.rx.set(1024, IPARAM::IMMEDIATE, 0);
+    cam.updateMatrix();
+    return cam;
+}
+
+// Position, then pitch, roll and yaw, then what the operation returned.
+std::vector<int> Pose(const CCamera& cam, std::initializer_list<int> returned = {})
+{
+    std::vector<int> v{cam.posX(), cam.posY(), cam.posZ(), cam.rotX(), cam.rotY(), cam.rotZ()};
+    v.insert(v.end(), returned);
+    return v;
+}
+
+} // namespace
+
+// The camera's moves that the game camera and the cutscenes leave to other
+// callers, one row each, all immediate: the pose each leaves (and what it returns).
+TEST(Camera, LesserMovesLeaveTheirDefinedPose)
+{
+    const int I = IPARAM::IMMEDIATE;
+    struct Row {
+        const char* move;
+        std::function<std::vector<int>(CCamera&)> run;
+        std::vector<int> pose;
+    } rows[] = {
+        {"move(-50) goes 50 forwards", [=](CCamera& c) { c.move(-50, I, 0); return Pose(c); },
+         {10, 70, 30, 1024, 0, 0}},
+        {"strafe(5) goes right", [=](CCamera& c) { c.strafe(5, I, 0); return Pose(c); }, {15, 20, 30, 1024, 0, 0}},
+        {"updown(7) goes up", [=](CCamera& c) { c.updown(7, I, 0); return Pose(c); }, {10, 20, 37, 1024, 0, 0}},
+        {"updownCompute(7) gives the point above and moves nothing",
+         [](CCamera& c) {
+             Vector3d out;
+             c.updownCompute(7, out);
+             return Pose(c, {out.x, out.y, out.z});
+         },
+         {10, 20, 30, 1024, 0, 0, 10, 20, 37}},
+        {"move_to goes forwards by the distance to the point, level",
+         [=](CCamera& c) { c.move_to(10, 80, 110, I, 0); return Pose(c); }, {10, 120, 30, 1024, 0, 0}},
+        {"setDX, setDY, setDZ add to the position",
+         [=](CCamera& c) {
+             c.setDX(5, I, 0);
+             c.setDY(-3, I, 0);
+             c.setDZ(4, I, 0);
+             return Pose(c);
+         },
+         {15, 17, 34, 1024, 0, 0}},
+        {"rotDY adds to the roll, turn after turn",
+         [=](CCamera& c) {
+             c.rotDY(3000, I, 0);
+             c.rotDY(3000, I, 0);
+             return Pose(c);
+         },
+         {10, 20, 30, 1024, 6000, 0}},
+        {"setRX takes the shorter way", [=](CCamera& c) { c.setRX(5096, I, 0); return Pose(c); },
+         {10, 20, 30, 1000, 0, 0}},
+        {"setRY takes the shorter way", [=](CCamera& c) { c.setRY(4000, I, 0); return Pose(c); },
+         {10, 20, 30, 1024, -96, 0}},
+        {"setPos(Vector3d&) sets all three coordinates",
+         [=](CCamera& c) {
+             Vector3d to(1, -2, 3);
+             c.setPos(to, I, 0);
+             return Pose(c);
+         },
+         {1, -2, 3, 1024, 0, 0}},
+        {"goTo, eased: three quarters of the way, still moving",
+         [](CCamera& c) {
+             Vector3d dest(14, 24, 34), look(0, 0, 0);
+             const int moving = c.goTo(dest, look, 10, 1);
+             return Pose(c, {moving});
+         },
+         {13, 23, 33, 1024, 0, 0, 1}},
+        {"goTo, eased: within a unit it arrives",
+         [](CCamera& c) {
+             Vector3d dest(11, 19, 30), look(0, 0, 0);
+             const int moving = c.goTo(dest, look, 10, 1);
+             return Pose(c, {moving});
+         },
+         {11, 19, 30, 1024, 0, 0, 0}},
+        {"goTo, at a speed: one step towards the point, aiming at the look point",
+         [](CCamera& c) {
+             Vector3d dest(10, 220, 30), look(110, 70, 30);
+             const int moving = c.goTo(dest, look, 50, 0);
+             return Pose(c, {moving});
+         },
+         {10, 70, 30, 1024, 0, -1024, 1}},
+        {"goTo, at a speed: nearer than one step it arrives",
+         [](CCamera& c) {
+             Vector3d dest(10, 40, 30), look(110, 40, 30);
+             const int moving = c.goTo(dest, look, 50, 0);
+             return Pose(c, {moving});
+         },
+         {10, 40, 30, 1024, 0, -1024, 0}},
+        {"computeSQDistToLineSight is the squared distance from the line of sight",
+         [](CCamera& c) { return Pose(c, {c.computeSQDistToLineSight(Vector3d(13, 100, 34))}); },
+         {10, 20, 30, 1024, 0, 0, 25}},
+    };
+    for (const Row& row : rows) {
+        CCamera cam = LookingAlongY();
+        EXPECT_EQ(row.run(cam), row.pose) << row.move;
+    }
 }

@@ -1,6 +1,7 @@
 #include "Lib3D/Matrix.h"
 #include "Lib3D/GX_Math.h"
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -224,4 +225,122 @@ TEST(Matrix, QuaternionFromAnglesTurnsAsTheAxisBuilders)
                 << a[0] << " " << a[1] << " " << a[2] << " entry " << i;
     }
     GetQuaternionMed(nullptr, 1, 2, 3); // nowhere to write: nothing happens
+}
+
+namespace {
+
+// The rotation row by row, then the translation (m03, m13, m23).
+std::vector<int> Cells(const CMatrix44& m)
+{
+    std::vector<int> c = Rotation(m);
+    c.insert(c.end(), {m.m03, m.m13, m.m23});
+    return c;
+}
+
+// A quarter turn about z (x goes to y) placed at (1, 2, 3).
+CMatrix44 QuarterTurnAt123()
+{
+    CMatrix44 m;
+    m.DefRotateZ(1024).setTranslation(1, 2, 3);
+    return m;
+}
+
+} // namespace
+
+// The operations that the drawing code leaves to other callers, one row each: what
+// each gives for a small input.
+TEST(Matrix, LesserOperationsGiveTheirDefinedResults)
+{
+    struct Row {
+        const char* operation;
+        std::function<std::vector<int>()> run;
+        std::vector<int> result;
+    } rows[] = {
+        {"DefScale(s) scales evenly and drops the translation",
+         [] { CMatrix44 m = QuarterTurnAt123(); return Cells(m.DefScale(2048)); },
+         {2048, 0, 0, 0, 2048, 0, 0, 0, 2048, 0, 0, 0}},
+        {"Transpose turns the rotation back and keeps the translation",
+         [] { CMatrix44 m = QuarterTurnAt123(); return Cells(m.Transpose()); },
+         {0, 4096, 0, -4096, 0, 0, 0, 0, 4096, 16, 32, 48}},
+        {"GetProduct is A x B whatever the matrix held",
+         [] {
+             CMatrix44 a = QuarterTurnAt123(), b, m = QuarterTurnAt123();
+             b.DefTranslate(2, 0, 0); // along A's x, which is world y
+             return Cells(m.GetProduct(&a, &b));
+         },
+         {0, -4096, 0, 4096, 0, 0, 0, 0, 4096, 16, 64, 48}},
+        {"setTranslation(Vector3d&) keeps the rotation",
+         [] { CMatrix44 m = QuarterTurnAt123(); Vector3d v(-1, 5, 7); return Cells(m.setTranslation(v)); },
+         {0, -4096, 0, 4096, 0, 0, 0, 0, 4096, -16, 80, 112}},
+        {"setTranslation(short*) keeps the rotation",
+         [] { CMatrix44 m = QuarterTurnAt123(); short v[3] = {4, -5, 6}; return Cells(m.setTranslation(v)); },
+         {0, -4096, 0, 4096, 0, 0, 0, 0, 4096, 64, -80, 96}},
+        {"setQuaternion(short*) reads Q15 and keeps the translation",
+         [] {
+             CMatrix44 m = QuarterTurnAt123();
+             short q[4] = {0, 0, 23170, 23170}; // a quarter turn about z, 32768 / sqrt(2)
+             return Cells(m.setQuaternion(q));
+         },
+         {0, 4095, 0, -4096, 0, 0, 0, 0, 4096, 16, 32, 48}},
+        {"setQuaternion(signed char*) reads Q7 and keeps the translation",
+         [] {
+             CMatrix44 m = QuarterTurnAt123();
+             signed char q[4] = {0, 0, 90, 90}; // near a quarter turn about z in 128ths
+             return Cells(m.setQuaternion(q));
+         },
+         {46, 4050, 0, -4050, 46, 0, 0, 0, 4096, 16, 32, 48}},
+        {"skewZ(45 degrees, along x) shears x by z and flattens z",
+         [] { CMatrix44 m; m.LoadIdentity().setTranslation(1, 2, 3); return Cells(m.skewZ(512, 0)); },
+         {4096, 0, 4096, 0, 4096, 0, 0, 0, 0, 64, 32, 0}},
+        {"skewZ(90 degrees, along y) has slope 0 and only flattens z",
+         [] { CMatrix44 m; m.LoadIdentity().setTranslation(1, 2, 3); return Cells(m.skewZ(1024, 1024)); },
+         {4096, 0, 0, 0, 4096, 0, 0, 0, 0, 16, 32, 0}},
+        {"GetAngles of a turn about x",
+         [] {
+             CMatrix44 m;
+             int ax = -1, ay = -1, az = -1;
+             m.DefRotateX(1024).GetAngles(ax, ay, az);
+             return std::vector<int>{ax, ay, az};
+         },
+         {0, 1024, 1024}},
+        {"GetAngles with m01 at -4096 takes the pole's angles",
+         [] {
+             int ax = -1, ay = -1, az = -1;
+             QuarterTurnAt123().GetAngles(ax, ay, az);
+             return std::vector<int>{ax, ay, az};
+         },
+         {0, 1024, -1024}},
+        {"InvRotateVector turns by the transpose",
+         [] {
+             Vector3d x(4096, 0, 0), out(9, 9, 9);
+             QuarterTurnAt123().InvRotateVector(&x, &out);
+             return std::vector<int>{out.x, out.y, out.z};
+         },
+         {0, -4096, 0}},
+        {"TransformVectorxy/z with a shift read a source with that many fraction bits",
+         [] {
+             Vector3d p(16, 0, 32), out; // (1, 0, 2) with 4 fraction bits
+             const CMatrix44 m = QuarterTurnAt123();
+             m.TransformVectorz(&p, &out, 4);
+             m.TransformVectorxy(&p, &out, 4);
+             return std::vector<int>{out.x, out.y, out.z};
+         },
+         {16, 48, 80}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.run(), row.result) << row.operation;
+}
+
+TEST(MatrixStack, PushingAGivenMatrixCopiesIt)
+{
+    CMatrixStack s;
+    ASSERT_EQ(s.InitMatrixStack(8), 0);
+    CMatrix44* bottom = s.CurrentMatrix();
+    CMatrix44 m = QuarterTurnAt123();
+    CMatrix44* top = s.PushMatrix(&m);
+    EXPECT_NE(top, &m);
+    EXPECT_EQ(s.CurrentMatrix(), top);
+    EXPECT_EQ(Cells(*top), Cells(m));
+    EXPECT_EQ(s.PopMatrix(), bottom);
+    EXPECT_EQ(Cells(*bottom), Cells(CMatrix44().LoadIdentity())) << "the bottom entry is untouched";
 }

@@ -1,5 +1,7 @@
 #include "Lib3D/Vector.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,41 @@ TEST(Vector, ArithmeticShiftsAndTruncatingDivision)
     Vector3d c;
     c.CrossShift(Vector3d(4096, 0, 0), Vector3d(0, 4096, 0));
     EXPECT_EQ(c.z, 4096);
+}
+
+// The members that only some callers use, one row each: the vector (or angles)
+// each gives for a small input.
+TEST(Vector, LesserMembersGiveTheirDefinedResults)
+{
+    struct Row {
+        const char* member;
+        std::function<std::vector<int>()> run;
+        std::vector<int> result;
+    } rows[] = {
+        {"Clamp keeps each component within one unit vector",
+         [] { Vector3d v(5000, -5000, 100); v.Clamp(); return std::vector<int>{v.x, v.y, v.z}; },
+         {4096, -4096, 100}},
+        {"computeDelta adds d turned by the heading and the pitch",
+         [] {
+             Vector3d v(10, 20, 30), d(100, 0, 0);
+             v.computeDelta(d, 1024, 1024); // x becomes y; the level length tips down
+             return std::vector<int>{v.x, v.y, v.z};
+         },
+         {10, 120, -70}},
+        {"computeAngles gives the heading unmasked and the elevation",
+         [] {
+             Vector3d from(1, 2, 3), to(1, -3, 3);
+             int axy = -1, az = -1;
+             from.computeAngles(to, axy, az);
+             return std::vector<int>{axy, az};
+         },
+         {4096, 0}},
+        {"RotateY turns x towards -z, rounding to nearest",
+         [] { Vector3d v(4096, 0, 0); v.RotateY(1024); return std::vector<int>{v.x, v.y, v.z}; },
+         {0, 0, -4096}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.run(), row.result) << row.member;
 }
 
 } // namespace

@@ -127,6 +127,36 @@ TEST_F(Batcher, QueuesAreBounded)
     EXPECT_EQ(ReadPixel(DisplayX(225), DisplayY(225)).r, 0);
 }
 
+// The queue operations that the game's screens leave to the tests, a row each: a
+// green quad and a red rectangle primitive are queued, the operation runs, the
+// queue is drawn.
+TEST_F(Batcher, LesserQueueOperationsDoWhatTheySay)
+{
+    struct Row {
+        const char* operation;
+        void (*run)(Lib3DGL&);
+        int quadsLeft;
+        bool quadDrawn;
+    } rows[] = {
+        {"ClearQuads drops the quads and keeps the primitives", [](Lib3DGL& b) { b.ClearQuads(); }, 0, false},
+        {"Set2DTexture changes nothing", [](Lib3DGL& b) { b.Set2DTexture(7, 3); }, 1, true},
+        {"End2DRendering changes nothing", [](Lib3DGL& b) { b.End2DRendering(); }, 1, true},
+    };
+    for (const Row& row : rows) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_batch.setColor(0xFF00FF00);
+        m_batch.fillRect(100, 50, 40, 30);
+        m_batch.DrawSolidRect(300, 200, 20, 20, (int)0xFFFF0000);
+        row.run(m_batch);
+        EXPECT_EQ(m_batch.m_nNum2DQuads, row.quadsLeft) << row.operation;
+        EXPECT_EQ(m_batch.m_nPrimitives, 1u) << row.operation;
+        EXPECT_EQ(m_batch.m_nColor2D, 0xFF00FF00u) << row.operation;
+        m_batch.Flush2D();
+        EXPECT_EQ(ReadPixel(DisplayX(120), DisplayY(65)).g == 255, row.quadDrawn) << row.operation;
+        EXPECT_EQ(ReadPixel(DisplayX(310), DisplayY(210)).r, 255) << row.operation << ": the rectangle";
+    }
+}
+
 TEST(BatcherWithoutBuffers, QueueingDoesNothing)
 {
     Lib3DGL batch;

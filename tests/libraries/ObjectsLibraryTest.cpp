@@ -166,6 +166,40 @@ TEST_F(ObjectsLibraryTest, MeshesOutliveTheirAnimatedObject)
     }
 }
 
+// The cleaners by id, a row each, on loaded objects 1200 and 5: what each leaves of
+// the animated object, the meshes and the flags of 1200, and that 5 is untouched.
+TEST_F(ObjectsLibraryTest, CleanersByIdFreeTheirParts)
+{
+    struct Row {
+        const char* cleaner;
+        void (*clean)(ObjectsLibrary&);
+        bool animKept, meshKept;
+        int flags;
+    } rows[] = {
+        {"CleanAni frees the animated object only", [](ObjectsLibrary& l) { l.CleanAni(1200); }, false, true, 1},
+        {"CleanMesh frees both and clears the flags", [](ObjectsLibrary& l) { l.CleanMesh(1200); }, false, false, 0},
+        {"an id not in the library changes nothing",
+         [](ObjectsLibrary& l) {
+             l.CleanAni(1201);
+             l.CleanMesh(1201);
+         },
+         true, true, 1},
+    };
+    Init();
+    for (const Row& row : rows) {
+        for (u16 id : {1200, 5}) {
+            ASSERT_EQ(lib.LoadObject(id), 0) << id;
+            lib.SetObjFlags(id, 1);
+        }
+        row.clean(lib);
+        EXPECT_EQ(lib.GetObjAnim(1200) != nullptr, row.animKept) << row.cleaner;
+        EXPECT_EQ(lib.GetObjMesh(1200) != nullptr, row.meshKept) << row.cleaner;
+        EXPECT_EQ(lib.GetObjFlags(1200, 1), row.flags) << row.cleaner;
+        EXPECT_NE(lib.GetObjMesh(5), nullptr) << row.cleaner;
+        EXPECT_EQ(lib.GetObjFlags(5, 1), 1) << row.cleaner;
+    }
+}
+
 TEST_F(ObjectsLibraryTest, CleanUsageFreesByIdClass)
 {
     Init({{0, WriteMorphObject(Model(1, 2))},

@@ -115,6 +115,28 @@ TEST(Math, IsPointInsideTriangle)
     EXPECT_EQ(IsPointInside(0, 0, 100, 0, 0, 100, -1, 5), 0);
 }
 
+// The helpers between points, one row each: the orientations of 16-bit points and
+// the second point-in-triangle test, which answers 1 without testing.
+TEST(Math, PointHelpersGiveTheirDefinedResults)
+{
+    const s16 o[3] = {10, 10, 10};
+    const s16 plusX[3] = {15, 99, 10}, minusZ[3] = {10, 99, 5}, plusY[3] = {10, 19, 10}, minusY[3] = {10, 1, 10},
+              level[3] = {13, 10, 14};
+    struct Row {
+        const char* helper;
+        int result, expected;
+    } rows[] = {
+        {"GetYOrient: heading of x from z, +x", GetYOrient(o, plusX), 1024},
+        {"GetYOrient: heading of x from z, -z", GetYOrient(o, minusZ), 2048},
+        {"GetXOrient: straight along +y", GetXOrient(o, plusY), 1024},
+        {"GetXOrient: straight along -y", GetXOrient(o, minusY), 3072},
+        {"GetXOrient: level, 3-4-5 in x and z", GetXOrient(o, level), 0},
+        {"IsPointInside2: a point far outside", IsPointInside2(0, 0, 100, 0, 0, 100, 500, -500), 1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.result, row.expected) << row.helper;
+}
+
 TEST(Math, InterpolateDStopsOnTarget)
 {
     int v = 0, steps = 0;

@@ -472,3 +472,33 @@ TEST(MeshSlabs, EachSlabTakesTheTrianglesWithACornerInsideInTheirOrder)
         EXPECT_EQ(counting.game->m_nbAllocatedFace, total) << "the old groups' triangles are gone";
     }
 }
+
+namespace {
+
+// The vertex-array handle and the owner bits, a row each: the base mesh's handle
+// is the address of its array pointer, an instance forwards to its base (none
+// without one), and the owner takes the low 12 bits of the flags alone.
+TEST(MeshInstance, VertexArrayHandleAndOwnerBits)
+{
+    CountingGame counting;
+    CBaseMesh base;
+    BuildMesh(base, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+              {{Tri{{0, 0, 0, 255, 255, 255}, {1, 0, 0, 255, 255, 255}, {2, 0, 0, 255, 255, 255}}}});
+    CMesh bound(1), unbound(2);
+    ASSERT_EQ(bound.init(&base), 0);
+    bound.m_meshFlags = 0xABC00123;
+    bound.setMeshOwnerInfo(0xF456);
+    struct Row {
+        const char* query;
+        bool holds;
+    } rows[] = {
+        {"the base mesh's handle leads to its vertex array", **base.GetVertexArrayPointer() == base.GetVertexArray()},
+        {"an instance hands out its base mesh's handle", bound.GetVertexArrayPointer() == base.GetVertexArrayPointer()},
+        {"an instance without a base mesh has none", unbound.GetVertexArrayPointer() == nullptr},
+        {"setMeshOwnerInfo replaces the low 12 bits only", bound.m_meshFlags == 0xABC00456u},
+    };
+    for (const Row& row : rows)
+        EXPECT_TRUE(row.holds) << row.query;
+}
+
+} // namespace

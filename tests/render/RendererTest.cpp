@@ -3,6 +3,7 @@
 #include "GlTestContext.h"
 #include "Lib3D/Lib3D.h"
 #include "GameGlFixture.h"
+#include "Game_Mem.h"
 #include "Storage/StoragePack.h"
 #include "platform/Platform.h"
 #include <GLES/gl.h>
@@ -137,6 +138,72 @@ TEST(Renderer, BoxVisibility)
     delete lib;
 }
 
+// The shifted vertex transform, a row per vertex, through the identity: its source
+// has 4 fraction bits, and it marks the frustum bits (1 and 2 beyond the sides, 4 and
+// 8 beyond the top and bottom, 16 nearer than the near limit, 32 out of the depth
+// range, where it stops before x and y) and zeroes the screen depth.
+TEST(Renderer, ShiftedVertexTransformMarksTheFrustumSides)
+{
+    CLib3D* lib = MakeRenderer();
+    lib->CurrentMatrix()->LoadIdentity();
+    struct Row {
+        const char* where;
+        Vector3d in;
+        u32 mask;
+        Vector3d out;
+        int screenZ;
+    } rows[] = {
+        {"ahead", Vector3d(0, 0, -1600), 0, Vector3d(0, 0, -1600), 0},
+        {"far to the left", Vector3d(-16000, 0, -1600), 2, Vector3d(-16000, 0, -1600), 0},
+        {"far to the right and above", Vector3d(16000, 16000, -1600), 1 | 4, Vector3d(16000, 16000, -1600), 0},
+        {"below", Vector3d(0, -16000, -1600), 8, Vector3d(0, -16000, -1600), 0},
+        {"nearer than the near limit", Vector3d(0, 0, -320), 16, Vector3d(0, 0, -320), 0},
+        {"behind", Vector3d(0, 0, 160), 31, Vector3d(0, 0, 160), 0},
+        {"beyond the depth range", Vector3d(0, 0, -128000), 32, Vector3d(7, 7, -128000), 99},
+    };
+    for (const Row& row : rows) {
+        TVertex v;
+        v.InitialPos = row.in;
+        v.WorldTPos.Init(7, 7, 7);
+        v.ScreenPos.Init(5, 5, 99);
+        v.AddVMask(64); // a mark left from an earlier transform
+        lib->TransformVertex(&v, 4);
+        EXPECT_EQ(v.Vmask(), row.mask) << row.where;
+        Vector3d expected = row.out;
+        EXPECT_TRUE(v.WorldTPos.Equals(expected)) << row.where << ": " << v.WorldTPos.x << "," << v.WorldTPos.y;
+        EXPECT_EQ(v.ScreenPos.z, row.screenZ) << row.where;
+    }
+    delete lib;
+}
+
+// The screen filter and the fast mesh path have nothing to do: the renderer's
+// state stays as it was.
+TEST(Renderer, EmptyOperationsChangeNothing)
+{
+    CLib3D* lib = MakeRenderer();
+    std::vector<u8> before(CLib3D::RECORD_SIZE), after(CLib3D::RECORD_SIZE);
+    lib->WriteRecord(before.data());
+    const int offset = lib->polygonOffset;
+    lib->FilterScreen(1, 0xFFFFFFFF, 2, 3, 4);
+    lib->RenderMeshOTFaceFast(nullptr);
+    lib->WriteRecord(after.data());
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(lib->polygonOffset, offset);
+    delete lib;
+}
+
+// The polygon offset is kept negated, in whole units of its 4 fraction bits.
+TEST(Renderer, PolygonOffsetIsKeptNegatedInWholeUnits)
+{
+    CLib3D* lib = MakeRenderer();
+    const int rows[][2] = {{160, -10}, {-17, 2}, {15, 0}, {0, 0}};
+    for (const auto& row : rows) {
+        lib->SetPolygonOffset(row[0]);
+        EXPECT_EQ(lib->polygonOffset, row[1]) << row[0];
+    }
+    delete lib;
+}
+
 TEST(Renderer, FogDistancesAndColour)
 {
     CLib3D* lib = MakeRenderer();
@@ -243,6 +310,10 @@ TEST(SoftwarePipeline, FaceRecords)
     EXPECT_EQ(f.VxA, &verts[3].InitialPos);
     EXPECT_EQ(f.VertexA(), &verts[3]);
     EXPECT_EQ(f.VectorA(eVextexVxIndex::VEC_SCR), &verts[3].ScreenPos);
+    // The screen-vector accessors read each corner pointer as a vertex's first position.
+    EXPECT_EQ(f.ScrVectorA(), &verts[3].ScreenPos);
+    EXPECT_EQ(f.ScrVectorB(), &verts[1].ScreenPos);
+    EXPECT_EQ(f.ScrVectorC(), &verts[2].ScreenPos);
 }
 
 class RendererGl : public ::testing::Test {
@@ -254,6 +325,17 @@ protected:
     }
     qvtest::GlTestContext* s_gl = nullptr;
 };
+
+// The debug check of the OpenGL error flag reads it and lets it go.
+TEST_F(RendererGl, TheErrorCheckClearsTheErrorFlag)
+{
+    ASSERT_TRUE(s_gl->ok());
+    glEnable(0xFFFF); // no such capability
+    dbg_gx_error("after a bad enable");
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    dbg_gx_error("with nothing to report");
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
 
 TEST_F(RendererGl, RenderNowDrawsATriangleInFront)
 {

@@ -1,4 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "Actors/Animation/AniMgr.h"
 #include "Lib3D/Mesh.h"
@@ -32,6 +34,50 @@ TEST(SceneObjectFlags, LatchMovesOnTheNextUpdate)
     o.Update();
     EXPECT_TRUE(o.getObjectFlag(SceneObject::FLAG_LATCHED));
     EXPECT_FALSE(o.getObjectFlag(SceneObject::FLAG_LATCH));
+}
+
+// The transform setters that the level's loader leaves to other callers, one row
+// each: every one marks the object for save and leaves its transform (rotation row
+// by row, then the position) and its scale as given.
+TEST(SceneObjectFlags, LesserTransformSettersMarkForSave)
+{
+    struct Row {
+        const char* setter;
+        std::function<void(SceneObject&)> apply;
+        std::vector<int> cells; // m00 m01 m02 m10 m11 m12 m20 m21 m22, x y z, scale
+    } rows[] = {
+        {"setRotation(s8*): an 8-bit quaternion, near a quarter turn about z",
+         [](SceneObject& o) { s8 q[4] = {0, 0, 90, 90}; o.setRotation(q); },
+         {46, 4050, 0, -4050, 46, 0, 0, 0, 4096, 1, 2, 3, 256}},
+        {"setRotation(s16*): a 16-bit quaternion, a quarter turn about x",
+         [](SceneObject& o) { s16 q[4] = {11585, 0, 0, 11585}; o.setRotation(q); },
+         {4096, 0, 0, 0, 0, 4095, 0, -4096, 0, 1, 2, 3, 256}},
+        {"rotateOX turns about x, the angle taken modulo a turn",
+         [](SceneObject& o) { o.rotateOX(1024 + 4096); },
+         {4096, 0, 0, 0, 0, -4096, 0, 4096, 0, 1, 2, 3, 256}},
+        {"rotateOY turns about y", [](SceneObject& o) { o.rotateOY(-3072); },
+         {0, 0, 4096, 0, 4096, 0, -4096, 0, 0, 1, 2, 3, 256}},
+        {"rotateOXYZ turns about a unit axis",
+         [](SceneObject& o) { Vector3d z(0, 0, 4096); o.rotateOXYZ(&z, 1024); },
+         {0, -4096, 0, 4096, 0, 0, 0, 0, 4096, 1, 2, 3, 256}},
+        {"setTranslation(Vector3d)", [](SceneObject& o) { o.setTranslation(Vector3d(-4, 5, 6)); },
+         {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, -4, 5, 6, 256}},
+        {"setTranslation(s16*)", [](SceneObject& o) { const s16 at[3] = {7, -8, 9}; o.setTranslation(at); },
+         {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 7, -8, 9, 256}},
+        {"SetScale(x, y, z) takes x", [](SceneObject& o) { o.SetScale(300, 400, 500); },
+         {4096, 0, 0, 0, 4096, 0, 0, 0, 4096, 1, 2, 3, 300}},
+    };
+    for (const Row& row : rows) {
+        StaticSceneObject o(5, 3);
+        o.setTranslation(1, 2, 3);
+        o.ClearNeedSaveFlag();
+        row.apply(o);
+        const CMatrix44& m = *o.GetMatrix();
+        const std::vector<int> cells{m.m00, m.m01, m.m02, m.m10, m.m11, m.m12, m.m20, m.m21, m.m22,
+                                     o.posX(), o.posY(), o.posZ(), o.m_scale};
+        EXPECT_EQ(cells, row.cells) << row.setter;
+        EXPECT_TRUE(o.getObjectFlag(SceneObject::FLAG_NEEDS_SAVE)) << row.setter;
+    }
 }
 
 // A see-through object at x 1000..1100, depth 100, top at z 1000.

@@ -2,8 +2,12 @@
 // queue rules and the checks on ids and sizes.
 #include "Ulmar/Ulmar.h"
 
+#include "platform/Platform.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -273,6 +277,124 @@ TEST_F(Mixer, LongMixesRunInParts)
     EXPECT_EQ(out.front(), 300);
     EXPECT_EQ(out[44100], 300);
     EXPECT_EQ(out.back(), 300);
+}
+
+// The ear's and the sounds' parameters that the stream track leaves alone, a row
+// each: what is read back after a setting (floats, ints as floats).
+TEST_F(Mixer, LesserParametersReadBackAsSet)
+{
+    struct Row {
+        const char* parameter;
+        std::function<std::vector<float>(unsigned)> run;
+        std::vector<float> result;
+    } rows[] = {
+        {"ear gain through ulmarSetEarf and ulmarGetEarf",
+         [](unsigned) {
+             ulmarSetEarf(ULMAR_GAIN, 0.5f);
+             ulmarSetEarf(ULMAR_PITCH, 2.0f); // not an ear parameter
+             float g = -1;
+             ulmarGetEarf(ULMAR_GAIN, &g);
+             return std::vector<float>{g, (float)ulmarEarGain};
+         },
+         {0.5f, 8192}},
+        {"ear orientation and position through ulmarSetEarfv and ulmarGetEarfv",
+         [](unsigned) {
+             const float orientation[6] = {0, 1, 0, 0, 0, 1}, position[3] = {5, 6, 7};
+             ulmarSetEarfv(ULMAR_ORIENTATION, orientation);
+             ulmarSetEarfv(ULMAR_POSITION, position);
+             std::vector<float> out(9, -1);
+             ulmarGetEarfv(ULMAR_ORIENTATION, out.data());
+             ulmarGetEarfv(ULMAR_POSITION, out.data() + 6);
+             return out;
+         },
+         {0, 1, 0, 0, 0, 1, 5, 6, 7}},
+        {"ear velocity through ulmarSetEarfv, read with ulmarGetEar3f",
+         [](unsigned) {
+             const float velocity[3] = {-1, 2, -3};
+             ulmarSetEarfv(ULMAR_VELOCITY, velocity);
+             float x = 0, y = 0, z = 0;
+             ulmarGetEar3f(ULMAR_VELOCITY, &x, &y, &z);
+             return std::vector<float>{x, y, z};
+         },
+         {-1, 2, -3}},
+        {"pitch and gain through ulmarSetSoundfv and ulmarGetSoundf",
+         [](unsigned s) {
+             const float pitch = 0.5f, gain = 0.25f;
+             ulmarSetSoundfv(s, ULMAR_PITCH, &pitch);
+             ulmarSetSoundfv(s, ULMAR_GAIN, &gain);
+             std::vector<float> out(4, -1);
+             ulmarGetSoundf(s, ULMAR_PITCH, &out[0]);
+             ulmarGetSoundf(s, ULMAR_GAIN, &out[1]);
+             ulmarGetSoundf(s, ULMAR_REFERENCE_DISTANCE, &out[2]);
+             ulmarGetSoundf(s, ULMAR_SEC_OFFSET, &out[3]);
+             return out;
+         },
+         {0.5f, 0.25f, 1.0f, 0.0f}},
+        {"position through ulmarSetSoundfv, read with ulmarGetSoundfv and ulmarGetSound3i",
+         [](unsigned s) {
+             const float position[3] = {1.5f, -2.5f, 3};
+             ulmarSetSoundfv(s, ULMAR_POSITION, position);
+             std::vector<float> out(3, -1);
+             ulmarGetSoundfv(s, ULMAR_POSITION, out.data());
+             int x = 0, y = 0, z = 0;
+             ulmarGetSound3i(s, ULMAR_POSITION, &x, &y, &z);
+             out.insert(out.end(), {(float)x, (float)y, (float)z});
+             return out;
+         },
+         {1.5f, -2.5f, 3, 1, -2, 3}},
+        {"looping and position through ulmarSetSoundiv and ulmarGetSoundiv",
+         [](unsigned s) {
+             const int looping = 1, position[3] = {4, 5, 6};
+             ulmarSetSoundiv(s, ULMAR_LOOPING, &looping);
+             ulmarSetSoundiv(s, ULMAR_POSITION, position);
+             int out[4] = {-1, -1, -1, -1};
+             ulmarGetSoundiv(s, ULMAR_LOOPING, &out[0]);
+             ulmarGetSoundiv(s, ULMAR_POSITION, &out[1]);
+             return std::vector<float>{(float)out[0], (float)out[1], (float)out[2], (float)out[3]};
+         },
+         {1, 4, 5, 6}},
+        {"ulmarGetSoundOffset answers 0 and success",
+         [](unsigned s) {
+             float offset = -1;
+             const int ok = ulmarGetSoundOffset(s, ULMAR_SAMPLE_OFFSET, &offset);
+             return std::vector<float>{(float)ok, offset};
+         },
+         {1, 0}},
+        {"ulmarGetError answers 0", [](unsigned) { return std::vector<float>{(float)ulmarGetError()}; }, {0}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.run(Sound()), row.result) << row.parameter;
+}
+
+// The mixer's two frame hooks are empty: a playing sound stays where it was and the
+// target keeps its samples.
+TEST_F(Mixer, FrameHooksChangeNothing)
+{
+    unsigned s = Playing(std::vector<short>(100, 1000));
+    Mix(10);
+    const UlmarSound before = ulmarSoundArray[s];
+    std::vector<short> target(16, 77);
+    ulmarMixUpdate();
+    ulmarCopyFrame(target.data(), (int)target.size());
+    EXPECT_EQ(target, std::vector<short>(16, 77));
+    EXPECT_EQ(ulmarSoundArray[s].position, before.position);
+    EXPECT_EQ(ulmarSoundArray[s].state, before.state);
+    EXPECT_EQ(ulmarSoundArray[s].numBuffersPlayed, before.numBuffersPlayed);
+}
+
+std::vector<std::string>* s_mixerLog = nullptr;
+
+// The mixer's log line goes to the application log as it is, unformatted.
+TEST_F(Mixer, LogLinesGoToTheApplicationLog)
+{
+    std::vector<std::string> lines;
+    s_mixerLog = &lines;
+    Platform::SetLogSink([](const char* line) { s_mixerLog->push_back(line); });
+    UlmarLog("mixer %d ready", 5);
+    Platform::SetLogSink(nullptr);
+    s_mixerLog = nullptr;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("mixer %d ready"), std::string::npos) << lines[0];
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using soundtest::ResFolder;
@@ -216,6 +217,48 @@ TEST_F(StreamThroughMixer, AFadeOfNoTimeStopsAtTheNextUpdate)
         EXPECT_EQ(s.m_status, StreamingSound::STATUS_IDLE) << time;
         EXPECT_EQ(s.m_nSoundVolume, 80) << time;
     }
+}
+
+// The track's controls that the streaming path does not use, a row each in turn on
+// a playing stream: the source's state and the count of buffers taken back.
+TEST_F(StreamThroughMixer, TrackControlsActOnTheSource)
+{
+    StreamingSound s(100, false);
+    s.SetInputFile(file);
+    s.InitializeTrack(PREFIX, streamSize);
+    s.Play(1);
+    for (int i = 0; i < 10; ++i)
+        Block(s);
+    CTrackStereo* track = s.m_track;
+    ASSERT_NE(track, nullptr);
+    ASSERT_GT(track->iTotalBuffersProcessed, 0);
+    struct Row {
+        const char* control;
+        std::function<void()> run;
+        int state;
+        bool buffersCounted;
+    } rows[] = {
+        {"Pause pauses the source", [&] { track->Pause(); }, ULMAR_PAUSED, true},
+        {"Play goes on", [&] { track->Play(); }, ULMAR_PLAYING, true},
+        {"the stream's debug and lock hooks do nothing",
+         [&] {
+             char status[64] = "unchanged";
+             s.DebugStatus(status);
+             s.lockProcessing();
+             s.unlockProcessing();
+             EXPECT_STREQ(status, "unchanged");
+         },
+         ULMAR_PLAYING, true},
+        {"ClearSoundFile forgets the buffers taken back", [&] { track->ClearSoundFile(); }, ULMAR_PLAYING, false},
+    };
+    for (const Row& row : rows) {
+        row.run();
+        EXPECT_EQ(track->GetSourceState(), row.state) << row.control;
+        EXPECT_EQ(track->iTotalBuffersProcessed > 0, row.buffersCounted) << row.control;
+        EXPECT_EQ(s.m_status, StreamingSound::STATUS_PLAYING) << row.control;
+    }
+    CTrackStereo idle;
+    EXPECT_EQ(idle.GetSourceState(), ULMAR_INITIAL) << "no source";
 }
 
 TEST_F(StreamThroughMixer, AStreamThatCannotLoadLeavesNoTrack)

@@ -6,10 +6,15 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Mp3Writer.h"
 #include "Sound/BadaAudioListener.h"
+#include "Sound/CSoundWrap.h"
 #include "Sound/SoundManager.h"
 #include "Sound/SoundTables.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace Osp::Media;
 using soundtest::ResFolder;
@@ -304,6 +309,183 @@ TEST_F(SoundManagerRun, Volumes)
     EXPECT_TRUE(Sfx(4)->IsMuted());
     sm->setMute(false);
     EXPECT_FALSE(Voice()->IsMuted());
+}
+
+// ChangeMasterVolume moves all three volumes by the same step, each within 0..100,
+// and gives the music and voice players the scaled volumes.
+TEST_F(SoundManagerRun, ChangingTheMasterVolumeMovesAllThree)
+{
+    struct Row {
+        int master, music, sfx, change;
+        int newMaster, newMusic, newSfx, musicPlayer, voicePlayer;
+    } rows[] = {
+        {50, 50, 80, 10, 60, 60, 90, 36, 54},
+        {95, 50, 80, 10, 100, 60, 90, 60, 90},
+        {5, 50, 80, -10, 0, 40, 70, 0, 0},
+        {100, 100, 100, -100, 0, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        sm->SetMasterVolume((u8)r.master);
+        sm->SetMusicVolume((u8)r.music);
+        sm->SetSfxVolume((u8)r.sfx);
+        Sfx(2)->SetVolume(33);
+        sm->ChangeMasterVolume(r.change);
+        const std::vector<int> got{sm->m_nMasterVolume,
+                                   sm->m_nMusicVolume,
+                                   sm->m_nSoundVolume,
+                                   _badaAudioListenerInstance->m_nMusicVolume,
+                                   _badaAudioListenerInstance->m_nSoundVolume,
+                                   Music()->GetVolume(),
+                                   Voice()->GetVolume(),
+                                   Sfx(2)->GetVolume()};
+        EXPECT_EQ(got, (std::vector<int>{r.newMaster, r.newMusic, r.newSfx, r.musicPlayer, r.voicePlayer, r.musicPlayer,
+                                         r.voicePlayer, 33}))
+            << r.master << " " << r.change;
+    }
+}
+
+// The listener's helpers on the music player while it plays, a row each in turn:
+// the player's state (and looping) after each.
+TEST_F(SoundManagerRun, ListenerHelpersPauseAndStopThePlayerTheyAreGiven)
+{
+    struct Row {
+        const char* helper;
+        std::function<void(BadaAudioListener&, Player*)> run;
+        PlayerState state;
+        bool looping;
+    } rows[] = {
+        {"AudioPlayerPlay does nothing", [](BadaAudioListener& l, Player* p) { l.AudioPlayerPlay(p); },
+         PLAYER_STATE_PLAYING, true},
+        {"AssignCurrentPlayer does nothing", [](BadaAudioListener& l, Player* p) { l.AssignCurrentPlayer(p); },
+         PLAYER_STATE_PLAYING, true},
+        {"the empty callbacks do nothing",
+         [](BadaAudioListener& l, Player*) {
+             l.OnPlayerSeekCompleted(Osp::Base::E_SUCCESS);
+             l.OnPlayerBuffering(50);
+             l.OnPlayerInterrupted();
+             l.OnPlayerReleased();
+         },
+         PLAYER_STATE_PLAYING, true},
+        {"AudioPlayerPause pauses a playing player",
+         [](BadaAudioListener& l, Player* p) {
+             l.AudioPlayerPause(p);
+             l.AudioPlayerPause(nullptr);
+         },
+         PLAYER_STATE_PAUSED, true},
+        {"AudioPlayerPause leaves a paused one", [](BadaAudioListener& l, Player* p) { l.AudioPlayerPause(p); },
+         PLAYER_STATE_PAUSED, true},
+        {"AudioPlayerStop ends the looping and stops a paused one",
+         [](BadaAudioListener& l, Player* p) {
+             l.AudioPlayerStop(p);
+             l.AudioPlayerStop(nullptr);
+         },
+         PLAYER_STATE_STOPPED, false},
+        {"AudioPlayerStop leaves a stopped one", [](BadaAudioListener& l, Player* p) { l.AudioPlayerStop(p); },
+         PLAYER_STATE_STOPPED, false},
+    };
+    bool ran = false;
+    RunFrames(FRAME_MS, 20, [&](int frame) {
+        if (frame == 0)
+            sm->playSound(MUSIC_TITLE, 0);
+        if (Music()->GetState() != PLAYER_STATE_PLAYING)
+            return true;
+        Music()->SetLooping(true);
+        for (const Row& row : rows) {
+            row.run(*_badaAudioListenerInstance, Music());
+            EXPECT_EQ(Music()->GetState(), row.state) << row.helper;
+            EXPECT_EQ(Music()->IsLooping(), row.looping) << row.helper;
+        }
+        ran = true;
+        return false;
+    });
+    EXPECT_TRUE(ran);
+}
+
+// The parts of a loading and streaming design that this game leaves empty change
+// nothing of the manager nor of a playing music.
+TEST_F(SoundManagerRun, EmptyOperationsChangeNothing)
+{
+    bool ran = false;
+    RunFrames(FRAME_MS, 20, [&](int frame) {
+        if (frame == 0)
+            sm->playSound(MUSIC_TITLE, 0);
+        sm->update();
+        if (Music()->GetState() != PLAYER_STATE_PLAYING)
+            return true;
+        std::vector<unsigned char> before(sizeof(SoundManager)), after(sizeof(SoundManager));
+        memcpy(before.data(), static_cast<void*>(sm), sizeof(SoundManager));
+        EXPECT_EQ(sm->loadNeededSounds(true), 1);
+        EXPECT_EQ(sm->LoadSoundBuffers(), 0);
+        sm->PreLoadFirstVoice();
+        sm->LoadAmbianceMusic(true, false);
+        sm->PlayAmbianceMusic(1, 2);
+        sm->PlayVoice(3);
+        sm->destroy(false);
+        sm->stopFade(MUSIC_TITLE);
+        sm->lockProcessing();
+        sm->unlockProcessing();
+        memcpy(after.data(), static_cast<void*>(sm), sizeof(SoundManager));
+        EXPECT_EQ(before, after);
+        EXPECT_EQ(Music()->GetState(), PLAYER_STATE_PLAYING);
+        ran = true;
+        return false;
+    });
+    EXPECT_TRUE(ran);
+}
+
+// The sample wrapper keeps bookkeeping only, a row each: what each operation leaves.
+TEST(SoundWrap, OperationsKeepOnlyTheirBookkeeping)
+{
+    struct Row {
+        const char* operation;
+        std::function<void(CSoundWrap&)> run;
+        std::vector<int> state; // loaded 5, loaded 6, playing 5, resumed, started, in call, mute in call, stopped, volume
+    } rows[] = {
+        {"SampleLoad marks the sound loaded, and nothing outside the table",
+         [](CSoundWrap& w) {
+             char data[4] = {};
+             w.SampleLoad(5, data, 4);
+             w.SampleLoad(-1, data, 4);
+             w.SampleLoad(NUM_SOUNDS, data, 4);
+         },
+         {1, 0, 0, 1, 1, 1, 1, 1, 9}},
+        {"SampleFree clears it",
+         [](CSoundWrap& w) {
+             w.SampleLoad(5, nullptr, 0);
+             w.SampleLoad(6, nullptr, 0);
+             w.SampleFree(5);
+         },
+         {0, 1, 0, 1, 1, 1, 1, 1, 9}},
+        {"Init resumes and clears the other flags",
+         [](CSoundWrap& w) { EXPECT_TRUE(w.Init()); }, {0, 0, 0, 1, 0, 0, 0, 0, 9}},
+        {"the empty operations change nothing",
+         [](CSoundWrap& w) {
+             w.SampleLoad(5, nullptr, 0);
+             w.Start();
+             w.Stop();
+             w.Update();
+             w.Suspend();
+             w.Resume();
+             w.SetMasterVolume(50);
+             w.SetSfxVolume(50);
+             w.SetMusicVolume(50);
+             w.SampleStart(5, true, true);
+             w.SampleStop(5);
+             w.MusicStart(true);
+             w.MusicStop();
+         },
+         {1, 0, 0, 1, 1, 1, 1, 1, 9}},
+    };
+    for (const Row& row : rows) {
+        CSoundWrap w;
+        w.m_bIsResumed = w.m_bIsStarted = w.m_bInPhoneCall = w.m_bMuteWhenInCall = w.m_bStoppedVol = true;
+        w.m_bMasterVolume = 9;
+        row.run(w);
+        const std::vector<int> state{CSoundWrap::SampleLoaded(5), CSoundWrap::SampleLoaded(6), w.SamplePlaying(5),
+                                     w.m_bIsResumed, w.m_bIsStarted, w.m_bInPhoneCall, w.m_bMuteWhenInCall,
+                                     w.m_bStoppedVol, w.m_bMasterVolume};
+        EXPECT_EQ(state, row.state) << row.operation;
+    }
 }
 
 } // namespace

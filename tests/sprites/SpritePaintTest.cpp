@@ -1,6 +1,8 @@
 // Sprite streams without texture: loading, checks on what the stream says, and the
 // quads that painting queues (position, size, texture window, flips, clipping).
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "SpriteTestSupport.h"
 
@@ -209,6 +211,34 @@ TEST_F(SpritePaint, FrameRectangleKeepsItsWidthWhenALaterModuleStartsFurtherLeft
     s.ComputeFrameWH(0, w, h);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 10);
+}
+
+// The box queries that the game's painting leaves to other callers, a row each, on
+// a sheet whose animation frame shows frame 1 (module 1, 30 x 40, at its origin).
+TEST_F(SpritePaint, LesserBoxQueriesGiveTheirDefinedRectangles)
+{
+    SpriteSheet sheet = GeometrySheet({{10, 20}, {30, 40}});
+    sheet.aframes = {{1, 3, 2, 4, 0}};
+    sheet.anims = {{0, 1}};
+    Sprite s;
+    Load(s, sheet);
+    struct Row {
+        const char* query;
+        std::function<void(int*)> run;
+        std::vector<int> rect;
+    } rows[] = {
+        {"GetModuleRect: the size's low byte in 256ths", [&](int* rc) { s.GetModuleRect(rc, 1, 100, 50, SPRITE_FLIP_X); },
+         {100, 50, 100 + 30 * 256, 50 + 40 * 256}},
+        {"ComputeAFrameRect: the frame's box less the hotspot, offsets not applied",
+         [&](int* rc) { s.ComputeAFrameRect(rc, 0, 0, 100, 50, 0, 5, 6); }, {95, 44, 125, 84}},
+        {"ComputeAFrameRect: flipped in x", [&](int* rc) { s.ComputeAFrameRect(rc, 0, 0, 100, 50, SPRITE_FLIP_X, 5, 6); },
+         {65, 44, 95, 84}},
+    };
+    for (const Row& row : rows) {
+        int rc[4] = {-1, -1, -1, -1};
+        row.run(rc);
+        EXPECT_EQ(std::vector<int>(rc, rc + 4), row.rect) << row.query;
+    }
 }
 
 TEST_F(SpritePaint, BadTablesAreRefused)

@@ -139,6 +139,22 @@ TEST(StoragePacks, PlainPackTypedValuesAndBounds)
     EXPECT_EQ(q.Size(), 7);
 }
 
+// SetBuffer moves the pack onto another buffer from its start; the old one keeps
+// what was written to it. SetID and GetID keep the pack's id.
+TEST(StoragePacks, SetBufferStartsOverOnTheNewBuffer)
+{
+    Bytes first(8), second(8);
+    Pack p(first.data(), 8);
+    p.SetID(3);
+    p.WriteU16(0x1234);
+    p.SetBuffer(second.data());
+    EXPECT_EQ(p.Size(), 0);
+    p.WriteU8(0x56);
+    EXPECT_EQ(first, (Bytes{0x34, 0x12, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(second, (Bytes{0x56, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p.GetID(), 3);
+}
+
 namespace {
 
 struct FakeActor {

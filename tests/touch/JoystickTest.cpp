@@ -1,6 +1,8 @@
 // The on-screen stick: grabbing, movement type and angle, spring-back.
 #include "TouchWorld.h"
 
+#include <vector>
+
 namespace {
 const int CX = 70, CY = 235; // centre of the stick in a mission
 
@@ -204,4 +206,30 @@ TEST_F(Joystick, ChangeCurrentKeyOnlyReleases)
     EXPECT_EQ(game->_keysReleased, (int)Key_RIGHT);
     EXPECT_EQ(game->_keysPressed, 0);
 }
+} // namespace
+
+namespace {
+
+// Which finger owns the stick, as each stage of a grab leaves it.
+TEST_F(Joystick, OwnTouchIsTheFingerHoldingTheKnob)
+{
+    struct Row {
+        const char* stage;
+        std::vector<TouchEvent> events;
+        bool slot0, slot1;
+    } rows[] = {
+        {"before any touch", {}, false, false},
+        {"finger 0 grabs", {{TOUCH_EVENT_DOWN, 0, CX, CY}}, true, false},
+        {"a second finger on the knob", {{TOUCH_EVENT_DOWN, 1, CX + 5, CY}}, true, false},
+        {"finger 0 lifts", {{TOUCH_EVENT_UP, 0, CX, CY}}, false, false},
+    };
+    for (const Row& row : rows) {
+        for (const TouchEvent& e : row.events)
+            Queue(e.type, e.pointer, e.x, e.y);
+        Frame();
+        EXPECT_EQ(stick->IsOwnTouch(0), row.slot0) << row.stage;
+        EXPECT_EQ(stick->IsOwnTouch(1), row.slot1) << row.stage;
+    }
+}
+
 } // namespace

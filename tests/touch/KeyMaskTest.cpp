@@ -329,3 +329,36 @@ TEST_F(KeyMasks, DestroyAndRecreateButtons)
     EXPECT_FALSE(game->isActive(5));
 }
 } // namespace
+
+namespace {
+
+// A boss fight is a fight with the axe man, the charger or the first sword
+// master; the second sword master does not count, nor a level without a hero.
+TEST_F(KeyMasks, BossFightIsAnyOfTheFirstThreeBosses)
+{
+    EXPECT_FALSE(IsBossFight()) << "no level";
+    EnterMission(false);
+    struct Row {
+        const char* opponent;
+        bool axe, charger, sgX, sgY;
+        bool bossFight;
+    } rows[] = {
+        {"none", false, false, false, false, false},
+        {"axe", true, false, false, false, true},
+        {"charger", false, true, false, false, true},
+        {"sword master X", false, false, true, false, true},
+        {"sword master Y", false, false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        hero->bossAxe = row.axe;
+        hero->bossCharger = row.charger;
+        hero->bossSgX = row.sgX;
+        hero->bossSgY = row.sgY;
+        EXPECT_EQ(IsBossFight(), row.bossFight) << row.opponent;
+    }
+    hero->bossAxe = true;
+    level->hero = nullptr;
+    EXPECT_FALSE(IsBossFight()) << "a level without a hero";
+}
+
+} // namespace

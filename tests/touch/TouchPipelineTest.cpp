@@ -1,6 +1,10 @@
 // Raw platform events to finger slots, phases, taps and double hits.
 #include "TouchWorld.h"
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 namespace {
 const int D = TOUCH_EVENT_DOWN, M = TOUCH_EVENT_MOVE, U = TOUCH_EVENT_UP;
 
@@ -212,4 +216,94 @@ TEST_F(TouchPipeline, TouchesWithoutAGameObjectReadAsUp)
     g_pGame = game;
     EXPECT_FALSE(CTouchPad::IsPadTouched());
 }
+} // namespace
+
+namespace {
+
+// The finger queries that the game's callers leave to the tests, a row each: the
+// frames a finger goes through and what each query answers after them.
+TEST_F(TouchPipeline, LesserFingerQueriesGiveTheirDefinedAnswers)
+{
+    struct Row {
+        const char* query;
+        std::function<std::vector<int>()> run;
+        std::vector<int> answers;
+    } rows[] = {
+        {"GetTouchedFrames: 0 on the down, the frames since the kept hit while held, 0 when up",
+         [this] {
+             Frame({{D, 0, 100, 100}});
+             const int down = CTouchPad::GetTouchedFrames(0);
+             Frame();
+             Frame();
+             const int held = CTouchPad::GetTouchedFrames(0);
+             Frame({{U, 0, 100, 100}});
+             return std::vector<int>{down, held, CTouchPad::GetTouchedFrames(0), CTouchPad::GetTouchedFrames(7)};
+         },
+         {0, 1, 0, 0}},
+        {"GetDblTapMaxY: the least y of the kept hit, the current and the previous sample",
+         [this] {
+             Frame({{D, 0, 100, 100}});
+             const int single = CTouchPad::GetDblTapMaxY(0);
+             Frame({{U, 0, 100, 100}});
+             Frame({{D, 0, 110, 95}});
+             return std::vector<int>{single, CTouchPad::GetTap(0), CTouchPad::GetDblTapMaxY(0)};
+         },
+         {0, 3, 95}},
+        {"ResetOneTap clears the new touch and the double hit, the finger stays down",
+         [this] {
+             Frame({{D, 0, 100, 100}});
+             Frame({{U, 0, 100, 100}});
+             Frame({{D, 0, 100, 100}});
+             CTouchPad::ResetOneTap(0);
+             CTouchPad::ResetOneTap(9); // no such finger: nothing
+             return std::vector<int>{CTouchPad::GetTap(0), CTouchPad::IsFirstTouch(0), CTouchPad::GetDblTapMaxY(0),
+                                     CTouchPad::IsPadTouched(0)};
+         },
+         {0, 0, 0, 1}},
+        {"UpdateHWOldTouch makes the current sample the previous one",
+         [this] {
+             Frame({{D, 0, 100, 100}});
+             Frame({{M, 0, 130, 90}});
+             const int dx = CTouchPad::GetDX(0);
+             CTouchPad::UpdateHWOldTouch(0);
+             CTouchPad::UpdateHWOldTouch(-1); // no such finger: nothing
+             return std::vector<int>{dx, CTouchPad::GetDX(0), CTouchPad::GetDY(0), CTouchPad::GetX(0)};
+         },
+         {30, 0, 0, 130}},
+        {"GetTapFrames: the countdown, lowered once a frame down to 0",
+         [this] {
+             CTouchPad::SetTapFrames(2);
+             std::vector<int> left{CTouchPad::GetTapFrames()};
+             for (int i = 0; i < 3; ++i) {
+                 Frame();
+                 left.push_back(CTouchPad::GetTapFrames());
+             }
+             return left;
+         },
+         {2, 1, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        CTouchPad::Init();
+        Frame();
+        EXPECT_EQ(row.run(), row.answers) << row.query;
+        Frame({{U, 0, 0, 0}});
+    }
+}
+
+// The sampler's empty operations leave every finger as it was.
+TEST_F(TouchPipeline, EmptyPadOperationsChangeNothing)
+{
+    Frame({{TOUCH_EVENT_DOWN, 0, 100, 100}});
+    Frame({{TOUCH_EVENT_MOVE, 0, 120, 100}});
+    unsigned char before[sizeof(HWKeypad)], after[sizeof(HWKeypad)];
+    memcpy(before, &CTouchPad::s_keypad, sizeof before);
+    const int phase = CTouchPad::GetState(0);
+    CTouchPad::ResetTap();
+    CTouchPad::Start();
+    CTouchPad::Stop();
+    memcpy(after, &CTouchPad::s_keypad, sizeof after);
+    EXPECT_EQ(memcmp(before, after, sizeof before), 0);
+    EXPECT_EQ(CTouchPad::GetState(0), phase);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -321,6 +322,60 @@ TEST_F(LogoVideo, ExitWhilePlayingClosesItAndDeletingTheFormFollows)
     EXPECT_TRUE(formKept);
     EXPECT_TRUE(formGone);
     EXPECT_TRUE(white);
+}
+
+// VideoStop stops a playing video where it is; the poll then still counts it as
+// running (stopped, not closed).
+TEST_F(LogoVideo, StopLeavesAPlayingVideoStopped)
+{
+    std::vector<PlayerState> after;
+    bool running = false;
+    RunFrames(FRAME_MS, 30, [&](int frame) {
+        if (frame == 0)
+            Start();
+        PollVideo();
+        if (badaVideoPlayer->pPlayer->GetState() != PLAYER_STATE_PLAYING)
+            return true;
+        badaVideoPlayer->VideoStop();
+        after.push_back(badaVideoPlayer->pPlayer->GetState());
+        badaVideoPlayer->VideoStop(); // a stopped player stays stopped
+        after.push_back(badaVideoPlayer->pPlayer->GetState());
+        running = badaVideoPlayer->UpdateVideo();
+        Finish();
+        return false;
+    });
+    EXPECT_EQ(after, (std::vector<PlayerState>{PLAYER_STATE_STOPPED, PLAYER_STATE_STOPPED}));
+    EXPECT_TRUE(running);
+}
+
+// The constructors that the start-up does not use, a row each: whether each builds
+// the form, the path it keeps, and that each turns the controls on.
+TEST_F(LogoVideo, FurtherConstructorsBuildTheirFormAndKeepTheirPath)
+{
+    char first[] = "/Res/first.mp4", second[] = "/Res/second.mp4";
+    struct Row {
+        const char* constructor;
+        std::function<BVideoPlayer*()> make;
+        bool form;
+        String path;
+    } rows[] = {
+        {"BVideoPlayer()", [] { return new BVideoPlayer(); }, false, String("")},
+        {"BVideoPlayer(Frame*)", [] { return new BVideoPlayer(AppFrame()); }, true, String("")},
+        {"BVideoPlayer(char*)", [&] { return new BVideoPlayer(first); }, true, String(first)},
+        {"BVideoPlayer(char*, Frame*)", [&] { return new BVideoPlayer(second, AppFrame()); }, true, String(second)},
+    };
+    RunFrames(FRAME_MS, 1, [&](int) {
+        for (const Row& row : rows) {
+            isItNeedSeeking = false;
+            BVideoPlayer* v = row.make();
+            EXPECT_EQ(v->pPlayerForm != nullptr, row.form) << row.constructor;
+            EXPECT_TRUE(v->filename == row.path) << row.constructor;
+            EXPECT_TRUE(isItNeedSeeking) << row.constructor;
+            delete v;
+        }
+        return false;
+    });
+    isItNeedSeeking = true;
 }
 
 } // namespace

@@ -141,6 +141,15 @@ TEST(BoneMath, LesserOperationsGiveTheirDefinedResults)
              return std::vector<int>{x, y, z};
          },
          {-1, 0, 0}},
+        {"GetTrans with a negative shift shifts nothing",
+         [] {
+             MAT m;
+             m.AddTrans(160, -17, 33);
+             int x = 0, y = 0, z = 0;
+             m.GetTrans(x, y, z, -3);
+             return std::vector<int>{x, y, z};
+         },
+         {160, -17, 33}},
         {"VEC + VEC", [] { return Values(VEC(1, 2, 3) + VEC(10, -20, 30)); }, {11, -18, 33}},
         {"VEC::Interp a quarter of the way",
          [] { VEC a(0, 1024, -1024); a.Interp(VEC(1024, 0, 1024), 256); return Values(a); }, {256, 768, -512}},

@@ -238,6 +238,14 @@ TEST(Camera, LesserMovesLeaveTheirDefinedPose)
          {10, 20, 30, 1024, 0, 0, 10, 20, 37}},
         {"move_to goes forwards by the distance to the point, level",
          [=](CCamera& c) { c.move_to(10, 80, 110, I, 0); return Pose(c); }, {10, 120, 30, 1024, 0, 0}},
+        {"move_to, looking down, still keeps the height",
+         [=](CCamera& c) {
+             c.rx.set(512, I, 0); // half way down
+             c.updateMatrix();
+             c.move_to(10, 120, 30, I, 0);
+             return Pose(c);
+         },
+         {10, 90, 30, 512, 0, 0}},
         {"setDX, setDY, setDZ add to the position",
          [=](CCamera& c) {
              c.setDX(5, I, 0);

@@ -295,6 +295,9 @@ TEST(Matrix, LesserOperationsGiveTheirDefinedResults)
         {"skewZ(90 degrees, along y) has slope 0 and only flattens z",
          [] { CMatrix44 m; m.LoadIdentity().setTranslation(1, 2, 3); return Cells(m.skewZ(1024, 1024)); },
          {4096, 0, 0, 0, 4096, 0, 0, 0, 0, 16, 32, 0}},
+        {"skewZ(0, any) would divide by a sine of 0: the matrix is left as it was",
+         [] { CMatrix44 m = QuarterTurnAt123(); return Cells(m.skewZ(0, 300)); },
+         {0, -4096, 0, 4096, 0, 0, 0, 0, 4096, 16, 32, 48}},
         {"GetAngles of a turn about x",
          [] {
              CMatrix44 m;

@@ -249,6 +249,21 @@ TEST_F(TouchPipeline, LesserFingerQueriesGiveTheirDefinedAnswers)
              return std::vector<int>{single, CTouchPad::GetTap(0), CTouchPad::GetDblTapMaxY(0)};
          },
          {0, 3, 95}},
+        {"GetDblTapMaxY: each of the three y's can be the least",
+         [] {
+             HWKeypad& pad = CTouchPad::s_keypad;
+             pad.m_isPointerDoubleHit[1] = true;
+             std::vector<int> least;
+             const int ys[][3] = {{90, 95, 100}, {95, 90, 100}, {100, 95, 90}}; // kept, current, previous
+             for (const auto& y : ys) {
+                 pad.m_lastHitPosY[1] = (s16)y[0];
+                 pad.tp_state_[1].y = (u16)y[1];
+                 pad.tp_old_state_[1].y = (u16)y[2];
+                 least.push_back(CTouchPad::GetDblTapMaxY(1));
+             }
+             return least;
+         },
+         {90, 90, 90}},
         {"ResetOneTap clears the new touch and the double hit, the finger stays down",
          [this] {
              Frame({{D, 0, 100, 100}});

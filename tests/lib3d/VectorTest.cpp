@@ -65,6 +65,34 @@ TEST(Vector, LesserMembersGiveTheirDefinedResults)
              return std::vector<int>{axy, az};
          },
          {4096, 0}},
+        {"Set truncates each float towards zero",
+         [] { Vector3d v(9, 9, 9); v.Set(1.9f, -1.9f, 0.5f); return std::vector<int>{v.x, v.y, v.z}; }, {1, -1, 0}},
+        {"Init from a reference and from a pointer copies",
+         [] {
+             const Vector3d a(1, 2, 3), b(-4, -5, -6);
+             Vector3d v, w;
+             v.Init(a);
+             w.Init(&b);
+             return std::vector<int>{v.x, v.y, v.z, w.x, w.y, w.z};
+         },
+         {1, 2, 3, -4, -5, -6}},
+        {"Equals compares all three",
+         [] {
+             Vector3d a(1, 2, 3), same(1, 2, 3), other(1, 2, 4);
+             return std::vector<int>{a.Equals(same), a.Equals(other)};
+         },
+         {1, 0}},
+        {"Add and Sub through a pointer, then >>= shifts each towards minus infinity",
+         [] {
+             Vector3d v(10, 20, 30);
+             const Vector3d d(5, -45, 2);
+             v.Add(&d);
+             v.Sub(&d);
+             v.Sub(&d);
+             v >>= 1;
+             return std::vector<int>{v.x, v.y, v.z};
+         },
+         {2, 32, 14}},
         {"RotateY turns x towards -z, rounding to nearest",
          [] { Vector3d v(4096, 0, 0); v.RotateY(1024); return std::vector<int>{v.x, v.y, v.z}; },
          {0, 0, -4096}},

@@ -2,9 +2,12 @@
 // repeatable random id, and the searches and explosion effects over the level's lists.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ActorFixture.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Game.h"
+#include "Lib3D/Camera.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Mesh.h"
 #include "RigidWorld/g3dxmath.h"
@@ -367,4 +370,44 @@ TEST_F(ActorTest, SmokeFreezesOnlyTheNpcsItHidesFromTheHero)
     hero->position.Init(0, 0, 0);
     smoke->FreezeNpcAfterExplosion(400, 200);
     EXPECT_EQ(world.level.coughing.size(), 2u) << "a hero inside the smoke loses sight of every NPC in range";
+}
+
+// What a subclass that overrides nothing gets from the base: the placeholders'
+// fixed answers, and the level's camera moved on by one step.
+TEST_F(ActorTest, BaseOperationsOfAPlainActor)
+{
+    CCamera camera;
+    world.level.camera = &camera;
+    CActor a;
+    a.position.Init(10, 20, 30);
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int want;
+    } rows[] = {
+        {"ExecuteScript", [&] { return a.ExecuteScript(7); }, 0},
+        {"Update", [&] { return a.Update(); }, 0},
+        {"IsCollidable", [&] { return a.IsCollidable(); }, 1},
+        {"ActionPushActor", [&] { return a.ActionPushActor(50, -50, 0, true); }, 0},
+        {"CanBePushed", [&] { return a.CanBePushed(); }, 0},
+        {"IsColFree", [&] { return a.IsColFree(10, 20, 30); }, 0},
+        // A linear move of speed 1024 takes one update.
+        {"updateCamera",
+         [&] {
+             camera.setPos(100, 200, 300, IPARAM::LINEAR, 1024);
+             a.updateCamera();
+             return camera.posX() * 1000000 + camera.posY() * 1000 + camera.posZ();
+         },
+         100200300},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.call(), r.want) << r.name;
+        EXPECT_EQ(a.position.x, 10) << r.name;
+        EXPECT_EQ(a.position.z, 30) << r.name;
+    }
+    // A level without a camera: the pending move stays pending.
+    camera.setPos(500, 200, 300, IPARAM::LINEAR, 1024);
+    world.level.camera = nullptr;
+    a.updateCamera();
+    EXPECT_EQ(camera.posX(), 100);
 }

@@ -268,6 +268,32 @@ TEST(RotatingInstances, TurnStepByStepAndRunTheirScript)
     EXPECT_EQ(l.m_rotInstances[0].nFrames, 0);
 }
 
+TEST(RotatingInstances, ClearedSlotsAreAllZeroAndTurnNothing)
+{
+    ScriptWorld w(Mission({HeroIn(-1)}, {MissionScript().Signal(1)}), {PlacedInstance{LW_BAKED, 0, 0, 0}});
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    ASSERT_EQ(l.nInstances, 1);
+    SceneObject* obj = l.pInstances[0];
+    obj->SetZRot(0);
+    RotatingInstance turning{512, 1024, 0, 0, 0, 4};
+    for (int i = 0; i < Level::NUM_ROTATING_INSTANCES; ++i)
+        l.AddRotatingInstance(&turning);
+    const int signal = l.m_signalScript;
+    l.ClearRotatingInstances();
+    for (const RotatingInstance& ri : l.m_rotInstances) {
+        EXPECT_EQ(ri.nActivationAngle, 0);
+        EXPECT_EQ(ri.nTgtAngle, 0);
+        EXPECT_EQ(ri.nActivationScript, 0);
+        EXPECT_EQ(ri.nResetScript, 0);
+        EXPECT_EQ(ri.nObjIdx, 0);
+        EXPECT_EQ(ri.nFrames, 0);
+    }
+    l.UpdateRotatingInstances();
+    EXPECT_EQ(obj->GetZRot(), 0);
+    EXPECT_EQ(l.m_signalScript, signal);
+}
+
 TEST(LevelUpdate, ATutorialPromptHoldsThePlayFrameUntilItsKey)
 {
     ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().Signal(3)}));

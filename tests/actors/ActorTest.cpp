@@ -105,6 +105,39 @@ TEST_F(ActorTest, RootMotionAccumulatesFromTheStartOfTheAnimation)
     EXPECT_EQ(a.m_nAnimOffsetX, 10 + a.m_nSpeedAnimOffsetX);
 }
 
+// The player's root-motion step per axis: only while a locomotion cycle plays,
+// unless forced; nothing without a player.
+TEST_F(ActorTest, RootMotionStepsPerAxis)
+{
+    CActor still, walker, none;
+    ASSERT_EQ(still.Load(ANIMATED_MODEL), 0);
+    ASSERT_EQ(walker.Load(ANIMATED_MODEL), 0);
+    still.m_pAnimation->m_speed = VEC(3, -5, 7);
+    walker.m_pAnimation->m_speed = VEC(3, -5, 7);
+    walker.m_pAnimation->m_crtAni1 = 123; // a locomotion cycle
+    ASSERT_EQ(walker.isMoving(), 1);
+    const struct {
+        const char* name;
+        CActor* actor;
+        int (CActor::*get)(bool) const;
+        bool force;
+        int want;
+    } rows[] = {
+        {"GetSpeedX still", &still, &CActor::GetSpeedX, false, 0},
+        {"GetSpeedY still", &still, &CActor::GetSpeedY, false, 0},
+        {"GetSpeedZ still", &still, &CActor::GetSpeedZ, false, 0},
+        {"GetSpeedX still, forced", &still, &CActor::GetSpeedX, true, 3},
+        {"GetSpeedY still, forced", &still, &CActor::GetSpeedY, true, -5},
+        {"GetSpeedZ still, forced", &still, &CActor::GetSpeedZ, true, 7},
+        {"GetSpeedX walking", &walker, &CActor::GetSpeedX, false, 3},
+        {"GetSpeedY walking", &walker, &CActor::GetSpeedY, false, -5},
+        {"GetSpeedZ walking", &walker, &CActor::GetSpeedZ, false, 7},
+        {"GetSpeedZ without a player, forced", &none, &CActor::GetSpeedZ, true, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ((r.actor->*r.get)(r.force), r.want) << r.name;
+}
+
 TEST_F(ActorTest, AnimationOffsetsTurnIntoWorldCoordinates)
 {
     CActor a;

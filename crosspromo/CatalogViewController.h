@@ -8,6 +8,7 @@
 
 class KivGame;
 class UIButton;
+class UIImage;
 class UIImageView;
 class UILabel;
 class UITableView;
@@ -44,7 +45,7 @@ public:
     // Scrolls the shown table by offset within its limits.
     void updateTanlblePosY(int offset);
     int numberOfRowsInSection();
-    void initWithBackgroundImage(void*) {}
+    void initWithBackgroundImage(UIImage*) {}
     void unhighlightIcons() {}
     void removeViews() {}
     void reloadData() {}

@@ -206,7 +206,7 @@ void Graphics2D::DrawCircle(int radius, int points, int x, int y, unsigned cente
         const float c = (float)std::cos(angle), s = (float)std::sin(angle);
         m_sCircleVtx[2 * i] = (uint16_t)(int)((float)x + (float)radius * c);
         m_sCircleVtx[2 * i + 1] = (uint16_t)(int)((float)y + (float)radius * s);
-        float* clr = &m_fCircleClr[4 * i];
+        float* clr = &m_fCircleColorVtx[4 * i];
         clr[0] = m_Red;
         clr[1] = m_Green;
         clr[2] = m_Blue;
@@ -214,10 +214,10 @@ void Graphics2D::DrawCircle(int radius, int points, int x, int y, unsigned cente
     }
     m_sCircleVtx[0] = m_sCircleVtx[2];
     m_sCircleVtx[1] = m_sCircleVtx[3];
-    m_fCircleClr[0] = (float)(centerColor >> 24) / 255.0f;
-    m_fCircleClr[1] = (float)((centerColor >> 16) & 0xFF) / 255.0f;
-    m_fCircleClr[2] = (float)((centerColor >> 8) & 0xFF) / 255.0f;
-    m_fCircleClr[3] = (float)(centerColor & 0xFF) / 255.0f;
+    m_fCircleColorVtx[0] = (float)(centerColor >> 24) / 255.0f;
+    m_fCircleColorVtx[1] = (float)((centerColor >> 16) & 0xFF) / 255.0f;
+    m_fCircleColorVtx[2] = (float)((centerColor >> 8) & 0xFF) / 255.0f;
+    m_fCircleColorVtx[3] = (float)(centerColor & 0xFF) / 255.0f;
 
     const bool texturing = glIsEnabled(GL_TEXTURE_2D);
     const bool colorArray = glIsEnabled(GL_COLOR_ARRAY);
@@ -225,7 +225,7 @@ void Graphics2D::DrawCircle(int radius, int points, int x, int y, unsigned cente
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_SHORT, 0, m_sCircleVtx);
-    glColorPointer(4, GL_FLOAT, 0, m_fCircleClr);
+    glColorPointer(4, GL_FLOAT, 0, m_fCircleColorVtx);
     glDrawArrays(GL_TRIANGLE_FAN, 0, points);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (!colorArray)

@@ -47,7 +47,7 @@ public:
 
     GLint m_iPrevMatrixMode = GL_MODELVIEW;
     uint16_t m_sCircleVtx[2 * CIRCLE_MAX_POINTS] = {};
-    float m_fCircleClr[4 * CIRCLE_MAX_POINTS] = {};
+    float m_fCircleColorVtx[4 * CIRCLE_MAX_POINTS] = {};
 
 private:
     // What BeginRendering changed besides the matrices, put back by EndRendering.

@@ -251,7 +251,7 @@ void CGameCamera::EyeHeightAndDistance(const Frame& f, int& h, int& l)
     if (f.combat) {
         h = eyeOffset_zoomed_h_combat;
         l = eyeOffset_zoomed_l_combat;
-    } else if (z > ROOF_Z) {
+    } else if (IsQuorvanOnRoof()) {
         h = eyeOffset_h_min + hr * z / HEIGHT_RANGE;
         l = eyeOffset_l_min + lr * z / HEIGHT_RANGE;
     } else if (f.walking) {

@@ -2,9 +2,12 @@
 // repeatable random id, and the searches and explosion effects over the level's lists.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ActorFixture.h"
 #include "Actors/Animation/AniMgr.h"
 #include "Game.h"
+#include "Lib3D/Camera.h"
 #include "Lib3D/GX_Math.h"
 #include "Lib3D/Mesh.h"
 #include "RigidWorld/g3dxmath.h"
@@ -100,6 +103,39 @@ TEST_F(ActorTest, RootMotionAccumulatesFromTheStartOfTheAnimation)
     // The step comes from the player after it advanced (the fixture model is still).
     EXPECT_EQ(a.m_nSpeedAnimOffsetX, a.m_pAnimation->GetSpeedX(false));
     EXPECT_EQ(a.m_nAnimOffsetX, 10 + a.m_nSpeedAnimOffsetX);
+}
+
+// The player's root-motion step per axis: only while a locomotion cycle plays,
+// unless forced; nothing without a player.
+TEST_F(ActorTest, RootMotionStepsPerAxis)
+{
+    CActor still, walker, none;
+    ASSERT_EQ(still.Load(ANIMATED_MODEL), 0);
+    ASSERT_EQ(walker.Load(ANIMATED_MODEL), 0);
+    still.m_pAnimation->m_speed = VEC(3, -5, 7);
+    walker.m_pAnimation->m_speed = VEC(3, -5, 7);
+    walker.m_pAnimation->m_crtAni1 = 123; // a locomotion cycle
+    ASSERT_EQ(walker.isMoving(), 1);
+    const struct {
+        const char* name;
+        CActor* actor;
+        int (CActor::*get)(bool) const;
+        bool force;
+        int want;
+    } rows[] = {
+        {"GetSpeedX still", &still, &CActor::GetSpeedX, false, 0},
+        {"GetSpeedY still", &still, &CActor::GetSpeedY, false, 0},
+        {"GetSpeedZ still", &still, &CActor::GetSpeedZ, false, 0},
+        {"GetSpeedX still, forced", &still, &CActor::GetSpeedX, true, 3},
+        {"GetSpeedY still, forced", &still, &CActor::GetSpeedY, true, -5},
+        {"GetSpeedZ still, forced", &still, &CActor::GetSpeedZ, true, 7},
+        {"GetSpeedX walking", &walker, &CActor::GetSpeedX, false, 3},
+        {"GetSpeedY walking", &walker, &CActor::GetSpeedY, false, -5},
+        {"GetSpeedZ walking", &walker, &CActor::GetSpeedZ, false, 7},
+        {"GetSpeedZ without a player, forced", &none, &CActor::GetSpeedZ, true, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ((r.actor->*r.get)(r.force), r.want) << r.name;
 }
 
 TEST_F(ActorTest, AnimationOffsetsTurnIntoWorldCoordinates)
@@ -367,4 +403,44 @@ TEST_F(ActorTest, SmokeFreezesOnlyTheNpcsItHidesFromTheHero)
     hero->position.Init(0, 0, 0);
     smoke->FreezeNpcAfterExplosion(400, 200);
     EXPECT_EQ(world.level.coughing.size(), 2u) << "a hero inside the smoke loses sight of every NPC in range";
+}
+
+// What a subclass that overrides nothing gets from the base: the placeholders'
+// fixed answers, and the level's camera moved on by one step.
+TEST_F(ActorTest, BaseOperationsOfAPlainActor)
+{
+    CCamera camera;
+    world.level.camera = &camera;
+    CActor a;
+    a.position.Init(10, 20, 30);
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int want;
+    } rows[] = {
+        {"ExecuteScript", [&] { return a.ExecuteScript(7); }, 0},
+        {"Update", [&] { return a.Update(); }, 0},
+        {"IsCollidable", [&] { return a.IsCollidable(); }, 1},
+        {"ActionPushActor", [&] { return a.ActionPushActor(50, -50, 0, true); }, 0},
+        {"CanBePushed", [&] { return a.CanBePushed(); }, 0},
+        {"IsColFree", [&] { return a.IsColFree(10, 20, 30); }, 0},
+        // A linear move of speed 1024 takes one update.
+        {"updateCamera",
+         [&] {
+             camera.setPos(100, 200, 300, IPARAM::LINEAR, 1024);
+             a.updateCamera();
+             return camera.posX() * 1000000 + camera.posY() * 1000 + camera.posZ();
+         },
+         100200300},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.call(), r.want) << r.name;
+        EXPECT_EQ(a.position.x, 10) << r.name;
+        EXPECT_EQ(a.position.z, 30) << r.name;
+    }
+    // A level without a camera: the pending move stays pending.
+    camera.setPos(500, 200, 300, IPARAM::LINEAR, 1024);
+    world.level.camera = nullptr;
+    a.updateCamera();
+    EXPECT_EQ(camera.posX(), 100);
 }

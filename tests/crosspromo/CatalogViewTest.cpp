@@ -122,4 +122,44 @@ TEST_F(CatalogView, OpeningAGameDeletesItsMarkerByAPlainNameOnly)
     EXPECT_TRUE(std::filesystem::exists(dirs.Host("/Home/a_EN.save"))) << "not a plain name: nothing is deleted";
 }
 
+// The shown table's number of rows: every game in the paid table, the games whose
+// demo files are there in the free one. The operations kept for the view's
+// interface draw and change nothing.
+TEST_F(CatalogView, RowCountsAndIdleOperations)
+{
+    StartWith({"QVAA", "QVBB", "QVCC"});
+    SelectTab(3);
+    CatalogViewController* c = Catalog();
+    ASSERT_EQ(c->m_gameCount, 3);
+    c->m_gameList[1]->SetDemoCode("QVDB");
+    c->m_gameList[1]->demoFilesState = KivGame::DEMO_FILES_PRESENT;
+    c->m_gameList[2]->SetDemoCode("QVDC");
+    c->m_gameList[2]->demoFilesState = KivGame::DEMO_FILES_ABSENT;
+
+    const kivtest::ViewOperation rows[] = {
+        {"initWithBackgroundImage", [&] { return c->initWithBackgroundImage(nullptr), 0; }, 0, true},
+        {"unhighlightIcons", [&] { return c->unhighlightIcons(), 0; }, 0, true},
+        {"removeViews", [&] { return c->removeViews(), 0; }, 0, true},
+        {"numberOfRowsInSection of the paid table", [&] { return c->numberOfRowsInSection(); }, 3, false},
+        {"numberOfRowsInSection of the free table",
+         [&] {
+             c->leftSelected = false;
+             return c->numberOfRowsInSection();
+         },
+         1, false},
+    };
+    for (const auto& r : rows) {
+        const std::vector<uint8_t> before = Drawn();
+        const float top = RowTop(0);
+        const bool left = c->leftSelected;
+        EXPECT_EQ(r.call(), r.want) << r.name;
+        if (!r.idle)
+            continue;
+        EXPECT_EQ(RowTop(0), top) << r.name;
+        EXPECT_EQ(c->leftSelected, left) << r.name;
+        EXPECT_EQ(c->m_gameCount, 3) << r.name;
+        EXPECT_TRUE(Drawn() == before) << r.name;
+    }
+}
+
 } // namespace

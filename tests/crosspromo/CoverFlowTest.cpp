@@ -3,6 +3,10 @@
 // and a release that moved too far is no tap.
 #include "KivScreenFixture.h"
 
+#include <functional>
+
+#include "crosspromo/KivImage.h"
+
 namespace {
 
 using kivtest::KivScreen;
@@ -158,6 +162,59 @@ TEST_F(CoverFlow, TheMiddleCoverIsDrawnWhereItsTouchBoxIs)
     // The tab bar is drawn over the bottom of the screen.
     const qvtest::Rgba bar = kivtest::ScreenPixel(160, 478);
     EXPECT_FALSE(bar.r == 0 && bar.g == 0 && bar.b == 0);
+}
+
+// The screen corner a point lies in: 49 lower left, 50 lower right, 51 elsewhere.
+TEST_F(CoverFlow, ScreenCorners)
+{
+    const struct {
+        int x, y, want;
+    } rows[] = {
+        {0, 479, 49}, {50, 350, 49},  {51, 350, 51},  {50, 349, 51},  {270, 400, 50},
+        {319, 479, 50}, {269, 479, 51}, {270, 399, 51}, {160, 240, 51}, {0, 0, 51},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(kiv->getCorner({r.x, r.y}), r.want) << r.x << "," << r.y;
+}
+
+// The entry's picture setters: a new splash destroys the one before (its GL
+// texture is deleted and the cover is no longer drawn); the logo is stored and
+// goes with the entry.
+TEST_F(CoverFlow, SplashAndLogoSetters)
+{
+    KivGame* game = kiv->GetGameList()[0];
+    KivTexture* old = game->GetSplash();
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(old->text, nullptr);
+    const GLuint texture = old->text->name;
+    ASSERT_TRUE(glIsTexture(texture));
+    const CGPoint middle = CoverCentre(0);
+    ASSERT_GT(kivtest::ScreenPixel(middle.x, middle.y).r, 150) << "the red cover is drawn";
+    dirs.Put("/Res/kiv/logo.png", kivtest::SolidPng(8, 8, kivtest::Blue));
+    UIImage* logo = loadImageFromFile("/Res/kiv/logo.png");
+    ASSERT_NE(logo, nullptr);
+
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int want;
+    } rows[] = {
+        {"SetSplash deletes the old splash's texture",
+         [&] {
+             game->SetSplash(nullptr);
+             return (int)glIsTexture(texture);
+         },
+         GL_FALSE},
+        {"SetSplash: nothing to draw", [&] { return game->GetSplash() == nullptr; }, 1},
+        {"SetLogo", [&] {
+             game->SetLogo(logo);
+             return game->GetLogo() == logo;
+         }, 1},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.call(), r.want) << r.name;
+    Frames(1);
+    EXPECT_LT(kivtest::ScreenPixel(middle.x, middle.y).r, 100) << "no cover where the splash was";
 }
 
 } // namespace

@@ -178,4 +178,67 @@ TEST_F(FeaturedView, ALandscapeScreenshotIsDrawnFittedIntoTheScreenshotArea)
     EXPECT_FALSE(blue(300, 143)) << "right of the area";
 }
 
+// The view's small operations: the changing-view flag and its accessors, the
+// rendering answer, the ones that draw and change nothing, and the page opened
+// for the current tab's game.
+TEST_F(FeaturedView, SmallOperations)
+{
+    StartWith({"QVAA", "QVBB", "QVCC"});
+    WhatsNewViewController* v = kiv->_bestsellerstab;
+    ASSERT_EQ(kiv->_currentTab, v);
+    KivGame* game = v->m_currentGame;
+    ASSERT_NE(game, nullptr);
+    const kivtest::ViewOperation rows[] = {
+        {"shouldRender", [&] { return (int)v->shouldRender(); }, 1, false},
+        {"isChangingView as made", [&] { return (int)v->isChangingView(); }, 0, false},
+        {"setChangingView true",
+         [&] {
+             v->setChangingView(true);
+             return (int)v->isChangingView();
+         },
+         1, false},
+        {"setChangingView false",
+         [&] {
+             v->setChangingView(false);
+             return (int)v->isChangingView();
+         },
+         0, false},
+        {"killTimer", [&] { return v->killTimer(), 0; }, 0, true},
+        {"grayScreen", [&] { return v->grayScreen(), 0; }, 0, true},
+        {"showTitleOneLine", [&] { return v->showTitleOneLine(), 0; }, 0, true},
+    };
+    for (const auto& r : rows) {
+        const std::vector<uint8_t> before = Drawn();
+        const int shot = v->m_currentScreenshot;
+        EXPECT_EQ(r.call(), r.want) << r.name;
+        if (!r.idle)
+            continue;
+        EXPECT_EQ(v->m_currentGame, game) << r.name;
+        EXPECT_EQ(v->m_currentScreenshot, shot) << r.name;
+        EXPECT_FALSE(kiv->_gameInformation->isActive) << r.name;
+        EXPECT_TRUE(Drawn() == before) << r.name;
+    }
+
+    // From another featured view too: the page of the current tab's game opens.
+    kiv->_whatsnewtab->openGameInformation2();
+    ASSERT_TRUE(kiv->_gameInformation->isActive);
+    EXPECT_EQ(kiv->_gameInformation->m_game, game);
+    EXPECT_STREQ(kiv->_gameInformation->m_currentFrom, "BS&ctg=INFO");
+}
+
+TEST_F(FeaturedView, TheSecondPageOpenerDoesNothingOverTheCatalogue)
+{
+    StartWith({"QVAA", "QVBB"});
+    SelectTab(3);
+    ASSERT_EQ(kiv->_currentTab, kiv->_catalogtab);
+    kiv->_bestsellerstab->openGameInformation2();
+    EXPECT_FALSE(kiv->_gameInformation->isActive);
+    // Nor without a controller.
+    WhatsNewViewController* v = kiv->_bestsellerstab;
+    cKiv::s_kivInstance = nullptr;
+    v->openGameInformation2();
+    cKiv::s_kivInstance = kiv;
+    EXPECT_FALSE(kiv->_gameInformation->isActive);
+}
+
 } // namespace

@@ -118,6 +118,30 @@ TEST_F(GameInformation, TheVideoButtonOpensTheGamesVideoLinkWhichRaisesTheNetwor
     EXPECT_TRUE(Page()->isActive) << "the page stays";
 }
 
+// The operations kept for the page's interface draw and change nothing.
+TEST_F(GameInformation, IdleOperationsChangeNothing)
+{
+    cGameInformation* page = Page();
+    const struct {
+        const char* name;
+        void (*call)(cGameInformation*);
+    } rows[] = {
+        {"removeViews", [](cGameInformation* p) { p->removeViews(); }},
+        {"initWithBackgroundImage", [](cGameInformation* p) { p->initWithBackgroundImage(nullptr); }},
+        {"showTitleOneLine", [](cGameInformation* p) { p->showTitleOneLine(); }},
+    };
+    for (const auto& r : rows) {
+        const std::vector<uint8_t> before = Drawn();
+        const int top = Top();
+        KivGame* game = page->m_game;
+        r.call(page);
+        EXPECT_TRUE(page->isActive) << r.name;
+        EXPECT_EQ(page->m_game, game) << r.name;
+        EXPECT_EQ(Top(), top) << r.name;
+        EXPECT_TRUE(Drawn() == before) << r.name;
+    }
+}
+
 // A demo's page: the catalogue shows its free table, and the page shows the demo's
 // description, drawn with a real font so that what shows can be read back.
 class DemoPage : public KivScreen {

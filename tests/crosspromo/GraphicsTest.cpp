@@ -252,4 +252,77 @@ TEST_F(Graphics2DTest, DirectRectanglesUseTheDrawingColour)
     glMatrixMode(GL_MODELVIEW);
 }
 
+// A rectangle's outline in the drawing colour, and a texture drawn straight with
+// its corners' coordinates: a 2x2 texture of four colours shows each texel in the
+// quarter its corner names; an alpha below 255 blends, and the colour goes back
+// to white.
+TEST_F(Graphics2DTest, OutlinesAndDirectTextures)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, 320, 480, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    GLuint quarters = 0;
+    glGenTextures(1, &quarters);
+    const uint8_t texels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, quarters);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    TexQuadrateFloat whole = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+    // Any display pixel within one of the point lit in `channel` (lines are one
+    // display pixel wide, and the screen is scaled 1.5 x 1.67).
+    auto lit = [](int x, int y, int channel) {
+        const std::vector<qvtest::Rgba> px =
+            qvtest::ReadRegion(x * 3 / 2 - 2, y * 5 / 3 - 2, 5, 5, Graphics2D::VIEWPORT_H);
+        for (const qvtest::Rgba& p : px)
+            if ((channel == 0 ? p.r : channel == 1 ? p.g : p.b) > 200)
+                return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        int x, y, channel; // probe, 0 red 1 green 2 blue
+        bool want;
+    } probes[] = {
+        {"DrawRect top", 120, 100, 1, true},      {"DrawRect bottom", 120, 130, 1, true},
+        {"DrawRect left", 100, 115, 1, true},     {"DrawRect right", 140, 115, 1, true},
+        {"DrawRect inside", 120, 115, 1, false},  {"DrawRect outside", 160, 115, 1, false},
+        {"DrawTexture upper left", 210, 110, 0, true}, {"DrawTexture upper right", 230, 110, 1, true},
+        {"DrawTexture lower left", 210, 130, 2, true}, {"DrawTexture lower right red", 230, 130, 0, true},
+        {"DrawTexture lower right blue", 230, 130, 2, true}, {"DrawTexture upper left not green", 210, 110, 1, false},
+        {"DrawTexture beside", 250, 110, 0, false},
+    };
+    m_g2d.setColor(0x00FF00FF);
+    m_g2d.DrawRect(100, 100, 40, 30);
+    m_g2d.setColor(0xFFFFFFFF);
+    glEnable(GL_TEXTURE_2D);
+    m_g2d.DrawTexture((int)quarters, 200, 100, 40, 40, &whole, 255);
+    for (const auto& p : probes)
+        EXPECT_EQ(lit(p.x, p.y, p.channel), p.want) << p.name;
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f) << "white again";
+
+    // Half alpha over black: the red quarter at half strength.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_g2d.DrawTexture((int)quarters, 20, 300, 40, 40, &whole, 128);
+    EXPECT_NEAR(ScreenPixel(30, 310).r, 128, 2);
+    EXPECT_EQ(ScreenPixel(30, 310).g, 0);
+    // Without coordinates nothing is drawn.
+    m_g2d.DrawTexture((int)quarters, 100, 300, 40, 40, nullptr, 255);
+    EXPECT_EQ(ScreenPixel(110, 310).r, 0);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &quarters);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,15 @@ inline datakit::KivPackage ScreenPackage(const std::string& name)
     return p;
 }
 
+// One operation of a view in a table test: the call (with what it is judged by),
+// the result wanted, and whether the view must draw and keep all as it was.
+struct ViewOperation {
+    const char* name;
+    std::function<int()> call;
+    int want;
+    bool idle;
+};
+
 class KivScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,6 +104,16 @@ protected:
             Kiv_update();
             Kiv_draw();
         }
+    }
+    // The whole screen as one draw without an update leaves it, top row first.
+    std::vector<uint8_t> Drawn()
+    {
+        Kiv_draw();
+        const std::vector<qvtest::Rgba> px =
+            qvtest::ReadRegion(0, 0, Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H, Graphics2D::VIEWPORT_H);
+        std::vector<uint8_t> bytes(px.size() * 4);
+        std::memcpy(bytes.data(), px.data(), bytes.size());
+        return bytes;
     }
     void Press(int x, int y) { Kiv_touchPressed(0, x, y, 1); }
     void Move(int x, int y) { Kiv_touchMoved(0, x, y); }

@@ -156,4 +156,28 @@ TEST(KivByteSources, BufferSource)
     delete r;
 }
 
+// Neither source has data to fetch: FetchData gives 0 and leaves the read where
+// it was.
+TEST_F(KivPacks, FetchingDataDoesNothing)
+{
+    dirs.Put("/Res/src", Bytes("abcdef"));
+    char data[6] = { 'a', 'b', 'c', 'd', 'e', 'f' };
+    const struct {
+        const char* name;
+        KivIResourceReadI* source;
+    } rows[] = {
+        { "file", KivIFileReadI::Open("/Res/src") },
+        { "buffer", KivIBufferReadI::Open(data, 6) },
+    };
+    for (const auto& r : rows) {
+        ASSERT_NE(r.source, nullptr) << r.name;
+        char out[4] = {};
+        EXPECT_EQ(r.source->Read(out, 2), 2) << r.name;
+        EXPECT_EQ(r.source->FetchData(), 0) << r.name;
+        EXPECT_EQ(r.source->Read(out, 4), 4) << r.name;
+        EXPECT_EQ(std::string(out, 4), "cdef") << r.name;
+        delete r.source;
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // from the file that point nowhere.
 #include "KivDrawFixture.h"
 
+#include <functional>
+
 #include "ByteWriter.h"
 #include "crosspromo/KivImage.h"
 
@@ -264,6 +266,52 @@ TEST_F(SpriteTest, ReleaseForgetsEverything)
     EXPECT_EQ(m_sprite.nFrames, 0);
     m_sprite.PaintFrame(0, 0, 0, 0, 0, 1);
     EXPECT_EQ(Quads(), 0);
+}
+
+// The texture's sizes, read and written: they divide the module coordinates of
+// what is painted next (module 0 is 4x2 pixels at the origin). Setting the name
+// changes nothing.
+TEST_F(SpriteTest, TextureSizesDivideTheCoordinates)
+{
+    ASSERT_EQ(Load(m_sprite, "t", TestSprite()), 0);
+    const unsigned name = m_sprite.getTextureName();
+    // Frame 0's right u and bottom v, raw 16.16.
+    auto rightAndBottom = [&] {
+        Clear();
+        m_sprite.PaintFrame(0, 100, 200, 0, 0, 1);
+        return Quads() == 1 ? Tex(0).UR.x.value * 1000000 + Tex(0).DL.y.value : -1;
+    };
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int want;
+    } rows[] = {
+        {"getTextureWidth as loaded", [&] { return m_sprite.getTextureWidth(); }, TEX_W},
+        {"getTextureHeight as loaded", [&] { return m_sprite.getTextureHeight(); }, TEX_H},
+        {"setTextureWidth 32",
+         [&] {
+             m_sprite.setTextureWidth(32);
+             return m_sprite.getTextureWidth();
+         },
+         32},
+        {"setTextureHeight 4",
+         [&] {
+             m_sprite.setTextureHeight(4);
+             return m_sprite.getTextureHeight();
+         },
+         4},
+        // 4 / 32 and 2 / 4.
+        {"painted with the sizes set", rightAndBottom, 8192 * 1000000 + 32768},
+        {"setTextureName",
+         [&] {
+             m_sprite.setTextureName(name + 7);
+             return (int)(m_sprite.getTextureName() - name);
+         },
+         0},
+        {"painted after setTextureName", rightAndBottom, 8192 * 1000000 + 32768},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.call(), r.want) << r.name;
 }
 
 } // namespace

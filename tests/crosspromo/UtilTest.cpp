@@ -1,13 +1,16 @@
 // The library's small helpers: powers of two, easing, triangles, texts, the scanner,
 // and file resolution over the resource folder and its writable twin.
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "KivDirs.h"
 #include "KivWriter.h"
+#include "crosspromo/KivImage.h"
 #include "crosspromo/KivUtil.h"
 #include "crosspromo/NSScanner.h"
 #include "crosspromo/cKiv.h"
+#include "osp/Base.h"
 #include "osp/Io.h"
 
 namespace {
@@ -215,6 +218,77 @@ TEST_F(KivFiles, ImageRecordsAreSkipped)
     EXPECT_TRUE(KivReadU8(&f, mark));
     EXPECT_EQ(mark, 0x5A);
     EXPECT_FALSE(skipTexture(&f)); // a negative length
+}
+
+// The helpers nothing in the library uses: the clock in seconds, byte copies, the
+// save folder's path, a length-prefixed buffer, and the image and integer scans
+// that give nothing.
+TEST_F(KivFiles, SpareHelpers)
+{
+    Kiv_init("/Res/kiv", "/Res/kiv");
+    datakit::ByteWriter w;
+    w.s32(3);
+    w.bytes("abc", 3);
+    w.s32(9); // more than the buffer holds
+    w.bytes("too long!", 9);
+    w.s32(4); // cut short
+    w.bytes("ab", 2);
+    dirs.Put("/Res/buffers", w.data());
+    Osp::Io::File f;
+    ASSERT_FALSE(Osp::Base::IsFailed(f.Construct("/Res/buffers", "rb")));
+    char buff[8] = {};
+    int len = -1;
+    char path[KIV_PATH_SIZE];
+    char text[] = "42 and more";
+    NSScanner scanner(text);
+    const char bytes[5] = {'a', 0, 'b', '\xff', 'c'};
+
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int want;
+    } rows[] = {
+        // The clock in whole seconds: 1999 ms still reads 1 s, 2000 ms reads 2 s.
+        {"getCurrTimeSc on a second's last ms",
+         [] {
+             Osp::Base::Runtime::Thread::Sleep(2000 - getCurrTimeMs() % 1000 - 1);
+             return getCurrTimeSc() * 1000 + 999 - getCurrTimeMs();
+         },
+         0},
+        {"getCurrTimeSc a ms later",
+         [] {
+             const int before = getCurrTimeSc();
+             Osp::Base::Runtime::Thread::Sleep(1);
+             return getCurrTimeSc() - before;
+         },
+         1},
+        {"imageWithData copies every byte, the zeros too",
+         [&] {
+             char* copy = imageWithData(bytes, 5);
+             const int same = copy && memcmp(copy, bytes, 5) == 0;
+             delete[] copy;
+             return same;
+         },
+         1},
+        {"imageWithData of nothing", [] { return imageWithData(nullptr, 4) == nullptr; }, 1},
+        {"getSaveFileName is the writable folder's",
+         [&] { return getSaveFileName("sv", path, sizeof(path)) && strcmp(path, "/Home/kiv/sv") == 0; }, 1},
+        {"getSaveFileName of a path", [&] { return (int)getSaveFileName("../sv", path, sizeof(path)); }, 0},
+        {"bufferFromFile reads its length's bytes",
+         [&] { return bufferFromFile(&f, buff, sizeof(buff), &len) && len == 3 && memcmp(buff, "abc", 3) == 0; }, 1},
+        // Refused, and the length read is not handed out.
+        {"bufferFromFile refuses more than the buffer holds",
+         [&] { return bufferFromFile(&f, buff, sizeof(buff), &len) ? -1 : len; }, 3},
+        {"bufferFromFile of a cut record", [&] {
+             f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 20);
+             return (int)bufferFromFile(&f, buff, sizeof(buff), &len);
+         }, 0},
+        {"imageFromBuffer", [&] { return imageFromBuffer(bytes, 5) == nullptr; }, 1},
+        {"scanInteger", [&] { return scanner.scanInteger(); }, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.call(), r.want) << r.name;
+    EXPECT_EQ(scanner.pos, 0u) << "the integer scan moves nothing";
 }
 
 } // namespace

@@ -184,6 +184,33 @@ TEST_F(ViewToolkitTest, SettingTheFrameOfAButtonKeepsItsSource)
     EXPECT_FLOAT_EQ(button.rect.y1, 30);
 }
 
+// The image view's plain setters store their value and nothing else.
+TEST_F(ViewToolkitTest, ImageViewSettersStoreTheirValue)
+{
+    UIImage image = {};
+    const struct {
+        const char* name;
+        void (*set)(UIImageView&, UIImage*);
+        bool (*stored)(const UIImageView&, UIImage*);
+    } rows[] = {
+        {"setImage", [](UIImageView& v, UIImage* i) { v.setImage(i); },
+         [](const UIImageView& v, UIImage* i) { return v.m_img == i; }},
+        {"setAlpha", [](UIImageView& v, UIImage*) { v.setAlpha(0.25f); },
+         [](const UIImageView& v, UIImage*) { return v.m_alpha == 0.25f; }},
+        {"setTransform", [](UIImageView& v, UIImage*) { v.setTransform(3); },
+         [](const UIImageView& v, UIImage*) { return v.m_transform == 3; }},
+        {"setUserInteractionEnabled", [](UIImageView& v, UIImage*) { v.setUserInteractionEnabled(true); },
+         [](const UIImageView& v, UIImage*) { return v.UserInteractionEnabled; }},
+    };
+    for (const auto& r : rows) {
+        UIImageView view;
+        r.set(view, &image);
+        EXPECT_TRUE(r.stored(view, &image)) << r.name;
+        EXPECT_TRUE(view.hidden) << r.name;
+        EXPECT_EQ(view.sprite, nullptr) << r.name;
+    }
+}
+
 TEST_F(ViewToolkitTest, AButtonLooksPressedOnlyWhenItMayAct)
 {
     UIButton button(3);

@@ -74,6 +74,42 @@ TEST_F(RopeTest, ClimbsAreRefusedNearTheEndsAndWhileSwinging)
     }
 }
 
+TEST_F(RopeTest, QuarterTurnsOnlyWhileHangingStillAndNotTurning)
+{
+    struct Case {
+        int angle, hook, rotZ, desired, left;
+        int rc, wantDesired;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 1, 1, 1024},
+        {0, 0, 0, 0, 0, 1, 3072},          // wrapped into 0..4095
+        {0, 0, 3072, 3072, 1, 1, 0},
+        {56, 0, 1024, 1024, 0, 1, 0},
+        {-56, 0, 1024, 1024, 1, 1, 2048},
+        {57, 0, 0, 0, 1, 0, 0},            // swinging
+        {-57, 0, 0, 0, 1, 0, 0},
+        {0, 1, 0, 0, 1, 0, 0},             // a grappling rope
+        {0, 0, 0, 1024, 1, 0, 1024},       // still turning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " hook " << c.hook << " plane " << c.rotZ << " -> "
+                                        << c.desired << (c.left ? " left" : " right"));
+        auto rope = MakeRope(10);
+        const int theta = (c.angle << 16) + 0x100;
+        rope->m_nTheta = theta;
+        rope->m_nOmega = 32 * 1000;
+        rope->m_nGrapplingHook = c.hook;
+        rope->m_nRotZ = c.rotZ;
+        rope->m_nDesiredRotZ = c.desired;
+        EXPECT_EQ(rope->Rotate(c.left != 0), c.rc);
+        EXPECT_EQ(rope->m_nDesiredRotZ, c.wantDesired);
+        EXPECT_EQ(rope->m_nRotZ, c.rotZ) << "the plane itself turns in the update";
+        // Turned or not, the swing is damped as a climb damps it.
+        EXPECT_EQ(rope->m_nOmega, 31 * 1000);
+        EXPECT_EQ(rope->m_nTheta, theta > 0 ? theta - 1 : theta + 1);
+    }
+}
+
 TEST_F(RopeTest, ImpulsesStopAtTheAngularSpeedLimit)
 {
     auto rope = MakeRope(10);

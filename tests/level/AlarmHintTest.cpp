@@ -48,6 +48,23 @@ TEST(AlarmManager, IncidentsLastOneFrameAndStopAt512)
     EXPECT_EQ(x, -7);
 }
 
+TEST(AlarmManager, AskedForItsMaximum)
+{
+    const struct {
+        const char* name;
+        int level; // percent set first
+        int want;
+    } rows[] = {
+        {"GetMaxAlarmLevel", 30, 240},
+    };
+    for (const auto& r : rows) {
+        CAlarmManager alarm;
+        alarm.SetGlobalAlarmLevel(r.level);
+        EXPECT_EQ(alarm.GetMaxAlarmLevel(), r.want) << r.name;
+        EXPECT_EQ(alarm.GetGlobalAlarmLevel(), r.level) << r.name; // the level itself stays
+    }
+}
+
 // A hero the test moves: positions given in cm, reported in 16.16 metres.
 class Hero : public CHintManager::IHero {
 public:

@@ -4,6 +4,7 @@
 // leap-kill orbit, the death and tutorial views, and the checkpoint record.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Actors/Animation/AniMgr.h"
@@ -522,6 +523,46 @@ TEST_F(GameCamera, CheckpointRecordRoundTrips)
     EXPECT_EQ(loaded.m_hawkQuorvanationFrame, 1234);
     EXPECT_EQ(loaded.m_nfr_old, 2);
     EXPECT_TRUE(loaded.m_isCamUpdateForced);
+}
+
+// The camera's small operations: the hero's height against the roof line, and
+// the death view started without the level's SetState.
+TEST_F(GameCamera, RoofTestAndDeathViewStart)
+{
+    const struct {
+        const char* name;
+        int heroZ, state;
+        std::function<int(CGameCamera&)> call;
+        int want, wantState;
+    } rows[] = {
+        {"IsQuorvanOnRoof at 200", 200, CGameCamera::CAM_NORMAL,
+         [](CGameCamera& c) { return (int)c.IsQuorvanOnRoof(); },
+         0, CGameCamera::CAM_NORMAL},
+        {"IsQuorvanOnRoof at 201", 201, CGameCamera::CAM_NORMAL,
+         [](CGameCamera& c) { return (int)c.IsQuorvanOnRoof(); },
+         1, CGameCamera::CAM_NORMAL},
+        {"StartDeathCamera", 0, CGameCamera::CAM_NORMAL,
+         [](CGameCamera& c) {
+             c.StartDeathCamera();
+             return 0;
+         },
+         0, CGameCamera::CAM_DEATH_ZOOM_IN},
+        {"StartDeathCamera over the tutorial view", 0, CGameCamera::CAM_TUTORIAL_ZOOM_IN,
+         [](CGameCamera& c) {
+             c.StartDeathCamera();
+             return 0;
+         },
+         0, CGameCamera::CAM_DEATH_ZOOM_IN},
+    };
+    for (const auto& r : rows) {
+        hero.position.z = r.heroZ;
+        camera.SetState(r.state);
+        EXPECT_EQ(r.call(camera), r.want) << r.name;
+        EXPECT_EQ(camera.GetState(), r.wantState) << r.name;
+    }
+    // Without a hero nobody is on a roof.
+    level.SetHero(nullptr);
+    EXPECT_FALSE(camera.IsQuorvanOnRoof());
 }
 
 } // namespace

@@ -240,15 +240,24 @@ TEST(Timers, SixteenSlotsCountDownAndMoveTheLastIntoAFreedSlot)
     EXPECT_EQ(l.m_activeTimers[1].m_timer, 4);
 }
 
-TEST(RotatingInstances, TurnStepByStepAndRunTheirScript)
+// One scene instance at angle 0, and scripts 0 and 1 that signal 1 and 2.
+class RotatingInstances : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.ok());
+        ASSERT_EQ(w.level->nInstances, 1);
+        obj = w.level->pInstances[0];
+        obj->SetZRot(0);
+    }
+    ScriptWorld w{Mission({HeroIn(-1)}, {MissionScript().Signal(1), MissionScript().Signal(2)}),
+                  {PlacedInstance{LW_BAKED, 0, 0, 0}}};
+    SceneObject* obj = nullptr;
+};
+
+TEST_F(RotatingInstances, TurnStepByStepAndRunTheirScript)
 {
-    ScriptWorld w(Mission({HeroIn(-1)}, {MissionScript().Signal(1), MissionScript().Signal(2)}),
-                  {PlacedInstance{LW_BAKED, 0, 0, 0}});
-    ASSERT_TRUE(w.ok());
     Level& l = *w.level;
-    ASSERT_EQ(l.nInstances, 1);
-    SceneObject* obj = l.pInstances[0];
-    obj->SetZRot(0);
     // One frame turns the whole angle and runs the activation script at once.
     RotatingInstance one{1024, 1024, 0, 1, 0, 1};
     l.AddRotatingInstance(&one);
@@ -266,6 +275,27 @@ TEST(RotatingInstances, TurnStepByStepAndRunTheirScript)
     EXPECT_EQ(obj->GetZRot(), 1324);
     EXPECT_EQ(l.m_signalScript, 2);
     EXPECT_EQ(l.m_rotInstances[0].nFrames, 0);
+}
+
+TEST_F(RotatingInstances, ClearedSlotsAreAllZeroAndTurnNothing)
+{
+    Level& l = *w.level;
+    RotatingInstance turning{512, 1024, 0, 0, 0, 4};
+    for (int i = 0; i < Level::NUM_ROTATING_INSTANCES; ++i)
+        l.AddRotatingInstance(&turning);
+    const int signal = l.m_signalScript;
+    l.ClearRotatingInstances();
+    for (const RotatingInstance& ri : l.m_rotInstances) {
+        EXPECT_EQ(ri.nActivationAngle, 0);
+        EXPECT_EQ(ri.nTgtAngle, 0);
+        EXPECT_EQ(ri.nActivationScript, 0);
+        EXPECT_EQ(ri.nResetScript, 0);
+        EXPECT_EQ(ri.nObjIdx, 0);
+        EXPECT_EQ(ri.nFrames, 0);
+    }
+    l.UpdateRotatingInstances();
+    EXPECT_EQ(obj->GetZRot(), 0);
+    EXPECT_EQ(l.m_signalScript, signal);
 }
 
 TEST(LevelUpdate, ATutorialPromptHoldsThePlayFrameUntilItsKey)

@@ -192,4 +192,57 @@ TEST_F(PickpocketState, WhileTheTutorialRunsTheClockStopsAndCollisionsCostNothin
     EXPECT_TRUE(s->m_bVictory);
 }
 
+// The state's accessors and its timer setter, on a state not yet pushed.
+TEST_F(PickpocketState, TimerAndQueries)
+{
+    CActorHuman other;
+    const struct {
+        const char* name;
+        int drawState, victory;
+        int (*call)(PM&, CActor* other);
+        int want;
+    } rows[] = {
+        {"GetTimer as made", PM::ST_INTRO, 0, [](PM& s, CActor*) { return s.GetTimer(); }, 77},
+        {"IsPickpocketing as made", PM::ST_INTRO, 0, [](PM& s, CActor*) { return (int)s.IsPickpocketing(); }, 0},
+        {"SetTimer 100: time", PM::ST_INTRO, 0,
+         [](PM& s, CActor*) {
+             s.SetTimer(100);
+             return s.GetTimer();
+         },
+         100},
+        {"SetTimer 100: in progress", PM::ST_INTRO, 0,
+         [](PM& s, CActor*) {
+             s.SetTimer(100);
+             return (int)s.IsPickpocketing();
+         },
+         1},
+        {"SetTimer 100: the victim no longer offers a purse", PM::ST_INTRO, 0,
+         [](PM& s, CActor*) {
+             s.m_victim->addActorFlag(ACTOR_FLAG_PICKPOCKETABLE);
+             s.SetTimer(100);
+             return s.m_victim->getActorFlag(ACTOR_FLAG_PICKPOCKETABLE);
+         },
+         0},
+        {"SetTimer 0 starts nothing", PM::ST_INTRO, 0,
+         [](PM& s, CActor*) {
+             s.SetTimer(0);
+             return s.GetTimer() * 10 + (int)s.IsPickpocketing();
+         },
+         0},
+        {"IsVictim of the victim", PM::ST_INTRO, 0, [](PM& s, CActor*) { return (int)s.IsVictim(s.m_victim); }, 1},
+        {"IsVictim of another", PM::ST_INTRO, 0, [](PM& s, CActor* o) { return (int)s.IsVictim(o); }, 0},
+        {"IsVictim of nobody", PM::ST_INTRO, 0, [](PM& s, CActor*) { return (int)s.IsVictim(nullptr); }, 0},
+        {"IsFinished on the result", PM::ST_RESULT, 0, [](PM& s, CActor*) { return (int)s.IsFinished(); }, 0},
+        {"IsFinished when leaving", PM::ST_LEAVE, 0, [](PM& s, CActor*) { return (int)s.IsFinished(); }, 1},
+        {"TestIfVictory lost", PM::ST_RESULT, 0, [](PM& s, CActor*) { return (int)s.TestIfVictory(); }, 0},
+        {"TestIfVictory won", PM::ST_RESULT, 1, [](PM& s, CActor*) { return (int)s.TestIfVictory(); }, 1},
+    };
+    for (const auto& r : rows) {
+        PM s(0, 0, victim, nullptr, 77, 0);
+        s.m_drawState = r.drawState;
+        s.m_bVictory = r.victory;
+        EXPECT_EQ(r.call(s, &other), r.want) << r.name;
+    }
+}
+
 } // namespace

@@ -87,8 +87,9 @@ bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info)
     Osp::Io::File f;
     if (Osp::Base::IsFailed(f.Construct(path, "rb", false)))
         return false;
+    const char* consequence = "the game's information is not sent";
     if (!ReadField(f, info.game, 5) || !ReadField(f, info.version, 6) || !KivReadU8(&f, info.languages)) {
-        KivLogDamaged(path, "the game's information is not sent");
+        KivLogDamaged(path, consequence);
         return false;
     }
     // Only a language the file lists has a code; any other gets none.
@@ -96,7 +97,7 @@ bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info)
         !Osp::Base::IsFailed(f.Seek(Osp::Io::FILESEEKPOSITION_BEGIN, 12 + 2 * langIndex)) &&
         !ReadField(f, info.language, 2))
         info.language[0] = '\0';
-    return true;
+    return KivGameFieldsFitALink(path, info.game, info.version, info.language, consequence);
 }
 
 void KivSendGameInfo(int langIndex, const char* gameVersion, const char* resPath)

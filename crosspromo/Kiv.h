@@ -24,7 +24,8 @@ struct KivGameInfo {
     uint8_t languages;
     char language[3];
 };
-// False when "kivdata" of resPath is missing or too short for its fixed fields.
+// False when "kivdata" of resPath is missing, too short for its fixed fields, or
+// holds a code or version a web address cannot carry.
 bool KivReadGameInfo(const char* resPath, int langIndex, KivGameInfo& info);
 // The information link of KivSendGameInfo into out; false when it does not fit.
 bool KivFormatInfoLink(char* out, size_t size, const char* game, const char* country, const char* lang,

@@ -304,6 +304,39 @@ void KivLogDamaged(const char* nameOrPath, const char* consequence)
     AppLog("Warning: the cross-promotion file \"%s\" is damaged, cut short or unreadable; %s", path, consequence);
 }
 
+namespace {
+
+bool CheckLinkField(const char* nameOrPath, const char* field, const char* value, const char* consequence)
+{
+    bool safe = true;
+    char printable[4 * 16 + 1] = "";
+    size_t at = 0;
+    for (const char* c = value; c && *c; c++) {
+        const unsigned char b = (unsigned char)*c;
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                           strchr("-._~", b) != nullptr;
+        safe = safe && plain;
+        if (at + 5 <= sizeof(printable))
+            at += (size_t)snprintf(printable + at, sizeof(printable) - at, plain ? "%c" : "\\x%02X", b);
+    }
+    if (safe)
+        return true;
+    char text[256];
+    snprintf(text, sizeof(text), "its %s \"%s\" cannot go into a web address; %s", field, printable, consequence);
+    KivLogDamaged(nameOrPath, text);
+    return false;
+}
+
+} // namespace
+
+bool KivGameFieldsFitALink(const char* nameOrPath, const char* game, const char* version, const char* language,
+                           const char* consequence)
+{
+    return CheckLinkField(nameOrPath, "game code", game, consequence) &&
+           CheckLinkField(nameOrPath, "version", version, consequence) &&
+           CheckLinkField(nameOrPath, "language code", language, consequence);
+}
+
 bool fileExists(const char* name)
 {
     Osp::Io::File* f = openFile(name);

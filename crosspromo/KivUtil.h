@@ -74,6 +74,13 @@ bool fileExists(const char* name);
 // Names in the log a file of the library that is there but does not read, and what
 // goes missing with it. A plain name is named where openFile finds it.
 void KivLogDamaged(const char* nameOrPath, const char* consequence);
+// True when every byte of the game code, version and language code of "kivdata"
+// is one a web address carries as it is (a letter, a digit, '-', '.', '_' or '~'):
+// such values can also name files. Otherwise the file is logged as damaged
+// (KivLogDamaged), with the first bad field and its value written printably (other
+// bytes as \xHH), and false is returned.
+bool KivGameFieldsFitALink(const char* nameOrPath, const char* game, const char* version, const char* language,
+                           const char* consequence);
 // Reads an s32 length, then that many bytes into buff (at most capacity): false for a
 // cut file or a length outside 0..capacity.
 bool bufferFromFile(Osp::Io::File* f, char* buff, int capacity, int* len);

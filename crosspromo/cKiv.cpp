@@ -240,8 +240,10 @@ bool cKiv::InitKivData()
             s_kivDataLang[2] = '\0';
         }
     }
+    const char* consequence = "the catalogue's link is built with empty game and language codes";
     if (f && !ok)
-        KivLogDamaged("kivdata", "the catalogue's link is built with empty game and language codes");
+        KivLogDamaged("kivdata", consequence);
+    ok = ok && KivGameFieldsFitALink("kivdata", s_kivDataGame, s_kivDataVersion, s_kivDataLang, consequence);
     delete f;
     if (!ok) {
         s_kivDataGame[0] = s_kivDataVersion[0] = s_kivDataLang[0] = '\0';

@@ -83,7 +83,7 @@ public:
     // One step of the release sequence.
     void release();
     // Reads "kivdata" into the statics; false (statics left empty) when it is
-    // missing or cut.
+    // missing, cut, or holds a value a web address cannot carry.
     bool InitKivData();
     void loadData();
     void InitArrayData();

@@ -10,6 +10,15 @@ char s_path[Osp::Io::MAX_GAME_PATH];
 bool s_bMissing = false;
 } // namespace
 
+const char* GameFileFault(const char* gamePath)
+{
+    if (!Osp::Io::GameFileExists(gamePath))
+        return "is missing";
+    if (Osp::Io::GameFolderExists(gamePath))
+        return "is a folder, not a file";
+    return "is damaged, cut short or unreadable";
+}
+
 void NoteLoadFailure(const char* gamePath)
 {
     if (s_text[0] || !gamePath)
@@ -21,8 +30,8 @@ void NoteLoadFailure(const char* gamePath)
         return;
     }
     s_bMissing = !Osp::Io::GameFileExists(gamePath);
-    const char* why = s_bMissing ? "is missing" : "is damaged, cut short or unreadable";
-    snprintf(s_text, sizeof(s_text), "the game file \"%s\" %s (looked for at \"%s\")", gamePath, why, hostPath);
+    snprintf(s_text, sizeof(s_text), "the game file \"%s\" %s (looked for at \"%s\")", gamePath,
+             GameFileFault(gamePath), hostPath);
 }
 
 const char* LoadFailureText() { return s_text; }

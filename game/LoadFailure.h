@@ -3,6 +3,10 @@
 // first) are dropped.
 #pragma once
 
+// Why the game file at gamePath does not load, in words that follow its name:
+// "is missing", "is a folder, not a file", or "is damaged, cut short or unreadable".
+const char* GameFileFault(const char* gamePath);
+
 // Notes that gamePath could not be loaded: missing, unreadable, or damaged.
 void NoteLoadFailure(const char* gamePath);
 // The report of the noted failure: which file, where it was looked for and

@@ -4,6 +4,7 @@
 #include "CTouchPad.h"
 #include "Game.h"
 #include "GameStates/GS_Run.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
 #include "Level/Level.h"
 #include "LoadFailure.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -26,6 +27,7 @@ enum {
     FONT_TITLE = 7,
     FONT_ERROR = 3,
     FIRST_MISSION_STRING = 1101,
+    STRING_SAVE_FAILED = 77,
     TITLE_WIDTH = 380,
     ERROR_WIDTH = 440,
 };
@@ -160,10 +162,13 @@ void GS_LoadLevel::Update()
             m_nState = STATE_LOADING;
             pGame->isLevelLoadDone = false;
             if (pGame->m_pPlayerProfile && pGame->m_pPlayerProfile->m_NeedsCardSave && pGame->pLevel) {
-                // A failed save is logged and the load goes on: the old save stays.
+                // A failed save is told on the save-failure screen over the loader;
+                // the load goes on once it is tapped away, and the old save stays.
                 pGame->pLevel->SaveGame(1, 0);
-                if (!pGame->pStoreManager || pGame->pStoreManager->SaveToFile() < 0)
+                if (!pGame->pStoreManager || pGame->pStoreManager->SaveToFile() < 0) {
                     AppLog("Warning: the checkpoint could not be saved before the mission load");
+                    pGame->PushState(new GS_BackupMemoryError(getString(STRING_SAVE_FAILED)));
+                }
             }
             break;
         case STATE_LOADING: {

@@ -1,6 +1,7 @@
 // The loading screen of a mission: an optional fade, the silence before the load and
-// the checkpoint save the profile asks for, then one load step per frame
-// (cGame::doLoadLevel) until the running game replaces it.
+// the checkpoint save the profile asks for (a failed one shows the save-failure
+// screen over the loader), then one load step per frame (cGame::doLoadLevel) until
+// the running game replaces it.
 #pragma once
 #include "GameStates/gxGameState.h"
 

@@ -6,13 +6,17 @@
 #include "Lib3D/Texture.h"
 #include "Lib3D/TextureNames.h"
 #include "Lib3DGL/Lib3DGL.h"
+#include "LoadFailure.h"
+#include "osp/Log.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <cstdio>
+
 VideoClip::VideoClip()
     : m_pFile(nullptr), m_textureDataBuffer(new u8[FRAME_BUFFER_SIZE]), m_maxFrames(0), m_nFlags(0), m_iFrame(-1),
-      m_textureId(0), delayFrame(-1), delayNrFrames(0), iDelay(0), m_pRgba(nullptr)
+      m_textureId(0), delayFrame(-1), delayNrFrames(0), iDelay(0), m_pRgba(nullptr), m_szPath()
 {
 }
 
@@ -33,16 +37,31 @@ int VideoClip::Open(char* name, int flags)
     m_iFrame = -1;
     if (!m_textureDataBuffer || !name)
         return 0;
+    snprintf(m_szPath, sizeof(m_szPath), "%s", name);
     m_pFile = LZMAFile::Open(name, 0, 0, true);
-    if (!m_pFile)
-        return 0;
-    if (m_fileHeader.LoadHeader(m_pFile, 0) == 0 && m_fileHeader.GetNumber() >= 1) {
-        m_maxFrames = m_fileHeader.GetNumber();
-        m_iFrame = 0;
+    if (!m_pFile) {
+        // A stream the decoder refuses is a damaged file; the other refusals say why.
+        const int error = LZMAFile::GetOpenError();
+        Warn(error == LZMAFile::OPEN_ZONE_BUSY   ? "cannot be read while another compressed file is open"
+             : error == LZMAFile::OPEN_NO_MEMORY ? "cannot be read: the memory ran out"
+                                                 : GameFileFault(name));
         return 0;
     }
-    LZMAFile::Close(m_pFile);
+    if (m_fileHeader.LoadHeader(m_pFile, 0) != 0)
+        Warn("is damaged or cut short: its table of frames does not read");
+    else if (m_fileHeader.GetNumber() < 1)
+        Warn("holds no frame");
+    else {
+        m_maxFrames = m_fileHeader.GetNumber();
+        m_iFrame = 0;
+    }
     return 0;
+}
+
+void VideoClip::Warn(const char* why)
+{
+    AppLog("Warning: the movie \"%s\" %s; its picture stays black", m_szPath, why);
+    End();
 }
 
 void VideoClip::Close()
@@ -100,28 +119,19 @@ bool VideoClip::DecodeFrame()
     u32 size = m_fileHeader.GetSize((unsigned)m_iFrame);
     u32 offset = m_fileHeader.GetOffset((unsigned)m_iFrame);
     // A frame smaller than a header and its picture, or larger than the buffer,
-    // is refused before anything is read.
-    if (!m_pFile || size < PVR_HEADER_SIZE + FRAME_DATA_SIZE || size > FRAME_BUFFER_SIZE) {
-        End();
-        return false;
-    }
-    // Frames are read in order; after the last one a looping clip seeks back
-    // to the first, which restarts the decoding.
-    if ((u32)m_pFile->ftell() != offset && m_pFile->fseek(offset) != 0) {
-        End();
-        return false;
-    }
-    if (m_pFile->read(m_textureDataBuffer, size) != 0) {
-        End();
-        return false;
-    }
-    const u8* p = m_textureDataBuffer + DATA_SIZE_OFFSET;
-    u32 dataSize = GetLE32(p);
-    if (dataSize != FRAME_DATA_SIZE || !Upload(m_textureDataBuffer + PVR_HEADER_SIZE, dataSize)) {
-        End();
-        return false;
-    }
-    return true;
+    // is refused before anything is read. Frames are read in order; after the
+    // last one a looping clip seeks back to the first, which restarts the decoding.
+    const u8* dataSize = m_textureDataBuffer + DATA_SIZE_OFFSET;
+    const bool read = m_pFile && size >= PVR_HEADER_SIZE + FRAME_DATA_SIZE && size <= FRAME_BUFFER_SIZE &&
+                      ((u32)m_pFile->ftell() == offset || m_pFile->fseek(offset) == 0) &&
+                      m_pFile->read(m_textureDataBuffer, size) == 0 && GetLE32(dataSize) == FRAME_DATA_SIZE;
+    if (read && Upload(m_textureDataBuffer + PVR_HEADER_SIZE, FRAME_DATA_SIZE))
+        return true;
+    char why[96];
+    snprintf(why, sizeof(why), read ? "frame %d of %d cannot be shown" : "is damaged or cut short at frame %d of %d",
+             m_iFrame + 1, m_maxFrames);
+    Warn(why);
+    return false;
 }
 
 bool VideoClip::Upload(const u8* data, u32 dataSize)

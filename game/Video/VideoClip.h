@@ -19,7 +19,8 @@ public:
         TEXTURE_SIZE = 256,
         FRAME_DATA_SIZE = 32768, // 256x256 texels at 4 bits
         SHOWN_WIDTH = 256,
-        SHOWN_HEIGHT = 192
+        SHOWN_HEIGHT = 192,
+        PATH_SIZE = 128 // the clip's game path, kept for its warnings
     };
     // v at the quad's bottom: the picture fills the top 189 of the 256 rows.
     static constexpr float BOTTOM_V = 67.0f / 256.0f;
@@ -27,7 +28,8 @@ public:
     VideoClip();
     ~VideoClip();
 
-    // Always 0; on failure the clip stays empty (nothing drawn, finished).
+    // Always 0; on failure the clip stays empty (nothing drawn, finished) and a
+    // warning names the file and why.
     int Open(char* name, int flags);
     void Play() {}
     void Close();
@@ -48,6 +50,8 @@ private:
     bool Upload(const u8* data, u32 dataSize);
     void ReleaseTexture();
     void End();
+    // Logs that the clip's file `why` (words that follow its name) and ends the clip.
+    void Warn(const char* why);
 
     LZMAFile* m_pFile;
     FileHeader m_fileHeader;
@@ -61,6 +65,7 @@ private:
     int iDelay;
     // The decoded picture, for drivers without PVRTC textures (made on first use).
     u8* m_pRgba;
+    char m_szPath[PATH_SIZE];
 };
 
 // Starts no clip: the game's states play their clips as VideoClip objects.

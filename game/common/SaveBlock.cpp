@@ -64,20 +64,27 @@ int WriteSaveFile(const char* path, const u32* head, int headCount, const void* 
     return Osp::Io::WriteGameFileAtomically(path, file, total) == 0 ? 0 : -103;
 }
 
-// Copies the file at `from` to a new file `to`; false when either does not open or a write fails.
+// Copies the file at `from` to a new file `to`; false (and no copy left) when
+// either does not open, a read fails or a write fails.
 bool CopyGameFile(const char* from, const char* to)
 {
     FILE* in = Osp::Io::OpenGameFile(from, "rb");
     if (!in)
         return false;
-    Osp::Io::File out;
-    bool ok = !Osp::Base::IsFailed(out.Construct(to, "wb"));
-    char chunk[4096];
-    size_t n;
-    while (ok && (n = fread(chunk, 1, sizeof(chunk), in)) > 0)
-        ok = !Osp::Base::IsFailed(out.Write(chunk, static_cast<int>(n)));
+    bool ok;
+    {
+        Osp::Io::File out;
+        ok = !Osp::Base::IsFailed(out.Construct(to, "wb"));
+        char chunk[4096];
+        size_t n;
+        while (ok && (n = fread(chunk, 1, sizeof(chunk), in)) > 0)
+            ok = !Osp::Base::IsFailed(out.Write(chunk, static_cast<int>(n)));
+        ok = ok && !ferror(in) && !Osp::Base::IsFailed(out.Flush());
+    }
     fclose(in);
-    return ok && !Osp::Base::IsFailed(out.Flush());
+    if (!ok)
+        Osp::Io::RemoveGameFile(to);
+    return ok;
 }
 
 // True when the two files hold the same bytes.
@@ -106,6 +113,12 @@ enum { MAX_DAMAGED_COPIES = 10 };
 
 void KeepDamagedSave(const char* path)
 {
+    if (Osp::Io::GameFolderExists(path)) {
+        AppLog("Warning: the save file \"%s\" is a folder, not a file, and is read as no save; it holds nothing to "
+               "keep, and no save can be written there until it is moved away",
+               path);
+        return;
+    }
     char copy[Osp::Io::MAX_GAME_PATH];
     for (int n = 0; n < MAX_DAMAGED_COPIES; n++) {
         if (n == 0)

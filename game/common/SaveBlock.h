@@ -3,7 +3,8 @@
 // mismatch; -102 missing file or wrong magic; -103 write failure.
 // A file is always replaced whole, so a failed write leaves the previous save intact.
 // A file that is there but does not read keeps its bytes in "<name>.damaged" (or
-// "<name>.damaged.N"), named by a warning in the log, before the game replaces it.
+// "<name>.damaged.N"), named by a warning in the log, before the game replaces it;
+// a folder in a save file's place is named as such, with nothing to keep.
 #pragma once
 
 enum {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+#include "../support/LogCapture.h"
 #include "KivDirs.h"
 #include "KivWriter.h"
 #include "crosspromo/Kiv.h"
@@ -106,6 +107,58 @@ TEST_F(KivEntryPoints, GameInfoFields)
     EXPECT_STREQ(info.language, "");
     ASSERT_TRUE(KivReadGameInfo("/Res/kiv", 4, info));
     EXPECT_STREQ(info.language, "IT");
+}
+
+// A byte that a web address cannot carry (a flipped one, a separator) is refused
+// by both readers of "kivdata": nothing of the file goes into a link or a file
+// name, and the warning names the field with its value written printably.
+TEST_F(KivEntryPoints, ValuesAWebAddressCannotCarryAreRefusedAndLoggedPrintably)
+{
+    const struct {
+        const char* what;
+        std::string game, version, code;
+        const char* logged; // empty: the file is taken
+    } cases[] = {
+        { "sound", "QVRN", "1.0.2", "en", "" },
+        { "version with a byte outside ASCII", "QVRN", "1.0\xD1", "en", "its version \"1.0\\xD1\"" },
+        { "game code with a separator", "QV/N", "1.0.2", "en", "its game code \"QV\\x2FN\"" },
+        { "language code with a control byte", "QVRN", "1.0.2", "e\n", "its language code \"e\\x0A\"" },
+        { "version with a space", "QVRN", "1.0 2", "en", "its version \"1.0\\x202\"" },
+        { "version with a query mark", "QVRN", "1.0&x", "en", "its version \"1.0\\x26x\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool refused = *c.logged;
+        dirs.Put("/Res/kiv/kivdata", datakit::BuildKivData(c.game, c.version, { c.code, "de" }));
+        std::filesystem::remove(dirs.Host("/Home/kiv/dateI"));
+        LogCapture log;
+        KivGameInfo info;
+        EXPECT_EQ(KivReadGameInfo("/Res/kiv", 0, info), !refused);
+        KivSendGameInfo(0, "1.0.2", "/Res/kiv");
+        EXPECT_EQ(dirs.Get("/Home/kiv/dateI").empty(), refused) << "the information is sent only from a sound file";
+        Kiv_init("/Res/kiv", "/Res/kiv");
+        ASSERT_NE(cKiv::s_kivInstance, nullptr);
+        cKiv::s_kivInstance->_currentLanguage = 0;
+        EXPECT_EQ(cKiv::s_kivInstance->InitKivData(), !refused);
+        if (refused) {
+            EXPECT_STREQ(cKiv::s_kivDataGame, "");
+            EXPECT_STREQ(cKiv::s_kivDataVersion, "");
+            EXPECT_STREQ(cKiv::s_kivDataLang, "");
+        } else {
+            EXPECT_STREQ(cKiv::s_kivDataVersion, c.version.c_str());
+            EXPECT_STREQ(cKiv::s_kivDataLang, c.code.c_str());
+        }
+        Kiv_deInit();
+        Kiv_release();
+        const int expected = refused ? 1 : 0;
+        EXPECT_EQ(log.LinesWith({ "\"/Res/kiv/kivdata\" is damaged", c.logged, "the game's information is not sent" }),
+                  2 * expected) << log.All(); // read once to check, once to send
+        EXPECT_EQ(log.LinesWith({ "\"/Res/kiv/kivdata\" is damaged", c.logged, "the catalogue's link is built" }),
+                  expected) << log.All();
+        for (const std::string& line : log.Lines())
+            for (char ch : line)
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "printable: " << line;
+    }
 }
 
 TEST(KivInfoLink, Format)

@@ -7,22 +7,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "CPlayerProfile.h"
 #include "CarriedObject.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/GS_Run.h"
+#include "GameStates/GS_WriteCardFromMenu.h"
 #include "HeroModelWriter.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
 #include "ObjectWriter.h"
 #include "RigidWorld/RigidWorld.h"
+#include "Storage/StorageMgr.h"
 #include "StringPackWriter.h"
+#include "common/FileNames.h"
 #include "common/StringManager.h"
 #include "menu/GS_MainMenu.h"
 
@@ -224,4 +229,51 @@ TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndS
         EXPECT_EQ(game->m_pInputJoystick, nullptr);
         game->ClearStateStack();
     }
+}
+
+// A checkpoint save before the load that fails ("/Home/data.sav" is a folder)
+// shows the save-failure screen over the loader, which waits under it; tapped
+// away, the load goes on to the running game.
+TEST_F(LoadLevelTest, AFailedSaveBeforeTheLoadIsToldAndTheLoadGoesOnOnceTappedAway)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    packs[0].resize(78);
+    packs[0][77] = "The game could not be saved.";
+    w.Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
+    game->m_pStringManager->SetLanguage(0);
+    game->m_pStringManager->UsePack(0);
+    ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    game->pStoreManager = new StorageMgr(); // the game frees it
+    ASSERT_EQ(game->pStoreManager->Init(), 0);
+    std::filesystem::create_directories(w.Host(KFile_Save));
+    game->m_pPlayerProfile->m_NeedsCardSave = true;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+    GS_LoadLevel* load = new GS_LoadLevel(false, 0, false, true);
+    game->PushState(load);
+    for (int i = 0; i < 10 && game->CurrentState() == load; ++i)
+        Frame(game);
+    auto* failure = dynamic_cast<GS_BackupMemoryError*>(game->CurrentState());
+    ASSERT_NE(failure, nullptr);
+    ASSERT_NE(failure->m_szText, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(failure->m_szText)), u"The game could not be saved.");
+    for (int i = 0; i < 5; ++i)
+        Frame(game);
+    EXPECT_EQ(game->CurrentState(), failure) << "it stays until tapped";
+    EXPECT_EQ(load->m_nState, (int)GS_LoadLevel::STATE_LOADING);
+    EXPECT_FALSE(game->isLevelLoadDone) << "the load waits under it";
+
+    failure->OnMouseAction(RECT_ID_BACK);
+    ASSERT_EQ(game->CurrentState(), load);
+    for (int i = 0; i < 500 && game->CurrentState() == load; ++i)
+        Frame(game);
+    gxGameState* top = game->CurrentState();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isKindOf(STATE_KIND_RUN));
+    EXPECT_TRUE(game->isLevelLoadDone);
+    game->ClearStateStack();
 }

@@ -1,8 +1,11 @@
 // The save-check state and the save-error screens, the mission list for starting
 // any mission, and the small list class.
 #include "MenuTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "GameStates/GS_CheckCard.h"
 #include "GameStates/GS_LoadLevel.h"
@@ -10,6 +13,10 @@
 #include "Storage/StorageMgr.h"
 #include "common/FileNames.h"
 #include "common/SaveBlock.h"
+#include "menu/GS_ConfirmNewGame.h"
+#include "menu/GS_ConfirmPause.h"
+#include "menu/GS_ConfirmResetProfile.h"
+#include "menu/GS_EndGame.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_SelectLevelMenu.h"
 #include "menu/Item.h"
@@ -81,6 +88,65 @@ TEST_F(SaveCheck, AShortSaveShowsTheReadErrorInPlaceOfTheCheck)
     Frame();
     EXPECT_NE(Top<GS_BackupMemoryError>(), nullptr);
     EXPECT_EQ(game->_nStateIndex, 0);
+}
+
+// "/Home/data.sav" replaced by a folder: the warning says that it holds nothing to
+// keep (and keeps nothing), and every save the menus make ends on the
+// save-failure screen with its message.
+TEST_F(SaveCheck, ASaveThatIsAFolderIsNamedAndEverySaveFromTheMenusShowsTheFailure)
+{
+    std::filesystem::create_directories(dirs.Host(KFile_Save));
+    {
+        LogCapture log;
+        EXPECT_NE(game->pStoreManager->LoadFromFile(), 0);
+        EXPECT_EQ(log.LinesWith({"\"/Home/data.sav\" is a folder", "nothing to keep"}), 1) << log.All();
+        EXPECT_EQ(log.LinesWith({"kept in"}), 0) << log.All();
+        EXPECT_FALSE(std::filesystem::exists(dirs.Host(KFile_Save) + ".damaged"));
+    }
+    UseStrings({{77, "The game could not be saved."}});
+    const struct {
+        const char* what;
+        std::function<void()> start;
+    } paths[] = {
+        {"new game", [&] {
+             auto* q = new GS_Confirm_NewGame();
+             game->PushState(q);
+             q->OnYes();
+         }},
+        {"profile reset", [&] {
+             auto* q = new GS_ConfirmResetProfile();
+             game->PushState(q);
+             q->OnYes();
+         }},
+        {"back to the main menu", [&] {
+             game->PushState(new GS_MainMenu());
+             auto* q = new GS_Confirm_BackToMain();
+             game->PushState(q);
+             q->OnYes();
+         }},
+        {"end of the campaign", [&] {
+             game->PushState(new GS_MainMenu());
+             auto* end = new GS_EndGame();
+             game->PushState(end);
+             end->Next();
+         }},
+        {"damaged save cleared", [&] {
+             auto* corrupt = new GS_BackupMemoryCorrupt();
+             game->PushState(corrupt);
+             corrupt->DoAction(0, 0);
+         }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.what);
+        game->ClearStateStack();
+        path.start();
+        for (int i = 0; i < 60 && !Top<GS_BackupMemoryError>(); ++i)
+            Frame();
+        auto* failure = Top<GS_BackupMemoryError>();
+        ASSERT_NE(failure, nullptr);
+        ASSERT_NE(failure->m_szText, nullptr);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(failure->m_szText)), u"The game could not be saved.");
+    }
 }
 
 TEST(ItemList, CountsUsedStringsAndFlags)

@@ -2,6 +2,7 @@
 // kit, queued in the 2D batcher and read back from the headless surface.
 #include "ByteWriter.h"
 #include "GlTestContext.h"
+#include "LogCapture.h"
 #include "MvClipWriter.h"
 #include "Lib3D/TextureNames.h"
 #include "Lib3DGL/Lib3DGL.h"
@@ -243,6 +244,56 @@ TEST_F(Clip, ATruncatedStreamEndsTheClip)
     }
     EXPECT_LT(rendered, 4);
     EXPECT_TRUE(v.HasFinished());
+}
+
+// A clip that does not play names its file and why in the log, once; a clip
+// that plays writes nothing.
+TEST_F(Clip, AClipThatDoesNotPlayIsNamedInTheLog)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    for (uint32_t c : FRAME_COLOURS)
+        frames.push_back(datakit::BuildMvFrameTwoColours(c, c, 256));
+    const std::vector<uint8_t> good = datakit::BuildMvClip(frames);
+    std::vector<uint8_t> flipped = good, cutInAFrame;
+    flipped[0] ^= 0xFF; // the stream's properties byte
+    frames[1] = datakit::BuildMvFrameRaw(datakit::MV_DATA_SIZE, std::vector<uint8_t>(100, 1));
+    const std::vector<uint8_t> shortFrame = datakit::BuildMvClip(frames);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file; // empty: none
+        bool folder;
+        const char* why; // empty: nothing logged
+    };
+    const Case cases[] = {
+        { "playing", good, false, "" },
+        { "missing", {}, false, "is missing" },
+        { "a folder", {}, true, "is a folder, not a file" },
+        { "cut before its frames", std::vector<uint8_t>(good.begin(), good.begin() + 9), false,
+          "is damaged, cut short or unreadable" },
+        { "flipped", flipped, false, "is damaged, cut short or unreadable" },
+        { "a frame cut short", shortFrame, false, "is damaged or cut short at frame 2 of 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_dir + "/game_intro_ds.mv");
+        if (c.folder)
+            std::filesystem::create_directory(m_dir + "/game_intro_ds.mv");
+        else if (!c.file.empty())
+            ASSERT_TRUE(datakit::WriteFile(m_dir + "/game_intro_ds.mv", c.file));
+        LogCapture log;
+        VideoClip clip;
+        clip.Open((char*)"/Res/game_intro_ds.mv", 0);
+        for (int i = 0; i < 4; ++i)
+            RenderAndSee(clip);
+        EXPECT_TRUE(clip.HasFinished());
+        const int named = log.LinesWith({ "Warning: the movie \"/Res/game_intro_ds.mv\"", "its picture stays black" });
+        if (!*c.why) {
+            EXPECT_EQ(named, 0) << log.All();
+            continue;
+        }
+        EXPECT_EQ(named, 1) << log.All();
+        EXPECT_EQ(log.LinesWith({ "/Res/game_intro_ds.mv", c.why }), 1) << log.All();
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ struct Line {
 };
 
 const Line kRoll[] = {
-    {{"Game design", "Spieldesign", "Conception", "Game design", "Diseño del juego", "ゲームデザイン"}},
+    {{"Game design", "Spieldesign", "Conception", "Progettazione del gioco", "Diseño del juego", "ゲームデザイン"}},
     {{"The Quorvans team", "Das Quorvans-Team", "L'équipe Quorvans", "Il team di Quorvans", "El equipo de Quorvans", "Quorvans チーム"}},
     {{""}},
     {{"Story and missions", "Geschichte und Missionen", "Histoire et missions", "Storia e missioni", "Historia y misiones", "ストーリーとミッション"}},

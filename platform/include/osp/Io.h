@@ -23,6 +23,8 @@ bool DataFolderIsMissing(char* hostPath, size_t size);
 // fopen on a game path; a failure is logged with the game path and the host path.
 FILE* OpenGameFile(const char* gamePath, const char* mode);
 bool GameFileExists(const char* gamePath);
+// True when the game path names a folder (which no file reader can read).
+bool GameFolderExists(const char* gamePath);
 int RemoveGameFile(const char* gamePath);
 
 // Replaces a file whole: writes a temporary file in the same folder, checks every

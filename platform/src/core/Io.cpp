@@ -175,6 +175,13 @@ bool GameFileExists(const char* gamePath)
     return ResolveGamePath(gamePath, hostPath, sizeof(hostPath)) && Exists(hostPath);
 }
 
+bool GameFolderExists(const char* gamePath)
+{
+    char hostPath[MAX_GAME_PATH * 2];
+    struct stat st;
+    return ResolveGamePath(gamePath, hostPath, sizeof(hostPath)) && stat(hostPath, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int RemoveGameFile(const char* gamePath)
 {
     char hostPath[MAX_GAME_PATH * 2];

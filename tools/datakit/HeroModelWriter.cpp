@@ -109,6 +109,10 @@ const ClipEntry CLIPS[] = {
     // The crate lock-on: the hero slides into contact by a part of the gap each
     // frame of it, so it lasts only the few frames that slide takes.
     {273, 3, 0},
+    // The crouch before the leap kill's take-off: short, for it plays in the
+    // leap's slow motion (its animation step slowed as much again), still for
+    // about 15 frames from the press to the leap.
+    {439, 4, 0},
     {444, 40, 0},   // tired idle
 };
 

@@ -23,6 +23,7 @@ namespace {
 
 enum {
     CHEST_CM = 100,   // the hero's middle, what the camera must see
+    ON_GROUND_CM = 10,
     HEAD_CM = 170,
     SETTLE_FRAMES = 30,
     STAND_FRAMES = 40, // after the stick is let go
@@ -92,10 +93,12 @@ bool OnScreen(const Point& eye, const Point& look, const Point& p)
 enum { N = 2048, E = 1024, W = 3072, ROOF = 400, TERRACE = 45, NEAR_FRONT = 60, MIDDLE = 400 };
 
 // A walk: where the hero starts, facing which way, the stick's directions (as
-// headings, -1 none) and for how many frames it is held.
+// headings, -1 none) and for how many frames it is held; whether it drops him
+// off a roof into an alley, from which he climbs a house's face back onto a roof.
 struct Walk {
     const char* name;
     int x, y, z, heading, stick1, stick2, frames;
+    bool outOfAnAlley = false;
 };
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
@@ -143,10 +146,20 @@ TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
     for (int f = 0; f < SETTLE_FRAMES; ++f)
         Frame(0);
     int hidden = 0, offScreen = 0;
+    bool landed = false, climbed = false, backOnARoof = false;
     std::string first;
     const Vector3d from = hero->position;
-    for (int f = 0; f < c.frames + STAND_FRAMES; ++f) {
-        Frame(f < c.frames ? keys : 0);
+    // The stick is let go after the walk's frames, or once the hero is back on a roof.
+    int held = c.frames;
+    for (int f = 0; f < held + STAND_FRAMES; ++f) {
+        Frame(f < held ? keys : 0);
+        landed = landed || hero->position.z < ON_GROUND_CM;
+        climbed = climbed || hero->m_state == ZabrinState::WALLCLIMB_IDLE || hero->m_state == ZabrinState::WALLCLIMB_MOVE;
+        if (c.outOfAnAlley && !backOnARoof && climbed && hero->position.z >= (int)ROOF - ON_GROUND_CM &&
+            hero->m_state != ZabrinState::HANGWALL_PULL_UP) {
+            backOnARoof = true;
+            held = f + 1;
+        }
         const int why = Hidden(blocks);
         if (why == -1)
             continue;
@@ -160,6 +173,12 @@ TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
     }
     const Vector3d& to = hero->position;
     EXPECT_GT(std::abs(to.x - from.x) + std::abs(to.y - from.y), 100) << "the hero did not go anywhere";
+    if (c.outOfAnAlley) {
+        EXPECT_TRUE(landed) << "the hero did not drop into the alley";
+        EXPECT_TRUE(climbed) << "the hero did not climb the house's face";
+        EXPECT_TRUE(backOnARoof) << "the hero is not back on a roof";
+        EXPECT_GE(to.z, (int)ROOF - ON_GROUND_CM) << "the hero did not stay on the roof";
+    }
     EXPECT_EQ(hidden + offScreen, 0) << hidden << " frames hidden, " << offScreen << " off the screen; first: " << first;
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
@@ -171,10 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"along the square's parapet on the camera's side", 300, NEAR_FRONT, 0, E, E, -1, 150},
         Walk{"back along the square's parapet on the camera's side", 1700, NEAR_FRONT, 0, W, W, -1, 150},
         Walk{"along the second roof's parapet on the camera's side", 3700, NEAR_FRONT, ROOF, E, E, -1, 90},
-        Walk{"off the second roof, over the rope's alley and up the third house", 4450, MIDDLE, ROOF, E, E, -1, 300},
-        Walk{"off the third roof, over the hook's alley and up the fourth house", 6050, MIDDLE, ROOF, E, E, -1, 300},
-        Walk{"off the third roof, back over the rope's alley and up the second house", 5350, MIDDLE, ROOF, W, W, -1,
-             300},
+        Walk{"off the second roof into the rope's alley and up the third house", 4450, MIDDLE, ROOF, E, E, -1, 400, true},
+        Walk{"off the third roof into the hook's alley and up the fourth house", 6050, MIDDLE, ROOF, E, E, -1, 400, true},
+        Walk{"off the third roof back into the rope's alley and up the second house", 5350, MIDDLE, ROOF, W, W, -1, 400,
+             true},
         Walk{"off the fourth roof onto the terrace and into the yard", 7500, MIDDLE, ROOF, E, E, -1, 120},
         Walk{"along the terrace's edge on the camera's side", 7650, NEAR_FRONT, TERRACE, E, E, -1, 60},
         Walk{"to the yard's exit against its back wall", 10300, MIDDLE, 0, E, E, -1, 150},

@@ -50,10 +50,12 @@ TEST(HeroModel, EveryAnimationHasAClip)
         EXPECT_EQ(player->GetFramesCount(a), datakit::HeroClipOf(a).frames << 10) << "animation " << a;
         // Clips as short as what they time: the crate lock-on slides the hero by
         // a part of his gap to the crate on every frame of it; the leap kill's
-        // take-off ends right after its push-off; a jump's take-off and the clip
-        // over its top end after its highest point; the step onto a wall run
-        // climbs what it raises the hero by.
-        static const int TIMED[] = {ZabrinAnim::CRATE_PUSH_LOCK, ZabrinAnim::JUMP_PREP3_TO_TAKEOFF2,
+        // crouch plays in the leap's slow motion and its take-off ends right
+        // after its push-off; a jump's take-off and the clip over its top end
+        // after its highest point; the step onto a wall run climbs what it
+        // raises the hero by.
+        static const int TIMED[] = {ZabrinAnim::CRATE_PUSH_LOCK, ZabrinAnim::IDLE_TO_JUMP_PREP3,
+                                    ZabrinAnim::JUMP_PREP3_TO_TAKEOFF2,
                                     ZabrinAnim::JUMP_SHORT,      ZabrinAnim::JUMP_SHORT_UP,
                                     ZabrinAnim::WALLRUNNING_TO_JUMP, ZabrinAnim::JUMP_LONG,
                                     ZabrinAnim::JUMP_LONG_UP,    ZabrinAnim::JUMP_UP,

@@ -67,7 +67,6 @@ enum {
     FALL_FRAMES = 900,
     LYING_FRAMES = 50,
     CUTSCENE_FRAMES = 600,
-    OP_CAMERA_LEAD = 607, // the script action that tunes the game camera's lead
     END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
     AHEAD_CM = 100,
     EIGHTH_TURN = 512,
@@ -471,12 +470,6 @@ TEST_F(Rooftops, TheTriggersFireOnceEachFromTheSquareToTheExit)
     for (int i = 0; i < res->m_nWaypoints; ++i) {
         const WAYPOINT& w = res->m_waypoints[i];
         if (w.type != datakit::WPT_TRIGGER || !(w.flags & datakit::TRIG_HERO_IN))
-            continue;
-        // The camera's views of the alleys and the roofs lie beside the way and
-        // switch each other on: the hero dropping into an alley tries them.
-        ASSERT_LT(w.script, res->m_nScripts);
-        const SCRIPT& script = res->m_pScripts[w.script];
-        if (script.nActions > 0 && script.pActions[0].type == OP_CAMERA_LEAD)
             continue;
         if (w.flags & datakit::TRIG_DISABLED)
             exit = i;

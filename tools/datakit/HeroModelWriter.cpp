@@ -59,9 +59,11 @@ const ClipEntry CLIPS[] = {
     // The step onto a wall run: it climbs the 0.58 m the hero is raised by at
     // its end, at about the wall run's 0.256 m a frame.
     {29, 3, 0},
-    // The leap kill's take-off pushes off at its second frame and ends right
-    // after it, when the victim and the air are looked at.
-    {38, 3, 0},
+    // The leap kill's take-off pushes off at its second frame and ends a frame
+    // later, when the victim and the air are looked at: the hero flies about
+    // 1.3 m before that in the leap's slow motion, so that a victim 2 m off is
+    // struck before the hero reaches his body.
+    {38, 2, 0},
     {73, 20, 128},  // low vault
     {74, 20, 128},  // high vault
     {75, 20, 64},   // climb onto a low wall
@@ -109,6 +111,10 @@ const ClipEntry CLIPS[] = {
     // The crate lock-on: the hero slides into contact by a part of the gap each
     // frame of it, so it lasts only the few frames that slide takes.
     {273, 3, 0},
+    // The crouch before the leap kill's take-off: short, for it plays in the
+    // leap's slow motion (its animation step slowed as much again), still for
+    // about 15 frames from the press to the leap.
+    {439, 4, 0},
     {444, 40, 0},   // tired idle
 };
 

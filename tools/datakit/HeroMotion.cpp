@@ -42,6 +42,7 @@ enum Motion {
     EVADE,
     HIT,         // hurt: thrown back
     FALL_OVER,   // knocked down or dying: ends on the ground
+    FALL_FORWARD, // struck from behind: falls on his face, away from the blow
     ON_GROUND,   // held on the ground
     GET_UP,
     DIZZY,
@@ -103,7 +104,7 @@ const IdMotion MOTIONS[] = {
     {ON_GROUND, 303, 303}, {IDLE, 304, 304}, {WALK, 305, 305}, {BLOW, 306, 309}, {HIT, 310, 310},
     {FALL_OVER, 311, 311}, {ON_GROUND, 312, 312}, {FALL_OVER, 313, 313}, {THROW, 314, 315}, {WALK, 316, 316},
     {DIZZY, 317, 317}, {BLOW, 318, 319}, {HIT, 320, 321}, {BLOW, 322, 325}, {WALK, 327, 328}, {THROW, 329, 334},
-    {DIZZY, 335, 336}, {BLOW, 337, 339}, {FALL_OVER, 340, 340}, {DIZZY, 341, 341}, {BLOCK, 342, 342},
+    {DIZZY, 335, 336}, {BLOW, 337, 339}, {FALL_FORWARD, 340, 340}, {DIZZY, 341, 341}, {BLOCK, 342, 342},
     {UPPER_STILL, 343, 346}, {HIT, 347, 349}, {FALL_OVER, 350, 350}, {CHARGE, 351, 351}, {RUN, 352, 352},
     {EVADE, 353, 356}, {DRAW, 357, 360}, {BASH, 361, 363}, {HIT, 364, 365}, {DIZZY, 366, 367}, {BLOW, 368, 368},
     {EVADE, 369, 371}, {BLOW, 372, 373}, {BLOCK, 374, 377}, {HIT, 378, 379}, {THROW, 380, 381},
@@ -143,6 +144,7 @@ struct Body {
     void Look(double deg) { t.deg[BONE_HEAD][2] += deg; }
     void HipsTurn(double deg) { t.deg[BONE_PELVIS][0] += deg; }
     void FallBack(double deg) { t.deg[BONE_FALL][0] -= deg; }
+    void FallForward(double deg) { t.deg[BONE_FALL][0] += deg; }
     // Lowers the hips by `cm`, the knees bending so that the feet stay under them.
     void Crouch(double cm)
     {
@@ -452,6 +454,20 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.Knee(Body::LEFT, 25 * down);
         b.LegForward(Body::LEFT, 15 * down);
         b.Nod(10 * down);
+        break;
+    }
+    case FALL_FORWARD: {
+        // Arches from the blow, then pitches forward about the soles, the arms
+        // thrown out ahead, and stays down.
+        const double down = Smooth(p / 0.75);
+        b.Lean(-15 * Bell(std::fmin(1.0, p / 0.4)));
+        b.FallForward(84 * down);
+        for (Body::Side s : {Body::LEFT, Body::RIGHT}) {
+            b.ArmForward(s, 70 * down);
+            b.ArmOut(s, 25 * down);
+        }
+        b.Knee(Body::RIGHT, 20 * down);
+        b.Nod(-15 * down);
         break;
     }
     case ON_GROUND:

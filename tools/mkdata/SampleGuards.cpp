@@ -25,7 +25,9 @@ enum : int16_t { CHILD_PLACED = 2, CHILD_FREE = 0, SWORDMASTER_SCALE = 120 };
 // The walls across the yard (cm): the one before the halfway checkpoint with its
 // stile, and the one past the grenadier, open on its far side for the hero and
 // the sword master. A stile's box is small and of vaulting height: an NPC's step
-// stops at it.
+// stops at it. The sword master fights the hero by the second wall, where the
+// grenadier was caught: it is drawn only as high as the stile, so that the
+// camera, low behind the fighters, sees both over it.
 enum {
     CROSS_WALL_DEPTH = 60, CROSS_WALL_HEIGHT = 300, STILE_X = 9200, STILE_FROM_Y = 300, STILE_TO_Y = 500,
     STILE_HEIGHT = 100, INNER_WALL_X = 11400, INNER_WALL_TO_Y = 540
@@ -96,12 +98,13 @@ SampleMission GuardYard(int index)
         Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
         StartWall(0),
     };
-    const std::vector<SampleBlock> walls = {
+    std::vector<SampleBlock> walls = {
         CrossWall(STILE_X, 0, STILE_FROM_Y),
         Stile(),
         CrossWall(STILE_X, STILE_TO_Y, COURSE_WIDTH),
         CrossWall(INNER_WALL_X, 0, INNER_WALL_TO_Y),
     };
+    walls.back().shownHeight = STILE_HEIGHT;
     m.blocks.insert(m.blocks.end(), walls.begin(), walls.end());
     // Parapets on the yards' sides but where the first yard's wall stands.
     for (const std::vector<SampleBlock>& rails :

@@ -102,8 +102,9 @@ uint32_t Shade(int side)
     return v | v << 8 | v << 16;
 }
 
-MorphObject BlockObject(const SampleBlock& b)
+MorphObject BlockObject(const SampleBlock& block)
 {
+    const SampleBlock b = DrawnPart(block);
     // Each side: four corners counter-clockwise seen from outside, the first edge
     // level so that patterns stand upright on walls, and the two sizes its texture spans.
     struct Side {
@@ -353,11 +354,19 @@ CollisionWorldData SampleCollision(const SampleMission& mission)
     return w;
 }
 
+SampleBlock DrawnPart(const SampleBlock& b)
+{
+    SampleBlock drawn = b;
+    if (b.shownHeight > 0)
+        drawn.z1 = std::min(b.z1, b.z0 + b.shownHeight);
+    return drawn;
+}
+
 std::vector<PlacedInstance> SampleInstances(const SampleMission& mission, int missionIndex)
 {
     std::vector<PlacedInstance> out;
     for (size_t i = 0; i < mission.blocks.size(); ++i) {
-        const SampleBlock& b = mission.blocks[i];
+        const SampleBlock b = DrawnPart(mission.blocks[i]);
         PlacedInstance p;
         p.type = (uint16_t)(SAMPLE_BLOCK_OBJECT_FIRST + missionIndex * 100 + (int)i);
         p.x = (int16_t)((b.x0 + b.x1) / 2);
@@ -369,6 +378,7 @@ std::vector<PlacedInstance> SampleInstances(const SampleMission& mission, int mi
     PlacedInstance sky;
     sky.type = (uint16_t)(SAMPLE_SKY_OBJECT_FIRST + missionIndex);
     out.push_back(sky);
+    out.insert(out.end(), mission.props.begin(), mission.props.end());
     return out;
 }
 

@@ -41,7 +41,13 @@ struct SampleBlock {
     // The collision box's codes: kind, unused, then the min X, max X, min Y and max
     // Y sides. Walls are climbable on every side unless a mission says otherwise.
     std::array<int8_t, 6> codes = {0, 0, 8, 8, 8, 8};
+    // Drawn only up to this height above its bottom (0: drawn whole); above it the
+    // box stops the hero unseen.
+    int shownHeight = 0;
 };
+
+// The part of a block that is drawn.
+SampleBlock DrawnPart(const SampleBlock& b);
 
 struct SampleMission {
     std::vector<SampleBlock> blocks;
@@ -57,6 +63,8 @@ struct SampleMission {
     // The minigames the mission offers (their sheets are loaded with it).
     bool pickpocketing = false;
     bool interrogation = false;
+    // Things only drawn, placed after the blocks and the sky.
+    std::vector<datakit::PlacedInstance> props;
 };
 
 // Mission `mission` of the level, as its maker in the table builds it.

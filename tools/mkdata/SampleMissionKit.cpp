@@ -54,6 +54,15 @@ std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture)
     return both;
 }
 
+std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture)
+{
+    std::vector<SampleBlock> both = Rails(x0, x1, z, texture);
+    for (SampleBlock& b : both)
+        if (b.y0 < 0)
+            b.shownHeight = SLAB_DEPTH + CURB_HEIGHT;
+    return both;
+}
+
 SampleBlock StartWall(int z, int16_t texture)
 {
     SampleBlock b = Solid(-RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, 0, COURSE_WIDTH + RAIL_THICKNESS,

@@ -26,6 +26,9 @@ enum {
     RAIL_THICKNESS = 30,
     RAIL_HEIGHT = 150,
     RAIL_PIECE = 3000,
+    // Drawn height of a parapet on the camera's side where it is seen over: the
+    // camera stands low behind it and would lose a hero near it behind the whole.
+    CURB_HEIGHT = 40,
     // The gate home's left parapet is open over this stretch past its low wall.
     GATE_BREACH_FROM = 1900,
     GATE_BREACH_TO = 2200,
@@ -50,6 +53,9 @@ SampleBlock LowWall(int x0, int x1, int height, int16_t texture);
 SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture);
 // Parapets on both sides of the course from x0 to x1, on ground or a roof whose top is z.
 std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture = TEX_STONE);
+// Parapets on both sides, the one on the camera's side (min Y) drawn only as a
+// curb: it stops the hero as high as the other.
+std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture = TEX_STONE);
 // A parapet on one side only: the course's left (max Y) or right (min Y), in
 // pieces no longer than a ground slab, whose texture coordinates stay in range.
 std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture = TEX_STONE);

@@ -29,16 +29,35 @@ enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, 
 enum : int16_t { OP_INTERROGATION_CONFIG = 322, INTERROGATION_CONFIG = 1 };
 enum : int16_t { ROPE_SEGMENTS = 14, SIDE_LEFT = 1, SIDE_RIGHT = 0, CUTSCENE_LINE_TIME = 48 };
 // The game camera's lead ahead of the hero along the course and its shifts when
-// he faces away from it or toward it: the mission's own values on the roofs, no
-// lead in the alleys. A camera that leads a hero climbing a house's face out of an
-// alley stands beside the house, which then hides him.
-enum : int16_t { OP_CAMERA_LEAD = 607, LEAD_ON_ROOFS = 150, LEAD_IN_ALLEYS = 0, LEAD_BACK = -400, LEAD_FRONT = 200 };
-// The houses either side of the alleys, and the alleys: their middles and half
-// lengths along the course.
-enum : int16_t { HOUSE_2_X = 4100, HOUSE_3_X = 5700, HOUSE_4_X = 7200, HOUSE_HALF = 500, HOUSE_4_HALF = 400 };
-enum : int16_t { ROPE_ALLEY_X = 4900, HOOK_ALLEY_X = 6500, ALLEY_HALF = 300, ROOF_Z = 400 };
+// he faces away from it or toward it: no lead. The camera stands behind the course
+// and looks across it, past the houses' ends: led ahead of a hero by a house's end
+// (in the square, in an alley, by the yard's back wall) it stands beside the house,
+// which then hides him.
+enum : int16_t { OP_CAMERA_LEAD = 607, NO_LEAD = 0, LEAD_BACK = -400, LEAD_FRONT = 200 };
+// The ladder up the first house, across its face by the square.
+enum { HOUSE_1_X = 1800, LADDER_FROM_Y = 340, LADDER_TO_Y = 460, ROOF_Z = 400 };
 // Civilian looks (the npc clothes table) that tell the two victims apart.
 enum : int16_t { LOOK_MERCHANT = 3, LOOK_SCRIBE = 5, LOOK_GUARD = 0 };
+
+// The ladder: two stiles and rungs, a hand in front of the face it leans on, its
+// feet at its origin and its middle across the face.
+std::vector<uint8_t> LadderModel()
+{
+    enum { DEPTH = 8, STILE = 8, RUNG = 5, RUNG_STEP = 30, TOP = ROOF_Z + 40, WOOD = 0x2A5A8A };
+    const int16_t half = (LADDER_TO_Y - LADDER_FROM_Y) / 2;
+    std::vector<datakit::SolidPart> parts;
+    auto add = [&parts](int16_t x0, int16_t y0, int16_t z0, int16_t x1, int16_t y1, int16_t z1) {
+        datakit::SolidPart p;
+        datakit::BoxCorners(x0, y0, z0, x1, y1, z1, p.corners);
+        p.colour = WOOD;
+        parts.push_back(p);
+    };
+    add(-DEPTH, -half, 0, 0, -half + STILE, TOP);
+    add(-DEPTH, half - STILE, 0, 0, half, TOP);
+    for (int16_t z = RUNG_STEP; z + RUNG <= TOP; z += RUNG_STEP)
+        add(-DEPTH + 1, -half + STILE, z, -1, half - STILE, z + RUNG);
+    return datakit::WriteStillSolids("ladder", parts.data(), (int)parts.size());
+}
 
 // An NPC waypoint with one NPC placed `dx` cm before it on the x axis, so that it
 // faces along +x (its back to a hero coming from the start).
@@ -46,12 +65,6 @@ ResWaypoint Npc(int16_t type, int16_t x, int16_t y, int16_t look, int16_t dx)
 {
     ResWaypoint w = Entity(type, x, y, 0, {0, look});
     w.children = {{NPC_PLACED, (int16_t)-dx, 0, 0}};
-    return w;
-}
-
-ResWaypoint Linked(ResWaypoint w, std::vector<int16_t> links)
-{
-    w.links = std::move(links);
     return w;
 }
 
@@ -93,6 +106,7 @@ std::vector<datakit::LibraryObject> SampleRooftopsObjects()
     return {
         {SAMPLE_CARRY_BOX_MODEL, WriteMorphObject(ColouredBox(-25, -25, 0, 25, 25, 50, 0x3070B0))},   // light wood
         {SAMPLE_PUSH_CRATE_MODEL, WriteMorphObject(ColouredBox(-50, -50, 0, 50, 50, 100, 0x204870))}, // dark wood
+        {SAMPLE_LADDER_MODEL, LadderModel()},
         {MODEL_CHEST, WriteMorphObject(ColouredBox(-40, -25, 0, 40, 25, 45, 0x1050A0))},
         {MODEL_PILES, WriteMorphObject(ColouredBox(-60, -40, 0, 60, 40, 15, 0x406080))},
         {MODEL_BLOW, WriteMorphObject(ColouredBox(-20, -20, 0, 20, 20, 20, 0x90B0D0))},
@@ -117,8 +131,12 @@ SampleMission Rooftops(int index)
     const std::array<int8_t, 6> ledge = {KIND_LEDGE, 0, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE};
     m.blocks = {
         Ground(0, 1800, 0), // the square
-        Coded(Solid(1800, 0, 0, 3000, COURSE_WIDTH, 400, TEX_PLASTER), // house 1, its ladder on the square's side
+        // House 1, in three parts across the course: the middle one's face toward
+        // the square is the ladder's.
+        Solid(HOUSE_1_X, 0, 0, 3000, LADDER_FROM_Y, ROOF_Z, TEX_PLASTER),
+        Coded(Solid(HOUSE_1_X, LADDER_FROM_Y, 0, 3000, LADDER_TO_Y, ROOF_Z, TEX_PLASTER),
               {0, 0, SIDE_LADDER, SIDE_CLIMBABLE, SIDE_CLIMBABLE, SIDE_CLIMBABLE}),
+        Solid(HOUSE_1_X, LADDER_TO_Y, 0, 3000, COURSE_WIDTH, ROOF_Z, TEX_PLASTER),
         Ground(3000, 3600, 0),
         // The beam: wider than 18 cm, on which nobody keeps his balance.
         Coded(Solid(3000, 385, 384, 3600, 415, 400, TEX_WOOD), {KIND_BEAM, 0, 0, 0, 0, 0}),
@@ -129,16 +147,19 @@ SampleMission Rooftops(int index)
         Coded(Solid(6800, 0, 0, 7600, COURSE_WIDTH, 400, TEX_STONE), ledge), // house 4: its edges are hung from
         Ground(7600, 11000, 0),                                              // the yard
         Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
-        Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER),          // the yard's back wall
+        // The yard's back wall, not climbed: beyond it is the fall.
+        Coded(Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER), {0, 0, 0, 0, 0, 0}),
         StartWall(0),
     };
+    m.props = {{SAMPLE_LADDER_MODEL, HOUSE_1_X, (LADDER_FROM_Y + LADDER_TO_Y) / 2, 0}};
     // Parapets along the sides of the square, the alleys, the roofs and the yard:
-    // the way on is over the roofs, never off the town's edge.
+    // the way on is over the roofs, never off the town's edge. The camera looks
+    // over the near ones.
     const int stretches[][3] = {{0, 1800, 0},    {1800, 3000, 400}, {3000, 3600, 0},   {3600, 4600, 400},
                                 {4600, 5200, 0}, {5200, 6200, 400}, {6200, 6800, 0},   {6800, 7600, 400},
                                 {7600, 11000, 0}};
     for (const auto& st : stretches)
-        for (const SampleBlock& rail : Rails(st[0], st[1], st[2]))
+        for (const SampleBlock& rail : SeenOverRails(st[0], st[1], st[2]))
             m.blocks.push_back(rail);
     const int s = SampleStringId(index, 0);
     m.title = {"Over the rooftops", "Über die Dächer", "Par les toits", "Sui tetti", "Por los tejados"};
@@ -194,13 +215,11 @@ SampleMission Rooftops(int index)
     enum {
         WP_TORCH_BOX = COURSE_WPS, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE, WP_ROPE_PIVOT, WP_HOOK_POINT, WP_LEAP_GUARD,
         WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE, WP_CHEST_SPOT,
-        WP_CHEST_WALK, WP_AT_CHEST, WP_END, WP_ROPE_ALLEY_VIEW, WP_HOOK_ALLEY_VIEW, WP_ROOF_2_VIEW, WP_ROOF_3_VIEW,
-        WP_ROOF_4_VIEW
+        WP_CHEST_WALK, WP_AT_CHEST, WP_END
     };
     // The course's scripts, then the chest's walk (its actions name where the walk
-    // may start; they are never run), what robbing the merchant does, the end and
-    // the camera's views of the alleys and of the roofs.
-    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END, SCRIPT_ALLEY_VIEW, SCRIPT_ROOF_VIEW };
+    // may start; they are never run), what robbing the merchant does and the end.
+    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END };
     const int16_t objective1 = 1, objective2 = 2;
     auto line = [s](int text) { return (int16_t)(s + text); };
 
@@ -214,9 +233,11 @@ SampleMission Rooftops(int index)
     m.resource.cutscenes.push_back(cut.Build());
 
     std::vector<MissionScript> scripts = OnceEachScripts(SCRIPTS);
-    // The start: the brief and the objective, the guards made stealth-kill
-    // targets, the merchant pickpocketable, the interrogation's configuration.
+    // The start: the camera's lead, the brief and the objective, the guards made
+    // stealth-kill targets, the merchant pickpocketable, the interrogation's
+    // configuration.
     scripts[0]
+        .Op(OP_CAMERA_LEAD, {NO_LEAD, LEAD_BACK, LEAD_FRONT})
         .Message(line(T_BRIEF), true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
         .Op(OP_NPC_QUORVANABLE, {WP_LEAP_GUARD, 1})
@@ -245,21 +266,6 @@ SampleMission Rooftops(int index)
     // A purse is emptied once.
     scripts.push_back(MissionScript().Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 0}));
     scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
-    // A view's triggers switch themselves off and the other view's on: the camera
-    // is tuned once as the hero drops into an alley and once as he is back on a roof.
-    const std::vector<int16_t> alleyViews = {WP_ROPE_ALLEY_VIEW, WP_HOOK_ALLEY_VIEW};
-    const std::vector<int16_t> roofViews = {WP_ROOF_2_VIEW, WP_ROOF_3_VIEW, WP_ROOF_4_VIEW};
-    auto view = [](int16_t lead, const std::vector<int16_t>& off, const std::vector<int16_t>& on) {
-        MissionScript script;
-        script.Op(OP_CAMERA_LEAD, {lead, LEAD_BACK, LEAD_FRONT});
-        for (int16_t wp : off)
-            script.DisableWaypoint(wp);
-        for (int16_t wp : on)
-            script.EnableWaypoint(wp);
-        return script;
-    };
-    scripts.push_back(view(LEAD_IN_ALLEYS, alleyViews, roofViews));
-    scripts.push_back(view(LEAD_ON_ROOFS, roofViews, alleyViews));
 
     std::vector<ResWaypoint> course = {
         // The square's hint before its supply boxes, its crate and its box.
@@ -268,9 +274,9 @@ SampleMission Rooftops(int index)
         Trigger(5500, 400, 5),               Trigger(7300, 400, 6),          Trigger(8700, 0, 7),
         Trigger(10700, 0, 8, TRIG_HERO_IN | TRIG_DISABLED)};
     course[WP_SQUARE].links = {WP_TORCH_BOX, WP_BOLTS_BOX, WP_CARRY_BOX, WP_PUSH_CRATE};
-    course[WP_BEAM].links = {WP_ROPE_PIVOT, WP_ROOF_2_VIEW};
-    course[WP_CHECKPOINT].links = {WP_HOOK_POINT, WP_ROOF_3_VIEW};
-    course[WP_LEDGE].links = {WP_LEAP_GUARD, WP_ROOF_4_VIEW};
+    course[WP_BEAM].links = {WP_ROPE_PIVOT};
+    course[WP_CHECKPOINT].links = {WP_HOOK_POINT};
+    course[WP_LEDGE].links = {WP_LEAP_GUARD};
     course[WP_EXIT].links = {WP_END};
     course[WP_YARD].links = {WP_KILL_GUARD, WP_BOMBS_BOX, WP_PICKPOCKET, WP_INTERROGATED, WP_INTERROGATION_ZONE,
                              WP_CHEST_SPOT, WP_CHEST_WALK};
@@ -297,13 +303,6 @@ SampleMission Rooftops(int index)
         Entity(WPT_POINT, 10250, 300, 0, {}, 0, {WP_AT_CHEST}),
         Entity(WPT_POINT, 10260, 150, 0, {}),
         TimedTrigger(10700, 0, SCRIPT_END, MESSAGE_TIME),
-        // The camera's views: each alley's floor up to below the roofs, each roof
-        // beside an alley (the ways out of the alleys), linked from the roofs.
-        Trigger(ROPE_ALLEY_X, 0, SCRIPT_ALLEY_VIEW, TRIG_HERO_IN, ALLEY_HALF),
-        Trigger(HOOK_ALLEY_X, 0, SCRIPT_ALLEY_VIEW, TRIG_HERO_IN, ALLEY_HALF),
-        Linked(Trigger(HOUSE_2_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_HALF), {WP_ROPE_ALLEY_VIEW}),
-        Linked(Trigger(HOUSE_3_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_HALF), {WP_HOOK_ALLEY_VIEW}),
-        Trigger(HOUSE_4_X, ROOF_Z, SCRIPT_ROOF_VIEW, TRIG_HERO_IN, HOUSE_4_HALF),
     };
     Chain(m.resource, course, entities, scripts);
     return m;

@@ -1,0 +1,202 @@
+// The rooftops' game camera through the running level: a hero walked into the
+// mission's corners (against a house by the square, along the parapets on the
+// camera's side, off the roofs into the alleys and up the houses' faces out of
+// them, over the terrace and to the yard's exit by its back wall) stays on the
+// screen with nothing of the course drawn between the camera and him, while he
+// walks and after he stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Actors/Hero/CActorHero.h"
+#include "Level/CGameCamera.h"
+#include "Level/Level.h"
+#include "Lib3D/Camera.h"
+#include "RooftopsPlayer.h"
+#include "SampleMissionKit.h"
+
+namespace {
+
+enum {
+    CHEST_CM = 100,   // the hero's middle, what the camera must see
+    ON_GROUND_CM = 10,
+    HEAD_CM = 170,
+    SETTLE_FRAMES = 30,
+    STAND_FRAMES = 40, // after the stick is let go
+};
+
+// The renderer's view: 30 degrees high on the 480x320 screen.
+constexpr double FOV_DEGREES = 30, HALF_W_PX = 240, HALF_H_PX = 160;
+
+struct Point {
+    double x, y, z;
+};
+
+Point Sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point Cross(const Point& a, const Point& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Point Unit(const Point& a)
+{
+    const double n = std::sqrt(Dot(a, a));
+    return {a.x / n, a.y / n, a.z / n};
+}
+Point At(const Vector3d& v, int dz = 0) { return {(double)v.x, (double)v.y, (double)(v.z + dz)}; }
+
+// Whether the segment from a to b passes through the inside of the block as it
+// is drawn.
+bool SegmentCrosses(const Point& a, const Point& b, const mkdata::SampleBlock& block)
+{
+    const mkdata::SampleBlock d = mkdata::DrawnPart(block);
+    const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const double lo[3] = {(double)d.x0, (double)d.y0, (double)d.z0};
+    const double hi[3] = {(double)d.x1, (double)d.y1, (double)d.z1};
+    double t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        const double step = to[k] - from[k];
+        if (step == 0) {
+            if (from[k] <= lo[k] || from[k] >= hi[k])
+                return false;
+            continue;
+        }
+        double ta = (lo[k] - from[k]) / step, tb = (hi[k] - from[k]) / step;
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
+
+// Whether the point is drawn inside the screen by a camera at `eye` looking at `look`.
+bool OnScreen(const Point& eye, const Point& look, const Point& p)
+{
+    const Point ahead = Unit(Sub(look, eye));
+    const Point right = Unit(Cross(ahead, {0, 0, 1}));
+    const Point up = Cross(right, ahead);
+    const Point v = Sub(p, eye);
+    const double depth = Dot(v, ahead);
+    if (depth <= 0)
+        return false;
+    const double nearPx = HALF_H_PX / std::tan(FOV_DEGREES * M_PI / 360);
+    return std::fabs(Dot(v, right) / depth * nearPx) < HALF_W_PX && std::fabs(Dot(v, up) / depth * nearPx) < HALF_H_PX;
+}
+
+enum { N = 2048, E = 1024, W = 3072, ROOF = 400, TERRACE = 45, NEAR_FRONT = 60, MIDDLE = 400 };
+
+// A walk: where the hero starts, facing which way, the stick's directions (as
+// headings, -1 none) and for how many frames it is held; whether it drops him
+// off a roof into an alley, from which he climbs a house's face back onto a roof.
+struct Walk {
+    const char* name;
+    int x, y, z, heading, stick1, stick2, frames;
+    bool outOfAnAlley = false;
+};
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
+
+class SampleRooftopsCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<Walk> {
+protected:
+    Point Eye() const
+    {
+        const CCamera* camera = level->pCamera;
+        return {(double)camera->posX(), (double)camera->posY(), (double)camera->posZ()};
+    }
+
+    // What keeps the hero from view this frame: a block's index, -2 off the
+    // screen, -1 nothing.
+    int Hidden(const std::vector<mkdata::SampleBlock>& blocks) const
+    {
+        const Point eye = Eye(), look = At(level->m_pGameCamera->m_targetPos);
+        const Point chest = At(hero->position, CHEST_CM);
+        if (!OnScreen(eye, look, chest) || !OnScreen(eye, look, At(hero->position, HEAD_CM)))
+            return -2;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (SegmentCrosses(eye, chest, blocks[i]))
+                return (int)i;
+        return -1;
+    }
+};
+
+TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
+{
+    const Walk& c = GetParam();
+    int keys = 0;
+    for (int heading : {c.stick1, c.stick2}) {
+        if (heading < 0)
+            continue;
+        const int key = KeyToward(heading);
+        ASSERT_NE(key, 0);
+        keys |= key;
+    }
+    const std::vector<mkdata::SampleBlock> blocks = mkdata::Rooftops(0).blocks;
+    StandBefore(c.x, c.y, c.heading, 0, c.z);
+    level->m_pGameCamera->MoveToPosition(hero->position);
+    // The snap's update used up the flags that hand the mission's camera values
+    // to the camera: it takes them again on the next frame.
+    level->m_bMustUpdateOffsets = level->m_bMustUpdateNewCameraOffsets = 1;
+    for (int f = 0; f < SETTLE_FRAMES; ++f)
+        Frame(0);
+    int hidden = 0, offScreen = 0;
+    bool landed = false, climbed = false, backOnARoof = false;
+    std::string first;
+    const Vector3d from = hero->position;
+    // The stick is let go after the walk's frames, or once the hero is back on a roof.
+    int held = c.frames;
+    for (int f = 0; f < held + STAND_FRAMES; ++f) {
+        Frame(f < held ? keys : 0);
+        landed = landed || hero->position.z < ON_GROUND_CM;
+        climbed = climbed || hero->m_state == ZabrinState::WALLCLIMB_IDLE || hero->m_state == ZabrinState::WALLCLIMB_MOVE;
+        if (c.outOfAnAlley && !backOnARoof && climbed && hero->position.z >= (int)ROOF - ON_GROUND_CM &&
+            hero->m_state != ZabrinState::HANGWALL_PULL_UP) {
+            backOnARoof = true;
+            held = f + 1;
+        }
+        const int why = Hidden(blocks);
+        if (why == -1)
+            continue;
+        if (first.empty()) {
+            const Vector3d& p = hero->position;
+            first = "frame " + std::to_string(f) + (why == -2 ? " off the screen" : " behind block " + std::to_string(why)) +
+                    ", the hero at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                    ") in state " + std::to_string(hero->m_state);
+        }
+        ++(why == -2 ? offScreen : hidden);
+    }
+    const Vector3d& to = hero->position;
+    EXPECT_GT(std::abs(to.x - from.x) + std::abs(to.y - from.y), 100) << "the hero did not go anywhere";
+    if (c.outOfAnAlley) {
+        EXPECT_TRUE(landed) << "the hero did not drop into the alley";
+        EXPECT_TRUE(climbed) << "the hero did not climb the house's face";
+        EXPECT_TRUE(backOnARoof) << "the hero is not back on a roof";
+        EXPECT_GE(to.z, (int)ROOF - ON_GROUND_CM) << "the hero did not stay on the roof";
+    }
+    EXPECT_EQ(hidden + offScreen, 0) << hidden << " frames hidden, " << offScreen << " off the screen; first: " << first;
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, SampleRooftopsCamera,
+    ::testing::Values(
+        Walk{"from the start into the square's corner by the first house", 300, MIDDLE, 0, E, E, N, 200},
+        Walk{"along the square's parapet on the camera's side", 300, NEAR_FRONT, 0, E, E, -1, 150},
+        Walk{"back along the square's parapet on the camera's side", 1700, NEAR_FRONT, 0, W, W, -1, 150},
+        Walk{"along the second roof's parapet on the camera's side", 3700, NEAR_FRONT, ROOF, E, E, -1, 90},
+        Walk{"off the second roof into the rope's alley and up the third house", 4450, MIDDLE, ROOF, E, E, -1, 400, true},
+        Walk{"off the third roof into the hook's alley and up the fourth house", 6050, MIDDLE, ROOF, E, E, -1, 400, true},
+        Walk{"off the third roof back into the rope's alley and up the second house", 5350, MIDDLE, ROOF, W, W, -1, 400,
+             true},
+        Walk{"off the fourth roof onto the terrace and into the yard", 7500, MIDDLE, ROOF, E, E, -1, 120},
+        Walk{"along the terrace's edge on the camera's side", 7650, NEAR_FRONT, TERRACE, E, E, -1, 60},
+        Walk{"to the yard's exit against its back wall", 10300, MIDDLE, 0, E, E, -1, 150},
+        Walk{"into the yard's corner by its back wall on the camera's side", 10750, NEAR_FRONT, 0, E, E, -1, 150}));
+
+} // namespace

@@ -318,13 +318,13 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     // first line from its frame's middle down: "sub_title"'s glyphs stand `rise`
     // pixels above their cells so that its capitals sit on that middle's level in
     // the buy button's window, the paid/free selector and between the game name's
-    // lines. The tab captions of "font_hud" are written from y 470, ten pixels above
+    // lines; "font_title"'s stand below theirs, on the header band's middle. The tab captions of "font_hud" are written from y 470, ten pixels above
     // the screen's foot: its glyphs stand above their cells so that their feet end
     // above it; the Japanese face is larger there, its strokes legible.
     const struct {
         const char* name;
         int size, japaneseSize, rise;
-    } faces[] = {{"font_hud", 8, 10, 2}, {"font_title", 18, 18, 0}, {"font_info", 12, 12, 0}, {"sub_title", 14, 14, 4}};
+    } faces[] = {{"font_hud", 8, 10, 2}, {"font_title", 18, 18, -4}, {"font_info", 12, 12, 0}, {"sub_title", 14, 14, 4}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||

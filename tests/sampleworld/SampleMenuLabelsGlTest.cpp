@@ -57,8 +57,9 @@ struct Rect {
     }
 };
 
-// Letters keep this far from their box's edges: clear of its border, with air.
-enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2 };
+// Letters keep this far from the edges of what their box shows: clear of its
+// border, with air. A centred label's middle lies this close to its box's middle.
+enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2, CENTRE_SLACK = 2 };
 // Glyph quads further apart than this on one line belong to separate labels.
 enum { LABEL_GAP = 24, ACCENT_RISE = 12, LINE_JUMP = 44 };
 // The updates that open any screen and let its list slide in.
@@ -81,6 +82,8 @@ struct Screen {
     bool rolls = false;
     // The updates that bring it to that look.
     int frames = OPENING_FRAMES;
+    // Its labels on boxes at least this wide are centred on them (0: none is).
+    int centredFrom = 0;
 };
 
 template <class T> class Opened : public T {
@@ -151,9 +154,9 @@ protected:
         return false;
     }
 
-    // The letters of quads [from, to) alone on black, read back: the logical
-    // rectangle around their lit pixels.
-    static Rect Ink(const std::vector<Quad>& quads, int from, int to)
+    // Quads [from, to) alone on black, or on white, read back: the logical
+    // rectangle around the pixels they change.
+    static Rect Drawn(const std::vector<Quad>& quads, int from, int to, bool onWhite)
     {
         g_lib3DGL->ClearQuads();
         g_lib3DGL->m_nPrimitives = 0;
@@ -167,7 +170,8 @@ protected:
                       std::max(around.y1, q.y + q.h)};
         }
         g_lib3DGL->setColor(0xFFFFFFFF);
-        glClearColor(0, 0, 0, 1);
+        const float clear = onWhite ? 1.0f : 0.0f;
+        glClearColor(clear, clear, clear, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         g_lib3DGL->Flush2D();
         // The display pixels under the quads, one more on every side.
@@ -176,17 +180,34 @@ protected:
         if (dx1 <= dx0 || dy1 <= dy0)
             return {0, 0, 0, 0};
         const std::vector<Rgba> pixels = qvtest::ReadRegion(dx0, dy0, dx1 - dx0, dy1 - dy0);
+        const auto changed = [onWhite](int v) { return onWhite ? v < 255 - 24 : v > 24; };
         Rect r{800, 480, 0, 0};
         for (int y = dy0; y < dy1; ++y)
             for (int x = dx0; x < dx1; ++x) {
                 const Rgba& p = pixels[(size_t)(y - dy0) * (dx1 - dx0) + (x - dx0)];
-                if (p.r > 24 || p.g > 24 || p.b > 24) {
+                if (changed(p.r) || changed(p.g) || changed(p.b)) {
                     r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
                 }
             }
         if (r.x1 == 0)
             return {0, 0, 0, 0};
         return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+    }
+
+    // The letters of glyph quads [from, to): drawn in their colours on black.
+    static Rect Ink(const std::vector<Quad>& quads, int from, int to) { return Drawn(quads, from, to, false); }
+
+    // What a picture's quad shows: its pixels that are not see-through, on black
+    // (its light pixels) and on white (its dark ones).
+    static Rect Visible(const std::vector<Quad>& quads, int quad)
+    {
+        const Rect light = Drawn(quads, quad, quad + 1, false), dark = Drawn(quads, quad, quad + 1, true);
+        if (light.Empty())
+            return dark;
+        if (dark.Empty())
+            return light;
+        return {std::min(light.x0, dark.x0), std::min(light.y0, dark.y0), std::max(light.x1, dark.x1),
+                std::max(light.y1, dark.y1)};
     }
 
     // Opens the screen on an empty stack, draws it once and checks every label.
@@ -214,24 +235,33 @@ protected:
             if (ink.Empty())
                 continue;
             const int cx = (ink.x0 + ink.x1) / 2, cy = (ink.y0 + ink.y1) / 2;
-            // The smallest picture drawn before the letters under their middle.
+            // The smallest picture drawn before the letters under their middle; the
+            // letters keep clear of the border of what it shows.
             Rect box{0, 0, 480, 320};
-            bool boxed = false;
+            int boxQuad = -1;
             for (int i = 0; i < from; ++i) {
                 const Rect r = QuadRect(quads[i]);
                 if (quads[i].tex == 0 || r.Area() >= BACKGROUND_AREA || !r.Holds(cx, cy) ||
-                    (boxed && r.Area() >= box.Area()))
+                    (boxQuad >= 0 && r.Area() >= box.Area()))
                     continue;
                 if (!IsGlyph(runs, i)) {
                     box = r;
-                    boxed = true;
+                    boxQuad = i;
                 }
             }
+            const bool boxed = boxQuad >= 0;
+            if (boxed)
+                box = Visible(quads, boxQuad);
             Rect room = boxed ? box.Inset(AIR_X, AIR_Y) : box.Inset(SCREEN_AIR, SCREEN_AIR);
             if (!boxed && screen.rolls)
                 room = {room.x0, ink.y0, room.x1, ink.y1};
             EXPECT_TRUE(room.Contains(ink)) << "letters " << ink.Text() << (boxed ? " in the box " : " on the screen ")
                                             << box.Text() << " (glyphs " << from << " to " << to << ")";
+            // A label the screen centres lies on its box's middle.
+            if (boxed && screen.centredFrom > 0 && box.x1 - box.x0 >= screen.centredFrom)
+                EXPECT_LE(std::abs((ink.x0 + ink.x1) - (box.x0 + box.x1)), 2 * CENTRE_SLACK)
+                    << "letters " << ink.Text() << " off the middle of the box " << box.Text() << " (glyphs " << from
+                    << " to " << to << ")";
             // Letters on the screen keep clear of the pictures beside them.
             for (int i = 0; i < from && !boxed && !screen.rolls; ++i) {
                 const Rect r = QuadRect(quads[i]);
@@ -276,7 +306,7 @@ std::vector<Screen> Screens()
         {"pause options", [] { return new GS_InGameOptions(); }},
         {"sound", [] { return new GS_OptionsSounds(false); }},
         {"pause sound", [] { return new GS_OptionsSounds(true); }},
-        {"pause menu", [] { return new GS_InGameMenu(); }},
+        {"pause menu", [] { return new GS_InGameMenu(); }, nullptr, false, OPENING_FRAMES, LIST_W},
         {"reset question", [] { return new GS_ConfirmResetProfile(); }},
         {"new game question", [] { return new GS_Confirm_NewGame(); }},
         {"leaving question", [] { return new GS_Confirm_BackToMain(); }},

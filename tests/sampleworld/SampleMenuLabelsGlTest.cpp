@@ -14,6 +14,8 @@
 #include "Lib3DGL/Lib3DGL.h"
 #include "SampleWorld.h"
 #include "Sprite.h"
+#include "Actors/Hero/CActorHero.h"
+#include "GameStates/GS_WeaponSelect.h"
 #include "menu/CombatTutorial.h"
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/GS_ConfirmNewGame.h"
@@ -28,6 +30,9 @@
 #include "menu/GS_PageMenu.h"
 #include "menu/GS_SelectLanguage.h"
 #include "menu/MenuIds.h"
+#include "menu/skills/GS_Confirm_Skill.h"
+#include "menu/skills/GS_SkillTree.h"
+#include "menu/skills/GS_SkillTree_StepC.h"
 #include "tests/sprites/SpriteTestSupport.h"
 
 #include <algorithm>
@@ -59,7 +64,7 @@ struct Rect {
 
 // Letters keep this far from the edges of what their box shows: clear of its
 // border, with air. A centred label's middle lies this close to its box's middle.
-enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2, CENTRE_SLACK = 2 };
+enum { AIR_X = 6, AIR_Y = 2, SCREEN_AIR = 2, CENTRE_SLACK = 2 };
 // Glyph quads further apart than this on one line belong to separate labels.
 enum { LABEL_GAP = 24, ACCENT_RISE = 12, LINE_JUMP = 44 };
 // The updates that open any screen and let its list slide in.
@@ -135,7 +140,9 @@ protected:
                 // Accents sit above their letters; a new line starts further down.
                 const int dy = quads[i].y - prev.y;
                 const bool sameLine = std::abs(dy) <= ACCENT_RISE;
-                const bool split = sameLine ? quads[i].x - (prev.x + prev.w) > LABEL_GAP : (dy < 0 || dy > LINE_JUMP);
+                // A pen that jumps ahead, or goes back along the line, starts another.
+                const bool split = sameLine ? quads[i].x - (prev.x + prev.w) > LABEL_GAP || quads[i].x < prev.x
+                                            : (dy < 0 || dy > LINE_JUMP);
                 if (!split) {
                     runs.back().second = i + 1;
                     continue;
@@ -144,6 +151,18 @@ protected:
             runs.push_back({i, i + 1});
         }
         return runs;
+    }
+
+    // Where quad i lies under `ink`, a backdrop drawn after it and before quad
+    // `before` covers it.
+    static bool CoveredLater(const std::vector<Quad>& quads, int i, int before, const Rect& ink)
+    {
+        const Rect r = QuadRect(quads[i]);
+        const Rect under{std::max(r.x0, ink.x0), std::max(r.y0, ink.y0), std::min(r.x1, ink.x1), std::min(r.y1, ink.y1)};
+        for (int j = i + 1; j < before; ++j)
+            if (quads[j].tex != 0 && QuadRect(quads[j]).Area() >= BACKGROUND_AREA && QuadRect(quads[j]).Contains(under))
+                return true;
+        return false;
     }
 
     static bool IsGlyph(const std::vector<std::pair<int, int>>& runs, int quad)
@@ -235,16 +254,18 @@ protected:
             if (ink.Empty())
                 continue;
             const int cx = (ink.x0 + ink.x1) / 2, cy = (ink.y0 + ink.y1) / 2;
-            // The smallest picture drawn before the letters under their middle; the
-            // letters keep clear of the border of what it shows.
+            // The last picture drawn before the letters under their middle, unless a
+            // backdrop covers it; the letters keep clear of the border of what it shows.
             Rect box{0, 0, 480, 320};
             int boxQuad = -1;
             for (int i = 0; i < from; ++i) {
                 const Rect r = QuadRect(quads[i]);
-                if (quads[i].tex == 0 || r.Area() >= BACKGROUND_AREA || !r.Holds(cx, cy) ||
-                    (boxQuad >= 0 && r.Area() >= box.Area()))
+                if (quads[i].tex == 0 || IsGlyph(runs, i) || !r.Holds(cx, cy))
                     continue;
-                if (!IsGlyph(runs, i)) {
+                if (r.Area() >= BACKGROUND_AREA) {
+                    box = {0, 0, 480, 320};
+                    boxQuad = -1;
+                } else {
                     box = r;
                     boxQuad = i;
                 }
@@ -262,10 +283,12 @@ protected:
                 EXPECT_LE(std::abs((ink.x0 + ink.x1) - (box.x0 + box.x1)), 2 * CENTRE_SLACK)
                     << "letters " << ink.Text() << " off the middle of the box " << box.Text() << " (glyphs " << from
                     << " to " << to << ")";
-            // Letters on the screen keep clear of the pictures beside them.
+            // Letters on the screen keep clear of the pictures beside them that no
+            // backdrop covers.
             for (int i = 0; i < from && !boxed && !screen.rolls; ++i) {
                 const Rect r = QuadRect(quads[i]);
-                if (quads[i].tex != 0 && r.Area() < BACKGROUND_AREA && !IsGlyph(runs, i) && r.Overlaps(ink))
+                if (quads[i].tex != 0 && r.Area() < BACKGROUND_AREA && !IsGlyph(runs, i) && r.Overlaps(ink) &&
+                    !CoveredLater(quads, i, from, ink))
                     ADD_FAILURE() << "letters " << ink.Text() << " run into the picture " << r.Text() << " (glyphs "
                                   << from << " to " << to << ")";
             }
@@ -341,5 +364,51 @@ TEST_P(SampleMenuLabels, EveryLabelOfEveryScreenLiesInsideItsBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMenuLabels, ::testing::Range(0, 6));
+
+// The screens opened over a running mission: the skill tree's two pages, the
+// upgrade page (and its tutorial), the upgrade questions and their answers, and
+// the weapon choice with every weapon in hand.
+class SampleMissionLabels : public SampleMenuLabels {
+protected:
+    enum { HUD_SHEET = 26 };
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SampleMenuLabels::SetUp());
+        hero = world->StartMission(0);
+        ASSERT_NE(hero, nullptr);
+        // The mission's HUD sheet, which the weapon choice draws with.
+        game->nSpriteNeeded[HUD_SHEET] = 1;
+        ASSERT_EQ(game->refreshSprites(), 0);
+        for (int& uses : hero->m_weaponNumUses)
+            uses = 3;
+    }
+    CActorHero* hero = nullptr;
+};
+
+std::vector<Screen> MissionScreens()
+{
+    enum { COST = 120 };
+    return {
+        {"skill tree", [] { return new GS_SkillTree_StepA(0); }},
+        {"skill tree's second page", [] { return new GS_SkillTree_StepB(); }},
+        {"upgrade page", [] { return new GS_SkillTree_StepC(false); }},
+        {"upgrade page's tutorial", [] { return new GS_SkillTree_StepC(true); }},
+        {"health upgrade question", [] { return new GS_Confirm_UpgradeLife(COST); }},
+        {"sword upgrade question", [] { return new GS_Confirm_UpgradeSword(COST); }},
+        {"health upgrade bought", [] { return new GS_Congrats_UpgradeLife(0); }},
+        {"sword upgrade bought", [] { return new GS_Congrats_UpgradeSword(COST); }},
+        {"weapon choice", [] { return new GS_WeaponSelect(); }, nullptr, false, 1, GS_WeaponSelect::ENTRY_SIZE},
+    };
+}
+
+TEST_P(SampleMissionLabels, EveryLabelOfEveryScreenOverTheMissionLiesInsideItsBox)
+{
+    const int language = GetParam();
+    game->ApplyLanguage(language);
+    for (const Screen& screen : MissionScreens())
+        Check(screen, language);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMissionLabels, ::testing::Range(0, 6));
 
 } // namespace

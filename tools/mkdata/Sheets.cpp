@@ -24,6 +24,8 @@ namespace {
 
 using datakit::SpriteSheet;
 
+// The back buttons' width: "Zurück" and "Retour" fit beside the arrow with air.
+const int kBackButtonW = 84;
 
 // A night sky over hills in the given hues: rows [row, row + h) of the 480x320
 // picture, painted into a module of that height.
@@ -139,14 +141,15 @@ std::vector<uint8_t> MenuSheet()
             b.AddPicture(226, 37, BoxPainter(kWhite, {200, 170, 90, 255}));
             break;
         // Soft buttons are placed by their bottom left corner at the screen's edge.
+        // Wider than their 68 px touch rectangle, they hold the longest "back".
         case 10:
         case 39:
-            b.AddPicture(68, 25, BoxPainter(kGold, buttonFill), 0, -25);
+            b.AddPicture(kBackButtonW, 25, BackButtonPainter(kGold, buttonFill), 0, -25);
             break;
         case 33:
         case 40:
         case 54:
-            b.AddPicture(68, 25, BoxPainter(kGoldLight, buttonLit), 0, -25);
+            b.AddPicture(kBackButtonW, 25, BackButtonPainter(kGoldLight, buttonLit), 0, -25);
             break;
         case 49:
         case 50:
@@ -402,7 +405,8 @@ std::vector<uint8_t> HelpButtons()
     for (int f = 0; f <= 33; ++f) {
         bool pressed = f == 1 || f == 25 || f == 5 || f == 27;
         if (f == 0 || f == 1) {
-            b.AddPicture(75, 31, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill), 0, -31);
+            b.AddPicture(kBackButtonW + 1, 31, BackButtonPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill),
+                         0, -31);
         } else if (f == 24 || f == 25) {
             b.AddPicture(75, 31, [pressed, fill, lit](Canvas& c, int x, int y, int w, int h) {
                 c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);

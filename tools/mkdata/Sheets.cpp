@@ -159,15 +159,18 @@ std::vector<uint8_t> MenuSheet()
                 c.Ring(x + w / 2, y + h / 2, 14, 6, kGoldLight);
             });
             break;
+        // The more-games button in the bottom right corner: smaller than its
+        // touch rectangle (410, 265, 70, 55), which reaches over the Missions box
+        // (right edge 425, foot 279); the picture keeps clear of that box.
         case 51:
         case 52:
-            b.AddPicture(70, 55, [f, buttonLit, buttonFill](Canvas& c, int x, int y, int w, int h) {
-                c.Box(x, y, w, h, 10, 3, kGold, f == 52 ? buttonLit : buttonFill);
+            b.AddPicture(50, 44, [f, buttonLit, buttonFill](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 8, 3, kGold, f == 52 ? buttonLit : buttonFill);
                 // Four little game covers.
                 const Rgba covers[] = {{200, 70, 60, 255}, {70, 150, 210, 255}, {90, 180, 90, 255}, {230, 190, 70, 255}};
                 for (int k = 0; k < 4; ++k)
-                    c.Box(x + 14 + (k % 2) * 22, y + 8 + (k / 2) * 20, 18, 16, 3, 1, kGoldLight, covers[k]);
-            }, -70, -55);
+                    c.Box(x + 7 + (k % 2) * 19, y + 6 + (k / 2) * 17, 16, 14, 3, 1, kGoldLight, covers[k]);
+            }, -50, -44);
             break;
         case 60:
             AddScreenEdge(b);

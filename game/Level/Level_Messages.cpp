@@ -286,10 +286,10 @@ void Level::Message_Paint(bool isVideoCutscene)
         }
         const int textX = (left ? (faceW + SCREEN_W) / 2 : (SCREEN_W - faceW) / 2) - arrowW / 2;
         // The room beside the face, up to the arrow (or the box's edge without one);
-        // the lines keep clear of both ends by an inset of their own.
+        // the lines keep clear of its right end by an inset of their own.
         const int room = TEXT_MARGIN - faceW - arrowW;
         if (Sprite* font = pGame ? pGame->getFont(MESSAGE_FONT) : nullptr)
-            font->DrawWrappedPage(text, textX, y + boxH / 2 + 1, room - 2 * TEXT_INSET, TEXT_ANCHOR);
+            font->DrawWrappedPage(text, textX - TEXT_INSET / 2, y + boxH / 2 + 1, room - TEXT_INSET, TEXT_ANCHOR);
         if (box && m_bMsgSkippable && !isVideoCutscene)
             box->PaintFrame(touched ? FRAME_ARROW_PRESSED : FRAME_ARROW, textX + room / 2, y + boxH - arrowH - 4, 0);
     }

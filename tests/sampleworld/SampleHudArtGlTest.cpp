@@ -38,7 +38,7 @@ using qvtest::SampleWorld;
 namespace {
 
 enum { SLOT_HUD = 26, SLOT_MARKS = 30, SLOT_NPC_BAR = 31, SLOT_MESSAGE = 75, FIRST_FACE_SLOT = 44, MESSAGE_FONT = 5 };
-// A message's lines keep this far inside the room beside the face at each end;
+// A message's lines keep this far inside the right end of the room beside the face;
 // the box's inner line stands this far in from its edge; letters keep this clear.
 enum { TEXT_INSET = 4, BOX_INNER_LINE = 5, LETTER_AIR = 2 };
 const int FACE_SLOT = FIRST_FACE_SLOT + (int)mkdata::SAMPLE_FACE;
@@ -167,7 +167,7 @@ TEST_F(SampleHudArt, AThreeLineMessageShowsEveryLineInsideItsBox)
         game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(1, arrowW, arrowH);
         const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
         s16 sizes[Sprite::WRAP_TABLE_SIZE];
-        EXPECT_EQ(font->WrapText(text.data(), sizes, 468 - faceW - (video ? 0 : arrowW) - 2 * TEXT_INSET, Sprite::WRAP_TABLE_SIZE),
+        EXPECT_EQ(font->WrapText(text.data(), sizes, 468 - faceW - (video ? 0 : arrowW) - TEXT_INSET, Sprite::WRAP_TABLE_SIZE),
                   3);
         // Rows of the text column holding letters, grouped into lines: a line
         // starts after at least three display rows without letters.
@@ -403,10 +403,10 @@ TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts
             units.push_back(0);
             s16 sizes[Sprite::WRAP_TABLE_SIZE];
             const int lines =
-                small->WrapText(units.data(), sizes, 468 - faceW - arrowW - 2 * TEXT_INSET, Sprite::WRAP_TABLE_SIZE);
+                small->WrapText(units.data(), sizes, 468 - faceW - arrowW - TEXT_INSET, Sprite::WRAP_TABLE_SIZE);
             EXPECT_LE(lines * small->GetLineHeight() - small->GetLineSpacing(), boxH - 8) << packs[id >> 10][id & 1023];
             for (int line = 0; line < lines; ++line)
-                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW - 2 * TEXT_INSET) << packs[id >> 10][id & 1023];
+                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW - TEXT_INSET) << packs[id >> 10][id & 1023];
         }
     }
     // The main menu's first item, written in the small font.

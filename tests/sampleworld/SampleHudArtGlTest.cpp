@@ -97,6 +97,16 @@ protected:
         return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
     }
     static bool Drawn(const Rgba& p) { return p.r > 8 || p.g > 8 || p.b > 8; }
+    // Letter pixels of what is drawn (and flushed) inside r.
+    static int LetterPixelsIn(const Rect& r)
+    {
+        const int x0 = qvtest::DisplayX(r.x0), y0 = qvtest::DisplayY(r.y0);
+        const int w = qvtest::DisplayX(r.x1) - x0, h = qvtest::DisplayY(r.y1) - y0;
+        int letters = 0;
+        for (const Rgba& p : qvtest::ReadRegion(x0, y0, w, h))
+            letters += Letter(p) ? 1 : 0;
+        return letters;
+    }
     // Letters are white to pale gold; the pictures' edges and arrows deeper gold.
     static bool Letter(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 180; }
 
@@ -246,6 +256,8 @@ TEST_F(SampleHudArt, TheMessageBoxEndsAboveTheInteractionButtonAndItsFaceKeepsIt
 TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
 {
     enum { BORDER = 4, OPENING_MOVIE_FIRST = 3084, OPENING_MOVIE_LAST = 3085 };
+    // The health bar's tray beside the pause mark, and the bar's band above it.
+    const Rect HEALTH_TRAY{33, 0, 180, 25};
     std::vector<int> ids = {55, 154, 156, 157, 158};
     for (int id = 63; id <= 72; ++id)
         ids.push_back(id);
@@ -286,6 +298,11 @@ TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
                 EXPECT_TRUE((movie ? movieColumn : column).Contains(letters))
                     << (movie ? "under a movie: " : "in play: ") << letters.x0 << "," << letters.y0 << " - "
                     << letters.x1 << "," << letters.y1;
+                // In play the health bar's tray shows through the box: no line is
+                // written over it.
+                if (!movie)
+                    EXPECT_EQ(LetterPixelsIn(HEALTH_TRAY), 0)
+                        << "a line over the health bar's tray: letters " << letters.y0 << " to " << letters.y1;
                 level->Message_Deactivate();
                 level->Cutscene_Paint();
             }

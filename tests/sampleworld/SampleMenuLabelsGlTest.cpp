@@ -1,10 +1,12 @@
-// Every label of the front end's screens inside its box, in each of the six
-// languages, with the sample data set's own fonts and pictures: each screen is
-// opened as the game opens it and drawn once; every run of glyphs it queues is
-// drawn alone on black and read back, and the letters must lie inside the
-// smallest picture under them (a list box, a button, the dialog frame, the title
-// band), clear of its edges, or on the screen where no picture is under them and
-// clear of the pictures beside them.
+// Every label of the front end's screens, and of the screens opened over a
+// running mission (the skill tree, the upgrade page and its questions, the weapon
+// choice), inside its box, in each of the six languages, with the sample data
+// set's own fonts and pictures: each screen is opened as the game opens it and
+// drawn once; every run of glyphs it queues is drawn alone on black and read
+// back, and the letters must lie inside what the last picture drawn under them
+// shows (a list box, a button, the dialog frame, the title band), read back too,
+// clear of its border, on its middle where the screen centres its labels, or on
+// the screen where no picture is under them and clear of the pictures beside them.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 

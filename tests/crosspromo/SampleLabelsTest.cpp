@@ -139,11 +139,13 @@ protected:
         EXPECT_TRUE(ink.x0 >= room.x0 + AIR && ink.x1 <= room.x1 - AIR && ink.y0 >= room.y0 + AIR &&
                     ink.y1 <= room.y1 - AIR)
             << what << ": letters " << ink.Text() << " in " << room.Text();
-        if (centred)
+        if (centred) {
             EXPECT_NEAR(ink.MidY(), room.MidY(), CENTRE_SLACK) << what << ": letters " << ink.Text() << " across "
                                                                << room.Text();
-        if (m_language == ASpriteFont::LANGUAGE_JAPANESE)
+        }
+        if (m_language == ASpriteFont::LANGUAGE_JAPANESE) {
             EXPECT_GE(ink.y1 - ink.y0, JAPANESE_INK) << what << ": letters " << ink.Text() << " too small to read";
+        }
         return ink;
     }
 

@@ -300,9 +300,10 @@ TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
                     << letters.x1 << "," << letters.y1;
                 // In play the health bar's tray shows through the box: no line is
                 // written over it.
-                if (!movie)
+                if (!movie) {
                     EXPECT_EQ(LetterPixelsIn(HEALTH_TRAY), 0)
                         << "a line over the health bar's tray: letters " << letters.y0 << " to " << letters.y1;
+                }
                 level->Message_Deactivate();
                 level->Cutscene_Paint();
             }

@@ -281,10 +281,11 @@ protected:
             EXPECT_TRUE(room.Contains(ink)) << "letters " << ink.Text() << (boxed ? " in the box " : " on the screen ")
                                             << box.Text() << " (glyphs " << from << " to " << to << ")";
             // A label the screen centres lies on its box's middle.
-            if (boxed && screen.centredFrom > 0 && box.x1 - box.x0 >= screen.centredFrom)
+            if (boxed && screen.centredFrom > 0 && box.x1 - box.x0 >= screen.centredFrom) {
                 EXPECT_LE(std::abs((ink.x0 + ink.x1) - (box.x0 + box.x1)), 2 * CENTRE_SLACK)
                     << "letters " << ink.Text() << " off the middle of the box " << box.Text() << " (glyphs " << from
                     << " to " << to << ")";
+            }
             // Letters on the screen keep clear of the pictures beside them that no
             // backdrop covers.
             for (int i = 0; i < from && !boxed && !screen.rolls; ++i) {

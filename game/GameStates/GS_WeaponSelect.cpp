@@ -20,7 +20,6 @@ enum {
     ENTRY_X = 73,
     ENTRY_Y = 34,
     ENTRY_STEP = 113,
-    ENTRY_SIZE = 104,
     ENTRIES_PER_ROW = 3,
     WEAPON_NONE = 5,
 };

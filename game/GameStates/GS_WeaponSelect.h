@@ -14,5 +14,5 @@ public:
     // The panel, its title and the entries; places the entries' rectangles.
     void DrawWeaponSelection();
 
-    enum { NUM_ENTRIES = 6, ENTRY_PREVIOUS = 5 };
+    enum { NUM_ENTRIES = 6, ENTRY_PREVIOUS = 5, ENTRY_SIZE = 104 };
 };

@@ -30,6 +30,7 @@ enum {
     SCREEN_H = 320,
     BOX_ALPHA = 144,
     TEXT_MARGIN = 468,
+    TEXT_INSET = 4,
     TEXT_ANCHOR = 17,
     SKIP_COUNT_MAX = 61,
     SKIPPABLE_AFTER = 25, // frames: skippable from the 26th
@@ -284,11 +285,13 @@ void Level::Message_Paint(bool isVideoCutscene)
                               scale);
         }
         const int textX = (left ? (faceW + SCREEN_W) / 2 : (SCREEN_W - faceW) / 2) - arrowW / 2;
-        const int wrap = TEXT_MARGIN - faceW - arrowW;
+        // The room beside the face, up to the arrow (or the box's edge without one);
+        // the lines keep clear of its right end by an inset of their own.
+        const int room = TEXT_MARGIN - faceW - arrowW;
         if (Sprite* font = pGame ? pGame->getFont(MESSAGE_FONT) : nullptr)
-            font->DrawWrappedPage(text, textX, y + boxH / 2 + 1, wrap, TEXT_ANCHOR);
+            font->DrawWrappedPage(text, textX - TEXT_INSET / 2, y + boxH / 2 + 1, room - TEXT_INSET, TEXT_ANCHOR);
         if (box && m_bMsgSkippable && !isVideoCutscene)
-            box->PaintFrame(touched ? FRAME_ARROW_PRESSED : FRAME_ARROW, textX + wrap / 2, y + boxH - arrowH - 4, 0);
+            box->PaintFrame(touched ? FRAME_ARROW_PRESSED : FRAME_ARROW, textX + room / 2, y + boxH - arrowH - 4, 0);
     }
 
     // 7. Skip input.

@@ -99,7 +99,8 @@ void GS_InGameMenu::Render()
                 continue;
             }
             MenuPaintFrame(SLOT_MENU_SHEET, i == m_nCrtHover ? FRAME_ITEM_BOX_LIT : FRAME_ITEM_BOX, r->x1, r->y1);
-            MenuDrawString(FONT_ITEM, m_pItems[i].text, 240, cy, ANCHOR_HCENTER | ANCHOR_VCENTER);
+            // Centred on the entry's box (its rectangle's middle, not the screen's).
+            MenuDrawString(FONT_ITEM, m_pItems[i].text, r->x1 + r->Width() / 2, cy, ANCHOR_HCENTER | ANCHOR_VCENTER);
         }
         PaintSoftButtons();
     } else {

@@ -112,10 +112,10 @@ TEST_F(KivSampleCatalogue, FramesShowTheBackgroundAndTheNetworkBandDimsWhatIsBeh
 }
 
 // The game page in Japanese: the first line of a description (black on the light
-// background, from y 175) is drawn whole, its glyphs' tops above that line too.
+// background, from y 175) is drawn whole, from its glyphs' tops to their feet.
 TEST_F(KivSampleCatalogue, TheFirstLineOfAJapaneseDescriptionIsDrawnWhole)
 {
-    enum { LIBRARY_JAPANESE = 1, DESCRIPTION_TOP = 175 };
+    enum { LIBRARY_JAPANESE = 1, DESCRIPTION_TOP = 175, GLYPH_INK = 10 };
     cKiv* kiv = StartInMainState(LIBRARY_JAPANESE);
     ASSERT_NE(kiv, nullptr);
     cGameInformation* page = kiv->_gameInformation;
@@ -136,7 +136,15 @@ TEST_F(KivSampleCatalogue, TheFirstLineOfAJapaneseDescriptionIsDrawnWhole)
         return dark;
     };
     EXPECT_GT(darkIn(DESCRIPTION_TOP + 2, DESCRIPTION_TOP + 8), 10) << "the first line is written";
-    EXPECT_GT(darkIn(DESCRIPTION_TOP - 6, DESCRIPTION_TOP), 10) << "its glyphs' tops above the line are drawn";
+    // Its ink, from its first row down to the first empty row, is as high as the
+    // face's kana: no part of the line is clipped away.
+    int top = DESCRIPTION_TOP - 10;
+    while (top < DESCRIPTION_TOP + 8 && darkIn(top, top + 1) == 0)
+        ++top;
+    int foot = top;
+    while (foot < DESCRIPTION_TOP + 30 && darkIn(foot, foot + 1) > 0)
+        ++foot;
+    EXPECT_GE(foot - top, GLYPH_INK) << "the first line's ink, rows " << top << " to " << foot;
     EXPECT_EQ(darkIn(150, 159, 80, 190), 0) << "nothing above the clip rectangle, between the icon and the buy button";
 }
 

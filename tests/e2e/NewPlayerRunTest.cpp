@@ -103,7 +103,7 @@ TEST_F(NewPlayerRun, EveryFrontEndScreenShowsItsBackButton)
         {"language", 244, 90 + 45 + 18},
         {"sound", 244, 90 + 2 * 45 + 18},
         {"information", 244, 90 + 3 * 45 + 18, false},
-        {"help", 244, 90 + 18, true, 20, 289, 75, 31},
+        {"help", 244, 90 + 18, true, 20, 289, 85, 31}, // its picture, wider than its rectangle
         {"credits", 244, 90 + 45 + 18, false},
     };
     std::string script = Tap(CHOOSE_ENGLISH, 244, 67);

@@ -38,6 +38,9 @@ using qvtest::SampleWorld;
 namespace {
 
 enum { SLOT_HUD = 26, SLOT_MARKS = 30, SLOT_NPC_BAR = 31, SLOT_MESSAGE = 75, FIRST_FACE_SLOT = 44, MESSAGE_FONT = 5 };
+// A message's lines keep this far inside the right end of the room beside the face;
+// the box's inner line stands this far in from its edge; letters keep this clear.
+enum { TEXT_INSET = 4, BOX_INNER_LINE = 5, LETTER_AIR = 2 };
 const int FACE_SLOT = FIRST_FACE_SLOT + (int)mkdata::SAMPLE_FACE;
 
 // A rectangle of the 480x320 screen, right and bottom exclusive.
@@ -94,6 +97,16 @@ protected:
         return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
     }
     static bool Drawn(const Rgba& p) { return p.r > 8 || p.g > 8 || p.b > 8; }
+    // Letter pixels of what is drawn (and flushed) inside r.
+    static int LetterPixelsIn(const Rect& r)
+    {
+        const int x0 = qvtest::DisplayX(r.x0), y0 = qvtest::DisplayY(r.y0);
+        const int w = qvtest::DisplayX(r.x1) - x0, h = qvtest::DisplayY(r.y1) - y0;
+        int letters = 0;
+        for (const Rgba& p : qvtest::ReadRegion(x0, y0, w, h))
+            letters += Letter(p) ? 1 : 0;
+        return letters;
+    }
     // Letters are white to pale gold; the pictures' edges and arrows deeper gold.
     static bool Letter(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 180; }
 
@@ -164,7 +177,8 @@ TEST_F(SampleHudArt, AThreeLineMessageShowsEveryLineInsideItsBox)
         game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(1, arrowW, arrowH);
         const int faceW = (int)(face->getModuleW(0) * ((float)(boxH - 5) / face->getModuleH(0)));
         s16 sizes[Sprite::WRAP_TABLE_SIZE];
-        EXPECT_EQ(font->WrapText(text.data(), sizes, 468 - faceW - (video ? 0 : arrowW), Sprite::WRAP_TABLE_SIZE), 3);
+        EXPECT_EQ(font->WrapText(text.data(), sizes, 468 - faceW - (video ? 0 : arrowW) - TEXT_INSET, Sprite::WRAP_TABLE_SIZE),
+                  3);
         // Rows of the text column holding letters, grouped into lines: a line
         // starts after at least three display rows without letters.
         const int top = video ? 320 - boxH : 0;
@@ -234,24 +248,33 @@ TEST_F(SampleHudArt, TheMessageBoxEndsAboveTheInteractionButtonAndItsFaceKeepsIt
 }
 
 // Every text the box shows in the sample data set (the missions' messages, the
-// fall, the kill messages, the supply box's refusal, the orb and last prompts),
-// in each language with its own font, drawn in the box as a player sees it: every
-// letter lies inside the box, beside the face and clear of the skip arrow's column.
+// fall, the kill messages, the supply box's refusal, the orb and last prompts, the
+// opening movie's lines), in each language with its own font, drawn in the box as
+// a player sees it, in play and under a movie: every letter lies inside the box,
+// beside the face, clear of the skip arrow in play and of the line inside the
+// box's edge under a movie.
 TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
 {
-    enum { BORDER = 4 };
+    enum { BORDER = 4, OPENING_MOVIE_FIRST = 3084, OPENING_MOVIE_LAST = 3085 };
+    // The health bar's tray beside the pause mark, and the bar's band above it.
+    const Rect HEALTH_TRAY{33, 0, 180, 25};
     std::vector<int> ids = {55, 154, 156, 157, 158};
     for (int id = 63; id <= 72; ++id)
         ids.push_back(id);
     for (int m = 0; m < mkdata::SAMPLE_MISSIONS; ++m)
         for (size_t i = 0; i < mkdata::SampleMissionData(m).texts.size(); ++i)
             ids.push_back(mkdata::SampleStringId(m, (int)i));
+    for (int id = OPENING_MOVIE_FIRST; id <= OPENING_MOVIE_LAST; ++id)
+        ids.push_back(id);
     Sprite* box = game->pSprites[SLOT_MESSAGE];
     int boxW = 0, boxH = 0, arrowW = 0, arrowH = 0;
     box->ComputeFrameWH(0, boxW, boxH);
     box->ComputeFrameWH(1, arrowW, arrowH);
     const int faceW = game->pSprites[FACE_SLOT]->getModuleW(0);
-    const Rect column{faceW + BORDER, BORDER, 480 - BORDER - arrowW, boxH - BORDER};
+    // The skip arrow stands at the right end of the room beside the face (6 px in
+    // from the screen's edge); a movie's box has no arrow.
+    const Rect column{faceW + BORDER, BORDER, 480 - 6 - arrowW - LETTER_AIR, boxH - BORDER};
+    const Rect movieColumn{faceW + BORDER, 320 - boxH + BORDER, 480 - BOX_INNER_LINE - LETTER_AIR, 320 - BORDER};
     // Every mission's pack, as each mission's load brings in its own.
     for (int id : ids)
         game->m_pStringManager->UsePack(id >> 10);
@@ -263,18 +286,27 @@ TEST_F(SampleHudArt, EveryMessageOfTheDataSetLiesInsideItsBoxInEveryLanguage)
             const u16* text = getString(id);
             ASSERT_NE(text, nullptr);
             ASSERT_NE(text[0], 0);
-            level->Message_Set(const_cast<u16*>(text), true, mkdata::SAMPLE_FACE, false);
-            level->m_messageTimer = 0;
-            Clear();
-            level->Message_Paint(false);
-            // Lines spilling out of the box would show above it and, centred
-            // on it, as far below: a band twice its height holds them.
-            const Rect letters = Extent(Letter, 2 * boxH);
-            EXPECT_GT(letters.x1, letters.x0) << "written";
-            EXPECT_TRUE(column.Contains(letters))
-                << letters.x0 << "," << letters.y0 << " - " << letters.x1 << "," << letters.y1;
-            level->Message_Deactivate();
-            level->Cutscene_Paint();
+            for (bool movie : {false, true}) {
+                level->Message_Set(const_cast<u16*>(text), true, mkdata::SAMPLE_FACE, false);
+                level->m_messageTimer = 0;
+                Clear();
+                level->Message_Paint(movie);
+                // Lines spilling out of the box would show above it and, centred
+                // on it, as far below: a band twice its height holds them.
+                const Rect letters = Extent(Letter, movie ? 320 : 2 * boxH);
+                EXPECT_GT(letters.x1, letters.x0) << "written";
+                EXPECT_TRUE((movie ? movieColumn : column).Contains(letters))
+                    << (movie ? "under a movie: " : "in play: ") << letters.x0 << "," << letters.y0 << " - "
+                    << letters.x1 << "," << letters.y1;
+                // In play the health bar's tray shows through the box: no line is
+                // written over it.
+                if (!movie) {
+                    EXPECT_EQ(LetterPixelsIn(HEALTH_TRAY), 0)
+                        << "a line over the health bar's tray: letters " << letters.y0 << " to " << letters.y1;
+                }
+                level->Message_Deactivate();
+                level->Cutscene_Paint();
+            }
         }
     }
     game->ApplyLanguage(0);
@@ -388,10 +420,11 @@ TEST_F(SampleHudArt, EveryCharacterOfTheJapaneseTextsHasAGlyphInTheJapaneseFonts
                 units.push_back(u);
             units.push_back(0);
             s16 sizes[Sprite::WRAP_TABLE_SIZE];
-            const int lines = small->WrapText(units.data(), sizes, 468 - faceW - arrowW, Sprite::WRAP_TABLE_SIZE);
+            const int lines =
+                small->WrapText(units.data(), sizes, 468 - faceW - arrowW - TEXT_INSET, Sprite::WRAP_TABLE_SIZE);
             EXPECT_LE(lines * small->GetLineHeight() - small->GetLineSpacing(), boxH - 8) << packs[id >> 10][id & 1023];
             for (int line = 0; line < lines; ++line)
-                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW) << packs[id >> 10][id & 1023];
+                EXPECT_LE(sizes[2 * line + 2], 468 - faceW - arrowW - TEXT_INSET) << packs[id >> 10][id & 1023];
         }
     }
     // The main menu's first item, written in the small font.

@@ -1,10 +1,12 @@
-// Every label of the front end's screens inside its box, in each of the six
-// languages, with the sample data set's own fonts and pictures: each screen is
-// opened as the game opens it and drawn once; every run of glyphs it queues is
-// drawn alone on black and read back, and the letters must lie inside the
-// smallest picture under them (a list box, a button, the dialog frame, the title
-// band), clear of its edges, or on the screen where no picture is under them and
-// clear of the pictures beside them.
+// Every label of the front end's screens, and of the screens opened over a
+// running mission (the skill tree, the upgrade page and its questions, the weapon
+// choice), inside its box, in each of the six languages, with the sample data
+// set's own fonts and pictures: each screen is opened as the game opens it and
+// drawn once; every run of glyphs it queues is drawn alone on black and read
+// back, and the letters must lie inside what the last picture drawn under them
+// shows (a list box, a button, the dialog frame, the title band), read back too,
+// clear of its border, on its middle where the screen centres its labels, or on
+// the screen where no picture is under them and clear of the pictures beside them.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -14,6 +16,8 @@
 #include "Lib3DGL/Lib3DGL.h"
 #include "SampleWorld.h"
 #include "Sprite.h"
+#include "Actors/Hero/CActorHero.h"
+#include "GameStates/GS_WeaponSelect.h"
 #include "menu/CombatTutorial.h"
 #include "menu/GS_ChooseDifficulty.h"
 #include "menu/GS_ConfirmNewGame.h"
@@ -28,6 +32,9 @@
 #include "menu/GS_PageMenu.h"
 #include "menu/GS_SelectLanguage.h"
 #include "menu/MenuIds.h"
+#include "menu/skills/GS_Confirm_Skill.h"
+#include "menu/skills/GS_SkillTree.h"
+#include "menu/skills/GS_SkillTree_StepC.h"
 #include "tests/sprites/SpriteTestSupport.h"
 
 #include <algorithm>
@@ -57,8 +64,9 @@ struct Rect {
     }
 };
 
-// Letters keep this far from their box's edges: clear of its border, with air.
-enum { AIR_X = 4, AIR_Y = 2, SCREEN_AIR = 2 };
+// Letters keep this far from the edges of what their box shows: clear of its
+// border, with air. A centred label's middle lies this close to its box's middle.
+enum { AIR_X = 6, AIR_Y = 2, SCREEN_AIR = 2, CENTRE_SLACK = 2 };
 // Glyph quads further apart than this on one line belong to separate labels.
 enum { LABEL_GAP = 24, ACCENT_RISE = 12, LINE_JUMP = 44 };
 // The updates that open any screen and let its list slide in.
@@ -81,6 +89,8 @@ struct Screen {
     bool rolls = false;
     // The updates that bring it to that look.
     int frames = OPENING_FRAMES;
+    // Its labels on boxes at least this wide are centred on them (0: none is).
+    int centredFrom = 0;
 };
 
 template <class T> class Opened : public T {
@@ -132,7 +142,9 @@ protected:
                 // Accents sit above their letters; a new line starts further down.
                 const int dy = quads[i].y - prev.y;
                 const bool sameLine = std::abs(dy) <= ACCENT_RISE;
-                const bool split = sameLine ? quads[i].x - (prev.x + prev.w) > LABEL_GAP : (dy < 0 || dy > LINE_JUMP);
+                // A pen that jumps ahead, or goes back along the line, starts another.
+                const bool split = sameLine ? quads[i].x - (prev.x + prev.w) > LABEL_GAP || quads[i].x < prev.x
+                                            : (dy < 0 || dy > LINE_JUMP);
                 if (!split) {
                     runs.back().second = i + 1;
                     continue;
@@ -143,6 +155,18 @@ protected:
         return runs;
     }
 
+    // Where quad i lies under `ink`, a backdrop drawn after it and before quad
+    // `before` covers it.
+    static bool CoveredLater(const std::vector<Quad>& quads, int i, int before, const Rect& ink)
+    {
+        const Rect r = QuadRect(quads[i]);
+        const Rect under{std::max(r.x0, ink.x0), std::max(r.y0, ink.y0), std::min(r.x1, ink.x1), std::min(r.y1, ink.y1)};
+        for (int j = i + 1; j < before; ++j)
+            if (quads[j].tex != 0 && QuadRect(quads[j]).Area() >= BACKGROUND_AREA && QuadRect(quads[j]).Contains(under))
+                return true;
+        return false;
+    }
+
     static bool IsGlyph(const std::vector<std::pair<int, int>>& runs, int quad)
     {
         for (const auto& [f, t] : runs)
@@ -151,9 +175,9 @@ protected:
         return false;
     }
 
-    // The letters of quads [from, to) alone on black, read back: the logical
-    // rectangle around their lit pixels.
-    static Rect Ink(const std::vector<Quad>& quads, int from, int to)
+    // Quads [from, to) alone on black, or on white, read back: the logical
+    // rectangle around the pixels they change.
+    static Rect Drawn(const std::vector<Quad>& quads, int from, int to, bool onWhite)
     {
         g_lib3DGL->ClearQuads();
         g_lib3DGL->m_nPrimitives = 0;
@@ -167,7 +191,8 @@ protected:
                       std::max(around.y1, q.y + q.h)};
         }
         g_lib3DGL->setColor(0xFFFFFFFF);
-        glClearColor(0, 0, 0, 1);
+        const float clear = onWhite ? 1.0f : 0.0f;
+        glClearColor(clear, clear, clear, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         g_lib3DGL->Flush2D();
         // The display pixels under the quads, one more on every side.
@@ -176,17 +201,34 @@ protected:
         if (dx1 <= dx0 || dy1 <= dy0)
             return {0, 0, 0, 0};
         const std::vector<Rgba> pixels = qvtest::ReadRegion(dx0, dy0, dx1 - dx0, dy1 - dy0);
+        const auto changed = [onWhite](int v) { return onWhite ? v < 255 - 24 : v > 24; };
         Rect r{800, 480, 0, 0};
         for (int y = dy0; y < dy1; ++y)
             for (int x = dx0; x < dx1; ++x) {
                 const Rgba& p = pixels[(size_t)(y - dy0) * (dx1 - dx0) + (x - dx0)];
-                if (p.r > 24 || p.g > 24 || p.b > 24) {
+                if (changed(p.r) || changed(p.g) || changed(p.b)) {
                     r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
                 }
             }
         if (r.x1 == 0)
             return {0, 0, 0, 0};
         return {r.x0 * 480 / 800, r.y0 * 320 / 480, (r.x1 * 480 + 799) / 800, (r.y1 * 320 + 479) / 480};
+    }
+
+    // The letters of glyph quads [from, to): drawn in their colours on black.
+    static Rect Ink(const std::vector<Quad>& quads, int from, int to) { return Drawn(quads, from, to, false); }
+
+    // What a picture's quad shows: its pixels that are not see-through, on black
+    // (its light pixels) and on white (its dark ones).
+    static Rect Visible(const std::vector<Quad>& quads, int quad)
+    {
+        const Rect light = Drawn(quads, quad, quad + 1, false), dark = Drawn(quads, quad, quad + 1, true);
+        if (light.Empty())
+            return dark;
+        if (dark.Empty())
+            return light;
+        return {std::min(light.x0, dark.x0), std::min(light.y0, dark.y0), std::max(light.x1, dark.x1),
+                std::max(light.y1, dark.y1)};
     }
 
     // Opens the screen on an empty stack, draws it once and checks every label.
@@ -214,28 +256,42 @@ protected:
             if (ink.Empty())
                 continue;
             const int cx = (ink.x0 + ink.x1) / 2, cy = (ink.y0 + ink.y1) / 2;
-            // The smallest picture drawn before the letters under their middle.
+            // The last picture drawn before the letters under their middle, unless a
+            // backdrop covers it; the letters keep clear of the border of what it shows.
             Rect box{0, 0, 480, 320};
-            bool boxed = false;
+            int boxQuad = -1;
             for (int i = 0; i < from; ++i) {
                 const Rect r = QuadRect(quads[i]);
-                if (quads[i].tex == 0 || r.Area() >= BACKGROUND_AREA || !r.Holds(cx, cy) ||
-                    (boxed && r.Area() >= box.Area()))
+                if (quads[i].tex == 0 || IsGlyph(runs, i) || !r.Holds(cx, cy))
                     continue;
-                if (!IsGlyph(runs, i)) {
+                if (r.Area() >= BACKGROUND_AREA) {
+                    box = {0, 0, 480, 320};
+                    boxQuad = -1;
+                } else {
                     box = r;
-                    boxed = true;
+                    boxQuad = i;
                 }
             }
+            const bool boxed = boxQuad >= 0;
+            if (boxed)
+                box = Visible(quads, boxQuad);
             Rect room = boxed ? box.Inset(AIR_X, AIR_Y) : box.Inset(SCREEN_AIR, SCREEN_AIR);
             if (!boxed && screen.rolls)
                 room = {room.x0, ink.y0, room.x1, ink.y1};
             EXPECT_TRUE(room.Contains(ink)) << "letters " << ink.Text() << (boxed ? " in the box " : " on the screen ")
                                             << box.Text() << " (glyphs " << from << " to " << to << ")";
-            // Letters on the screen keep clear of the pictures beside them.
+            // A label the screen centres lies on its box's middle.
+            if (boxed && screen.centredFrom > 0 && box.x1 - box.x0 >= screen.centredFrom) {
+                EXPECT_LE(std::abs((ink.x0 + ink.x1) - (box.x0 + box.x1)), 2 * CENTRE_SLACK)
+                    << "letters " << ink.Text() << " off the middle of the box " << box.Text() << " (glyphs " << from
+                    << " to " << to << ")";
+            }
+            // Letters on the screen keep clear of the pictures beside them that no
+            // backdrop covers.
             for (int i = 0; i < from && !boxed && !screen.rolls; ++i) {
                 const Rect r = QuadRect(quads[i]);
-                if (quads[i].tex != 0 && r.Area() < BACKGROUND_AREA && !IsGlyph(runs, i) && r.Overlaps(ink))
+                if (quads[i].tex != 0 && r.Area() < BACKGROUND_AREA && !IsGlyph(runs, i) && r.Overlaps(ink) &&
+                    !CoveredLater(quads, i, from, ink))
                     ADD_FAILURE() << "letters " << ink.Text() << " run into the picture " << r.Text() << " (glyphs "
                                   << from << " to " << to << ")";
             }
@@ -276,7 +332,7 @@ std::vector<Screen> Screens()
         {"pause options", [] { return new GS_InGameOptions(); }},
         {"sound", [] { return new GS_OptionsSounds(false); }},
         {"pause sound", [] { return new GS_OptionsSounds(true); }},
-        {"pause menu", [] { return new GS_InGameMenu(); }},
+        {"pause menu", [] { return new GS_InGameMenu(); }, nullptr, false, OPENING_FRAMES, LIST_W},
         {"reset question", [] { return new GS_ConfirmResetProfile(); }},
         {"new game question", [] { return new GS_Confirm_NewGame(); }},
         {"leaving question", [] { return new GS_Confirm_BackToMain(); }},
@@ -311,5 +367,51 @@ TEST_P(SampleMenuLabels, EveryLabelOfEveryScreenLiesInsideItsBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMenuLabels, ::testing::Range(0, 6));
+
+// The screens opened over a running mission: the skill tree's two pages, the
+// upgrade page (and its tutorial), the upgrade questions and their answers, and
+// the weapon choice with every weapon in hand.
+class SampleMissionLabels : public SampleMenuLabels {
+protected:
+    enum { HUD_SHEET = 26 };
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SampleMenuLabels::SetUp());
+        hero = world->StartMission(0);
+        ASSERT_NE(hero, nullptr);
+        // The mission's HUD sheet, which the weapon choice draws with.
+        game->nSpriteNeeded[HUD_SHEET] = 1;
+        ASSERT_EQ(game->refreshSprites(), 0);
+        for (int& uses : hero->m_weaponNumUses)
+            uses = 3;
+    }
+    CActorHero* hero = nullptr;
+};
+
+std::vector<Screen> MissionScreens()
+{
+    enum { COST = 120 };
+    return {
+        {"skill tree", [] { return new GS_SkillTree_StepA(0); }},
+        {"skill tree's second page", [] { return new GS_SkillTree_StepB(); }},
+        {"upgrade page", [] { return new GS_SkillTree_StepC(false); }},
+        {"upgrade page's tutorial", [] { return new GS_SkillTree_StepC(true); }},
+        {"health upgrade question", [] { return new GS_Confirm_UpgradeLife(COST); }},
+        {"sword upgrade question", [] { return new GS_Confirm_UpgradeSword(COST); }},
+        {"health upgrade bought", [] { return new GS_Congrats_UpgradeLife(0); }},
+        {"sword upgrade bought", [] { return new GS_Congrats_UpgradeSword(COST); }},
+        {"weapon choice", [] { return new GS_WeaponSelect(); }, nullptr, false, 1, GS_WeaponSelect::ENTRY_SIZE},
+    };
+}
+
+TEST_P(SampleMissionLabels, EveryLabelOfEveryScreenOverTheMissionLiesInsideItsBox)
+{
+    const int language = GetParam();
+    game->ApplyLanguage(language);
+    for (const Screen& screen : MissionScreens())
+        Check(screen, language);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SampleMissionLabels, ::testing::Range(0, 6));
 
 } // namespace

@@ -24,6 +24,8 @@ const Rgba kJump{90, 180, 240, 255}, kSword{240, 220, 120, 255}, kAction{220, 12
 
 // Pixels of the weapon choice's panel above its point, where its title stands.
 const int kPanelTitleBand = 16;
+// Pixels of a weapon choice entry's box below its rectangle, under its label.
+const int kEntryLabelFoot = 8;
 // The weapons by their index: daggers, crossbow, sword, bomb, smoke bomb, none.
 const Mark kWeaponMarks[6] = {Mark::Daggers, Mark::Crossbow, Mark::Sword, Mark::Bomb, Mark::Smoke, Mark::Fist};
 const Rgba kWeaponColours[6] = {{200, 200, 215, 255}, {150, 210, 110, 255}, {240, 220, 120, 255},
@@ -95,12 +97,14 @@ std::vector<uint8_t> HudSheet()
     b.AddPicture(480, 280 + kPanelTitleBand, [](Canvas& c, int x, int y, int w, int h) {
         c.Box(x + 6, y, w - 12, h, 12, 3, kGold, {24, 18, 14, 235});
     }, 0, -kPanelTitleBand);
-    // The choice's sixth entry takes the weapon held before: a back arrow.
+    // The choice's sixth entry takes the weapon held before: a back arrow. An
+    // entry's label is written up from its rectangle's foot (104 px down): the box
+    // reaches below it, into the 9 px between the rows.
     for (int f = 33; f <= 44; ++f) {
         const int entry = (f - 33) / 2;
         const bool pressed = (f - 33) % 2;
         const Mark mark = entry < 5 ? kWeaponMarks[entry] : Mark::Previous;
-        b.AddPicture(104, 104, [=](Canvas& c, int x, int y, int w, int h) {
+        b.AddPicture(104, 104 + kEntryLabelFoot, [=](Canvas& c, int x, int y, int w, int h) {
             c.Box(x, y, w, h, 12, 3, pressed ? kGoldLight : kGold, pressed ? kButtonLit : kButtonFill);
             PaintMark(c, x + w / 2, y + 42, 26, mark, kWeaponColours[entry]);
         });

@@ -13,7 +13,8 @@ namespace {
 
 const char* const kLanguageCodes[] = { "EN", "JP", "DE", "FR", "IT", "SP" };
 
-// A game's texts in one library language.
+// A game's texts in one library language. The game page lays its description out
+// by the text's own line breaks: each line fits the page's 300-pixel frame.
 struct GameTexts {
     const char* name;
     const char* shortName;
@@ -38,55 +39,55 @@ uint32_t Ember(int x, int y) { return 0xFFC04000 | (uint32_t)((y * 3) % 128) << 
 
 const SampleGame kGames[] = {
     { "QVSK", "XXXX",
-      { { "Sky Keep", "Sky", "Hold the floating keep against the storm riders." },
-        { "スカイキープ", "スカイ", "嵐の騎手から空に浮かぶ砦を守り抜け。" },
-        { "Himmelsfeste", "Himmel", "Halte die schwebende Feste gegen die Sturmreiter." },
-        { "Donjon céleste", "Ciel", "Défendez le donjon flottant contre les cavaliers de l'orage." },
-        { "Rocca del cielo", "Cielo", "Difendi la rocca sospesa dai cavalieri della tempesta." },
-        { "Torre del cielo", "Cielo", "Defiende la torre flotante de los jinetes de la tormenta." } },
+      { { "Sky Keep", "Sky", "Hold the floating keep against\nthe storm riders." },
+        { "スカイキープ", "スカイ", "嵐の騎手から空に浮かぶ砦を\n守り抜け。" },
+        { "Himmelsfeste", "Himmel", "Halte die schwebende Feste\ngegen die Sturmreiter." },
+        { "Donjon céleste", "Ciel", "Défendez le donjon flottant contre\nles cavaliers de l'orage." },
+        { "Rocca del cielo", "Cielo", "Difendi la rocca sospesa dai\ncavalieri della tempesta." },
+        { "Torre del cielo", "Cielo", "Defiende la torre flotante de los\njinetes de la tormenta." } },
       { 1, 2, 1, 3 }, "$2.99", Dawn },
     { "QVTD", "XXXX",
-      { { "Tide Diver", "Tide", "Dive the sunken halls and bring back the tide stones." },
-        { "タイドダイバー", "タイド", "沈んだ広間に潜り、潮の石を持ち帰れ。" },
-        { "Gezeitentaucher", "Gezeiten", "Tauche in die versunkenen Hallen und hole die Gezeitensteine." },
-        { "Plongeur des marées", "Marées", "Plongez dans les salles englouties et rapportez les pierres des marées." },
-        { "Sub delle maree", "Maree", "Immergiti nelle sale sommerse e riporta le pietre delle maree." },
-        { "Buzo de mareas", "Mareas", "Bucea en las salas hundidas y trae las piedras de la marea." } },
+      { { "Tide Diver", "Tide", "Dive the sunken halls and bring\nback the tide stones." },
+        { "タイドダイバー", "タイド", "沈んだ広間に潜り、\n潮の石を持ち帰れ。" },
+        { "Gezeitentaucher", "Gezeiten", "Tauche in die versunkenen Hallen\nund hole die Gezeitensteine." },
+        { "Plongeur de marée", "Marées", "Plongez dans les salles englouties\net rapportez les pierres des marées." },
+        { "Sub delle maree", "Maree", "Immergiti nelle sale sommerse e\nriporta le pietre delle maree." },
+        { "Buzo de mareas", "Mareas", "Bucea en las salas hundidas y trae\nlas piedras de la marea." } },
       { 2, 1, 2, 1 }, "$1.99", Sea },
     { "QVMB", "XXXX",
-      { { "Moss Burrow", "Moss", "Dig a home under the old forest and keep it warm." },
-        { "コケの巣穴", "コケ", "古い森の下に家を掘り、暖かく保とう。" },
-        { "Moosbau", "Moos", "Grab dir ein Zuhause unter dem alten Wald und halte es warm." },
-        { "Terrier de mousse", "Mousse", "Creusez un abri sous la vieille forêt et gardez-le au chaud." },
-        { "Tana di muschio", "Muschio", "Scava una casa sotto il vecchio bosco e tienila calda." },
-        { "Guarida de musgo", "Musgo", "Cava un hogar bajo el viejo bosque y mantenlo caliente." } },
+      { { "Moss Burrow", "Moss", "Dig a home under the old forest\nand keep it warm." },
+        { "コケの巣穴", "コケ", "古い森の下に家を掘り、\n暖かく保とう。" },
+        { "Moosbau", "Moos", "Grab dir ein Zuhause unter dem\nalten Wald und halte es warm." },
+        { "Terrier de mousse", "Mousse", "Creusez un abri sous la vieille forêt\net gardez-le au chaud." },
+        { "Tana di muschio", "Muschio", "Scava una casa sotto il vecchio\nbosco e tienila calda." },
+        { "Guarida de musgo", "Musgo", "Cava un hogar bajo el viejo bosque\ny mantenlo caliente." } },
       { 3, 3, 3, 2 }, "$0.99", Moss },
     { "QVFL", "QVFD",
-      { { "Flint Lantern", "Flint", "Light the way through the caves with one lantern." },
-        { "フリントランタン", "フリント", "ひとつのランタンで洞窟の道を照らせ。" },
-        { "Feuersteinlaterne", "Laterne", "Erhelle den Weg durch die Höhlen mit einer Laterne." },
-        { "Lanterne de silex", "Silex", "Éclairez le chemin des grottes avec une seule lanterne." },
-        { "Lanterna di selce", "Selce", "Illumina la via nelle grotte con una sola lanterna." },
-        { "Farol de pedernal", "Farol", "Ilumina el camino por las cuevas con un solo farol." } },
+      { { "Flint Lantern", "Flint", "Light the way through the caves\nwith one lantern." },
+        { "フリントランタン", "フリント", "ひとつのランタンで\n洞窟の道を照らせ。" },
+        { "Feuersteinlaterne", "Laterne", "Erhelle den Weg durch die Höhlen\nmit einer Laterne." },
+        { "Lanterne de silex", "Silex", "Éclairez le chemin des grottes\navec une seule lanterne." },
+        { "Lanterna di selce", "Selce", "Illumina la via nelle grotte\ncon una sola lanterna." },
+        { "Farol de pedernal", "Farol", "Ilumina el camino por las cuevas\ncon un solo farol." } },
       { 4, 0, 4, 0 }, "$3.99", Flint },
     { "QVCR", "XXXX",
-      { { "Crater Run", "Crater", "Race the rim of the crater before the dust settles." },
-        { "クレーターラン", "クレーター", "砂ぼこりが収まる前に火口の縁を駆け抜けろ。" },
-        { "Kraterlauf", "Krater", "Rase um den Kraterrand, bevor sich der Staub legt." },
-        { "Course du cratère", "Cratère", "Foncez sur le bord du cratère avant que la poussière retombe." },
-        { "Corsa del cratere", "Cratere", "Corri sul bordo del cratere prima che la polvere si posi." },
-        { "Carrera del cráter", "Cráter", "Corre por el borde del cráter antes de que se asiente el polvo." } },
+      { { "Crater Run", "Crater", "Race the rim of the crater before\nthe dust settles." },
+        { "クレーターラン", "クレーター", "砂ぼこりが収まる前に\n火口の縁を駆け抜けろ。" },
+        { "Kraterlauf", "Krater", "Rase um den Kraterrand, bevor\nsich der Staub legt." },
+        { "Course du cratère", "Cratère", "Foncez sur le bord du cratère avant\nque la poussière retombe." },
+        { "Corsa del cratere", "Cratere", "Corri sul bordo del cratere prima\nche la polvere si posi." },
+        { "Carrera del cráter", "Cráter", "Corre por el borde del cráter antes\nde que se asiente el polvo." } },
       { 5, 4, 0, 4 }, "$0.99", Ember },
 };
 
 // The fourth game's free demo: its title and description per language.
 const GameTexts kDemo[6] = {
-    { "Flint Lantern Lite", "", "The first cave of Flint Lantern, free." },
-    { "フリントランタン体験版", "", "フリントランタンの最初の洞窟を無料で。" },
-    { "Feuersteinlaterne Lite", "", "Die erste Höhle der Feuersteinlaterne, gratis." },
-    { "Lanterne de silex Lite", "", "La première grotte de Lanterne de silex, gratuite." },
-    { "Lanterna di selce Lite", "", "La prima grotta di Lanterna di selce, gratis." },
-    { "Farol de pedernal Lite", "", "La primera cueva de Farol de pedernal, gratis." },
+    { "Flint Lantern Lite", "", "The first cave of Flint Lantern,\nfree." },
+    { "フリントランタン体験版", "", "フリントランタンの最初の\n洞窟を無料で。" },
+    { "Feuersteinlaterne Lite", "", "Die erste Höhle der\nFeuersteinlaterne, gratis." },
+    { "Lanterne de silex Lite", "", "La première grotte de Lanterne\nde silex, gratuite." },
+    { "Lanterna di selce Lite", "", "La prima grotta di Lanterna\ndi selce, gratis." },
+    { "Farol de pedernal Lite", "", "La primera cueva de Farol\nde pedernal, gratis." },
 };
 
 std::vector<uint8_t> Picture(int w, int h, uint32_t (*colour)(int, int))

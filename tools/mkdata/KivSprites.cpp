@@ -6,6 +6,7 @@
 #include "KivTree.h"
 #include "Lettering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <functional>
@@ -266,6 +267,31 @@ KivSprite BuildHud()
     return sprite;
 }
 
+// Pixels the library lifts Japanese text by when it draws it.
+const int JAPANESE_LIFT = 5;
+
+// The row under the ink of the glyphs of `chars` in `font` (glyph i draws
+// glyphChars[i]), in the cell, on the mean of those glyphs.
+int InkFoot(const KivSprite& font, const std::u16string& chars, const std::vector<uint32_t>& glyphChars)
+{
+    int feet = 0, inked = 0;
+    for (size_t g = 1; g < glyphChars.size() && g < font.modules.size(); ++g) {
+        if (chars.find((char16_t)glyphChars[g]) == std::u16string::npos)
+            continue;
+        const KivSprite::Module& m = font.modules[g];
+        int foot = 0;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x)
+                if (font.image.pixels[((size_t)(m.y + y) * font.image.width + m.x + x) * 4 + 3] > 0)
+                    foot = y + 1;
+        if (foot > 0) {
+            feet += foot;
+            ++inked;
+        }
+    }
+    return inked ? (feet + inked / 2) / inked : 0;
+}
+
 } // namespace
 
 std::u16string KivJapaneseFontMap()
@@ -280,21 +306,36 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
 {
     if (!datakit::WriteKivSprite(kivDir, "kiv_hud", BuildHud(), &error))
         return false;
-    std::vector<uint32_t> japanese;
-    for (char16_t c : KivJapaneseFontMap())
-        japanese.push_back(c);
-    // The four faces in both scripts, by pixel size. The tab captions of "font_hud"
-    // are written from y 470, ten pixels above the screen's foot: its glyphs stand
-    // `rise` pixels above their cells, so that their feet end above it.
+    const std::u16string map = KivJapaneseFontMap();
+    const std::vector<uint32_t> japanese(map.begin(), map.end());
+    // The kana and ideographs whose ink sets the Japanese faces' level (not the
+    // punctuation, which sits low or in the middle of its cell).
+    std::u16string letters;
+    for (char16_t c : KivJapaneseCharacters())
+        if (c >= u'\u3041' && c != u'\u30FB' && c != u'\u30FC')
+            letters.push_back(c);
+    // The four faces in both scripts, by pixel size. A centred label writes its
+    // first line from its frame's middle down: "sub_title"'s glyphs stand `rise`
+    // pixels above their cells so that its capitals sit on that middle's level in
+    // the buy button's window, the paid/free selector and between the game name's
+    // lines; "font_title"'s stand below theirs, on the header band's middle. The tab captions of "font_hud" are written from y 470, ten pixels above
+    // the screen's foot: its glyphs stand above their cells so that their feet end
+    // above it; the Japanese face is larger there, its strokes legible.
     const struct {
         const char* name;
-        int size, rise;
-    } faces[] = {{"font_hud", 8, 2}, {"font_title", 18, 0}, {"font_info", 12, 0}, {"sub_title", 14, 0}};
+        int size, japaneseSize, rise;
+    } faces[] = {{"font_hud", 8, 10, 2}, {"font_title", 18, 18, -4}, {"font_info", 12, 12, 0}, {"sub_title", 14, 14, 4}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||
-            !datakit::BuildKivFont(f.size, japanese, jp, &error, datakit::JapaneseFontPath()))
+            !datakit::BuildKivFont(f.japaneseSize, japanese, jp, &error, datakit::JapaneseFontPath()))
             return false;
+        // The library lifts Japanese text by five pixels; its glyphs are set lower
+        // in their cells so that they stand on the Latin letters' baseline.
+        const int drop = InkFoot(latin, {u'H'}, datakit::KivLatinGlyphChars()) - InkFoot(jp, letters, japanese) +
+                         JAPANESE_LIFT;
+        for (KivSprite::FModule& glyph : jp.fmodules)
+            glyph.oy += drop;
         for (KivSprite* font : {&latin, &jp})
             for (KivSprite::FModule& glyph : font->fmodules)
                 glyph.oy -= f.rise;

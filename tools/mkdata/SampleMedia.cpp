@@ -12,6 +12,10 @@ namespace mkdata {
 namespace {
 
 enum { INTRO_FRAMES = 12, TUTORIAL_FRAMES = 8, VOICE_MS = 600, VOICE_RATE = 22050 };
+// The tutorial movies' top rows under the viewer's title (written from 5 rows
+// down, one line of its item font), and the blade's first row at the figure's
+// shoulder, whose steepest sweep then keeps below the band.
+enum { TUTORIAL_TITLE_BAND = 32, TUTORIAL_BLADE_TOP = 56 };
 
 datakit::ParticleRecord Puff(int block, int system)
 {
@@ -80,12 +84,15 @@ std::vector<uint8_t> BuildTutorialMovie(int movie)
     for (int f = 0; f < TUTORIAL_FRAMES; ++f) {
         datakit::RgbaImage image = NewImage(size, size);
         Canvas c(image);
-        c.VerticalGradient(0, 0, size, 189, {40, 44, 52, 255}, {90, 80, 70, 255});
-        // A figure whose blade sweeps from high to low across the loop.
+        // The viewer writes the movie's title over its top: a still band there.
+        c.Fill(0, 0, size, TUTORIAL_TITLE_BAND, {30, 32, 40, 255});
+        c.VerticalGradient(0, TUTORIAL_TITLE_BAND, size, 189 - TUTORIAL_TITLE_BAND, {40, 44, 52, 255},
+                           {90, 80, 70, 255});
+        // A figure whose blade sweeps from high to low across the loop, below the band.
         c.Disc(100, 70, 14, {230, 200, 170, 255});
         c.Fill(92, 84, 16, 60, {60, 70, 130, 255});
         for (int x = 0; x < 90; x += 6)
-            c.Fill(112 + x, 40 + f * 12 + slope * x / 8, 6, 6, blade);
+            c.Fill(112 + x, TUTORIAL_BLADE_TOP + f * 12 + slope * x / 8, 6, 6, blade);
         // The movie's number as pips along the bottom.
         for (int pip = 0; pip <= movie; ++pip)
             c.Disc(20 + pip * 16, 200, 5, {240, 210, 90, 255});

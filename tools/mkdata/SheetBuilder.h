@@ -81,6 +81,16 @@ inline SheetBuilder::Painter BoxPainter(Rgba edge, Rgba fill, int radius = 6, in
     return [=](Canvas& c, int x, int y, int w, int h) { c.Box(x, y, w, h, radius, border, edge, fill); };
 }
 
+// A back button: a box with an arrow back at its left, where the labels leave
+// room for it (written from 18 px in, or centred 7 to 9 px right of the middle).
+inline SheetBuilder::Painter BackButtonPainter(Rgba edge, Rgba fill, int radius = 6)
+{
+    return [=](Canvas& c, int x, int y, int w, int h) {
+        c.Box(x, y, w, h, radius, 2, edge, fill);
+        c.Arrow(x + 6, y + h / 2 - 5, 7, 10, -1, edge);
+    };
+}
+
 // A disc with a light ring.
 inline SheetBuilder::Painter IconPainter(Rgba colour)
 {

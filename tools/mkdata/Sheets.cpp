@@ -24,6 +24,8 @@ namespace {
 
 using datakit::SpriteSheet;
 
+// The back buttons' width: "Zurück" and "Retour" fit beside the arrow with air.
+const int kBackButtonW = 84;
 
 // A night sky over hills in the given hues: rows [row, row + h) of the 480x320
 // picture, painted into a module of that height.
@@ -139,14 +141,15 @@ std::vector<uint8_t> MenuSheet()
             b.AddPicture(226, 37, BoxPainter(kWhite, {200, 170, 90, 255}));
             break;
         // Soft buttons are placed by their bottom left corner at the screen's edge.
+        // Wider than their 68 px touch rectangle, they hold the longest "back".
         case 10:
         case 39:
-            b.AddPicture(68, 25, BoxPainter(kGold, buttonFill), 0, -25);
+            b.AddPicture(kBackButtonW, 25, BackButtonPainter(kGold, buttonFill), 0, -25);
             break;
         case 33:
         case 40:
         case 54:
-            b.AddPicture(68, 25, BoxPainter(kGoldLight, buttonLit), 0, -25);
+            b.AddPicture(kBackButtonW, 25, BackButtonPainter(kGoldLight, buttonLit), 0, -25);
             break;
         case 49:
         case 50:
@@ -156,15 +159,18 @@ std::vector<uint8_t> MenuSheet()
                 c.Ring(x + w / 2, y + h / 2, 14, 6, kGoldLight);
             });
             break;
+        // The more-games button in the bottom right corner: smaller than its
+        // touch rectangle (410, 265, 70, 55), which reaches over the Missions box
+        // (right edge 425, foot 279); the picture keeps clear of that box.
         case 51:
         case 52:
-            b.AddPicture(70, 55, [f, buttonLit, buttonFill](Canvas& c, int x, int y, int w, int h) {
-                c.Box(x, y, w, h, 10, 3, kGold, f == 52 ? buttonLit : buttonFill);
+            b.AddPicture(50, 44, [f, buttonLit, buttonFill](Canvas& c, int x, int y, int w, int h) {
+                c.Box(x, y, w, h, 8, 3, kGold, f == 52 ? buttonLit : buttonFill);
                 // Four little game covers.
                 const Rgba covers[] = {{200, 70, 60, 255}, {70, 150, 210, 255}, {90, 180, 90, 255}, {230, 190, 70, 255}};
                 for (int k = 0; k < 4; ++k)
-                    c.Box(x + 14 + (k % 2) * 22, y + 8 + (k / 2) * 20, 18, 16, 3, 1, kGoldLight, covers[k]);
-            }, -70, -55);
+                    c.Box(x + 7 + (k % 2) * 19, y + 6 + (k / 2) * 17, 16, 14, 3, 1, kGoldLight, covers[k]);
+            }, -50, -44);
             break;
         case 60:
             AddScreenEdge(b);
@@ -402,7 +408,8 @@ std::vector<uint8_t> HelpButtons()
     for (int f = 0; f <= 33; ++f) {
         bool pressed = f == 1 || f == 25 || f == 5 || f == 27;
         if (f == 0 || f == 1) {
-            b.AddPicture(75, 31, BoxPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill), 0, -31);
+            b.AddPicture(kBackButtonW + 1, 31, BackButtonPainter(pressed ? kGoldLight : kGold, pressed ? lit : fill),
+                         0, -31);
         } else if (f == 24 || f == 25) {
             b.AddPicture(75, 31, [pressed, fill, lit](Canvas& c, int x, int y, int w, int h) {
                 c.Box(x, y, w, h, 6, 2, pressed ? kGoldLight : kGold, pressed ? lit : fill);

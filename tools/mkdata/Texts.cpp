@@ -191,7 +191,7 @@ const Text kTexts[] = {
     {1153, {"Crossbow", "Armbrust", "Arbalète", "Balestra", "Ballesta"}},
     {1154, {"Sword", "Schwert", "Épée", "Spada", "Espada"}},
     {1155, {"Bomb", "Bombe", "Bombe", "Bomba", "Bomba"}},
-    {1156, {"Smoke bomb", "Rauchbombe", "Fumigène", "Fumogeno", "Bomba de humo"}},
+    {1156, {"Smoke", "Rauch", "Fumigène", "Fumogeno", "Fumígeno"}},
     {1157, {"Previous", "Vorherige", "Précédente", "Precedente", "Anterior"}},
     {1158, {"Stick snapping: off", "Stick einrasten: aus", "Stick aimanté : non", "Levetta fissa: no", "Palanca fija: no"}},
     {1159, {"Stick snapping: on", "Stick einrasten: an", "Stick aimanté : oui", "Levetta fissa: sì", "Palanca fija: sí"}},

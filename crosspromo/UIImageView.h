@@ -50,9 +50,6 @@ public:
     UIImage* m_img = nullptr; // borrowed
     // Sprite paint flags; for an image only TRANSFORM_FLIP_Y counts.
     int m_transform = 0;
-    // An image is drawn whole, scaled to fit the frame with its proportions kept and
-    // centred in it, instead of at its own size from the source rectangle.
-    bool scaleToFit = false;
     VertexColorFloat m_colorArray = {};
     bool enableColorArray = false;
 };

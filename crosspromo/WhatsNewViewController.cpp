@@ -98,11 +98,8 @@ WhatsNewViewController::WhatsNewViewController(int coverIndex, int type) : m_cov
     m_screenshotBgImageView = NewHudView(cKiv::m_screenshotBackgroundImage, CGRect(0, 56, 320, 174));
     m_screenshotBgImageViewP = NewHudView(cKiv::m_screenshotBackgroundImageP, CGRect(0, 56, 320, 174));
     m_screenshotImageView = NEW_KIV UIImageView();
-    if (m_screenshotImageView) {
+    if (m_screenshotImageView)
         m_screenshotImageView->setFrame(CGRect(SHOT_X, SHOT_Y, 256, 170));
-        // Landscape pictures come at any size: each is fitted into the area.
-        m_screenshotImageView->scaleToFit = true;
-    }
     m_screenshotImageViewP = NEW_KIV UIImageView();
     if (m_screenshotImageViewP)
         m_screenshotImageViewP->setFrame(CGRect(SHOT_X, SHOT_Y, 130, 170));
@@ -322,9 +319,8 @@ void WhatsNewViewController::hide()
 
 void WhatsNewViewController::paint()
 {
-    // Only the pair of the current screenshot's orientation is shown.
-    Paint(m_screenshotImageView);
-    Paint(m_screenshotBgImageView);
+    // The landscape pair is kept up to date but not painted: a landscape
+    // screenshot leaves the area empty.
     Paint(m_screenshotImageViewP);
     Paint(m_screenshotBgImageViewP);
     Paint(m_lineView1);

@@ -44,7 +44,7 @@ CParticleEngine::CParticleEngine(u8 systemType)
       texXL(0), texXR(8), texInc(8), m_alive(0), m_min_requested(0), m_max_requested(0), m_time(1), m_crtTime(0),
       m_ParentID(0), xinc(1), change_delay(0), change_speed(0), blend(1), bActive(0), pDelay(nullptr),
       pSpeed(nullptr), pPos(nullptr), pVel(nullptr), pLife(nullptr), pWidth(nullptr), pHeight(nullptr),
-      pTexXL(nullptr), pTexXR(nullptr)
+      pTexXL(nullptr), pTexXR(nullptr), pType(nullptr)
 {
     mat.LoadIdentity();
     if (systemType < NUM_TYPES)
@@ -94,9 +94,10 @@ void CParticleEngine::FreeArrays()
     delete[] pTexXR;
     delete[] pDelay;
     delete[] pSpeed;
+    delete[] pType;
     delete pPointSprites;
     pPos = pVel = pWidth = pHeight = pTexXL = pTexXR = pDelay = pSpeed = nullptr;
-    pLife = nullptr;
+    pLife = pType = nullptr;
     pPointSprites = nullptr;
 }
 
@@ -122,6 +123,8 @@ int CParticleEngine::init()
         return ERR_DELAYS;
     if (!(pSpeed = new int[n]()))
         return ERR_INTERVALS;
+    if (!(pType = new u8[n]()))
+        return ERR_TYPES;
     if (!(pPointSprites = new PointSprite(0)))
         return ERR_NO_SPRITES;
     if (pPointSprites->CreatePS(n) < 0)

@@ -16,8 +16,8 @@ public:
     // Results of init.
     enum {
         ERR_POSITIONS = -1, ERR_VELOCITIES = -2, ERR_LIVES = -3, ERR_WIDTHS = -4, ERR_HEIGHTS = -5,
-        ERR_LEFT_COLUMNS = -6, ERR_RIGHT_COLUMNS = -7, ERR_DELAYS = -10, ERR_INTERVALS = -11, ERR_SPRITES = -13,
-        ERR_NO_SPRITES = -15
+        ERR_LEFT_COLUMNS = -6, ERR_RIGHT_COLUMNS = -7, ERR_DELAYS = -10, ERR_INTERVALS = -11, ERR_TYPES = -12,
+        ERR_SPRITES = -13, ERR_NO_SPRITES = -15
     };
     // Depth window of the draw.
     enum { NEAR_LIMIT = 300, NEAR_LIMIT_TYPE4 = 400, FAR_LIMIT = 7000, HALF_DENSITY_DEPTH = 999 };
@@ -57,6 +57,7 @@ public:
     int* pHeight;
     int* pTexXL;
     int* pTexXR;
+    u8* pType; // one byte per particle; nothing reads it
 
     explicit CParticleEngine(u8 systemType);
     ~CParticleEngine();

@@ -114,6 +114,12 @@ void ParticleManager::update_systems(Vector3d* pos)
             pSystem[i]->updateSystem(pos);
 }
 
+void ParticleManager::update_systems(int x, int y, int z)
+{
+    Vector3d pos(x, y, z);
+    update_systems(&pos);
+}
+
 void ParticleManager::render_systems(Vector3d* pos)
 {
     if (!g_pEffectsLevel)

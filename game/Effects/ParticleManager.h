@@ -37,7 +37,10 @@ public:
     int loadParametersFromFile(LZMAFile* file);
     void reset();
     void start_systems();
+    // One tick of every system; a non-null pos moves every system's origin there.
     void update_systems(Vector3d* pos);
+    // The same with the origin at (x, y, z).
+    void update_systems(int x, int y, int z);
     // Draws every active system with the level's renderer and textures library.
     void render_systems(Vector3d* pos);
 };

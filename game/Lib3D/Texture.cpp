@@ -137,7 +137,7 @@ int TTexture::LoadRaw(const TexRecordReader& in, int code, int width, int height
     return 0;
 }
 
-int TTexture::LoadPvrtc(const TexRecordReader& in, int code, int width, int height, bool nearest)
+int TTexture::LoadPvrtc(const TexRecordReader& in, int code, int& width, int& height, bool nearest)
 {
     u8 header[PVR_HEADER_SIZE];
     if (in.read(in.ctx, header, PVR_HEADER_SIZE) != 0)
@@ -146,14 +146,18 @@ int TTexture::LoadPvrtc(const TexRecordReader& in, int code, int width, int heig
     u32 field[13];
     for (u32& v : field)
         v = GetLE32(p);
-    u32 headerSize = field[0], pvrHeight = field[1], pvrWidth = field[2], dataSize = field[5];
-    u32 alphaMask = field[10];
+    const u32 pvrHeight = field[1], pvrWidth = field[2], dataSize = field[5];
+    const u32 alphaMask = field[10];
+    // The header's size is the image's, whatever the record said; it must be one
+    // a texture can have, and its data hold at least the first level and at most
+    // a full chain of smaller levels.
+    if (!ValidSide((int)pvrWidth) || !ValidSide((int)pvrHeight))
+        return TEX_ERR_HEIGHT;
+    width = (int)pvrWidth;
+    height = (int)pvrHeight;
     bool twoBpp = code == TTextureFormat::PVRTC_2BPP;
     int levelSize = pvrtc::DataSize(width, height, twoBpp);
-    // The header must describe the record's own image; its data holds at least
-    // the first level and at most a full chain of smaller levels.
-    if (headerSize != PVR_HEADER_SIZE || pvrWidth != (u32)width || pvrHeight != (u32)height ||
-        dataSize < (u32)levelSize || dataSize > (u32)levelSize * 2)
+    if (dataSize < (u32)levelSize || dataSize > (u32)levelSize * 2)
         return TEX_ERR_HEIGHT;
     Buffer data(dataSize);
     if (!data.p)

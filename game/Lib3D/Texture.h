@@ -26,7 +26,7 @@ struct TTextureParam {
 // Result codes of TTexture::LoadTex.
 enum {
     TEX_ERR_WIDTH = -100,      // bad width, or the record ends early
-    TEX_ERR_HEIGHT = -101,     // bad height, or a PVR header that disagrees with the record
+    TEX_ERR_HEIGHT = -101,     // bad height, or a PVR header of a bad size or too little or much data
     TEX_ERR_FORMAT = -102,     // unknown format code
     TEX_ERR_NO_TEXTURE = -104, // no memory or no free texture name
 };
@@ -140,7 +140,8 @@ public:
 private:
     static UploadTrace s_uploadTrace;
 
-    int LoadPvrtc(const TexRecordReader& in, int code, int width, int height, bool nearest);
+    // Reads the PVR header and its data; width and height become the header's.
+    int LoadPvrtc(const TexRecordReader& in, int code, int& width, int& height, bool nearest);
     int LoadRaw(const TexRecordReader& in, int code, int width, int height, bool nearest);
 };
 

@@ -217,11 +217,8 @@ void CMinigameInterrogation::Finish()
         hero->SetIdleAnim(1);
         hero->SetState(ZabrinState::IDLE);
     }
-    if (m_minigameStatus == STATUS_SUCCESS && victim) {
-        victim->addActorFlag(ACTOR_FLAG_QUESTIONED);
-        if (victim->m_actorScript != -1)
-            level->RunScript(victim->m_actorScript, 0, 0);
-    }
+    if (m_minigameStatus == STATUS_SUCCESS && victim && victim->m_actorScript != -1)
+        level->RunScript(victim->m_actorScript, 0, 0);
     if (hero)
         hero->m_victim = nullptr;
     Minigame::Stop(pGame, MINIGAME_SND_INTERROGATION);

@@ -11,7 +11,7 @@ bool Sound_Check_Loop = false;
 int player_num = 0;
 
 BadaAudioListener::BadaAudioListener()
-    : _musicPlayer(nullptr), _sfxPlayer(), _voicePlayer(nullptr), Vocie_End(false), m_bVoiceFailed(false), _pPlayer(nullptr),
+    : _musicPlayer(nullptr), _sfxPlayer(), _voicePlayer(nullptr), Vocie_End(false), m_bVoiceFailed(false),
       _musFlag(false), _voiceFlag(false), _sfxFlag(), last_music_id(0), last_sfx_id(0), m_nSoundVolume(0), m_nMusicVolume(0)
 {
 }

@@ -33,7 +33,6 @@ public:
     Osp::Media::Player* _voicePlayer;
     bool Vocie_End;        // the voice player reached the end of its clip
     bool m_bVoiceFailed;   // the pending voice line could not start
-    Osp::Media::Player* _pPlayer;
     // Pending starts: set once a player was asked to open a file, cleared when
     // it has been started or has failed to start.
     bool _musFlag;

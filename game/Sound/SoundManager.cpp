@@ -76,10 +76,10 @@ void BuildPath(char* path, const char* name)
 } // namespace
 
 SoundManager::SoundManager()
-    : soundsLoaded(false), m_nLastFrameSoundPlayed(-1), m_soundWrap(new CSoundWrap()), m_bPlaySounds(false), m_nCurrentVoice(-1),
-      m_nPreloadedVoice(-1), m_nVoiceCoolDownTime(-1), m_nLoadedLevelVoices(-1), m_VoiceOver(nullptr), current_level(0),
-      current_mission(0), m_nNumberVoices(-1), m_nNumberMusics(-1), m_nMusicToPlay(-1), m_nMusicToPlayLoop(0),
-      m_AmbianceMusic(nullptr), m_nMasterVolume(0), m_nSoundVolume(0), m_nMusicVolume(0)
+    : m_soundWrap(new CSoundWrap()), m_bPlaySounds(false), m_nCurrentVoice(-1), m_nVoiceCoolDownTime(-1),
+      m_nLoadedLevelVoices(-1), m_VoiceOver(nullptr), current_level(0), current_mission(0), m_nNumberVoices(-1),
+      m_nNumberMusics(-1), m_nMusicToPlay(-1), m_nMusicToPlayLoop(0), m_AmbianceMusic(nullptr), m_nMasterVolume(0),
+      m_nSoundVolume(0), m_nMusicVolume(0)
 {
     if (g_pGame)
         g_pGame->m_currentMusicIndex = -1;

@@ -70,12 +70,9 @@ public:
     void unlockProcessing() {}
     void initialize(bool);
 
-    bool soundsLoaded;
-    int m_nLastFrameSoundPlayed;
     CSoundWrap* m_soundWrap;
     bool m_bPlaySounds;
     int m_nCurrentVoice;        // the voice line requested, -1 when none
-    int m_nPreloadedVoice;
     int m_nVoiceCoolDownTime;   // updates left until the end-of-line tap
     int m_nLoadedLevelVoices;
     StreamingSound* m_VoiceOver;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "KivScreenFixture.h"
+#include "crosspromo/UIImageView.h"
+#include "crosspromo/WhatsNewViewController.h"
 #include "osp/Base.h"
 #include "platform/Platform.h"
 
@@ -144,7 +146,10 @@ datakit::KivPackage LandscapePackage(const std::string& name)
     return p;
 }
 
-TEST_F(FeaturedView, ALandscapeScreenshotIsDrawnFittedIntoTheScreenshotArea)
+// The landscape pair follows the slideshow but is not painted: while a landscape
+// shot is up, the portrait pair is hidden and the screenshot area shows neither
+// picture; the next portrait shot is drawn again.
+TEST_F(FeaturedView, ALandscapeScreenshotLeavesTheScreenshotAreaEmpty)
 {
     packageOf = LandscapePackage;
     StartWith({"QVSK"});
@@ -168,14 +173,15 @@ TEST_F(FeaturedView, ALandscapeScreenshotIsDrawnFittedIntoTheScreenshotArea)
     EXPECT_TRUE(green(32 + 60, 58 + 85)) << "the portrait shot at its own size";
     wait(3500);
     ASSERT_EQ(kiv->_bestsellerstab->m_currentScreenshot, 1);
-    // 300 x 150 fitted into 256 x 170: 256 x 128, 21 rows down from the area's top.
-    EXPECT_TRUE(blue(32 + 2, 58 + 21 + 2));
-    EXPECT_TRUE(blue(32 + 253, 58 + 21 + 125));
-    EXPECT_TRUE(blue(160, 143));
-    EXPECT_FALSE(blue(32 + 128, 58 + 10)) << "above the fitted picture";
-    EXPECT_FALSE(blue(32 + 128, 58 + 21 + 134)) << "below it";
-    EXPECT_FALSE(blue(20, 143)) << "left of the area";
-    EXPECT_FALSE(blue(300, 143)) << "right of the area";
+    const WhatsNewViewController* tab = kiv->_bestsellerstab;
+    EXPECT_TRUE(tab->m_screenshotImageViewP->hidden);
+    EXPECT_FALSE(tab->m_screenshotImageView->hidden);
+    EXPECT_GT(tab->m_screenshotImageView->m_alpha, 0.9f);
+    for (int x = 32 + 4; x < 32 + 256; x += 16)
+        for (int y = 58 + 4; y < 58 + 170; y += 16) {
+            EXPECT_FALSE(blue(x, y)) << "the landscape shot at " << x << ", " << y;
+            EXPECT_FALSE(green(x, y)) << "the portrait shot at " << x << ", " << y;
+        }
 }
 
 // The view's small operations: the changing-view flag and its accessors, the

@@ -219,6 +219,40 @@ INSTANTIATE_TEST_SUITE_P(Directions, ParticleMoveTest,
                                            MoveCase{"alongX", 0, 0, 5, 0, 0}),
                          [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
+// Both forms of the update move the system's origin to the position given, and
+// a particle born in that tick starts there; a later update without a position
+// keeps the origin.
+TEST_F(ParticleTest, UpdateAtAPositionMovesTheOriginThere)
+{
+    struct {
+        const char* form;
+        void (*update)(ParticleManager&, int, int, int);
+    } cases[] = {
+        {"pointer",
+         [](ParticleManager& m, int x, int y, int z) {
+             Vector3d at(x, y, z);
+             m.update_systems(&at);
+         }},
+        {"integers", [](ParticleManager& m, int x, int y, int z) { m.update_systems(x, y, z); }},
+    };
+    for (const auto& c : cases) {
+        ParticleSystem& s = Start(Steady(10, 1));
+        c.update(manager, -40, 250, 7);
+        EXPECT_EQ(s.m_pos.x, -40) << c.form;
+        EXPECT_EQ(s.m_pos.y, 250) << c.form;
+        EXPECT_EQ(s.m_pos.z, 7) << c.form;
+        const Particle& p = s.m_particles[0];
+        ASSERT_TRUE(p.isAlive()) << c.form;
+        EXPECT_EQ(p.m_startPos.x, -40) << c.form;
+        EXPECT_EQ(p.m_startPos.y, 250) << c.form;
+        EXPECT_EQ(p.m_startPos.z, 7) << c.form;
+        manager.update_systems(nullptr);
+        EXPECT_EQ(s.m_pos.x, -40) << c.form;
+        EXPECT_EQ(s.m_particles[1].m_startPos.y, 250) << c.form;
+        manager.reset();
+    }
+}
+
 TEST_F(ParticleTest, HeadingOffsetFollowsTheGlobalAngle)
 {
     g_zAngle = 270.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../hero/FailingAlloc.h"
 #include "Effects/CParticleEngine.h"
 #include "FakeEffectsLevel.h"
 #include "Lib3D/Lib3D.h"
@@ -108,6 +109,48 @@ TEST_F(PresetTest, UnknownTypeKeepsNeutralValues)
     EXPECT_EQ(e->nTotalParts, 1);
     EXPECT_EQ(e->texture, nullptr);
     EXPECT_EQ(e->updateParticles(), 0);
+}
+
+// Each block init allocates has a result of its own when memory runs out: the
+// per-particle arrays in their order (blocks of one size are told apart by how
+// many of that size came before), then the sprite set and its own arrays.
+TEST(PresetInit, EachFailedAllocationReportsItsOwnCode)
+{
+    typedef CParticleEngine E;
+    FakeEffectsLevel level;
+    enum { SLOTS = 37 }; // block sizes nothing else in init asks for
+    const size_t triples = 3 * SLOTS * sizeof(int), ints = SLOTS * sizeof(int), bytes = SLOTS;
+    const struct {
+        const char* what;
+        size_t size;
+        int skip;
+        int rc;
+    } cases[] = {
+        {"positions", triples, 0, E::ERR_POSITIONS},
+        {"velocities", triples, 1, E::ERR_VELOCITIES},
+        {"lives", bytes, 0, E::ERR_LIVES},
+        {"widths", ints, 0, E::ERR_WIDTHS},
+        {"heights", ints, 1, E::ERR_HEIGHTS},
+        {"left columns", ints, 2, E::ERR_LEFT_COLUMNS},
+        {"right columns", ints, 3, E::ERR_RIGHT_COLUMNS},
+        {"delays", ints, 4, E::ERR_DELAYS},
+        {"intervals", ints, 5, E::ERR_INTERVALS},
+        {"type bytes", bytes, 1, E::ERR_TYPES},
+        {"sprite set", sizeof(PointSprite), 0, E::ERR_NO_SPRITES},
+        {"the sprites' widths", SLOTS * sizeof(u16), 0, E::ERR_SPRITES},
+    };
+    for (const auto& c : cases) {
+        E e(E::NUM_TYPES);
+        e.nTotalParts = e.nParts = SLOTS;
+        qvtest::FailAllocationOf(c.size, c.skip);
+        EXPECT_EQ(e.init(), c.rc) << c.what;
+        EXPECT_FALSE(qvtest::AllocationFailureArmed()) << c.what << ": the failure was not reached";
+        qvtest::FailNextAllocationOf(0);
+    }
+    E e(E::NUM_TYPES);
+    e.nTotalParts = e.nParts = SLOTS;
+    ASSERT_EQ(e.init(), 1);
+    EXPECT_NE(e.pType, nullptr);
 }
 
 struct DepthCase {

@@ -2,12 +2,17 @@
 
 namespace {
 std::size_t s_failSize = 0;
+int s_skip = 0; // allocations of the armed size still let through
 
-// True once for the armed size.
+// True once for the armed size, after the ones to let through.
 bool FailNow(std::size_t size)
 {
     if (s_failSize == 0 || size != s_failSize)
         return false;
+    if (s_skip > 0) {
+        --s_skip;
+        return false;
+    }
     s_failSize = 0;
     return true;
 }
@@ -17,7 +22,13 @@ namespace qvtest {
 
 void FailNextAllocationOf(std::size_t size)
 {
+    FailAllocationOf(size, 0);
+}
+
+void FailAllocationOf(std::size_t size, int skip)
+{
     s_failSize = size;
+    s_skip = skip;
 }
 
 bool AllocationFailureArmed()

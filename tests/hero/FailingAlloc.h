@@ -7,6 +7,9 @@ namespace qvtest {
 
 // Arms a failure of the next allocation of `size` bytes (0 disarms).
 void FailNextAllocationOf(std::size_t size);
+// Arms a failure of the allocation of `size` bytes that follows `skip` others of
+// that size, for code that allocates blocks of one size several times over.
+void FailAllocationOf(std::size_t size, int skip);
 // True while the armed failure has not happened yet.
 bool AllocationFailureArmed();
 

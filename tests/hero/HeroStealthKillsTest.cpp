@@ -256,6 +256,40 @@ TEST_F(HeroStealthKills, AMissedLeapTakesOffAndLandsThroughJump)
     EXPECT_FALSE(g->IsDying());
 }
 
+// The air is looked at in the very frame the take-off ends, not a frame later
+// from the leap's air loop: a take-off that meets a wall in its last frame falls
+// then (a frame later the wall has stopped it and is no longer met), and one
+// that never left the floor lands then.
+TEST(HeroLeapIntoAWall, TheTakeOffLooksAtTheAirInTheFrameItEnds)
+{
+    const struct {
+        const char* what;
+        bool pushOff;
+        Z::_enum state;
+        int anim;
+    } cases[] = {{"pushed off into the wall", true, Z::FALL, A::JUMP_DOWN_IDLE},
+                 {"still on the floor", false, Z::JUMP, A::JUMP_LONG_LAND}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeroWorld w(WallWorld(0));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        // On the floor 0.8 m short of the wall, facing it, the take-off starting:
+        // pushed off, it reaches the wall in the take-off's last frame.
+        w.Place(Metres(5.2), Metres(10), 0, 1024);
+        h->SetAnim(A::JUMP_PREP3_TO_TAKEOFF2, CActor::ANIM_MODE);
+        h->SetState(Z::HAWK_QUORVANATE);
+        h->m_victim = nullptr;
+        h->m_frameEvent = c.pushOff ? 1 : 0;
+        int f = 0;
+        for (; f < 20 && h->GetCurrentAnim() == A::JUMP_PREP3_TO_TAKEOFF2; ++f)
+            w.Play(1);
+        ASSERT_LT(f, 20) << "the take-off never ended";
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+    }
+}
+
 TEST(HeroLeapIntoAWall, AMissedLeapSlidesDownOrFalls)
 {
     const struct {

@@ -239,8 +239,9 @@ TEST_F(HudGl, TheTutorialPanelHoldsItsLinesWithTheirSpacingAndItsCloseButtonEnds
     Sprite* font = WhiteSprite(*hw->world(), {{8, 10}});
     font->SetDefaultLineSpacing(6);
     game->pSprites[SLOT_HUD_FONT] = font;
-    game->pSprites[SLOT_JAPANESE_FONT] = WhiteSprite(*hw->world(), {{8, 10}});
-    game->pSprites[SLOT_JAPANESE_FONT]->SetDefaultLineSpacing(6);
+    Sprite* japanese = WhiteSprite(*hw->world(), {{8, 10}});
+    japanese->SetDefaultLineSpacing(6);
+    game->pSprites[SLOT_JAPANESE_FONT] = japanese;
     // The close buttons, frame 4 + language: 30 x 20 pixels hanging left of their point.
     std::vector<std::pair<int, int>> sizes(10, {2, 2}), offsets(10, {0, 0});
     for (int f = 4; f < 10; ++f) {
@@ -279,6 +280,19 @@ TEST_F(HudGl, TheTutorialPanelHoldsItsLinesWithTheirSpacingAndItsCloseButtonEnds
         EXPECT_FALSE(dark(20, bottom + 1));
         EXPECT_FALSE(dark(465, top + 14)) << "the close button";
         EXPECT_TRUE(dark(440, top + 14)) << "the panel beside it";
+        // The page's three white lines, centred on (240, 160): 6 pixels apart, or
+        // 4 in Japanese; drawn, both fonts have their own spacing back.
+        const int gap = language == 5 ? 4 : 6;
+        const int first = 160 - (3 * (10 + gap) - gap) / 2;
+        for (int line = 0; line < 3; ++line) {
+            const int y = first + line * (10 + gap);
+            EXPECT_TRUE(dark(240, y - 2)) << "above line " << line;
+            EXPECT_FALSE(dark(240, y + 1)) << "line " << line;
+            EXPECT_FALSE(dark(240, y + 8)) << "line " << line;
+            EXPECT_TRUE(dark(240, y + 11)) << "below line " << line;
+        }
+        EXPECT_EQ(font->GetLineSpacing(), 6);
+        EXPECT_EQ(japanese->GetLineSpacing(), 6);
 
         // A finger beside the button leaves the prompt; one on it ends it.
         qvtest::Press(0, 440, top + 14);

@@ -97,6 +97,27 @@ TEST_F(NpcMovement, NearFallStartsOneUnitBeyondTheLimit)
     }
 }
 
+// Where the first slide keeps the step along the NPC's facing and clears the
+// other, the second slide does nothing at all.
+TEST_F(NpcMovement, SecondSlideLeavesTheStepAndTheNpcAlone)
+{
+    int dx = 10, dy = 7;
+    ASSERT_TRUE(npc->TrySlideMove1(dx, dy));
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 0);
+    dx = 10;
+    dy = 7;
+    npc->TrySlideMove2(dx, dy);
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 7);
+    EXPECT_EQ(npc->position.x, 1000);
+    EXPECT_EQ(npc->position.y, 1000);
+    EXPECT_EQ(npc->position.z, 0);
+    EXPECT_EQ(npc->dir, 1024);
+    EXPECT_EQ(npc->m_state, H::WALK);
+    EXPECT_EQ(events.level + events.actor + events.wall + events.ladder + events.nearFall, 0);
+}
+
 TEST_F(NpcMovement, AreaBoundNpcGetsNoNearFall)
 {
     WAYPOINT* bound = reinterpret_cast<WAYPOINT*>(&events); // only tested for null

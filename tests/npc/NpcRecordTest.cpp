@@ -186,8 +186,8 @@ TEST(NpcRecord, ReadBackIntoAnotherNpcItSavesTheSameBytes)
     ASSERT_NE(f.b, nullptr);
     CActorHuman* n = f.a;
     WAYPOINT* wps = f.resource().m_waypoints;
-    // Bits the set-up clears come back from the record: a questioned NPC stays questioned.
-    n->addActorFlag(ACTOR_FLAG_SLEEPY | ACTOR_FLAG_NO_GRAB | ACTOR_FLAG_QUESTIONED);
+    // Bits the set-up clears come back from the record.
+    n->addActorFlag(ACTOR_FLAG_SLEEPY | ACTOR_FLAG_NO_GRAB);
     n->SetHealthPoints(37);
     n->m_move_type = 1;
     n->m_activateScriptPercentage = -1;

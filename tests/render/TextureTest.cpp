@@ -249,8 +249,12 @@ TEST_F(Textures, BadRecordsFailWithoutATexture)
         {"height 2048", head(4, 2048, 3), TEX_ERR_HEIGHT, 4},
         {"format 9", head(8, 8, 9), TEX_ERR_FORMAT, 6},
         {"short pixels", truncated, TEX_ERR_WIDTH, 6},
-        {"header width", pvr(64, 64, 128, 64, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
-        {"header height", pvr(64, 64, 64, 32, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header wider than its data", pvr(64, 64, 128, 64, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header taller than its data", pvr(64, 64, 64, 128, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header width 0", pvr(64, 64, 0, 64, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header height 0", pvr(64, 64, 64, 0, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header width 48", pvr(64, 64, 48, 64, pvrtc::DataSize(64, 64, false)), TEX_ERR_HEIGHT, 58},
+        {"header width 2048", pvr(64, 64, 2048, 64, pvrtc::DataSize(2048, 64, false)), TEX_ERR_HEIGHT, 58},
         {"data too small", pvr(64, 64, 64, 64, 100), TEX_ERR_HEIGHT, 58},
         {"data too large", pvr(64, 64, 64, 64, 1 << 20), TEX_ERR_HEIGHT, 58},
     };
@@ -262,6 +266,45 @@ TEST_F(Textures, BadRecordsFailWithoutATexture)
         EXPECT_EQ(tex.m_bInitialised, 0) << c.name;
         EXPECT_EQ(rec.pos, c.consumed) << c.name;
     }
+}
+
+// A PVRTC record's image is the size its PVR header gives, whatever the record's
+// own words said: a 256 x 128 header in a record of 64 x 64 loads, is drawn whole
+// and is 256 x 128. The header's own size field is not looked at.
+TEST_F(Textures, ThePvrHeaderGivesThePvrtcImageItsSize)
+{
+    static std::vector<int> s_sizes;
+    TTexture::SetUploadTrace([](int w, int h, unsigned, unsigned, unsigned, int) { s_sizes = {w, h}; });
+    ByteWriter out;
+    // Its right half another colour than its left: both halves fill the screen.
+    RgbaImage image = Solid(256, 128, 200, 100, 40, 255);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 128; x < 256; ++x) {
+            uint8_t* p = &image.pixels[(size_t)(y * 256 + x) * 4];
+            p[0] = 40;
+            p[2] = 200;
+        }
+    datakit::WriteTextureRecord(out, image, datakit::TEX_PVRTC_4BPP, false);
+    std::vector<uint8_t> bytes = out.data();
+    bytes[0] = 64; bytes[1] = 0; // the record's width and height
+    bytes[2] = 64; bytes[3] = 0;
+    bytes[6] = bytes[7] = bytes[8] = bytes[9] = 0; // dwHeaderSize
+    MemoryRecord rec{bytes};
+    TTexture tex(0);
+    ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
+    TTexture::SetUploadTrace(nullptr);
+    EXPECT_EQ(rec.pos, bytes.size());
+    EXPECT_EQ(s_sizes, (std::vector<int>{256, 128}));
+    EXPECT_EQ(tex.m_nShiftW, 8);
+    EXPECT_EQ(tex.m_nShiftH, 7);
+    EXPECT_EQ(tex.SizeX(), 256);
+    EXPECT_EQ(tex.SizeY(), 128);
+    Show(tex);
+    const qvtest::Rgba left = qvtest::ReadPixel(200, 240), right = qvtest::ReadPixel(600, 240);
+    EXPECT_NEAR(left.r, 200, 12);
+    EXPECT_NEAR(left.b, 40, 12);
+    EXPECT_NEAR(right.r, 40, 12);
+    EXPECT_NEAR(right.b, 200, 12);
 }
 
 TEST_F(Textures, NamePoolHandsOutLowestFirstAndStaysApartFromGenTextures)

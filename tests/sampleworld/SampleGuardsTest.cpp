@@ -4,9 +4,8 @@
 // patrols walk their beats; the townswoman runs once a guard raises the alarm and
 // the companion keeps up with the hero, stops him without a stumble and waits
 // at the gate while the hero fights on behind it; the first guard's death saves
-// the checkpoint, moves the objective on and opens the exit; the charger goes
-// round a body in the way of his charge and stumbles dizzy when he takes it up
-// again after a miss; the halfway checkpoint brings back no heavy behind the
+// the checkpoint, moves the objective on and opens the exit; the charger
+// stumbles dizzy when he takes his charge up again after a miss; the halfway checkpoint brings back no heavy behind the
 // hero; and the grenadier, run at, is caught before the exit. (Reachable triggers and scripts
 // that refer only to what exists are checked for every mission by
 // SampleLevelTest.cpp.)
@@ -520,47 +519,6 @@ TEST_F(SampleGuards, TheCompanionWaitsAtTheGateWhileTheHeroGoesStraightAtTheAxeG
     const WAYPOINT& post = res->m_waypoints[companion->wID];
     const long long dx = companion->position.x - post.x, dy = companion->position.y - post.y;
     EXPECT_LT(dx * dx + dy * dy, (long long)POST_CM * POST_CM) << "not at his post";
-    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
-}
-
-// The hero's companion standing between the charger and the hero is gone round.
-// The charge's probe sees only the world's boxes, and the body that stopped his
-// step used to hold him walking on the spot 2.35 m from the hero for good.
-TEST_F(SampleGuards, TheChargerGoesRoundABodyInTheWayOfHisCharge)
-{
-    H* charger = NpcOf(NPC_KIND_CHARGER, H::BEHAVIOUR_CHARGER);
-    H* companion = Companion();
-    ASSERT_NE(charger, nullptr);
-    ASSERT_NE(companion, nullptr);
-    auto* charge = static_cast<CChargerGuyBehavior*>(charger->m_CurrentBehaviour);
-    CActorHero* hero = level->HeroActor();
-    // Where the hero, his companion beside him, stood in a replay (cm from the charger).
-    enum { HERO_DX = -680, HERO_DY = 70, COMPANION_DX = -527, COMPANION_DY = 69 };
-    enum { FRAMES = 200, TOWARD_MINUS_X = 2048 };
-    const int x = charger->position.x, y = charger->position.y;
-    PutHero(x + HERO_DX, y + HERO_DY);
-    companion->position = Vector3d(x + COMPANION_DX, y + COMPANION_DY, 0);
-    charger->SetState(HumanState::WALK);
-    charger->SetWalkAnim(0);
-    charge->m_nChargeDir = TOWARD_MINUS_X;
-    charge->m_nDirChangeTimer = cGame::GetTime();
-    const unsigned miss = qvtest::SeedForDraws(0, 100, 5, 100, 6);
-    // He comes round to the hero and makes his grab (whether it reaches is the
-    // grab's own affair).
-    auto grabbing = [&] {
-        return charger->m_state == HumanState::CHARGERGUY_ATTACK1 ||
-               charger->m_state == HumanState::CHARGERGUY_ATTACK1_FAILED;
-    };
-    for (int f = 0; f < FRAMES && !grabbing(); ++f) {
-        for (int i = 0; i < Npcs(); ++i)
-            Npc(i)->m_IsVisible = Npc(i) == charger || Npc(i) == companion;
-        world.game->g_RandomSeed = miss;
-        level->update();
-        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
-    }
-    EXPECT_TRUE(grabbing()) << "stuck at " << charger->position.x << ", " << charger->position.y;
-    const long long dx = charger->position.x - hero->position.x, dy = charger->position.y - hero->position.y;
-    EXPECT_LE(dx * dx + dy * dy, 210LL * 210) << "grabbing from afar";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

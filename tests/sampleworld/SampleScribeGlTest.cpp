@@ -2,7 +2,8 @@
 // it: the hero walks up behind him in his zone and the action key grabs him; the
 // grab opens the interrogation, played with the finger to its result; then the
 // hero walks off and back into the zone. A scribe who has told what he knows is
-// not questioned again; one whose questioning failed may be questioned anew.
+// not questioned again (his script ends his zone); one whose questioning failed
+// may be questioned anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -181,16 +181,20 @@ TEST_F(SceneObjectGl, APlacedObjectTurnedAQuarterAboutYFacesTheRightWay)
     }
 }
 
-// A vertex of mesh 0 read and moved in world units. Moving the quad's corner at
-// (60, 200, 40) to the quad's centre folds its second triangle flat, so the
-// corner's part of the quad is no longer drawn, once the mesh has been drawn
-// before as well.
+// A vertex of mesh 0 read and moved in world units, and drawn exactly there.
+// The quad's corner at (60, 200, 40), a corner of its second triangle only, is
+// pulled out to (75, 200, 50), away from the pivot at the quad's centre: the
+// triangle then reaches out to it, and no further. (Turned about the pivot by a
+// few degrees either way, the corner would leave the first point probed dark or
+// light the second.)
 TEST_F(SceneObjectGl, AMovedVertexIsDrawnWhereItWasPut)
 {
+    // The 3D view keeps its height's scale across the display's width: a logical
+    // pixel off the centre is 1.5 display pixels either way.
     auto litAt = [this](int x, int z) {
         int sx = 0, sy = 0;
         lib->GetScreenPosition(x, 200, z, &sx, &sy);
-        return qvtest::ReadPixel(qvtest::DisplayX(sx), qvtest::DisplayY(sy)).r == 255;
+        return qvtest::ReadPixel(CENTRE_X + (sx - 240) * 3 / 2, qvtest::DisplayY(sy)).r == 255;
     };
     Vector3d corner;
     ASSERT_EQ(o.GetVertexPosition(2, corner), 0);
@@ -201,15 +205,17 @@ TEST_F(SceneObjectGl, AMovedVertexIsDrawnWhereItWasPut)
     o.Render(lib, 0);
     EXPECT_TRUE(litAt(45, 28));
     EXPECT_TRUE(litAt(-45, -28));
+    EXPECT_FALSE(litAt(70, 45));
 
-    ASSERT_EQ(o.SetVertexPosition(2, Vector3d(0, 200, 0)), 0);
+    Vector3d out(75, 200, 50);
+    ASSERT_EQ(o.SetVertexPosition(2, out), 0);
     Vector3d moved;
     ASSERT_EQ(o.GetVertexPosition(2, moved), 0);
-    Vector3d centre(0, 200, 0);
-    EXPECT_TRUE(moved.Equals(centre));
+    EXPECT_TRUE(moved.Equals(out));
     glClear(GL_COLOR_BUFFER_BIT);
     o.Render(lib, 0);
-    EXPECT_FALSE(litAt(45, 28));
+    EXPECT_TRUE(litAt(70, 45)) << "inside the stretched triangle, near its new corner";
+    EXPECT_FALSE(litAt(71, 52)) << "just beyond the new corner";
     EXPECT_TRUE(litAt(-45, -28)) << "the other triangle stays";
 
     // Vertices the mesh does not have are neither read nor written.

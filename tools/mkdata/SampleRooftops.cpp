@@ -21,6 +21,8 @@ enum : int8_t { KIND_BEAM = 4, KIND_LEDGE = 6, SIDE_LADDER = 5, SIDE_CLIMBABLE =
 // zone where an interrogation may start.
 enum : int16_t { WPT_ROPE_OR_ANCHOR = 9, WPT_CHEST = 24, WPT_POINT = 5, WPT_GUARD = 0, WPT_CIVILIAN = 2, WPT_CIVILIAN2 = 3 };
 enum : int16_t { ZONE_INTERROGATION = 4, NPC_PLACED = 2, INTERROGATION_RADIUS = 250 };
+// The bit of ZONE_INTERROGATION, by its number.
+enum : int16_t { ZONE_INTERROGATION_BIT = 2 };
 // Level-object kinds: a box the hero lifts, a crate he pushes; supply box contents.
 // No crossbow bolts: the hero's crossbow shows only from level 8 on, so level 1
 // hands out throwing daggers instead.
@@ -218,8 +220,9 @@ SampleMission Rooftops(int index)
         WP_CHEST_WALK, WP_AT_CHEST, WP_END
     };
     // The course's scripts, then the chest's walk (its actions name where the walk
-    // may start; they are never run), what robbing the merchant does and the end.
-    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END };
+    // may start; they are never run), what robbing the merchant does, the end and
+    // what questioning the scribe does.
+    enum { SCRIPTS = 9, SCRIPT_CHEST_WALK = SCRIPTS, SCRIPT_ROBBED, SCRIPT_END, SCRIPT_QUESTIONED };
     const int16_t objective1 = 1, objective2 = 2;
     auto line = [s](int text) { return (int16_t)(s + text); };
 
@@ -245,6 +248,8 @@ SampleMission Rooftops(int index)
         .Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 1})
         // The merchant's own script: it runs on his death, and once he is robbed.
         .Op(OP_NPC_DEATH_SCRIPT, {WP_PICKPOCKET, SCRIPT_ROBBED})
+        // The scribe's likewise: it runs on his death, and once he has told.
+        .Op(OP_NPC_DEATH_SCRIPT, {WP_INTERROGATED, SCRIPT_QUESTIONED})
         .Op(OP_INTERROGATION_CONFIG, {INTERROGATION_CONFIG});
     scripts[1].Message(line(T_SQUARE), true, SAMPLE_FACE, MESSAGE_TIME);
     scripts[2].Message(line(T_LADDER), true, SAMPLE_FACE, MESSAGE_TIME);
@@ -266,6 +271,8 @@ SampleMission Rooftops(int index)
     // A purse is emptied once.
     scripts.push_back(MissionScript().Op(OP_NPC_PICKPOCKETABLE, {WP_PICKPOCKET, 0}));
     scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
+    // A scribe tells what he knows once: his zone is then one no longer.
+    scripts.push_back(MissionScript().ClearWaypointBit(WP_INTERROGATION_ZONE, ZONE_INTERROGATION_BIT));
 
     std::vector<ResWaypoint> course = {
         // The square's hint before its supply boxes, its crate and its box.

@@ -88,27 +88,6 @@ bool CChargerGuyBehavior::StartAttack1()
     return true;
 }
 
-// The charge's probe sees the world's boxes only: a body in his way (the hero's
-// companion, another guard) would hold him walking on the spot for as long as it
-// stands there. He turns the charge a quarter, to the side of the body the hero is
-// on, and keeps that heading until the charge chooses again.
-void CChargerGuyBehavior::HandleActorCollision(int EvSrcIdx, CActor* ColAct)
-{
-    CActorHuman* n = GetActor(EvSrcIdx);
-    CActorHero* hero = TheHero();
-    if (!n || !hero || !ColAct || ColAct == hero || n->m_state != HumanState::WALK) {
-        CBaseBehaviour::HandleActorCollision(EvSrcIdx, ColAct);
-        return;
-    }
-    int hx, hy;
-    HeroPlace(hero, hx, hy);
-    const long long bx = ColAct->position.x - n->position.x, by = ColAct->position.y - n->position.y;
-    const long long heroSide = bx * (hy - n->position.y) - by * (hx - n->position.x);
-    const int quarter = heroSide >= 0 ? 1024 : -1024;
-    m_nChargeDir = (Atan2i((int)bx, (int)by) + quarter) & 4095;
-    m_nDirChangeTimer = cGame::GetTime();
-}
-
 void CChargerGuyBehavior::Update()
 {
     CBaseBehaviour::Update();

@@ -30,8 +30,6 @@ public:
     void Init() override;
     void Update() override;
     void HandleNearFallEvent(int, int) override {}
-    // A body in the way of his charge turns the charge round it.
-    void HandleActorCollision(int EvSrcIdx, CActor* ColAct) override;
     bool SaveBehaviour(StoragePack*) override { return true; }
     int LoadBehaviour(StoragePack*) override { return 0; }
     int GetCollisionDist(int angle);

@@ -234,10 +234,10 @@ void CActorHero::SearchForInteractionableActors()
             return;
         }
     }
-    // 6. Interrogation, of an NPC not yet questioned with success.
+    // 6. Interrogation.
     if (CActorHuman* npc = AsHuman(
             FindActor(ACTOR_TYPE_HUMAN, KIND_INTERROGABLE, INTERROGATE_REACH, QUARTER_TURN, HEIGHT_REACH, false))) {
-        if (!npc->getActorFlag(ACTOR_FLAG_QUESTIONED) && CheckInterrogationZone(npc)) {
+        if (CheckInterrogationZone(npc)) {
             m_interactionableActors[IA_INTERROGATE] = npc;
             level->SetInteraction(ICON_INTERROGATE);
             return;

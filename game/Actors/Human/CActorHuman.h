@@ -225,6 +225,8 @@ public:
     // Along a drop: keeps the axis the NPC faces when the ground there is not
     // more than 0.96 m lower (the other step is cleared).
     bool TrySlideMove1(int& Dx, int& Dy);
+    // Does nothing: an NPC slides along a drop by TrySlideMove1 only.
+    void TrySlideMove2(int& Dx, int& Dy);
     // The collision body (0.5 m square, 0.48 m to 1.8 m above the feet) at a 16.16
     // point touches no box or triangle.
     int IsColFree(int x, int y, int z) override;

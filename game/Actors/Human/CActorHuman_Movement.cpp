@@ -124,6 +124,8 @@ bool CActorHuman::TrySlideMove1(int& Dx, int& Dy)
     return false;
 }
 
+void CActorHuman::TrySlideMove2(int&, int&) {}
+
 // The side ahead along the move's octant, measured from (x, y) (cm) at the
 // height zCm; wallHeight receives the height of a hit wall above zCm (16.16).
 static WallProbe ProbeWall(Level* level, CActorHuman* npc, int moveDir, int x, int y, int zCm, int& wallHeight)

@@ -70,9 +70,6 @@ enum : u32 {
     ACTOR_FLAG_PICKPOCKETABLE = 0x2000000u,
     ACTOR_FLAG_BLOCKS_HERO_PUSH = 0x800000u,
     ACTOR_FLAG_NOT_PUSHABLE = 0x400000u,
-    // Questioned with success: the hero does not question it again, so that what
-    // it tells (its script) is told once.
-    ACTOR_FLAG_QUESTIONED = 0x200000u,
     ACTOR_FLAG_NO_GRAB = 0x100000u,
     ACTOR_FLAG_SILENT_KILL_TARGET = 0x80000u,
     ACTOR_FLAG_MARKED = 0x40000u,

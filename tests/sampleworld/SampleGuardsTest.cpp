@@ -408,6 +408,47 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
+// A player who strikes the first guard with the sword button until he falls: the
+// guard goes down once and stays down. The blow that kills him knocks him to
+// the ground, and his dying there used to start from standing: he sprang up
+// and fell a second time.
+TEST_F(SampleGuards, TheFirstGuardKilledByTheSwordStaysDownFromHisFirstFall)
+{
+    enum { FIGHT_FRAMES = 900, TAP_EVERY = 30, REACH_CM = 180, DOWN_CM = 60 };
+    H* guard = PatrolGuard();
+    ASSERT_NE(guard, nullptr);
+    CActorHero* hero = level->HeroActor();
+    cGame* game = world.game;
+    world.MakeStick();
+    int frame = 0, downAt = -1;
+    for (; frame < FIGHT_FRAMES && guard->IsActive(); ++frame) {
+        for (int i = 0; i < Npcs(); ++i)
+            Npc(i)->m_IsVisible = Npc(i) == guard;
+        // The stick toward him until he is in reach, then the sword button.
+        const bool far = Dist2(hero, guard) > (long long)REACH_CM * REACH_CM && !guard->IsDying();
+        const int toward = guard->position.x > hero->position.x ? (int)Key_RIGHT : (int)Key_LEFT;
+        const bool tap = !far && frame % TAP_EVERY == 0;
+        game->_keysCurrent = far ? toward : tap ? (int)Key_DS_Y : 0;
+        game->_keysPressed = tap ? (int)Key_DS_Y : 0;
+        level->m_nTutorialActive = 0; // a prompt tapped away as it comes
+        level->update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        if (!guard->IsActive())
+            break;
+        const int head = qvtest::FigureBoxInTheLevel(guard, qvtest::FIGURE_HEAD).z - guard->position.z;
+        if (downAt < 0 && guard->IsDying() && head < DOWN_CM)
+            downAt = frame;
+        if (downAt >= 0) {
+            EXPECT_LT(head, DOWN_CM) << "up again " << frame - downAt << " frames after his fall, state "
+                                     << (int)guard->m_state << ", animation " << guard->GetCurrentAnim();
+        }
+    }
+    game->_keysCurrent = game->_keysPressed = 0;
+    EXPECT_GE(downAt, 0) << "he never fell dead";
+    EXPECT_FALSE(guard->IsActive()) << "his body is still there after " << frame << " frames";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
 // The hero in the first yard: the guard who sees him raises the alarm, and the
 // townswoman who sees him then runs from him.
 TEST_F(SampleGuards, TheCivilianFleesFromTheHeroOnceTheGuardRaisesTheAlarm)

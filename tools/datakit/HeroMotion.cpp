@@ -60,7 +60,8 @@ struct IdMotion {
 };
 
 // What each animation id does, the first match counting; ids not listed
-// breathe at rest.
+// breathe at rest. Dying on the ground (227) follows a knock-down: it starts
+// lying, so that a body once down stays down.
 const IdMotion MOTIONS[] = {
     // Back to the sword stance after a blow: the blow's clip already ends there.
     {GUARD, 194, 194}, {GUARD, 213, 214}, {GUARD, 219, 219}, {GUARD, 234, 234}, {GUARD, 239, 239},
@@ -90,7 +91,7 @@ const IdMotion MOTIONS[] = {
     {ROLL, 188, 189}, {WAVE, 190, 190}, {BLOW, 191, 194}, {BLOCK, 195, 198}, {EVADE, 199, 200}, {HIT, 201, 206},
     {FALL_OVER, 207, 209}, {WALK, 210, 210}, {CROUCH_WALK, 211, 212}, {BLOW, 213, 214}, {THROW, 215, 216},
     {BLOCK, 217, 218}, {BLOW, 219, 219}, {PRAY, 220, 220}, {ALERT, 221, 223}, {GUARD_WALK, 224, 224},
-    {BLOCK, 225, 226}, {FALL_OVER, 227, 227}, {HIT, 228, 228}, {BLOW, 229, 232}, {DIZZY, 233, 233},
+    {BLOCK, 225, 226}, {ON_GROUND, 227, 227}, {HIT, 228, 228}, {BLOW, 229, 232}, {DIZZY, 233, 233},
     {BLOW, 234, 234}, {GUARD, 235, 235}, {ON_GROUND, 236, 236}, {HANG, 237, 237}, {BLOW, 238, 243},
     {CLIMB, 244, 245}, {ON_GROUND, 246, 246}, {BLOCK, 247, 249}, {BLOW, 250, 250}, {EVADE, 251, 256},
     {FALL_OVER, 257, 257}, {BLOCK, 258, 258}, {GUARD, 259, 259}, {BLOW, 260, 264}, {BLOCK, 265, 265},

@@ -408,6 +408,36 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
+// The first guard strikes a hero who stands close in front of him, the
+// companion at his back: the pair's distance is made by the guard's step back,
+// since the hero's would take him into the companion (he was drawn inside him).
+TEST_F(SampleGuards, TheFirstGuardsBlowKeepsTheHeroOutOfTheCompanionBehindHim)
+{
+    enum { FIGHT_FRAMES = 300, PAIR_SLACK_CM = 4, BODY_CM = 60, HERO_X = 1700, BEHIND_CM = 70, AHEAD_CM = 90 };
+    H* guard = PatrolGuard();
+    H* companion = Companion();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(companion, nullptr);
+    CActorHero* hero = level->HeroActor();
+    PutHero(HERO_X, COURSE_MID_CM);
+    hero->m_dir = hero->m_desired_dir = 1024; // facing +x, toward the guard
+    companion->position = Vector3d(HERO_X - BEHIND_CM, COURSE_MID_CM, 0);
+    guard->position = Vector3d(HERO_X + AHEAD_CM, COURSE_MID_CM, 0);
+    guard->RotateTowards(HERO_X, COURSE_MID_CM);
+    auto dist = [](const CActor* a, const CActor* b) { return (int)FSqrtI((unsigned)Dist2(a, b)); };
+    int attacks = 0;
+    for (int frame = 0; frame < FIGHT_FRAMES && attacks == 0; ++frame) {
+        Live(1, {guard, companion});
+        if (guard->m_state == HumanState::COMBAT_ATTACK) {
+            ++attacks;
+            EXPECT_NEAR(dist(hero, guard), CActorHero::RightDistance(guard->m_subState), PAIR_SLACK_CM);
+        }
+        EXPECT_GE(dist(hero, companion), BODY_CM) << "the hero inside the companion, frame " << frame;
+    }
+    EXPECT_EQ(attacks, 1) << "the guard never struck";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
 // A player who strikes the first guard with the sword button until he falls: the
 // guard goes down once and stays down. The blow that kills him knocks him to
 // the ground, and his dying there used to start from standing: he sprang up

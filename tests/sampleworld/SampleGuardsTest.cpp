@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -358,12 +359,15 @@ TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
 
 // A player who only walks up to the first guard and does not strike: the guard
 // fights him with his paired blow from the distance the pair is laid out for,
-// every loss of health is one of those blows landing, and the companion who
+// his blade reaching the hero's chest from there (it used to swing a metre
+// short), every loss of health is one of those blows landing, and the companion who
 // follows stays beside the hero, never inside him. NPCs live only near the hero,
 // as the drawing marks them.
 TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
 {
     enum { WALK_UNTIL_CM = 300, FIGHT_FRAMES = 500, BLOW_DAMAGE = 10, PAIR_SLACK_CM = 4, BODY_CM = 60 };
+    // How near the blade's tip comes to the middle of the hero's chest in a blow.
+    enum { BLADE_REACH_CM = 50 };
     H* guard = PatrolGuard();
     H* companion = Companion();
     ASSERT_NE(guard, nullptr);
@@ -374,7 +378,7 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
         game->m_pInputJoystick = new CInputJoystick(120, 360, 0, true);
     auto dist = [](const CActor* a, const CActor* b) { return (int)FSqrtI((unsigned)Dist2(a, b)); };
 
-    int attacks = 0, blows = 0, frame = 0;
+    int attacks = 0, blows = 0, frame = 0, nearest = INT_MAX;
     bool wasAttacking = false;
     for (; frame < FIGHT_FRAMES; ++frame) {
         for (int i = 0; i < Npcs(); ++i) {
@@ -393,6 +397,14 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
             EXPECT_EQ(guard->m_subState, ATTACK_1) << "frame " << frame;
             EXPECT_EQ(hero->m_opponent, guard) << "frame " << frame;
             EXPECT_NEAR(dist(hero, guard), CActorHero::RightDistance(ATTACK_1), PAIR_SLACK_CM) << "frame " << frame;
+        }
+        // Each blow's blade comes within reach of the hero's chest.
+        if (attacking) {
+            const Vector3d d = qvtest::BladeTipInTheLevel(guard) - qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_CHEST);
+            nearest = std::min(nearest, (int)FSqrtI((unsigned)(d.x * d.x + d.y * d.y + d.z * d.z)));
+        } else if (wasAttacking) {
+            EXPECT_LE(nearest, BLADE_REACH_CM) << "his blade fell short of the hero, frame " << frame;
+            nearest = INT_MAX;
         }
         wasAttacking = attacking;
         if (hero->GetHealthPoints() != health) {

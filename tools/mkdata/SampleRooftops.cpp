@@ -130,7 +130,7 @@ SampleMission Rooftops(int index)
         Ground(7600, 11000, 0),                                              // the yard
         Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
         Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER),          // the yard's back wall
-        StartWall(0),
+        StartWall(0, 0),
     };
     // Parapets along the sides of the square, the alleys, the roofs and the yard:
     // the way on is over the roofs, never off the town's edge.

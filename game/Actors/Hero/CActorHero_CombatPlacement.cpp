@@ -203,10 +203,10 @@ void CActorHero::OffsetOpponent(CActorDummy* opponent, BOOL heroIsVictim, BOOL a
     if (delta != 0 && applyNow) {
         // The two face each other, so either one's step sets the distance: the
         // other takes it when the one would step into a third body.
-        auto blocked = [&](bool hero_) {
+        auto blocked = [&](bool heroSide) {
             Vector3d step(0, -delta, 0);
-            step.RotateZ(hero_ ? m_dir : opponent->dir);
-            return ThirdBodyAt(GetLevel(), (hero_ ? hero : opponent->position) + step, this, opponent);
+            step.RotateZ(heroSide ? m_dir : opponent->dir);
+            return ThirdBodyAt(GetLevel(), (heroSide ? hero : opponent->position) + step, this, opponent);
         };
         if (blocked(heroMoves) && !blocked(!heroMoves))
             heroMoves = !heroMoves;

@@ -450,6 +450,35 @@ TEST_F(SampleGuards, TheFirstGuardsBlowKeepsTheHeroOutOfTheCompanionBehindHim)
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
+// A player who holds the stick into the first guard as he stands on guard: the
+// hero stops against him and recoils, his head kept back over his feet; he used
+// to lean his head forward into the guard's hands and blade.
+TEST_F(SampleGuards, TheHeroHeldIntoTheGuardOnGuardRecoilsFromHim)
+{
+    enum { HOLD_FRAMES = 60, HERO_X = 1700, AHEAD_CM = 150, SETTLE_FRAMES = 30 };
+    // How far ahead of his feet the head of the hero standing upright is.
+    enum { UPRIGHT_CM = 2 };
+    H* guard = PatrolGuard();
+    ASSERT_NE(guard, nullptr);
+    CActorHero* hero = level->HeroActor();
+    world.MakeStick();
+    PutHero(HERO_X, COURSE_MID_CM);
+    guard->position = Vector3d(HERO_X + AHEAD_CM, COURSE_MID_CM, 0);
+    guard->RotateTowards(HERO_X, COURSE_MID_CM);
+    Live(SETTLE_FRAMES, {guard}); // he sees the hero and goes on guard
+    int stopped = 0, headAhead = INT_MIN;
+    for (int f = 0; f < HOLD_FRAMES; ++f) {
+        Live(1, {guard}, Key_RIGHT);
+        if (hero->m_state != ZabrinState::NPC_PUSH_FAIL)
+            continue;
+        ++stopped;
+        headAhead = std::max(headAhead, qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_HEAD).x - hero->position.x);
+    }
+    EXPECT_GT(stopped, 0) << "the guard never stopped him";
+    EXPECT_LE(headAhead, UPRIGHT_CM) << "his head leans toward the guard";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
 // A player who strikes the first guard with the sword button until he falls: the
 // guard goes down once and stays down. The blow that kills him knocks him to
 // the ground, and his dying there used to start from standing: he sprang up

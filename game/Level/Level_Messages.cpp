@@ -43,7 +43,7 @@ enum {
     TUTORIAL_FACE = 10,
     STR_TUTORIAL_LIFE_ORB = 157,
     STR_TUTORIAL_POWER_ORB = 158,
-    STR_TUTORIAL_LAST = 156,
+    STR_TUTORIAL_BEAM = 156,
     WEAPON_CROSSBOW = 1,
 };
 
@@ -64,7 +64,7 @@ enum {
     TUT_SMOKE_BOMB = 4096,
     TUT_DAGGERS = 8192,
     TUT_SKILL_TREE = 16384,
-    TUT_FINAL_MESSAGE = 65536,
+    TUT_BEAM = 65536, // the balance wavers on a beam
 };
 
 // The first string id of each mission's dialogue, level x 4 + mission: the voice
@@ -344,7 +344,7 @@ void Level::StartTutorial(int tutorial)
     switch (bit) {
     case TUT_LIFE_ORB: case TUT_POWER_ORB: case TUT_SWORD: case TUT_SHOWN_ONLY: case TUT_CROSSBOW:
     case TUT_CROSSBOW_AIM: case TUT_BLOCK: case TUT_COUNTER: case TUT_INTERACT: case TUT_ANY_KEY:
-    case TUT_SMOKE_BOMB: case TUT_DAGGERS: case TUT_SKILL_TREE: case TUT_FINAL_MESSAGE:
+    case TUT_SMOKE_BOMB: case TUT_DAGGERS: case TUT_SKILL_TREE: case TUT_BEAM:
         break;
     default:
         // No text, end rule or close button exists for other bits: ignored.
@@ -383,8 +383,8 @@ void Level::StartTutorial(int tutorial)
     case TUT_SHOWN_ONLY:
         m_nTutorialActive = 0;
         break;
-    case TUT_FINAL_MESSAGE:
-        Message_Set(STR_TUTORIAL_LAST, true, TUTORIAL_FACE, false);
+    case TUT_BEAM:
+        Message_Set(STR_TUTORIAL_BEAM, true, TUTORIAL_FACE, false);
         m_messageTimer = MESSAGE_DEFAULT_FRAMES;
         break;
     }
@@ -395,7 +395,7 @@ bool Level::UpdateTutorial()
 {
     ++m_nTutorialCnt;
     const int bit = m_nTutorialActive;
-    if (bit != TUT_FINAL_MESSAGE && m_pGameCamera)
+    if (bit != TUT_BEAM && m_pGameCamera)
         m_pGameCamera->UpdateDeathCamera(1);
     const int pressed = pGame ? pGame->_keysPressed : 0;
     const int held = pGame ? pGame->_keysCurrent : 0;
@@ -414,7 +414,7 @@ bool Level::UpdateTutorial()
         if (bit == TUT_POWER_ORB)
             StartTutorial(TUT_SKILL_TREE);
         return false;
-    case TUT_FINAL_MESSAGE:
+    case TUT_BEAM:
         if (pressed || touched)
             m_nTutorialActive = 0;
         return false;

@@ -7,6 +7,8 @@
 // breach in the gate home's parapet is a fall to the hero's death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
@@ -34,6 +36,7 @@ enum {
     JUMP_CM = 150,      // a hero's feet at the top of a jump
     GAP_X_CM = 1400,    // the training yard's gap
     GAP_WARNING = 1,    // the training yard's text that warns of it
+    READ_AND_JUMP_FRAMES = 53, // 2.5 s to read the warning and jump
     RUN_FRAMES = 400,
     GATE_RUN_FROM_CM = 1600, // past the gate home's low wall
     GATE_TEXT = 1,           // the gate home's last message
@@ -102,6 +105,10 @@ TEST_P(SampleCourse, TheStickHeldAnyWayFromTheStartKeepsTheHeroOnTheCourse)
         if (res->m_waypoints[w].type == datakit::WPT_HERO_START)
             start = &res->m_waypoints[w];
     ASSERT_NE(start, nullptr);
+    // The course's back: the front of the wall behind the start.
+    int back = start->x;
+    for (const mkdata::SampleBlock& b : mkdata::SampleMissionData(GetParam()).blocks)
+        back = std::min(back, b.x1);
     for (int key : keys) {
         SCOPED_TRACE(key);
         PlaceHero(start->x, start->y, start->z);
@@ -109,7 +116,7 @@ TEST_P(SampleCourse, TheStickHeldAnyWayFromTheStartKeepsTheHeroOnTheCourse)
             Frame(key);
         const int x = ToCm(hero->m_vPos.x), y = ToCm(hero->m_vPos.y), z = ToCm(hero->m_vPos.z);
         EXPECT_GT(z, start->z - FELL_CM) << "fell at x " << x << " y " << y;
-        EXPECT_GT(x, 0);
+        EXPECT_GT(x, back);
         EXPECT_GT(y, 0);
         EXPECT_LT(y, mkdata::COURSE_WIDTH);
         EXPECT_NE(hero->m_state, ZabrinState::DYING);
@@ -152,7 +159,8 @@ TEST_P(SampleCourse, TriggersFireOnTheirGroundAcrossTheCourseAndNotBelowIt)
 }
 
 // The training yard run straight ahead from the start, the first orb taken on
-// the way: its prompt comes first, then the gap's warning, up until the gap.
+// the way: its prompt comes first, then the gap's warning, in time to be read
+// and acted on, and up until the gap.
 TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
 {
     const unsigned short* warning = getString(mkdata::SampleStringId(0, GAP_WARNING));
@@ -161,8 +169,8 @@ TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
     ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
 
     bool prompted = false;
-    int warnedAtX = -1, lastWarnedX = -1;
-    for (int f = 0; f < RUN_FRAMES && ToCm(hero->m_vPos.x) < GAP_X_CM; ++f) {
+    int warnedAtX = -1, lastWarnedX = -1, warnedAtFrame = -1, f = 0;
+    for (; f < RUN_FRAMES && ToCm(hero->m_vPos.x) < GAP_X_CM; ++f) {
         if (level->m_nTutorialActive) {
             prompted = true;
             EXPECT_LT(warnedAtX, 0) << "the orb's prompt hides the gap's warning";
@@ -182,14 +190,18 @@ TEST_F(SampleTrainingYard, TheGapsWarningIsUpFromAfterTheFirstOrbToTheGap)
         if (level->m_isMessageActive)
             level->Message_Paint(false);
         const bool warned = level->m_isMessageActive > 0 && level->m_nMsgString[0] == warning;
-        if (warned && warnedAtX < 0)
+        if (warned && warnedAtX < 0) {
             warnedAtX = ToCm(hero->m_vPos.x);
+            warnedAtFrame = f;
+        }
         if (warned)
             lastWarnedX = ToCm(hero->m_vPos.x);
     }
     EXPECT_TRUE(prompted) << "the first orb was not taken on the way";
     ASSERT_GE(warnedAtX, 0) << "no warning before the gap";
-    EXPECT_LE(warnedAtX, GAP_X_CM - 400) << "the warning comes too late to be read";
+    // A running hero reaches the gap no sooner than the time it takes to read
+    // the warning and act on it: it used to come under a second before.
+    EXPECT_GE(f - warnedAtFrame, READ_AND_JUMP_FRAMES) << "the warning comes too late to be read, at x " << warnedAtX;
     EXPECT_GE(lastWarnedX, GAP_X_CM - 100) << "the warning is gone before the gap";
 }
 

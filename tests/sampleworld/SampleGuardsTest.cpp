@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -357,12 +358,15 @@ TEST_F(SampleGuards, TheFirstGuardsDeathSavesTheCheckpointAndOpensTheExit)
 
 // A player who only walks up to the first guard and does not strike: the guard
 // fights him with his paired blow from the distance the pair is laid out for,
-// every loss of health is one of those blows landing, and the companion who
+// his blade reaching the hero's chest from there (it used to swing a metre
+// short), every loss of health is one of those blows landing, and the companion who
 // follows stays beside the hero, never inside him. NPCs live only near the hero,
 // as the drawing marks them.
 TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
 {
     enum { WALK_UNTIL_CM = 300, FIGHT_FRAMES = 500, BLOW_DAMAGE = 10, PAIR_SLACK_CM = 4, BODY_CM = 60 };
+    // How near the blade's tip comes to the middle of the hero's chest in a blow.
+    enum { BLADE_REACH_CM = 50 };
     H* guard = PatrolGuard();
     H* companion = Companion();
     ASSERT_NE(guard, nullptr);
@@ -373,7 +377,7 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
         game->m_pInputJoystick = new CInputJoystick(120, 360, 0, true);
     auto dist = [](const CActor* a, const CActor* b) { return (int)FSqrtI((unsigned)Dist2(a, b)); };
 
-    int attacks = 0, blows = 0, frame = 0;
+    int attacks = 0, blows = 0, frame = 0, nearest = INT_MAX;
     bool wasAttacking = false;
     for (; frame < FIGHT_FRAMES; ++frame) {
         for (int i = 0; i < Npcs(); ++i) {
@@ -393,6 +397,14 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
             EXPECT_EQ(hero->m_opponent, guard) << "frame " << frame;
             EXPECT_NEAR(dist(hero, guard), CActorHero::RightDistance(ATTACK_1), PAIR_SLACK_CM) << "frame " << frame;
         }
+        // Each blow's blade comes within reach of the hero's chest.
+        if (attacking) {
+            const Vector3d d = qvtest::BladeTipInTheLevel(guard) - qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_CHEST);
+            nearest = std::min(nearest, (int)FSqrtI((unsigned)(d.x * d.x + d.y * d.y + d.z * d.z)));
+        } else if (wasAttacking) {
+            EXPECT_LE(nearest, BLADE_REACH_CM) << "his blade fell short of the hero, frame " << frame;
+            nearest = INT_MAX;
+        }
         wasAttacking = attacking;
         if (hero->GetHealthPoints() != health) {
             ++blows;
@@ -404,6 +416,106 @@ TEST_F(SampleGuards, TheFirstGuardFightsAHeroWhoOnlyWalksUpAtThePairsDistance)
     EXPECT_GE(attacks, 3) << "the guard keeps on fighting";
     EXPECT_GE(blows, attacks - 1) << "his blows land";
     EXPECT_GT(hero->GetHealthPoints(), 0);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// The first guard strikes a hero who stands close in front of him, the
+// companion at his back: the pair's distance is made by the guard's step back,
+// since the hero's would take him into the companion (he was drawn inside him).
+TEST_F(SampleGuards, TheFirstGuardsBlowKeepsTheHeroOutOfTheCompanionBehindHim)
+{
+    enum { FIGHT_FRAMES = 300, PAIR_SLACK_CM = 4, BODY_CM = 60, HERO_X = 1700, BEHIND_CM = 70, AHEAD_CM = 90 };
+    H* guard = PatrolGuard();
+    H* companion = Companion();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(companion, nullptr);
+    CActorHero* hero = level->HeroActor();
+    PutHero(HERO_X, COURSE_MID_CM);
+    hero->m_dir = hero->m_desired_dir = 1024; // facing +x, toward the guard
+    companion->position = Vector3d(HERO_X - BEHIND_CM, COURSE_MID_CM, 0);
+    guard->position = Vector3d(HERO_X + AHEAD_CM, COURSE_MID_CM, 0);
+    guard->RotateTowards(HERO_X, COURSE_MID_CM);
+    auto dist = [](const CActor* a, const CActor* b) { return (int)FSqrtI((unsigned)Dist2(a, b)); };
+    int attacks = 0;
+    for (int frame = 0; frame < FIGHT_FRAMES && attacks == 0; ++frame) {
+        Live(1, {guard, companion});
+        if (guard->m_state == HumanState::COMBAT_ATTACK) {
+            ++attacks;
+            EXPECT_NEAR(dist(hero, guard), CActorHero::RightDistance(guard->m_subState), PAIR_SLACK_CM);
+        }
+        EXPECT_GE(dist(hero, companion), BODY_CM) << "the hero inside the companion, frame " << frame;
+    }
+    EXPECT_EQ(attacks, 1) << "the guard never struck";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// A player who holds the stick into the first guard as he stands on guard: the
+// hero stops against him and recoils, his head kept back over his feet; he used
+// to lean his head forward into the guard's hands and blade.
+TEST_F(SampleGuards, TheHeroHeldIntoTheGuardOnGuardRecoilsFromHim)
+{
+    enum { HOLD_FRAMES = 60, HERO_X = 1700, AHEAD_CM = 150, SETTLE_FRAMES = 30 };
+    // How far ahead of his feet the head of the hero standing upright is.
+    enum { UPRIGHT_CM = 2 };
+    H* guard = PatrolGuard();
+    ASSERT_NE(guard, nullptr);
+    CActorHero* hero = level->HeroActor();
+    world.MakeStick();
+    PutHero(HERO_X, COURSE_MID_CM);
+    guard->position = Vector3d(HERO_X + AHEAD_CM, COURSE_MID_CM, 0);
+    guard->RotateTowards(HERO_X, COURSE_MID_CM);
+    Live(SETTLE_FRAMES, {guard}); // he sees the hero and goes on guard
+    int stopped = 0, headAhead = INT_MIN;
+    for (int f = 0; f < HOLD_FRAMES; ++f) {
+        Live(1, {guard}, Key_RIGHT);
+        if (hero->m_state != ZabrinState::NPC_PUSH_FAIL)
+            continue;
+        ++stopped;
+        headAhead = std::max(headAhead, qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_HEAD).x - hero->position.x);
+    }
+    EXPECT_GT(stopped, 0) << "the guard never stopped him";
+    EXPECT_LE(headAhead, UPRIGHT_CM) << "his head leans toward the guard";
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// A player who strikes the first guard with the sword button until he falls: the
+// guard goes down once and stays down. The blow that kills him knocks him to
+// the ground, and his dying there used to start from standing: he sprang up
+// and fell a second time.
+TEST_F(SampleGuards, TheFirstGuardKilledByTheSwordStaysDownFromHisFirstFall)
+{
+    enum { FIGHT_FRAMES = 900, TAP_EVERY = 30, REACH_CM = 180, DOWN_CM = 60 };
+    H* guard = PatrolGuard();
+    ASSERT_NE(guard, nullptr);
+    CActorHero* hero = level->HeroActor();
+    cGame* game = world.game;
+    world.MakeStick();
+    int frame = 0, downAt = -1;
+    for (; frame < FIGHT_FRAMES && guard->IsActive(); ++frame) {
+        for (int i = 0; i < Npcs(); ++i)
+            Npc(i)->m_IsVisible = Npc(i) == guard;
+        // The stick toward him until he is in reach, then the sword button.
+        const bool far = Dist2(hero, guard) > (long long)REACH_CM * REACH_CM && !guard->IsDying();
+        const int toward = guard->position.x > hero->position.x ? (int)Key_RIGHT : (int)Key_LEFT;
+        const bool tap = !far && frame % TAP_EVERY == 0;
+        game->_keysCurrent = far ? toward : tap ? (int)Key_DS_Y : 0;
+        game->_keysPressed = tap ? (int)Key_DS_Y : 0;
+        level->m_nTutorialActive = 0; // a prompt tapped away as it comes
+        level->update();
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        if (!guard->IsActive())
+            break;
+        const int head = qvtest::FigureBoxInTheLevel(guard, qvtest::FIGURE_HEAD).z - guard->position.z;
+        if (downAt < 0 && guard->IsDying() && head < DOWN_CM)
+            downAt = frame;
+        if (downAt >= 0) {
+            EXPECT_LT(head, DOWN_CM) << "up again " << frame - downAt << " frames after his fall, state "
+                                     << (int)guard->m_state << ", animation " << guard->GetCurrentAnim();
+        }
+    }
+    game->_keysCurrent = game->_keysPressed = 0;
+    EXPECT_GE(downAt, 0) << "he never fell dead";
+    EXPECT_FALSE(guard->IsActive()) << "his body is still there after " << frame << " frames";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

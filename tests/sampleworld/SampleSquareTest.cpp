@@ -2,7 +2,7 @@
 // the big crate pushed goes ahead of the hero and is let go standing before
 // him, while the lock-on keeps him at the crate; the small box lifted is held
 // before his chest and set down ahead of him; the torch taken from its supply
-// box burns in his hand.
+// box burns in his hand, and the box says what it gave, as the daggers' box does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "Actors/Entities/SupplyBox.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
+#include "common/StringManager.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "RooftopsPlayer.h"
@@ -149,6 +150,9 @@ TEST_F(SampleSquare, TheTorchTakenFromItsBoxBurnsInTheHerosHand)
     ASSERT_TRUE(Until(right, [&] { return hero->m_interactionableActors[CActorHero::IA_SUPPLY_BOX] == torches; }));
     Frame(0, Key_DS_A);
     ASSERT_EQ(hero->m_state, Z::TAKE_TORCH_FROM_BOX);
+    ASSERT_TRUE(Until(0, [&] { return hero->m_attachedObject != nullptr; }));
+    EXPECT_GT(level->m_isMessageActive, 0);
+    EXPECT_STREQ(StringManager::unicodeToAscii(level->m_nMsgString[0]), "You take 1 torch");
     ASSERT_TRUE(Until(0, [&] { return hero->m_state == Z::IDLE_WITH_TORCH; }));
     ASSERT_NE(hero->m_attachedObject, nullptr);
     EXPECT_EQ(hero->m_attachedObject->m_actorType, LevelObject::KIND_TORCH);

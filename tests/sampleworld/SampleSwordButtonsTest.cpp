@@ -1,10 +1,13 @@
 // The attack buttons as a new player meets them in the training yard, with no
 // one to fight: a press of the sword button or of the kick button draws the
 // sword, and each plays its own blow: the sword button's cut keeps the feet on
-// the ground, the kick button's kick swings the right boot up ahead.
+// the ground and sweeps the blade, which draws its trail; the kick button's
+// kick swings the right boot up ahead while the blade stays still in the
+// stance, so that no trail shows (it used to sway with the kick and draw one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
@@ -14,6 +17,7 @@
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/KeyZone.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "SampleLevel.h"
 #include "SampleWorld.h"
 
@@ -26,6 +30,9 @@ enum { STICK_X = 120, STICK_Y = 360, KICK_X = 430, KICK_Y = 270, SWORD_X = 355, 
 // Frames a blow may take, and the heights (cm above the hero's feet) a boot
 // stays below on the ground and rises above in a kick.
 enum { BLOW_FRAMES_MAX = 60, BOOT_ON_GROUND_CM = 15, BOOT_KICKED_CM = 40 };
+// How far the blade's tip travels while the trail is drawn (the hero stays put):
+// a cut's sweep, and a blade held still.
+enum { BLADE_SWEPT_CM = 40, BLADE_STILL_CM = 3 };
 
 TEST(SampleSwordButtons, TheKickButtonKicksAndTheSwordButtonCutsWithTheSwordDrawn)
 {
@@ -65,17 +72,28 @@ TEST(SampleSwordButtons, TheKickButtonKicksAndTheSwordButtonCutsWithTheSwordDraw
         EXPECT_TRUE(hero->m_isSwordOut);
         ASSERT_EQ(hero->m_state, ZabrinState::COMBAT_ATTACK);
         ASSERT_EQ(hero->GetCurrentAnim(), c.firstAnim);
-        int highest = 0;
+        int highest = 0, sweep = 0;
+        std::vector<Vector3d> tips;
         for (int f = 0; f < BLOW_FRAMES_MAX && hero->GetCurrentAnim() == c.firstAnim; ++f) {
             const Vector3d boot = qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_RIGHT_BOOT);
             highest = std::max(highest, boot.z - hero->position.z);
+            if (hero->UseSwordTrail()) {
+                const Vector3d tip = qvtest::BladeTipInTheLevel(hero);
+                for (const Vector3d& t : tips)
+                    sweep = std::max(sweep, (int)FSqrtI((unsigned)((t.x - tip.x) * (t.x - tip.x) + (t.y - tip.y) * (t.y - tip.y) +
+                                                                  (t.z - tip.z) * (t.z - tip.z))));
+                tips.push_back(tip);
+            }
             frame();
         }
         EXPECT_NE(hero->GetCurrentAnim(), c.firstAnim) << "the blow ended";
-        if (c.kicks)
+        if (c.kicks) {
             EXPECT_GT(highest, BOOT_KICKED_CM);
-        else
+            EXPECT_LE(sweep, BLADE_STILL_CM) << "the kick swings the blade";
+        } else {
             EXPECT_LT(highest, BOOT_ON_GROUND_CM);
+            EXPECT_GE(sweep, BLADE_SWEPT_CM) << "the cut does not sweep the blade";
+        }
         game->destroyKeyZones();
         game->ClearStateStack();
         EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();

@@ -25,6 +25,8 @@ enum { TEXTURES_DONE = 1001, TEXTURE_STEPS_MAX = 1000 };
 
 // Model units per centimetre of the figure's skin.
 enum { BOX_VERTICES = 8, MODEL_UNITS_PER_CM = 8 };
+// The figure's placeholder at the sword's tip.
+enum { PH_SWORD_TIP = 6 };
 
 } // namespace
 
@@ -39,6 +41,17 @@ Vector3d FigureBoxInTheLevel(CActorDummy* a, int box)
     }
     const int units = BOX_VERTICES * MODEL_UNITS_PER_CM;
     Vector3d at(sum.x / units, sum.y / units, sum.z / units);
+    at.RotateZ(a->dir);
+    return at + a->position;
+}
+
+Vector3d BladeTipInTheLevel(CActorDummy* a)
+{
+    a->m_pAnimation->BuildFrame();
+    MAT tip;
+    if (a->m_pAnimation->GetOrientedPlaceholder(tip, 0, PH_SWORD_TIP, 8) < 0)
+        return a->position;
+    Vector3d at(tip.m30 >> 8, tip.m31 >> 8, tip.m32 >> 8);
     at.RotateZ(a->dir);
     return at + a->position;
 }

@@ -28,11 +28,13 @@ inline int ToCm(int fixed)
 }
 
 // The shared figure's boxes, 8 skinned vertices each in mesh 0: the right
-// boot and the right hand.
-enum { FIGURE_RIGHT_BOOT = 1, FIGURE_RIGHT_HAND = 14, FIGURE_HEAD = 16 };
+// boot, the chest, the right hand and the head.
+enum { FIGURE_RIGHT_BOOT = 1, FIGURE_CHEST = 8, FIGURE_RIGHT_HAND = 14, FIGURE_HEAD = 16 };
 // Where the figure's skin draws the middle of one of its boxes this frame, in
 // the level (cm): the box's skinned vertices turned as the actor faces.
 Vector3d FigureBoxInTheLevel(CActorDummy* a, int box);
+// Where the sword's tip placeholder is this frame, in the level (cm).
+Vector3d BladeTipInTheLevel(CActorDummy* a);
 
 // The direction key that, turned by the camera's offset, moves the hero toward
 // `heading` (0 when none does).

@@ -61,7 +61,9 @@ struct IdMotion {
 };
 
 // What each animation id does, the first match counting; ids not listed
-// breathe at rest.
+// breathe at rest. Dying on the ground (227) follows a knock-down: it starts
+// lying, so that a body once down stays down. A push that is stopped (55)
+// recoils from what stopped it rather than leaning into it.
 const IdMotion MOTIONS[] = {
     // Back to the sword stance after a blow: the blow's clip already ends there.
     {GUARD, 194, 194}, {GUARD, 213, 214}, {GUARD, 219, 219}, {GUARD, 234, 234}, {GUARD, 239, 239},
@@ -75,7 +77,8 @@ const IdMotion MOTIONS[] = {
     {LAND, 17, 18}, {AIRBORNE, 19, 19}, {JUMP, 20, 21}, {LAND, 22, 22}, {CLIMB, 23, 23}, {HANG, 24, 24},
     {CLIMB, 25, 28}, {RUN, 29, 30}, {HANG, 31, 31}, {CLIMB, 32, 37}, {JUMP, 38, 39}, {BLOW, 40, 40},
     {FALL_OVER, 41, 41}, {IDLE, 42, 42}, {BASH, 43, 44}, {HIT, 46, 46}, {TALK, 49, 50}, {FALL_OVER, 52, 52},
-    {BASH, 53, 55}, {TALK, 56, 57}, {FALL_OVER, 58, 58}, {TALK, 60, 60}, {BLOW, 61, 68}, {ALERT, 69, 70},
+    {BASH, 53, 54}, {HIT, 55, 55}, {TALK, 56, 57}, {FALL_OVER, 58, 58}, {TALK, 60, 60}, {BLOW, 61, 68},
+    {ALERT, 69, 70},
     {HIT, 71, 71}, {FALL_OVER, 72, 72}, {JUMP, 73, 74}, {CLIMB, 75, 75}, {JUMP, 76, 76}, {HANG, 77, 77},
     {AIRBORNE, 78, 78}, {CLIMB, 79, 79}, {JUMP, 80, 80}, {CLIMB, 81, 85}, {ALERT, 86, 86}, {AIRBORNE, 87, 87},
     {BALANCE, 88, 89}, {HANG, 90, 91}, {CLIMB, 92, 92}, {THROW, 93, 93}, {BLOW, 94, 98}, {DRAW, 99, 100},
@@ -91,7 +94,7 @@ const IdMotion MOTIONS[] = {
     {ROLL, 188, 189}, {WAVE, 190, 190}, {BLOW, 191, 194}, {BLOCK, 195, 198}, {EVADE, 199, 200}, {HIT, 201, 206},
     {FALL_OVER, 207, 209}, {WALK, 210, 210}, {CROUCH_WALK, 211, 212}, {BLOW, 213, 214}, {THROW, 215, 216},
     {BLOCK, 217, 218}, {BLOW, 219, 219}, {PRAY, 220, 220}, {ALERT, 221, 223}, {GUARD_WALK, 224, 224},
-    {BLOCK, 225, 226}, {FALL_OVER, 227, 227}, {HIT, 228, 228}, {BLOW, 229, 232}, {DIZZY, 233, 233},
+    {BLOCK, 225, 226}, {ON_GROUND, 227, 227}, {HIT, 228, 228}, {BLOW, 229, 232}, {DIZZY, 233, 233},
     {BLOW, 234, 234}, {GUARD, 235, 235}, {ON_GROUND, 236, 236}, {HANG, 237, 237}, {BLOW, 238, 243},
     {CLIMB, 244, 245}, {ON_GROUND, 246, 246}, {BLOCK, 247, 249}, {BLOW, 250, 250}, {EVADE, 251, 256},
     {FALL_OVER, 257, 257}, {BLOCK, 258, 258}, {GUARD, 259, 259}, {BLOW, 260, 264}, {BLOCK, 265, 265},
@@ -391,14 +394,17 @@ void Pose(Motion m, int anim, double p, Body& b)
         break;
     case BLOW: {
         // Wound up over the shoulder, then cut down across the body; odd ids
-        // cut from the other side.
+        // cut from the other side. The cut lunges: the body tips forward over
+        // the leading foot with the blade held out ahead, so that the tip
+        // reaches the chest of an opponent at the pair's distance (1.9 m).
         b.SwordStance(0);
         const double up = Smooth(p / 0.35) - Smooth((p - 0.35) / 0.4);
         const double cut = Smooth((p - 0.35) / 0.3) - Smooth((p - 0.7) / 0.3);
         b.ArmForward(Body::RIGHT, 120 * up + 40 * cut);
         b.ArmOut(Body::RIGHT, 20 * flip * up - 30 * flip * cut);
-        b.Elbow(Body::RIGHT, 50 * up - 40 * cut);
+        b.Elbow(Body::RIGHT, 50 * up - 30 * cut);
         b.Twist(25 * flip * up - 40 * flip * cut);
+        b.FallBack(-28 * cut);
         b.Lean(-6 * up + 14 * cut);
         b.LegForward(Body::LEFT, 25 * cut);
         b.Knee(Body::LEFT, 20 * cut);
@@ -406,13 +412,17 @@ void Pose(Motion m, int anim, double p, Body& b)
         break;
     }
     case SWORD_KICK:
-        b.SwordStance(0);
-        [[fallthrough]];
     case KICK:
         b.LegForward(Body::RIGHT, 80 * bell);
         b.Knee(Body::RIGHT, 70 * Bell(std::fmin(1.0, p * 1.6)) * (1 - Smooth((p - 0.3) / 0.2)) + 10 * bell);
-        b.Lean(-15 * bell);
         b.ArmOut(Body::LEFT, 40 * bell);
+        if (m == SWORD_KICK) {
+            // The sword stays in the stance, still: the blows' trail follows a
+            // moving blade, and a kick's is none.
+            b.SwordStance(0);
+            break;
+        }
+        b.Lean(-15 * bell);
         b.ArmOut(Body::RIGHT, 30 * bell);
         break;
     case BLOCK:

@@ -7,11 +7,15 @@ using namespace datakit;
 // The movement course: start area, gap over a deep pit, low and high wall with a pendulum between them,
 // wall-run wall, a lift up to the ledge, hurting drop, checkpoint, exit; orbs and a
 // supply box on the way. Ground top heights: 0 up to the ledge, -600 after the drop.
+// The start area reaches back 23 m before the gap, so that the gap's warning comes
+// after the first orb's prompt and still gives a running hero over 2.5 s to read
+// it and jump.
+enum { START_AREA_X = -900 };
 SampleMission MovementCourse(int index)
 {
     SampleMission m;
     m.blocks = {
-        Ground(0, 1400, 0),
+        Ground(START_AREA_X, 1400, 0),
         Ground(1650, 4200, 0),                               // beyond a 2.5 m gap
         Ground(1400, 1650, PIT_FLOOR),                       // the gap's deadly floor
         LowWall(2000, 2060, 100, TEX_WOOD),                  // low wall to vault
@@ -26,10 +30,10 @@ SampleMission MovementCourse(int index)
     // Parapets keep the hero on the course everywhere but at the gap and the drop,
     // which are its hazards; the wall-run wall stands in for one on its stretch.
     for (const std::vector<SampleBlock>& rails :
-         {Rails(0, 1400, 0), Rails(4200, 5000, 240), Rails(5000, 7000, -600), Rail(1650, 4200, 0, false),
+         {Rails(START_AREA_X, 1400, 0), Rails(4200, 5000, 240), Rails(5000, 7000, -600), Rail(1650, 4200, 0, false),
           Rail(1650, 3000, 0, true), Rail(4000, 4200, 0, true)})
         m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
-    m.blocks.push_back(StartWall(0));
+    m.blocks.push_back(StartWall(START_AREA_X, 0));
     // The pit's ends, from its floor up under the course's edges, and the drop's
     // face, from the ground at its foot up under the ledge: a hero in the pit or
     // at the drop's foot meets a wall there, never the open space under the course.
@@ -97,7 +101,7 @@ SampleMission MovementCourse(int index)
     scripts.push_back(MissionScript().DisableWaypoint(WP_END).EndMission(SAMPLE_LEVEL, NextMissionNumber(index)));
 
     std::vector<ResWaypoint> course = {
-        HeroStart(300, COURSE_WIDTH / 2, 0),     Trigger(900, 0, 0, TRIG_START), Trigger(1050, 0, 1),
+        HeroStart(-600, COURSE_WIDTH / 2, 0),    Trigger(900, 0, 0, TRIG_START), Trigger(150, 0, 1),
         Trigger(1850, 0, 2),                     Trigger(2850, 0, 3),            Trigger(4800, 240, 4),
         Trigger(5800, -600, 5),                  Trigger(6600, -600, 6, TRIG_HERO_IN | TRIG_DISABLED)};
     course[WP_WELCOME].links = {WP_ORB_1};
@@ -117,8 +121,8 @@ SampleMission MovementCourse(int index)
         // The first orb, on the centre line: a hero takes it from 3 m and its
         // prompt comes as it reaches him, some 1.6 m further on; on any line that
         // is before the gap's warning, which the prompt thus never cuts short and
-        // which stays up over the last 5.5 m to the gap.
-        Entity(WPT_OBJECT, 850, COURSE_WIDTH / 2, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
+        // which comes some 14 m before the gap.
+        Entity(WPT_OBJECT, -50, COURSE_WIDTH / 2, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 2300, 650, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 3500, 600, 0, {0, 0, 0, KIND_POWER_UP_ORB, 0}),
         Entity(WPT_OBJECT, 5400, 400, -600, {0, 0, 1, KIND_LIFE_ORB, 0}),

@@ -14,7 +14,7 @@ SampleMission Ending(int index)
         Ground(0, 3000, 0),
         LowWall(1200, 1260, 100, TEX_WOOD),
         Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
-        StartWall(0),
+        StartWall(0, 0),
     };
     // A breach in the left parapet past the low wall opens on the deep fall
     // round the yard: the mission's one hazard.

@@ -96,7 +96,7 @@ SampleMission GuardYard(int index)
         Solid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
         Solid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
         Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
-        StartWall(0),
+        StartWall(0, 0),
     };
     std::vector<SampleBlock> walls = {
         CrossWall(STILE_X, 0, STILE_FROM_Y),

@@ -1,5 +1,10 @@
 #include "SampleMedia.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "Canvas.h"
 #include "Mp3Writer.h"
 #include "MvClipWriter.h"
@@ -11,7 +16,11 @@ namespace mkdata {
 
 namespace {
 
-enum { INTRO_FRAMES = 12, TUTORIAL_FRAMES = 8, VOICE_MS = 600, VOICE_RATE = 22050 };
+enum { INTRO_FRAMES = 12, TUTORIAL_FRAMES = 8, VOICE_RATE = 22050 };
+// A message closes a moment after its voice line ends: each line lasts about
+// as long as reading its English text takes, from VOICE_MIN_MS up to
+// VOICE_MAX_MS, which keeps a cutscene's line within its display time (2.8 s).
+enum { VOICE_MIN_MS = 600, VOICE_MAX_MS = 2000, VOICE_MS_PER_CHAR = 60 };
 // The tutorial movies' top rows under the viewer's title (written from 5 rows
 // down, one line of its item font), and the blade's first row at the figure's
 // shoulder, whose steepest sweep then keeps below the band.
@@ -105,13 +114,15 @@ bool WriteSampleVoices(const std::string& resDir, std::string& error)
 {
     for (int m = 0; m < SAMPLE_MISSIONS; ++m) {
         const int pack = (int)SAMPLE_LEVEL * (int)VOICE_MISSIONS + m;
-        const size_t lines = SampleMissionData(m).texts.size();
-        for (size_t i = 0; i < lines && (int)i < voice_pack_length[pack]; ++i) {
+        const std::vector<std::array<const char*, 5>> texts = SampleMissionData(m).texts;
+        for (size_t i = 0; i < texts.size() && (int)i < voice_pack_length[pack]; ++i) {
             const char* name = voice_pack[pack] ? voice_pack[pack][i] : nullptr;
             if (!name)
                 continue;
-            // A rising tone per line, long enough to hold the message open a moment.
-            if (!datakit::WriteMp3Tone(resDir + "/" + name, VOICE_MS, 300 + (int)i * 40 + m * 20, VOICE_RATE)) {
+            // A rising tone per line, as long as its text takes to read.
+            const int ms = std::clamp((int)std::strlen(texts[i][0]) * VOICE_MS_PER_CHAR, (int)VOICE_MIN_MS,
+                                      (int)VOICE_MAX_MS);
+            if (!datakit::WriteMp3Tone(resDir + "/" + name, ms, 300 + (int)i * 40 + m * 20, VOICE_RATE)) {
                 error = name;
                 return false;
             }

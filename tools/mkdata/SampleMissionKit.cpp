@@ -63,9 +63,9 @@ std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture)
     return both;
 }
 
-SampleBlock StartWall(int z, int16_t texture)
+SampleBlock StartWall(int x, int z, int16_t texture)
 {
-    SampleBlock b = Solid(-RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, 0, COURSE_WIDTH + RAIL_THICKNESS,
+    SampleBlock b = Solid(x - RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, x, COURSE_WIDTH + RAIL_THICKNESS,
                           z + RAIL_HEIGHT, texture);
     b.codes = {0, 0, 0, 0, 0, 0};
     return b;

@@ -59,8 +59,8 @@ std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture = 
 // A parapet on one side only: the course's left (max Y) or right (min Y), in
 // pieces no longer than a ground slab, whose texture coordinates stay in range.
 std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture = TEX_STONE);
-// A wall across the course behind its start (x 0), on ground whose top is z.
-SampleBlock StartWall(int z, int16_t texture = TEX_STONE);
+// A wall across the course behind its start at x, on ground whose top is z.
+SampleBlock StartWall(int x, int z, int16_t texture = TEX_STONE);
 datakit::ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z);
 // A trigger across the whole course, centred at x on ground whose top is z,
 // `halfLength` long either way of its centre.

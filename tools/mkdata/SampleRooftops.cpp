@@ -151,7 +151,7 @@ SampleMission Rooftops(int index)
         Coded(Solid(7600, 0, 0, 8000, COURSE_WIDTH, 45, TEX_WOOD), ledge),  // the terrace above the guard
         // The yard's back wall, not climbed: beyond it is the fall.
         Coded(Solid(10900, 0, 0, 11000, COURSE_WIDTH, 300, TEX_PLASTER), {0, 0, 0, 0, 0, 0}),
-        StartWall(0),
+        StartWall(0, 0),
     };
     m.props = {{SAMPLE_LADDER_MODEL, HOUSE_1_X, (LADDER_FROM_Y + LADDER_TO_Y) / 2, 0}};
     // Parapets along the sides of the square, the alleys, the roofs and the yard:

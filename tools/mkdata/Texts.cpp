@@ -50,7 +50,9 @@ const Text kTexts[] = {
     {108, {"Finish before the time runs out.", "Werde fertig, bevor die Zeit abläuft.", "Finissez avant la fin du temps.", "Finisci prima che scada il tempo.", "Termina antes de que se acabe el tiempo."}},
     {109, {"You are ready. Make him talk.", "Du bist bereit. Bring ihn zum Reden.", "Vous êtes prêt. Faites-le parler.", "Sei pronto. Fallo parlare.", "Estás listo. Hazle hablar."}},
     {110, {"Touch the circles before they close", "Berühre die Kreise, bevor sie sich schließen", "Touchez les cercles avant qu'ils se ferment", "Tocca i cerchi prima che si chiudano", "Toca los círculos antes de que se cierren"}},
-    // A supply box's message: string 155, the count, then the name (singular one below the plural).
+    // A supply box's message: string 155, the count, then the name (singular one below the plural;
+    // a torch box gives one torch).
+    {145, {"torch", "Fackel", "torche", "torcia", "antorcha"}},
     {146, {"bolt", "Bolzen", "carreau", "dardo", "virote"}},
     {147, {"bolts", "Bolzen", "carreaux", "dardi", "virotes"}},
     {148, {"dagger", "Dolch", "dague", "pugnale", "daga"}},
@@ -115,8 +117,9 @@ const Text kTexts[] = {
     {116, {"Be quick: the bar shows the time left.", "Sei schnell: Der Balken zeigt die Zeit.", "Vite : la barre montre le temps restant.", "Svelto: la barra mostra il tempo rimasto.", "Rápido: la barra muestra el tiempo."}},
     {117, {"Well done. Now for real.", "Gut gemacht. Jetzt im Ernst.", "Bien joué. Maintenant, pour de vrai.", "Ben fatto. Ora sul serio.", "Bien hecho. Ahora de verdad."}},
     {118, {"See the lesson again?", "Die Übung noch einmal sehen?", "Revoir la leçon ?", "Rivedere la lezione?", "¿Ver la lección otra vez?"}},
-    // The orb prompts and the last tutorial message, spoken by the narrator.
-    {156, {"That is all there is to learn. The rest is up to you.", "Mehr gibt es nicht zu lernen. Der Rest liegt bei dir.", "Vous savez tout. La suite dépend de vous.", "Non c'è altro da imparare. Il resto dipende da te.", "No hay nada más que aprender. El resto depende de ti."}},
+    // The beam's prompt (the hero's balance wavers on a beam) and the orb
+    // prompts, spoken by the narrator.
+    {156, {"You are losing your balance! Let go of the stick to steady yourself on the beam.", "Du verlierst das Gleichgewicht! Lass den Stick los, um dich auf dem Balken zu fangen.", "Vous perdez l'équilibre ! Lâchez le stick pour vous rattraper sur la poutre.", "Stai perdendo l'equilibrio! Lascia la levetta per ritrovarlo sulla trave.", "¡Pierdes el equilibrio! Suelta la palanca para recuperarlo en la viga."}},
     {157, {"A life orb: walk into it to heal your wounds.", "Eine Lebenskugel: Lauf hinein, um deine Wunden zu heilen.", "Un orbe de vie : traversez-le pour soigner vos blessures.", "Una sfera di vita: attraversala per curare le ferite.", "Un orbe de vida: atraviésalo para curar tus heridas."}},
     {158, {"A power orb: collect them to buy upgrades.", "Eine Kraftkugel: Sammle sie, um Verbesserungen zu kaufen.", "Un orbe de puissance : ramassez-les pour acheter des améliorations.", "Una sfera di potere: raccoglile per comprare potenziamenti.", "Un orbe de poder: recógelos para comprar mejoras."}},
     {159, {"Tap the sword button to draw your sword.", "Tippe auf die Schwerttaste, um das Schwert zu ziehen.", "Touchez le bouton épée pour dégainer.", "Tocca il pulsante spada per sguainarla.", "Toca el botón de espada para desenvainar."}},

@@ -343,6 +343,8 @@ public:
     // What a supply box's content adds to its weapon's uses, up to the weapon's
     // cap (a negative count starts from 0): the count added.
     int TakeFromSupplyBox(SupplyBox& box);
+    // "You take <count> <name>": what a supply box gave, shown as a short message.
+    void SayTakenFromSupplyBox(int count, int nameString);
 
     // ---- interactions (CActorHero_Interactions.cpp, CActorHero_Grappling.cpp,
     // CActorHero_Kick.cpp) ----

@@ -36,6 +36,24 @@ bool LiesOnGround(const CActorHuman* npc)
     return npc->m_state == H::COMBAT_ONGROUND || npc->m_state == H::COMBAT_UNBALANCED ||
            (npc->m_state == H::PUSHED_FALL && npc->m_timer > 0);
 }
+
+// Radius (cm) of a fighter's body as the crowd meets it.
+const int BODY_RADIUS = 40;
+
+// Whether a third NPC, neither of the two fighters, stands in a fighter's body
+// at `at` (cm).
+bool ThirdBodyAt(Level* level, Vector3d at, const CActor* a, const CActor* b)
+{
+    if (!level || level->m_disableActorsCollisions || !level->actors[ACTOR_TYPE_HUMAN])
+        return false;
+    for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
+        CActor* other = level->actors[ACTOR_TYPE_HUMAN][i];
+        if (other && other != a && other != b && other->IsActive() && other->IsCollidable() &&
+            other->IsIntersecting(at, BODY_RADIUS))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 CActorHuman* CActorHero::FindOpponent(CActorHuman* opponent, int maxDistance, int maxAngle)
@@ -181,7 +199,18 @@ void CActorHero::OffsetOpponent(CActorDummy* opponent, BOOL heroIsVictim, BOOL a
     const int delta = d - wanted;
     ResetAdjustOffset();
     opponent->ResetAdjustOffset();
-    const bool heroMoves = delta < 0 ? heroIsVictim : !heroIsVictim;
+    bool heroMoves = delta < 0 ? heroIsVictim : !heroIsVictim;
+    if (delta != 0 && applyNow) {
+        // The two face each other, so either one's step sets the distance: the
+        // other takes it when the one would step into a third body.
+        auto blocked = [&](bool heroSide) {
+            Vector3d step(0, -delta, 0);
+            step.RotateZ(heroSide ? m_dir : opponent->dir);
+            return ThirdBodyAt(GetLevel(), (heroSide ? hero : opponent->position) + step, this, opponent);
+        };
+        if (blocked(heroMoves) && !blocked(!heroMoves))
+            heroMoves = !heroMoves;
+    }
     if (delta != 0) {
         if (heroMoves)
             ComputeAdjustOffset(delta, m_dir);

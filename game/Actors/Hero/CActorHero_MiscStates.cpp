@@ -76,6 +76,17 @@ int CActorHero::TakeFromSupplyBox(SupplyBox& box)
     return 0;
 }
 
+void CActorHero::SayTakenFromSupplyBox(int count, int nameString)
+{
+    Level* level = GetLevel();
+    if (!level)
+        return;
+    __wsprintf(level->m_tempMessageString, Level::MSG_BUFFER, "%S %d %S", getString(SUPPLY_MESSAGE_STRING), count,
+               getString(nameString));
+    level->Message_Set(level->m_tempMessageString, false, SUPPLY_MESSAGE_FACE, false);
+    level->m_messageTimer = SUPPLY_MESSAGE_FRAMES;
+}
+
 void CActorHero::UpdateUseSupplyBox()
 {
     if (m_pAnimation && m_pAnimation->GetCurrentFrame() >= 1024 && m_targetActor &&
@@ -83,16 +94,12 @@ void CActorHero::UpdateUseSupplyBox()
         SupplyBox& box = *static_cast<SupplyBox*>(m_targetActor);
         const int added = TakeFromSupplyBox(box);
         // A box that adds nothing (the count is at its cap) says nothing.
-        Level* level = GetLevel();
-        if (added > 0 && level) {
+        if (added > 0) {
             int name = 0;
             for (const SupplyRule& rule : SUPPLY_RULES)
                 if (rule.content == box.m_objectsInCrateType)
                     name = added == 1 ? rule.pluralString - 1 : rule.pluralString;
-            __wsprintf(level->m_tempMessageString, Level::MSG_BUFFER, "%S %d %S", getString(SUPPLY_MESSAGE_STRING),
-                       added, getString(name));
-            level->Message_Set(level->m_tempMessageString, false, SUPPLY_MESSAGE_FACE, false);
-            level->m_messageTimer = SUPPLY_MESSAGE_FRAMES;
+            SayTakenFromSupplyBox(added, name);
         }
         if (box.m_numObjects != SupplyBox::UNLIMITED && box.m_numObjects > 0)
             --box.m_numObjects;

@@ -20,6 +20,8 @@ enum {
     // The placeholder of the hand that holds it.
     PH_TORCH_HAND = 2,
     TAKE_FRAME = 3701,
+    // The name of what was taken, as a supply box's message gives it.
+    STR_TORCH = 145,
     THROW_FRAME = 4601,
     // The throw: 0.384 m forward and 0.352 m up per frame.
     THROW_H = 25164,
@@ -145,6 +147,8 @@ void CActorHero::UpdateTorch()
                 m_targetActor = m_attachedObject = torch;
                 m_attachedObjectPH = PH_TORCH_HAND;
                 m_torchPickupFrame = FrameCounter();
+                // The box says what it gave, as the weapons' boxes do.
+                SayTakenFromSupplyBox(1, STR_TORCH);
                 break;
             }
         }

@@ -1,9 +1,7 @@
 #include "Effects/ParticleManager.h"
 #include "Effects/EffectsLevel.h"
 #include "Lib3D/Texture.h"
-#include "common/LZMAFile.h"
 
-#include <cstring>
 
 namespace {
 // The low byte of a header word, signed.
@@ -56,35 +54,6 @@ int ParticleManager::loadParametersFromBuffer(const char* buffer, int size)
     if (g_pEffectsLevel)
         g_pEffectsLevel->RefreshTextures();
     return 0;
-}
-
-int ParticleManager::loadParametersFromFile(LZMAFile* file)
-{
-    u8 header[HEADER_SIZE];
-    if (!file || file->read(header, HEADER_SIZE) != 0) {
-        reset();
-        return ERR_SHORT;
-    }
-    const int count = HeaderByte(header + 12);
-    if (count <= 0)
-        return loadParametersFromBuffer(reinterpret_cast<const char*>(header), HEADER_SIZE);
-    // At most 127 records: the block is small enough to read whole.
-    const int size = HEADER_SIZE + count * ParticleParameters::RECORD_SIZE;
-    u8* block = new u8[size];
-    if (!block) {
-        reset();
-        return ERR_NO_MEMORY;
-    }
-    memcpy(block, header, HEADER_SIZE);
-    int rc;
-    if (file->read(block + HEADER_SIZE, size - HEADER_SIZE) != 0) {
-        reset();
-        rc = ERR_SIZE;
-    } else {
-        rc = loadParametersFromBuffer(reinterpret_cast<const char*>(block), size);
-    }
-    delete[] block;
-    return rc;
 }
 
 void ParticleManager::reset()

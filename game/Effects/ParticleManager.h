@@ -32,9 +32,9 @@ public:
     // `size`, ERR_NO_MEMORY (nothing kept). Marks each record's texture in the
     // level's textures library and loads the marked textures.
     int loadParametersFromBuffer(const char* buffer, int size);
-    // Reads one block from the stream's position, with the results of
-    // loadParametersFromBuffer; the stream then stands after the block's last record.
-    int loadParametersFromFile(LZMAFile* file);
+    // Reads nothing: the level reads each block of the archive itself and hands
+    // it to loadParametersFromBuffer.
+    void loadParametersFromFile(LZMAFile*) {}
     void reset();
     void start_systems();
     // One tick of every system; a non-null pos moves every system's origin there.

@@ -269,7 +269,10 @@ int CCutsceneManager::UpdateTextAction(int n)
     if (a.time > 0) {
         m_skippingMessage = 0;
         m_nCrtTextAction = -1;
-        const bool voice = m_pLevel->pSoundManager && m_pLevel->pSoundManager->m_nCurrentVoice != -1;
+        // Waits for a voice line that is still heard only: one stopped before
+        // its end stays requested for good, and waiting for it would hold the
+        // cutscene for good.
+        const bool voice = m_pLevel->pSoundManager && m_pLevel->pSoundManager->isCurrentVoiceSounding();
         if (a.crtTime < a.time || voice)
             return 0;
         FinishTextAction();

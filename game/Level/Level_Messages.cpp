@@ -230,9 +230,12 @@ void Level::Message_Paint(bool isVideoCutscene)
             m_messageTimer = 1;
     }
 
-    // 3. Display time; the voice line may hold the message open.
+    // 3. Display time; the voice line may hold the message open. In a cutscene
+    // the line still heard does: the cutscene waits for it to end, and closing
+    // the message would cut it short.
     if (m_messageTimer != 0 && --m_messageTimer == 0) {
-        const bool voice = pSoundManager && pSoundManager->isVoicePlaying(-1);
+        const bool voice = pSoundManager
+            && (pSoundManager->isVoicePlaying(-1) || (cutscene && pSoundManager->isCurrentVoiceSounding()));
         if (voice && (cutscene || !m_bHasPressedSkipButton)) {
             m_messageTimer = 1;
         } else {

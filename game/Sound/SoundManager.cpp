@@ -439,6 +439,15 @@ bool SoundManager::isVoicePlaying(int id)
     return id == -1 || id == m_nCurrentVoice;
 }
 
+bool SoundManager::isCurrentVoiceSounding()
+{
+    if (m_nCurrentVoice == -1)
+        return false;
+    Player* voice = VoicePlayer();
+    return IsIn(voice, PLAYER_STATE_OPENING) || IsIn(voice, PLAYER_STATE_OPENED) || IsIn(voice, PLAYER_STATE_PLAYING)
+        || IsIn(voice, PLAYER_STATE_PAUSED);
+}
+
 // ---------------------------------------------------------------------------
 // Per frame
 

@@ -54,6 +54,10 @@ public:
     int isSilence();
     bool isPlaying(int idLow, int idHigh);
     bool isVoicePlaying(int id);
+    // The requested voice line is still to be heard: its player opens, plays or
+    // is paused. A line stopped before its end stays requested, as its end is
+    // never reported, but is no longer heard.
+    bool isCurrentVoiceSounding();
 
     // Once per frame.
     void update();

@@ -79,23 +79,6 @@ TEST_P(ParticleBlockTest, CountDecidesTheSystems)
     EXPECT_EQ(manager.m_nrParams, c.systems);
     manager.start_systems();
     manager.update_systems(nullptr);
-
-    // The same block read from a stream, behind the bytes of something else: the
-    // same result, and a block that loads leaves the stream after its records.
-    GameDirs dirs;
-    std::vector<uint8_t> file(7, 0xEE);
-    file.insert(file.end(), block.begin(), block.end());
-    dirs.Put("/Res/particles.bin", file);
-    LZMAFile* f = LZMAFile::Open("/Res/particles.bin", 0, 7, false);
-    ASSERT_NE(f, nullptr);
-    ParticleManager fromFile;
-    EXPECT_EQ(fromFile.loadParametersFromFile(f), c.rc);
-    EXPECT_EQ(fromFile.m_pSystem, c.systems);
-    if (c.rc == 0) {
-        EXPECT_EQ(f->ftell(), 7 + ParticleManager::HEADER_SIZE + c.systems * ParticleParameters::RECORD_SIZE);
-    }
-    LZMAFile::Close(f);
-    fromFile.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,10 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"headerCut", 0, 0, 1, ParticleManager::ERR_SHORT, 0}),
     [](const ::testing::TestParamInfo<BlockCase>& i) { return std::string(i.param.name); });
 
-TEST_F(ParticleTest, NoStreamReadsNoBlock)
+TEST_F(ParticleTest, AStreamIsNeverRead)
 {
-    EXPECT_EQ(manager.loadParametersFromFile(nullptr), ParticleManager::ERR_SHORT);
-    EXPECT_EQ(manager.m_pSystem, 0);
+    // Blocks reach a manager only as buffers: a stream holding one changes
+    // neither the systems loaded nor the stream.
+    ParticleSystem& running = Start(Steady(10, 0));
+    GameDirs dirs;
+    dirs.Put("/Res/particles.bin", datakit::BuildParticleBlock({Steady(5, 0), Steady(5, 0)}));
+    LZMAFile* f = LZMAFile::Open("/Res/particles.bin", 0, 0, false);
+    ASSERT_NE(f, nullptr);
+    manager.loadParametersFromFile(f);
+    EXPECT_EQ(f->ftell(), 0);
+    LZMAFile::Close(f);
+    manager.loadParametersFromFile(nullptr);
+    ASSERT_EQ(manager.m_pSystem, 1);
+    EXPECT_EQ(manager.pSystem[0], &running);
+    EXPECT_TRUE(running.isSystemActive());
+    ASSERT_EQ(manager.m_nrParams, 1);
+    EXPECT_EQ(manager.pParams[0]->m_maxParticlesPerFrame, 10);
 }
 
 TEST_F(ParticleTest, RecordsReadFieldByFieldAndTexturesAreMarked)

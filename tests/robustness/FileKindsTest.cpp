@@ -811,17 +811,6 @@ int LoadParticleBlock(Env& env, const Bytes& bytes)
                         manager.loadParametersFromBuffer(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
 }
 
-// The same block read from a resource stream.
-int LoadParticleStream(Env& env, const Bytes& bytes)
-{
-    FakeEffectsLevel level;
-    ParticleManager manager;
-    LZMAFile* f = env.Stream("/Res/particles.bin", bytes);
-    const int rc = manager.loadParametersFromFile(f);
-    LZMAFile::Close(f);
-    return RunParticles(manager, rc);
-}
-
 // ---- the input script of headless runs ----
 
 Fixture InputScript()
@@ -865,7 +854,6 @@ const Kind<Env> kKinds[] = {
     {"LevelArchive", LevelArchive, LoadLevel},
     {"MissionResource", MissionResource, LoadMissionResource, kWhole},
     {"ParticleBlock", ParticleBlock, LoadParticleBlock},
-    {"ParticleStream", ParticleBlock, LoadParticleStream},
     {"InputScript", InputScript, LoadInputScript, kWhole},
 };
 [[maybe_unused]] const bool kFuzz = FuzzKinds(kKinds);

@@ -274,9 +274,9 @@ TEST(HeroLeapIntoAWall, TheTakeOffLooksAtTheAirInTheFrameItEnds)
         HeroWorld w(WallWorld(0));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        // On the floor 0.8 m short of the wall, facing it, the take-off starting:
+        // On the floor 0.4 m short of the wall, facing it, the take-off starting:
         // pushed off, it reaches the wall in the take-off's last frame.
-        w.Place(Metres(5.2), Metres(10), 0, 1024);
+        w.Place(Metres(5.6), Metres(10), 0, 1024);
         h->SetAnim(A::JUMP_PREP3_TO_TAKEOFF2, CActor::ANIM_MODE);
         h->SetState(Z::HAWK_QUORVANATE);
         h->m_victim = nullptr;

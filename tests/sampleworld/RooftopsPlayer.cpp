@@ -15,7 +15,7 @@ enum { FRAME_MS = 47 };
 
 void RooftopsPlayer::SetUp()
 {
-    const int mission = mkdata::SampleMissionTitled(mkdata::Rooftops(0).title[0]);
+    const int mission = mkdata::SampleMissionTitled(maker(0).title[0]);
     ASSERT_GE(mission, 0);
     Start(mission);
 }

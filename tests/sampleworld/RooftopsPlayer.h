@@ -1,12 +1,14 @@
-// The rooftops mission of the sample data set running through the level's
-// update, with the keys a player holds: the hero put down before a spot, the
-// direction key that walks him a way, and frames played until something comes.
+// The rooftops mission of the sample data set (or another one that a test
+// names) running through the level's update, with the keys a player holds: the
+// hero put down before a spot, the direction key that walks him a way, and frames
+// played until something comes.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "MissionRun.h"
+#include "SampleMissionKit.h"
 #include "SampleWorld.h"
 
 class CActorHero;
@@ -17,8 +19,14 @@ class RooftopsPlayer : public MissionRun, public ::testing::Test {
 protected:
     enum { WAIT_FRAMES = 80 };
 
+    using Maker = mkdata::SampleMission (*)(int);
+
     // textures: the level's textures are loaded too (a GL context must be current).
-    explicit RooftopsPlayer(bool textures = false) : MissionRun(textures) {}
+    // maker: the maker of the mission played.
+    explicit RooftopsPlayer(bool textures = false, Maker maker = mkdata::Rooftops)
+        : MissionRun(textures), maker(maker)
+    {
+    }
 
     void SetUp() override;
 
@@ -32,6 +40,7 @@ protected:
     // Frames with `keys` held until `done` (at most WAIT_FRAMES); whether it came.
     bool Until(int keys, const std::function<bool()>& done);
 
+    const Maker maker;
 };
 
 } // namespace qvtest

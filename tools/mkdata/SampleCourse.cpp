@@ -29,9 +29,10 @@ SampleMission MovementCourse(int index)
     const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);
     // Parapets keep the hero on the course everywhere but at the gap and the drop,
     // which are its hazards; the wall-run wall stands in for one on its stretch.
+    // The camera looks over the near ones.
     for (const std::vector<SampleBlock>& rails :
-         {Rails(START_AREA_X, 1400, 0), Rails(4200, 5000, 240), Rails(5000, 7000, -600), Rail(1650, 4200, 0, false),
-          Rail(1650, 3000, 0, true), Rail(4000, 4200, 0, true)})
+         {SeenOverRails(START_AREA_X, 1400, 0), SeenOverRails(4200, 5000, 240), SeenOverRails(5000, 7000, -600),
+          SeenOverRail(1650, 4200, 0), Rail(1650, 3000, 0, true), Rail(4000, 4200, 0, true)})
         m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     m.blocks.push_back(StartWall(START_AREA_X, 0));
     // The pit's ends, from its floor up under the course's edges, and the drop's

@@ -17,9 +17,10 @@ SampleMission Ending(int index)
         StartWall(0, 0),
     };
     // A breach in the left parapet past the low wall opens on the deep fall
-    // round the yard: the mission's one hazard.
+    // round the yard: the mission's one hazard. The camera looks over the near
+    // parapet.
     for (const std::vector<SampleBlock>& rails :
-         {Rail(0, 3000, 0, false), Rail(0, GATE_BREACH_FROM, 0, true),
+         {SeenOverRail(0, 3000, 0), Rail(0, GATE_BREACH_FROM, 0, true),
           Rail(GATE_BREACH_TO, 3000, 0, true)})
         m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     const int s = SampleStringId(index, 0);

@@ -106,9 +106,10 @@ SampleMission GuardYard(int index)
     };
     walls.back().shownHeight = STILE_HEIGHT;
     m.blocks.insert(m.blocks.end(), walls.begin(), walls.end());
-    // Parapets on the yards' sides but where the first yard's wall stands.
+    // Parapets on the yards' sides but where the first yard's wall stands. The
+    // camera looks over the near one.
     for (const std::vector<SampleBlock>& rails :
-         {Rail(0, 13600, 0, false), Rail(0, 1200, 0, true), Rail(3000, 13600, 0, true)})
+         {SeenOverRail(0, 13600, 0), Rail(0, 1200, 0, true), Rail(3000, 13600, 0, true)})
         m.blocks.insert(m.blocks.end(), rails.begin(), rails.end());
     const int s = SampleStringId(index, 0);
     m.title = {"The guards' yard", "Der Wachhof", "La cour des gardes", "Il cortile delle guardie",

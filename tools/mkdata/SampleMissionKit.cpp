@@ -46,21 +46,34 @@ std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture)
     return pieces;
 }
 
+namespace {
+
+// The camera's side, then the far side: the order of Rails' blocks.
+std::vector<SampleBlock> BothRails(std::vector<SampleBlock> right, int x0, int x1, int z, int16_t texture)
+{
+    const std::vector<SampleBlock> left = Rail(x0, x1, z, true, texture);
+    right.insert(right.end(), left.begin(), left.end());
+    return right;
+}
+
+} // namespace
+
 std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture)
 {
-    std::vector<SampleBlock> both = Rail(x0, x1, z, false, texture);
-    const std::vector<SampleBlock> left = Rail(x0, x1, z, true, texture);
-    both.insert(both.end(), left.begin(), left.end());
-    return both;
+    return BothRails(Rail(x0, x1, z, false, texture), x0, x1, z, texture);
+}
+
+std::vector<SampleBlock> SeenOverRail(int x0, int x1, int z, int16_t texture)
+{
+    std::vector<SampleBlock> pieces = Rail(x0, x1, z, false, texture);
+    for (SampleBlock& b : pieces)
+        b.shownHeight = SLAB_DEPTH + CURB_HEIGHT;
+    return pieces;
 }
 
 std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture)
 {
-    std::vector<SampleBlock> both = Rails(x0, x1, z, texture);
-    for (SampleBlock& b : both)
-        if (b.y0 < 0)
-            b.shownHeight = SLAB_DEPTH + CURB_HEIGHT;
-    return both;
+    return BothRails(SeenOverRail(x0, x1, z, texture), x0, x1, z, texture);
 }
 
 SampleBlock StartWall(int x, int z, int16_t texture)

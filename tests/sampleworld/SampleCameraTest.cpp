@@ -1,9 +1,9 @@
-// The rooftops' game camera through the running level: a hero walked into the
-// mission's corners (against a house by the square, along the parapets on the
-// camera's side, off the roofs into the alleys and up the houses' faces out of
-// them, over the terrace and to the yard's exit by its back wall) stays on the
-// screen with nothing of the course drawn between the camera and him, while he
-// walks and after he stops.
+// The game camera through the running level: a hero walked into the rooftops'
+// corners (against a house by the square, along the parapets on the camera's
+// side, off the roofs into the alleys and up the houses' faces out of them, over
+// the terrace and to the yard's exit by its back wall) and along the other
+// missions' parapets on the camera's side stays on the screen with nothing of
+// the course drawn between the camera and him, while he walks and after he stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,20 +91,26 @@ bool OnScreen(const Point& eye, const Point& look, const Point& p)
 }
 
 enum { N = 2048, E = 1024, W = 3072, ROOF = 400, TERRACE = 45, NEAR_FRONT = 60, MIDDLE = 400 };
+// The training yard's ledge and the yard below it.
+enum { LEDGE = 240, EXIT_YARD = -600 };
 
 // A walk: where the hero starts, facing which way, the stick's directions (as
 // headings, -1 none) and for how many frames it is held; whether it drops him
-// off a roof into an alley, from which he climbs a house's face back onto a roof.
+// off a roof into an alley, from which he climbs a house's face back onto a roof;
+// the mission it is made in.
 struct Walk {
     const char* name;
     int x, y, z, heading, stick1, stick2, frames;
     bool outOfAnAlley = false;
+    mkdata::SampleMission (*mission)(int) = mkdata::Rooftops;
 };
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
-class SampleRooftopsCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<Walk> {
+class SampleCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<Walk> {
 protected:
+    SampleCamera() : RooftopsPlayer(false, GetParam().mission) {}
+
     Point Eye() const
     {
         const CCamera* camera = level->pCamera;
@@ -126,7 +132,7 @@ protected:
     }
 };
 
-TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
+TEST_P(SampleCamera, TheHeroStaysInView)
 {
     const Walk& c = GetParam();
     int keys = 0;
@@ -137,7 +143,7 @@ TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
         ASSERT_NE(key, 0);
         keys |= key;
     }
-    const std::vector<mkdata::SampleBlock> blocks = mkdata::Rooftops(0).blocks;
+    const std::vector<mkdata::SampleBlock> blocks = maker(0).blocks;
     StandBefore(c.x, c.y, c.heading, 0, c.z);
     level->m_pGameCamera->MoveToPosition(hero->position);
     // The snap's update used up the flags that hand the mission's camera values
@@ -184,7 +190,7 @@ TEST_P(SampleRooftopsCamera, TheHeroStaysInView)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corners, SampleRooftopsCamera,
+    Corners, SampleCamera,
     ::testing::Values(
         Walk{"from the start into the square's corner by the first house", 300, MIDDLE, 0, E, E, N, 200},
         Walk{"along the square's parapet on the camera's side", 300, NEAR_FRONT, 0, E, E, -1, 150},
@@ -198,5 +204,22 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"along the terrace's edge on the camera's side", 7650, NEAR_FRONT, TERRACE, E, E, -1, 60},
         Walk{"to the yard's exit against its back wall", 10300, MIDDLE, 0, E, E, -1, 150},
         Walk{"into the yard's corner by its back wall on the camera's side", 10750, NEAR_FRONT, 0, E, E, -1, 150}));
+
+// The training yard's start area, ledge and exit yard, the guards' first yard
+// and far yard, and the gate home's yard on either side of its low wall.
+INSTANTIATE_TEST_SUITE_P(
+    NearParapets, SampleCamera,
+    ::testing::Values(
+        Walk{"along the training yard's start area", -700, NEAR_FRONT, 0, E, E, -1, 80, false, mkdata::MovementCourse},
+        Walk{"back along the training yard's start area", 1300, NEAR_FRONT, 0, W, W, -1, 80, false,
+             mkdata::MovementCourse},
+        Walk{"along the training yard's ledge", 4250, NEAR_FRONT, LEDGE, E, E, -1, 25, false, mkdata::MovementCourse},
+        Walk{"along the training yard's exit yard", 5100, NEAR_FRONT, EXIT_YARD, E, E, -1, 60, false,
+             mkdata::MovementCourse},
+        Walk{"along the guards' first yard", 200, NEAR_FRONT, 0, E, E, -1, 50, false, mkdata::GuardYard},
+        Walk{"along the guards' far yard", 12500, NEAR_FRONT, 0, E, E, -1, 40, false, mkdata::GuardYard},
+        Walk{"along the gate home's yard to its low wall", 300, NEAR_FRONT, 0, E, E, -1, 40, false, mkdata::Ending},
+        Walk{"along the gate home's yard from its low wall to the gate", 1350, NEAR_FRONT, 0, E, E, -1, 50, false,
+             mkdata::Ending}));
 
 } // namespace

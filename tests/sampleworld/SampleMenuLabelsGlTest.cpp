@@ -377,6 +377,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SampleMenuLabels::SetUp());
+        // The language is chosen before the mission loads, as a player does: the
+        // mission's running message points into the language's strings.
+        game->ApplyLanguage(GetParam());
         hero = world->StartMission(0);
         ASSERT_NE(hero, nullptr);
         // The mission's HUD sheet, which the weapon choice draws with.
@@ -407,7 +410,6 @@ std::vector<Screen> MissionScreens()
 TEST_P(SampleMissionLabels, EveryLabelOfEveryScreenOverTheMissionLiesInsideItsBox)
 {
     const int language = GetParam();
-    game->ApplyLanguage(language);
     for (const Screen& screen : MissionScreens())
         Check(screen, language);
 }

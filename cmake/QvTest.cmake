@@ -11,6 +11,7 @@ function(qv_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM qv_test_pch)
   # Parameter values stay out of the test names: they can hold addresses.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES

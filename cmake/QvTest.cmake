@@ -1,6 +1,9 @@
 # qv_add_test(<name> LABEL unit|gl|e2e SOURCES ... LIBS ...)
 # One GoogleTest binary per module; CTest runs its cases and labels them, so
 # `ctest -L unit` runs the tests that need neither a window nor a sound device.
+# The e2e cases (whole runs of the game binary, the longest by far) start first,
+# so that none of them is left to run on its own at the end of a parallel run;
+# CTest keeps this order until it has measured times of its own.
 include(GoogleTest)
 
 function(qv_add_test name)
@@ -11,11 +14,16 @@ function(qv_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  set(cost 0)
+  if(T_LABEL STREQUAL "e2e")
+    set(cost 100)
+  endif()
   # Parameter values stay out of the test names: they can hold addresses.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES LABELS ${T_LABEL} COST ${cost}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,6 +1,9 @@
 // An off-screen render target: an RGBA texture and a 24-bit depth buffer joined
 // in a framebuffer object. The game renders the scene into it once and shows it
-// as a softened still background behind overlays.
+// as a softened still background behind overlays. The softened picture (nine
+// blended full-screen copies) is drawn once into a second target of the
+// screen's own colour format and then shown as one opaque copy per frame: the
+// same pixels for a ninth of the fill.
 #pragma once
 #include "common/Types.h"
 #include <GLES/gl.h>
@@ -29,7 +32,9 @@ public:
     void endRenderingToTexture();
     // Queues the blurred full-screen copy in the 2D batcher; the outer ring of
     // quads is left out while a tutorial prompt is active. Nothing is queued for
-    // an incomplete target.
+    // an incomplete target. From the second frame that shows the same scene,
+    // when it is queued first (over the cleared screen), it is the softened
+    // picture's opaque copy.
     void PaintTextureOnScreen(bool tutorialActive);
 
     int getWidth() const { return m_texWidth; }
@@ -39,4 +44,16 @@ public:
 private:
     bool m_complete;
     bool m_rendering;
+    // The softened picture's target (made on first use) and which picture it
+    // holds: SOFT_NONE, or the tutorialActive it was drawn for.
+    GLuint m_softTexture;
+    GLuint m_softFrameBuffer;
+    int m_softHolds;
+    bool m_softUnavailable; // none can be made for this screen
+    // Frames that have shown the scene now in the texture.
+    int m_sceneShown;
+
+    void QueueSoftened(bool tutorialActive);
+    bool DrawSoftened(bool tutorialActive);
+    bool CreateSoftTarget();
 };

@@ -139,58 +139,72 @@ void Lib3DGL::Flush2D()
     m_lastDrawCount = 0;
     if (!Ready())
         return;
-    if (m_nNum2DQuads > 0) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glVertexPointer(2, GL_SHORT, 0, m_pVtxBuffer2D);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_pClrBuffer2D);
-        glTexCoordPointer(2, GL_FLOAT, 0, m_pTexBuffer2D);
-        bool texturing = true, blending = true;
-        int start = 0;
-        while (start < m_nNum2DQuads) {
-            int end = start + 1;
-            while (end < m_nNum2DQuads && m_pTexID[end] == m_pTexID[start])
-                ++end;
-            if (m_pTexID[start] == 0) {
-                if (texturing)
-                    glDisable(GL_TEXTURE_2D);
-                texturing = false;
-            } else {
-                if (!texturing)
-                    glEnable(GL_TEXTURE_2D);
-                texturing = true;
-                glBindTexture(GL_TEXTURE_2D, m_pTexID[start]);
-            }
-            if (m_pBlendingTexID[start]) {
-                if (!blending) {
-                    glEnable(GL_BLEND);
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                }
-                blending = true;
-            } else {
-                if (blending)
-                    glDisable(GL_BLEND);
-                blending = false;
-            }
-            glDrawElements(GL_TRIANGLES, 6 * (end - start), GL_UNSIGNED_SHORT, m_pIndices + 6 * start);
-            ++m_lastDrawCount;
-            start = end;
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisable(GL_TEXTURE_2D);
-    }
+    DrawQuads(0, m_nNum2DQuads);
     for (u32 i = 0; i < m_nPrimitives; ++i)
         DrawPrimitive(m_primitives[i]);
     End2DRendering();
     m_nNum2DQuads = 0;
     m_nPrimitives = 0;
+}
+
+void Lib3DGL::DrawQueuedSince(int first)
+{
+    if (!Ready() || first < 0 || first >= m_nNum2DQuads)
+        return;
+    Begin2DRendering();
+    DrawQuads(first, m_nNum2DQuads);
+    m_nNum2DQuads = first;
+}
+
+void Lib3DGL::DrawQuads(int first, int last)
+{
+    if (first >= last)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glVertexPointer(2, GL_SHORT, 0, m_pVtxBuffer2D);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_pClrBuffer2D);
+    glTexCoordPointer(2, GL_FLOAT, 0, m_pTexBuffer2D);
+    bool texturing = true, blending = true;
+    int start = first;
+    while (start < last) {
+        int end = start + 1;
+        while (end < last && m_pTexID[end] == m_pTexID[start])
+            ++end;
+        if (m_pTexID[start] == 0) {
+            if (texturing)
+                glDisable(GL_TEXTURE_2D);
+            texturing = false;
+        } else {
+            if (!texturing)
+                glEnable(GL_TEXTURE_2D);
+            texturing = true;
+            glBindTexture(GL_TEXTURE_2D, m_pTexID[start]);
+        }
+        if (m_pBlendingTexID[start]) {
+            if (!blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            blending = true;
+        } else {
+            if (blending)
+                glDisable(GL_BLEND);
+            blending = false;
+        }
+        glDrawElements(GL_TRIANGLES, 6 * (end - start), GL_UNSIGNED_SHORT, m_pIndices + 6 * start);
+        ++m_lastDrawCount;
+        start = end;
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void Lib3DGL::DrawPrimitive(primitive2D& prm)

@@ -43,6 +43,10 @@ public:
     void DrawCircle(int x, int y, int radius, int color, float linew);
     void DrawSolidRect(int x, int y, int w, int h, int color);
     void Flush2D();
+    // Draws now, on the bound framebuffer, the quads queued since `first` (a
+    // QueuedQuads() taken before they were queued) and takes them off the queue.
+    void DrawQueuedSince(int first);
+    int QueuedQuads() const { return m_nNum2DQuads; }
     void Begin2DRendering();
     void End2DRendering() {}
     void DrawPrimitive(primitive2D& prm);
@@ -56,6 +60,7 @@ private:
 
     void FreeBuffers();
     bool Ready() const { return m_pIndices != nullptr; }
+    void DrawQuads(int first, int end);
     void QueueQuad(int x, int y, int w, int h, unsigned int texId, const float* uv, bool blend);
     void QueuePrimitive(const primitive2D& p);
 };

@@ -8,8 +8,10 @@
 #include "Mp3Writer.h"
 #include "src/Quorvans_Delmar.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -29,6 +31,23 @@ bool LogHas(const std::string& text)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// Mesa's driver modules now mapped, with their load addresses: a module that is
+// unloaded and loaded again shows up at a new address, or not at all.
+std::vector<std::string> DriverModules()
+{
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void* arg) {
+            const char* name = info->dlpi_name;
+            if (name && (strstr(name, "_dri.so") || strstr(name, "libgallium")))
+                static_cast<std::vector<std::string>*>(arg)->push_back(name + std::string(" at ") +
+                                                                       std::to_string(info->dlpi_addr));
+            return 0;
+        },
+        &modules);
+    return modules;
 }
 
 class AppShell : public ::testing::Test {
@@ -132,6 +151,10 @@ TEST_F(AppShell, EglFailuresAreLoggedAndEndInitialisation)
         { EglStep::Context, "[GlesCube11] eglCreateContext() has been failed. [0x3003]" },
         { EglStep::MakeCurrent, "[GlesCube11] eglMakeCurrent() has been failed. [0x3003]" },
     };
+    // Each start that initialised the display terminates it again; the driver
+    // that the first one loaded stays loaded (what it keeps for the life of the
+    // process stays its own for the leak checker) and is not set up anew.
+    std::vector<std::string> driver;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         g_log.clear();
@@ -140,6 +163,13 @@ TEST_F(AppShell, EglFailuresAreLoggedAndEndInitialisation)
         EXPECT_TRUE(LogHas(c.message));
         EXPECT_EQ(Platform::GetFrameNumber(), 0) << "no frame runs";
         EXPECT_EQ(g_pGame, nullptr);
+        if (c.step > EglStep::Initialize) {
+            const std::vector<std::string> now = DriverModules();
+            EXPECT_FALSE(now.empty()) << "the driver stays loaded";
+            if (driver.empty())
+                driver = now;
+            EXPECT_EQ(now, driver) << "the driver is not loaded anew";
+        }
     }
 }
 

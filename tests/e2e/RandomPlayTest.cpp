@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -51,10 +51,25 @@ int Setting(const char* name, int fallback)
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// A run hangs when it spins for more processor seconds than a sanitizer build's
-// run needs many times over, or waits for more wall-clock seconds than a loaded
-// machine needs (and less than the test runner allows a test).
-enum { SPIN_SECONDS = 300, WAIT_SECONDS = 540, CI_FRAMES = 2000, CI_SEED = 65 };
+// A run hangs when it advances no frame for this many wall-clock seconds; a slow
+// screen (a sanitizer build draws some screens at a dozen frames a second) goes on
+// for as long as it takes. Progress is read from every CAPTURE_EVERY-th frame,
+// saved as the run passes it.
+enum { STALL_SECONDS = 120, CAPTURE_EVERY = 20, CI_FRAMES = 2000, CI_SEED = 65 };
+
+// The number of the latest frame saved in folder; the saved frames are removed.
+long LatestFrame(const fs::path& folder)
+{
+    long latest = -1;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string(); // frame_00040.png
+        if (name.rfind("frame_", 0) == 0)
+            latest = std::max(latest, std::atol(name.c_str() + 6));
+        fs::remove(e.path(), ec);
+    }
+    return latest;
+}
 
 struct RandomPlay : ::testing::TestWithParam<Start> {};
 
@@ -85,20 +100,24 @@ TEST_P(RandomPlay, NoSanitizerReportCrashOrHang)
         std::ofstream(dir / "input.txt") << script;
         const std::string args = "--headless --home " + (dir / "home").string() + " --frames " +
                                  std::to_string(frames) + " --input " + (dir / "input.txt").string();
-        const GameRun run = e2e::RunGame("ulimit -t " + std::to_string(SPIN_SECONDS) + " && timeout -k 10 " +
-                                             std::to_string(WAIT_SECONDS),
-                                         QV_GAME_BINARY, args, dir / "log.txt");
+        const fs::path saved = dir / "frames";
+        const GameRun run = e2e::RunGame(
+            "", QV_GAME_BINARY,
+            args + " --capture " + saved.string() + " --capture-every " + std::to_string(CAPTURE_EVERY),
+            dir / "log.txt",
+            {[&] { return LatestFrame(saved); }, STALL_SECONDS});
         const bool reported = run.log.find("Sanitizer") != std::string::npos ||
                               run.log.find("runtime error") != std::string::npos;
-        // timeout's own code, or the game killed by its processor limit or by timeout.
-        const bool hung = run.exitCode == 124 || run.exitCode == 128 + SIGXCPU || run.exitCode == 128 + SIGKILL;
         if (run.exitCode == 0 && !reported) {
             fs::remove_all(dir);
             continue;
         }
         ADD_FAILURE() << start.name << ", seed " << seed << ": "
-                      << (hung ? "hung" : reported ? "sanitizer report" : "crashed or failed")
-                      << " (exit " << run.exitCode << ")\nreplay: cp -r " << (dir / "home-at-start").string() << " "
+                      << (run.stalled ? "hung: no frame advanced for " + std::to_string(STALL_SECONDS) +
+                                            " s after frame " + std::to_string(run.reached)
+                          : reported ? "sanitizer report"
+                                     : "crashed or failed (exit " + std::to_string(run.exitCode) + ")")
+                      << "\nreplay: cp -r " << (dir / "home-at-start").string() << " "
                       << (dir / "replay-home").string() << " && " << QV_GAME_BINARY << " --headless --home "
                       << (dir / "replay-home").string() << " --frames " << frames << " --input "
                       << (dir / "input.txt").string() << "\n--- log ---\n"

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,22 +89,47 @@ struct GameRun {
     int exitCode = -1;
     std::string log;
     long peakKb = 0; // the child's peak resident memory
+    bool stalled = false; // killed by its watch (below)
+    long reached = -1;    // the watch's last count
 };
 
 // Runs "<env> <game> <args>" through the shell; the log is what the game wrote
-// to standard error (kept in logFile).
-inline GameRun RunGame(const std::string& env, const std::string& game, const std::string& args, const fs::path& logFile)
+// to standard error (kept in logFile). With a watch, the run is asked every
+// second how far it has got (a count that only grows), and is killed (stalled)
+// once that count has not grown for watch.stallSeconds.
+struct RunWatch {
+    std::function<long()> progress;
+    int stallSeconds = 0;
+};
+
+inline GameRun RunGame(const std::string& env, const std::string& game, const std::string& args,
+                       const fs::path& logFile, const RunWatch& watch = RunWatch())
 {
     std::string cmd = env + " " + game + " " + args + " 2>" + logFile.string() + " >/dev/null";
     GameRun run;
     pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0); // the shell and the game, killed together
         execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
         _exit(127);
     }
     int status = 0;
     struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    auto lastAdvance = std::chrono::steady_clock::now();
+    pid_t done = 0;
+    while (pid > 0 && (done = wait4(pid, &status, watch.progress ? WNOHANG : 0, &usage)) == 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const long now = watch.progress();
+        if (now > run.reached) {
+            run.reached = now;
+            lastAdvance = std::chrono::steady_clock::now();
+        } else if (!run.stalled &&
+                   std::chrono::steady_clock::now() - lastAdvance > std::chrono::seconds(watch.stallSeconds)) {
+            run.stalled = true;
+            kill(-pid, SIGKILL);
+        }
+    }
+    if (done == pid) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.peakKb = usage.ru_maxrss;
     }

@@ -6,7 +6,9 @@
 #include "Lib3D/UpdatableTexture.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include <GLES/gl.h>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -55,8 +57,51 @@ TEST_F(RenderTarget, SceneShowsUprightOnScreen)
     EXPECT_EQ(dominant(qvtest::ReadPixel(400, 240)), 'b');
     EXPECT_GT(qvtest::ReadPixel(400, 240).b, 100);
 
+    // The scene drawn anew: the tutorial's softened picture leaves out the outer ring.
+    ASSERT_TRUE(target.startRenderingToTexture());
+    target.endRenderingToTexture();
     target.PaintTextureOnScreen(true);
     EXPECT_EQ(g_lib3DGL->m_nNum2DQuads, 5);
+    g_lib3DGL->ClearQuads();
+}
+
+// Shown for a second frame, the same scene's softened picture (nine blended
+// copies, five with a tutorial prompt) is one opaque copy of the same pixels.
+TEST_F(RenderTarget, AStillSceneIsShownAsOneCopyOfTheSamePixels)
+{
+    CUpdatableTexture target(512, 512);
+    ASSERT_TRUE(target.IsComplete());
+    for (bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "no tutorial");
+        // Stripes of colour for the copies to soften.
+        ASSERT_TRUE(target.startRenderingToTexture());
+        glViewport(0, 0, 480, 320);
+        glEnable(GL_SCISSOR_TEST);
+        for (int row = 0; row < 320; row += 6)
+            FillRows(row, 3, (row % 18) / 18.0f, 1 - row / 320.0f, tutorial ? 0.2f : 0.7f);
+        glDisable(GL_SCISSOR_TEST);
+        target.endRenderingToTexture();
+        glViewport(0, 0, 800, 480);
+
+        std::vector<int> quads;
+        std::vector<std::vector<qvtest::Rgba>> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            glClearColor(0, 0, 0, 0); // as every frame of the game begins
+            glClear(GL_COLOR_BUFFER_BIT);
+            target.PaintTextureOnScreen(tutorial);
+            quads.push_back(g_lib3DGL->m_nNum2DQuads);
+            g_lib3DGL->Flush2D();
+            frames.push_back(qvtest::ReadRegion(0, 0, 800, 480));
+        }
+        EXPECT_EQ(quads, (std::vector<int>{tutorial ? 5 : 9, 1, 1}));
+        for (int frame = 1; frame < 3; ++frame)
+            EXPECT_EQ(memcmp(frames[frame].data(), frames[0].data(), frames[0].size() * sizeof(qvtest::Rgba)), 0)
+                << "frame " << frame;
+    }
+    // Over something already queued the copies blend with it: they are queued.
+    g_lib3DGL->fillRect(0, 0, 10, 10);
+    target.PaintTextureOnScreen(true);
+    EXPECT_EQ(g_lib3DGL->m_nNum2DQuads, 1 + 5);
     g_lib3DGL->ClearQuads();
 }
 

@@ -111,6 +111,12 @@ void PreferRgb565(EGLDisplay dpy, std::vector<EGLConfig>& configs);
 // After the application is gone: destroys the contexts and surfaces that were
 // made through the sgl layer during the run and left behind.
 void ReleaseEgl();
+// Before eglTerminate: the driver stays loaded for the life of the process.
+// Terminating the last display that uses Mesa's driver unloads it; what the driver
+// keeps for the life of its load would then belong to no loaded module, the leak
+// checker could no longer tell whose it is, and the next eglInitialize loads and
+// sets it up anew.
+void KeepDriverLoaded();
 // Saves the display area (800x480, or 480x800 while the frame is shown in
 // portrait) of the current GL read surface when the configuration asks for this frame.
 void CaptureIfDue();

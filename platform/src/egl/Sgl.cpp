@@ -10,6 +10,9 @@
 #include <GLES/gl.h>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -54,7 +57,17 @@ bool HeadlessEgl()
     return b ? b->IsHeadless() : HeadlessConfigured();
 }
 
+int PinDriverModule(struct dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name && (strstr(name, "_dri.so") || strstr(name, "libgallium")))
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 } // namespace
+
+void KeepDriverLoaded() { dl_iterate_phdr(PinDriverModule, nullptr); }
 
 EGLDisplay SurfacelessDisplay()
 {
@@ -152,6 +165,7 @@ EGLBoolean sglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor)
 EGLBoolean sglTerminate(EGLDisplay dpy)
 {
     ForgetFrameSurface(dpy, EGL_NO_SURFACE);
+    KeepDriverLoaded();
     EGLBoolean ok = eglTerminate(dpy);
     Record();
     std::lock_guard<std::mutex> lock(s_trackMutex);

@@ -19,9 +19,6 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <algorithm>
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -31,18 +28,6 @@ namespace Internal {
 namespace {
 
 constexpr int MAX_FINGERS = 9;
-
-// eglTerminate on the last display that uses Mesa's driver unloads it; what the
-// driver keeps for the life of the process would then belong to no loaded module
-// (and the leak checker could no longer tell whose it is). The driver stays
-// loaded instead, as it does in headless runs.
-int KeepDriverLoaded(struct dl_phdr_info* info, size_t, void*)
-{
-    const char* name = info->dlpi_name;
-    if (name && (strstr(name, "_dri.so") || strstr(name, "libgallium")))
-        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
 
 class WindowBackend : public Backend {
 public:
@@ -127,7 +112,7 @@ public:
     {
         // The EGL display lives on SDL's X11 connection, which closes with SDL.
         if (m_eglDisplay != EGL_NO_DISPLAY) {
-            dl_iterate_phdr(KeepDriverLoaded, nullptr);
+            KeepDriverLoaded();
             eglMakeCurrent(m_eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglTerminate(m_eglDisplay);
             eglReleaseThread();

@@ -14,6 +14,9 @@ function(qv_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # SDL's flags define _REENTRANT for some programmes: every test defines it, so
+  # that all of them can reuse the one precompiled header.
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_precompile_headers(${name} REUSE_FROM qv_test_pch)
   set(cost 0)
   if(T_LABEL STREQUAL "e2e")

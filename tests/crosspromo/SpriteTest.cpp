@@ -279,12 +279,12 @@ TEST_F(SpriteTest, TextureSizesDivideTheCoordinates)
     auto rightAndBottom = [&] {
         Clear();
         m_sprite.PaintFrame(0, 100, 200, 0, 0, 1);
-        return Quads() == 1 ? Tex(0).UR.x.value * 1000000 + Tex(0).DL.y.value : -1;
+        return Quads() == 1 ? Tex(0).UR.x.value * 1000000LL + Tex(0).DL.y.value : -1LL;
     };
     const struct {
         const char* name;
-        std::function<int()> call;
-        int want;
+        std::function<long long()> call;
+        long long want;
     } rows[] = {
         {"getTextureWidth as loaded", [&] { return m_sprite.getTextureWidth(); }, TEX_W},
         {"getTextureHeight as loaded", [&] { return m_sprite.getTextureHeight(); }, TEX_H},
@@ -301,14 +301,14 @@ TEST_F(SpriteTest, TextureSizesDivideTheCoordinates)
          },
          4},
         // 4 / 32 and 2 / 4.
-        {"painted with the sizes set", rightAndBottom, 8192 * 1000000 + 32768},
+        {"painted with the sizes set", rightAndBottom, 8192 * 1000000LL + 32768},
         {"setTextureName",
          [&] {
              m_sprite.setTextureName(name + 7);
              return (int)(m_sprite.getTextureName() - name);
          },
          0},
-        {"painted after setTextureName", rightAndBottom, 8192 * 1000000 + 32768},
+        {"painted after setTextureName", rightAndBottom, 8192 * 1000000LL + 32768},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.call(), r.want) << r.name;

@@ -276,10 +276,11 @@ TEST_F(Clip, AClipThatDoesNotPlayIsNamedInTheLog)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_dir + "/game_intro_ds.mv");
-        if (c.folder)
+        if (c.folder) {
             std::filesystem::create_directory(m_dir + "/game_intro_ds.mv");
-        else if (!c.file.empty())
+        } else if (!c.file.empty()) {
             ASSERT_TRUE(datakit::WriteFile(m_dir + "/game_intro_ds.mv", c.file));
+        }
         LogCapture log;
         VideoClip clip;
         clip.Open((char*)"/Res/game_intro_ds.mv", 0);

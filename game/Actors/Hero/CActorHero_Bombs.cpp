@@ -12,7 +12,6 @@ namespace {
 typedef ZabrinState Z;
 typedef ZabrinAnim A;
 
-const int ANIM_MODE = 17;
 // The throw: forward and up per frame (16.16 metres); the slowest forward speed.
 const int THROW_H = 18873, THROW_V = 23068, THROW_H_MIN = 8388;
 // The squared distance (cm) the throw speed is scaled over: 0.5 m to 5 m.
@@ -21,7 +20,6 @@ const long long THROW_D2_MIN = 2500, THROW_D2_MAX = 250000;
 const int FUSE_FRAMES = 105, SMOKE_FUSE = 1;
 // The ring a bomb is thrown into (cm).
 const int PERIMETER_MIN = 300, PERIMETER_MAX = 700, PERIMETER_Z = 150;
-const int SND_SLOPE_SLIDE = 87;
 
 int FxMul(int a, int b) { return (int)(((long long)a * b) >> 16); }
 } // namespace

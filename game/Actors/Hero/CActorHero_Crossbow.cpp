@@ -13,12 +13,11 @@ namespace {
 typedef ZabrinState Z;
 typedef ZabrinAnim A;
 
-const int ANIM_MODE = 17;
 // The frame (1/1024 frames) the bolt leaves, and the put-back frame's range.
 const int SHOT_FRAME = 3072;
 const int PUT_BACK_FRAME_FIRST = 5120, PUT_BACK_FRAME_LAST = 6143;
-// The crossbow's placeholders: in the hand, hung on the back.
-const int CROSSBOW_IN_HAND = 1, CROSSBOW_ON_BACK = 5;
+// The crossbow's placeholder once hung on the back.
+const int CROSSBOW_ON_BACK = 5;
 const int SND_SHOT_FIRST = 147, SND_SHOT_LAST = 148;
 const int SND_SWORD_DRAW_FIRST = 149, SND_SWORD_DRAW_LAST = 152;
 const unsigned char TRAIL_PLAIN = 0;

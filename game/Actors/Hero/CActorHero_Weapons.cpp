@@ -23,9 +23,8 @@ const int KINDS_PUT_DOWN = LevelObject::KIND_BOMB | LevelObject::KIND_SMOKE_BOMB
 const int TUTORIAL_SMOKE_BOMB = 8192;
 // The aiming point's rest: the centre of the 480 x 320 screen.
 const int AIM_CENTRE_X = 240, AIM_CENTRE_Y = 160;
-// The hand's placeholder, and the bomb's animation mode.
+// The hand's placeholder.
 const int PH_HAND = 1;
-const int ANIM_MODE = 17;
 // The bomb search's starting best: nothing beyond about 707 cm is taken.
 const long long PERIMETER_BEST_START = 500000;
 const int QUARTER_TURN = 1024;

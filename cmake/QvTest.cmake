@@ -1,9 +1,12 @@
 # qv_add_test(<name> LABEL unit|gl|e2e SOURCES ... LIBS ...)
-# One GoogleTest binary per module; CTest runs its cases and labels them, so
-# `ctest -L unit` runs the tests that need neither a window nor a sound device.
-# The e2e cases (whole runs of the game binary, the longest by far) start first,
-# so that none of them is left to run on its own at the end of a parallel run;
-# CTest keeps this order until it has measured times of its own.
+# One GoogleTest binary per module, labelled, so `ctest -L unit` runs the tests
+# that need neither a window nor a sound device. A unit or gl binary is one CTest
+# test that runs all its cases in one process: started once per case, the loading
+# of the game's libraries (and the sanitizers' start and leak scan) cost more than
+# the cases themselves. The e2e cases (whole runs of the game binary, the longest
+# by far) are CTest tests of their own, and start first, so that none of them is
+# left to run on its own at the end of a parallel run; CTest keeps this order
+# until it has measured times of its own.
 include(GoogleTest)
 
 function(qv_add_test name)
@@ -18,16 +21,17 @@ function(qv_add_test name)
   # that all of them can reuse the one precompiled header.
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_precompile_headers(${name} REUSE_FROM qv_test_pch)
-  set(cost 0)
   if(T_LABEL STREQUAL "e2e")
-    set(cost 100)
+    # Parameter values stay out of the test names: they can hold addresses.
+    gtest_discover_tests(${name}
+      NO_PRETTY_VALUES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES LABELS ${T_LABEL} COST 100
+      DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL})
   endif()
-  # Parameter values stay out of the test names: they can hold addresses.
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${T_LABEL} COST ${cost}
-    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # qv_add_fuzz(<name> SOURCES ... LIBS ... [INCLUDES ...])

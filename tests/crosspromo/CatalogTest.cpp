@@ -9,6 +9,8 @@
 #include "crosspromo/WhatsNewViewController.h"
 #include "osp/Io.h"
 
+namespace catalog_test {
+
 namespace {
 
 using datakit::KivConfigRecord;
@@ -367,3 +369,5 @@ TEST_F(KivCatalog, EntrySettersKeepTheirLimits)
 }
 
 } // namespace
+
+}  // namespace catalog_test

@@ -18,6 +18,8 @@
 #include "crosspromo/UITabBarController.h"
 #include "crosspromo/UIViewController.h"
 
+namespace controller_test {
+
 namespace {
 
 using datakit::KivConfigRecord;
@@ -410,3 +412,5 @@ TEST_F(KivController, DeInitRunsTheWholeReleaseAtOnce)
 }
 
 } // namespace
+
+}  // namespace controller_test

@@ -11,6 +11,8 @@
 #include "crosspromo/cKiv.h"
 #include "osp/Base.h"
 
+namespace entry_points_test {
+
 namespace {
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -258,3 +260,5 @@ TEST_F(KivEntryPoints, DeInitRunsTheWholeRelease)
 }
 
 } // namespace
+
+}  // namespace entry_points_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace font_test {
+
 namespace {
 
 using datakit::KivSprite;
@@ -295,3 +297,5 @@ TEST_F(FontTest, JapaneseUsesItsMapAndBreaksBeforeAnyCharacter)
 }
 
 } // namespace
+
+}  // namespace font_test

@@ -7,6 +7,8 @@
 #include "crosspromo/KivUpdater.h"
 #include "platform/Platform.h"
 
+namespace updater_test {
+
 namespace {
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -154,3 +156,5 @@ TEST_F(KivUpdaterTest, TheBuyButtonLaunchesTheStoreForKnownGamesOnly)
 }
 
 } // namespace
+
+}  // namespace updater_test

@@ -12,6 +12,8 @@
 #include "crosspromo/UITabBarController.h"
 #include "crosspromo/UITableView.h"
 
+namespace view_toolkit_test {
+
 namespace {
 
 using datakit::KivSprite;
@@ -423,3 +425,5 @@ TEST_F(ViewToolkitTest, TheTabBarPaintsIconsHighlightAndCaptions)
 }
 
 } // namespace
+
+}  // namespace view_toolkit_test

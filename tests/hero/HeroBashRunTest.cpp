@@ -12,6 +12,8 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+namespace hero_bash_run_test {
+
 using namespace qvtest;
 using datakit::Metres;
 typedef ZabrinState Z;
@@ -109,3 +111,5 @@ TEST(HeroBashRun, TheBashRunCarriesTheHeroToAGuardAsFarAsItIsOfferedFrom)
         EXPECT_EQ(n->m_state, H::SHIELDGUY_HIT) << "knocked over on the way";
     }
 }
+
+}  // namespace hero_bash_run_test

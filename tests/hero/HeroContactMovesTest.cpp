@@ -17,6 +17,8 @@
 #include "Minigames/CMinigame_Interrogation.h"
 #include "NpcWorld.h"
 
+namespace hero_contact_moves_test {
+
 using qvtest::NpcWorld;
 typedef ZabrinState Z;
 typedef ZabrinAnim A;
@@ -263,3 +265,5 @@ TEST(HeroContactMoves, ChargerMovesEndWhenTheirSequenceEnds)
     EXPECT_EQ(h->GetCurrentAnim(), A::ONGROUND_TO_CGDM3);
     EXPECT_EQ(h->m_timer, 40);
 }
+
+}  // namespace hero_contact_moves_test

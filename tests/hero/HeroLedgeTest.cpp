@@ -6,6 +6,8 @@
 #include "Actors/Hero/CActorHero.h"
 #include "HeroWorld.h"
 
+namespace hero_ledge_test {
+
 using namespace qvtest;
 using datakit::Metres;
 typedef ZabrinState Z;
@@ -190,3 +192,5 @@ TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
 }
 
 } // namespace
+
+}  // namespace hero_ledge_test

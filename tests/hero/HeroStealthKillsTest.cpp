@@ -18,6 +18,8 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+namespace hero_stealth_kills_test {
+
 using datakit::Metres;
 using qvtest::HeroInput;
 using qvtest::HeroWorld;
@@ -481,3 +483,5 @@ TEST_F(HeroStealthKills, TheActionKeyOnATerraceLeapsOntoTheGuardBelowAndKillsHim
     EXPECT_LT(dx * dx + dy * dy, 100 * 100);
     EXPECT_EQ(w.level()->m_messageTimer, 75);
 }
+
+}  // namespace hero_stealth_kills_test

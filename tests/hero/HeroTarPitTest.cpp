@@ -11,6 +11,8 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 
+namespace hero_tar_pit_test {
+
 using namespace qvtest;
 using datakit::Metres;
 typedef ZabrinState Z;
@@ -117,3 +119,5 @@ TEST(HeroTarPit, SlowedRunningOnBurntAndFreedAgain)
     EXPECT_EQ(h->m_speedFactor, 256);
     EXPECT_FALSE(h->IsMovementFlagOn(CActorHero::MOVE_FORCED_WALK));
 }
+
+}  // namespace hero_tar_pit_test

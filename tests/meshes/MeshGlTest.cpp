@@ -9,6 +9,8 @@
 #include "Lib3D/Mesh.h"
 #include "Lib3D/MeshHost.h"
 
+namespace mesh_gl_test {
+
 class MeshGl : public qvtest::RendererFixture {
 protected:
     void SetUp() override
@@ -294,3 +296,5 @@ TEST_F(MeshGl, AlphaGroupsAreDrawnFarthestFirst)
     EXPECT_NEAR(centre.g, 46, 6);
     EXPECT_NEAR(centre.b, 95, 6);
 }
+
+}  // namespace mesh_gl_test

@@ -21,6 +21,8 @@
 #include "common/LZMAFile.h"
 #include "platform/Platform.h"
 
+namespace skeletal_gl_test {
+
 using namespace datakit;
 
 // The level's shared vertex list that animated meshes draw from.
@@ -190,3 +192,5 @@ TEST_F(SkeletalGl, RestPoseThenHalfTurn)
     EXPECT_EQ(right.r, 248);
     EXPECT_EQ(right.g, 0);
 }
+
+}  // namespace skeletal_gl_test

@@ -15,6 +15,8 @@
 #include "LevelWorld.h"
 #include "osp/Base.h"
 
+namespace npc_beat_test {
+
 using namespace datakit;
 using qvtest::LevelWorld;
 using qvtest::LevelWorldData;
@@ -149,3 +151,5 @@ TEST(NpcBeat, ARingGuardWhoGivesUpWalksTenMetresHomeOntoHisSpot)
     ASSERT_NE(guard->m_CurrentBehaviour, nullptr);
     EXPECT_EQ(guard->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_DEFAULT);
 }
+
+}  // namespace npc_beat_test

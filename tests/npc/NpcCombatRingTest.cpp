@@ -14,6 +14,8 @@
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_combat_ring_test {
+
 using qvtest::NpcWorld;
 typedef HumanState H;
 typedef ZabrinState Z;
@@ -547,3 +549,5 @@ TEST(CombatRing, ArcherLeavesBeyond300AndTheMovedGuardWaitsAFrame)
     EXPECT_TRUE(near->IsInCombat());
     EXPECT_EQ(s.rec(near).m_bCloseCombatEngaged, 1);
 }
+
+}  // namespace npc_combat_ring_test

@@ -14,6 +14,8 @@
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_combat_test {
+
 using qvtest::NpcWorld;
 using qvtest::SeedNextDraw;
 typedef HumanState H;
@@ -758,3 +760,5 @@ TEST(NpcCombat, ArcherReachedByTheHeroDrawsItsSword)
         }
     }
 }
+
+}  // namespace npc_combat_test

@@ -15,6 +15,8 @@
 #include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_damage_test {
+
 using namespace qvtest;
 typedef HumanState H;
 
@@ -340,3 +342,5 @@ TEST_F(NpcDamage, HeroCrowdQuestionsAreAnsweredByTheNpc)
 }
 
 } // namespace
+
+}  // namespace npc_damage_test

@@ -14,6 +14,8 @@
 #include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_death_test {
+
 using namespace qvtest;
 typedef HumanState H;
 
@@ -365,3 +367,5 @@ TEST_F(NpcDeath, NpcAtZeroHealthDiesFromEveryStateThroughTheLevelFrames)
 }
 
 } // namespace
+
+}  // namespace npc_death_test

@@ -10,6 +10,8 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+namespace npc_flee_test {
+
 using qvtest::NpcWorld;
 typedef HumanState H;
 
@@ -168,3 +170,5 @@ TEST(NpcFlee, CalmCivilianReturnsToDefaultAndStillGetsThisFramesDash)
     EXPECT_EQ(CFleeBehaviour::m_FreeRoot, b);
     EXPECT_EQ(CFleeBehaviour::m_Root, nullptr);
 }
+
+}  // namespace npc_flee_test

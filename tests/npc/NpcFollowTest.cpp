@@ -13,6 +13,8 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+namespace npc_follow_test {
+
 typedef HumanState H;
 
 namespace {
@@ -243,3 +245,5 @@ TEST(NpcFollow, RunsUpAWallOnlyToATargetAbove)
     w.b->HandleWallHang(0);
     EXPECT_EQ(w.n->m_state, H::HANG_PULL_UP);
 }
+
+}  // namespace npc_follow_test

@@ -9,6 +9,8 @@
 #include "Level/Level.h"
 #include "NpcWorld.h"
 
+namespace npc_grenadier_test {
+
 typedef HumanState H;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(NpcGrenadier, NextThrowComes51FramesAfterTheLast)
     } while (!bomb->IsActive() && frames < 200);
     EXPECT_EQ(frames, 51);
 }
+
+}  // namespace npc_grenadier_test

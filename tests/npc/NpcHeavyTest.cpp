@@ -21,6 +21,8 @@
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_heavy_test {
+
 using qvtest::SeedNextDraw;
 typedef HumanState H;
 
@@ -511,3 +513,5 @@ TEST(NpcHeavyBoss, SpecialButtonsAnswerForTheRightEnemyInItsOpening)
         EXPECT_EQ(w.hero->OponentIsBOSS_CHARGER(), c.charger) << c.wpType << " in " << c.state << " at " << c.dist;
     }
 }
+
+}  // namespace npc_heavy_test

@@ -10,6 +10,8 @@
 #include "NpcWorld.h"
 #include "RigidWorld/RigidWorld.h"
 
+namespace npc_movement_test {
+
 using qvtest::NpcWorld;
 using qvtest::TempBox;
 typedef HumanState H;
@@ -324,3 +326,5 @@ TEST_F(NpcMovement, HookPullTurnsAnArcherIntoASwordGuard)
 }
 
 } // namespace
+
+}  // namespace npc_movement_test

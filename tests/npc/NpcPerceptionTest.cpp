@@ -13,6 +13,8 @@
 #include "LevelWorld.h"
 #include "NpcWorld.h"
 
+namespace npc_perception_test {
+
 using qvtest::NpcWorld;
 typedef ZabrinState Z;
 typedef E_Stance S;
@@ -617,3 +619,5 @@ TEST(NpcPerception, LevelFrameTakesAGuardThatSeesTheHeroIntoTheRing)
     EXPECT_FALSE(away->IsInCombat());
     level->ClearMission(FALSE, false);
 }
+
+}  // namespace npc_perception_test

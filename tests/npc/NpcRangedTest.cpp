@@ -15,6 +15,8 @@
 #include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_ranged_test {
+
 using namespace qvtest;
 typedef HumanState H;
 
@@ -353,3 +355,5 @@ TEST_F(NpcRanged, SniperWaitsForItsTargetThenThrows)
 }
 
 } // namespace
+
+}  // namespace npc_ranged_test

@@ -16,6 +16,8 @@
 #include "NpcWorld.h"
 #include "Storage/StoragePack.h"
 
+namespace npc_record_test {
+
 using namespace datakit;
 using qvtest::NpcWorld;
 typedef HumanState H;
@@ -375,3 +377,5 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
         EXPECT_EQ(Load(f.b, rec), CActorHuman::ERR_RECORD);
     }
 }
+
+}  // namespace npc_record_test

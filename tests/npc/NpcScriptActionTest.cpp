@@ -14,6 +14,8 @@
 #include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
 
+namespace npc_script_action_test {
+
 using namespace datakit;
 using qvtest::NpcWorld;
 typedef HumanState H;
@@ -499,3 +501,5 @@ TEST(NpcScriptAction, ASpawnWhoseSetUpFailsLeavesTheNpcInactive)
     EXPECT_FALSE(npc->IsActive());
     level->ClearBehaviours();
 }
+
+}  // namespace npc_script_action_test

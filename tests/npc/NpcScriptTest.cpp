@@ -13,6 +13,8 @@
 #include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
 
+namespace npc_script_test {
+
 using namespace datakit;
 using qvtest::NpcWorld;
 typedef HumanState H;
@@ -474,3 +476,5 @@ TEST(NpcScript, ScriptsStartedFromScriptsNestOnlySoDeep)
     n->ExecuteScript(npcScript);
     EXPECT_EQ(n->position.x, CActorHuman::MAX_SCRIPT_NESTING);
 }
+
+}  // namespace npc_script_test

@@ -18,6 +18,8 @@
 #include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
+namespace npc_state_test {
+
 using qvtest::NpcWorld;
 using qvtest::TempBox;
 typedef HumanState H;
@@ -629,3 +631,5 @@ TEST_F(NpcStates, IdleGuardMumblesOnDrawsUpTo9AndASleeperShowsItsIcon)
 }
 
 } // namespace
+
+}  // namespace npc_state_test

@@ -43,6 +43,8 @@
 #include "common/StringManager.h"
 #include "platform/Platform.h"
 
+namespace file_kinds_test {
+
 using namespace robust;
 
 namespace {
@@ -869,3 +871,5 @@ TEST_P(FileKinds, DamagedFilesAreRefusedOrReadSafely)
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, FileKinds, ::testing::ValuesIn(kKinds), KindName<Env>);
+
+}  // namespace file_kinds_test

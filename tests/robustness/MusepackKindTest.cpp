@@ -9,6 +9,8 @@
 #include "RobustKind.h"
 #include "Sound/Musepack/CMpcStream.h"
 
+namespace musepack_kind_test {
+
 using namespace robust;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_P(MusepackKind, DamagedStreamsAreRefusedOrDecodedSafely)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, MusepackKind, ::testing::ValuesIn(kKinds), KindName<Env>);
+
+}  // namespace musepack_kind_test

@@ -19,6 +19,8 @@
 #include "RooftopsPlayer.h"
 #include "SampleMissionKit.h"
 
+namespace sample_camera_test {
+
 namespace {
 
 enum {
@@ -223,3 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
              mkdata::Ending}));
 
 } // namespace
+
+}  // namespace sample_camera_test

@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+namespace sample_checkpoint_test {
+
 using qvtest::SampleWorld;
 using qvtest::ToFixed;
 
@@ -139,3 +141,5 @@ INSTANTIATE_TEST_SUITE_P(CourseYardAndRooftops, SampleCheckpoint,
                          ::testing::Values("The training yard", "The guards' yard", "Over the rooftops"));
 
 } // namespace
+
+}  // namespace sample_checkpoint_test

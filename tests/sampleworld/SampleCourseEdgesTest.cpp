@@ -20,6 +20,8 @@
 #include "MissionRun.h"
 #include "SampleWorld.h"
 
+namespace sample_course_edges_test {
+
 using qvtest::KeyToward;
 using qvtest::MissionRun;
 using qvtest::ToCm;
@@ -260,3 +262,5 @@ TEST_F(SampleGateHome, TheHeroRunningOutThroughTheParapetsBreachFallsToHisDeath)
 INSTANTIATE_TEST_SUITE_P(EveryMission, SampleCourse, ::testing::Range(0, (int)mkdata::SAMPLE_MISSIONS));
 
 } // namespace
+
+}  // namespace sample_course_edges_test

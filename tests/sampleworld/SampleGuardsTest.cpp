@@ -42,6 +42,8 @@
 #include "SampleWorld.h"
 #include "osp/Base.h"
 
+namespace sample_guards_test {
+
 using qvtest::SampleWorld;
 using H = CActorHuman;
 
@@ -782,3 +784,5 @@ TEST_F(SampleGuards, TheGrenadierRunAtIsCaughtBeforeTheExit)
 }
 
 } // namespace
+
+}  // namespace sample_guards_test

@@ -18,6 +18,8 @@
 #include "SampleMissionKit.h"
 #include "SampleWorld.h"
 
+namespace sample_jumps_test {
+
 using qvtest::SampleWorld;
 using qvtest::ToCm;
 using qvtest::ToFixed;
@@ -331,3 +333,5 @@ TEST(SampleFalls, TheTrainingYardsPitAndDropFootAreClosedOrDeadly)
 }
 
 } // namespace
+
+}  // namespace sample_jumps_test

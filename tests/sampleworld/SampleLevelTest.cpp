@@ -34,6 +34,8 @@
 #include "Sprite.h"
 #include "osp/Base.h"
 
+namespace sample_level_test {
+
 using qvtest::SampleWorld;
 using qvtest::ToFixed;
 using qvtest::ToCm;
@@ -544,3 +546,5 @@ TEST(SampleData, MakingItTwiceGivesTheSameBytes)
 }
 
 } // namespace
+
+}  // namespace sample_level_test

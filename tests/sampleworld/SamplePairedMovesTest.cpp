@@ -21,6 +21,8 @@
 #include "SampleWorld.h"
 #include "osp/Base.h"
 
+namespace sample_paired_moves_test {
+
 using qvtest::SampleWorld;
 using H = HumanState;
 using Z = ZabrinState;
@@ -196,3 +198,5 @@ TEST_F(SamplePairedMoves, TheFailedMissionsCameraCirclesAboveTheHerosBody)
 }
 
 } // namespace
+
+}  // namespace sample_paired_moves_test

@@ -7,6 +7,8 @@
 #include "Level/Level.h"
 #include "SampleWorld.h"
 
+namespace sample_pit_test {
+
 using qvtest::SampleWorld;
 using qvtest::ToFixed;
 using qvtest::ToCm;
@@ -78,3 +80,5 @@ TEST(SamplePit, AHeroSteppingIntoTheGapDiesOfTheFallOnThePitFloor)
 }
 
 } // namespace
+
+}  // namespace sample_pit_test

@@ -38,6 +38,8 @@
 #include "common/StringManager.h"
 #include "menu/CombatTutorial.h"
 
+namespace sample_rooftops_test {
+
 using qvtest::SampleWorld;
 using qvtest::ToFixed;
 using qvtest::ToCm;
@@ -634,3 +636,5 @@ TEST(SampleTutorialMovies, EveryCombatMovieHasItsFileTitleAndDescription)
 }
 
 } // namespace
+
+}  // namespace sample_rooftops_test

@@ -19,6 +19,8 @@
 #include "Level/Level.h"
 #include "RooftopsPlayer.h"
 
+namespace sample_square_test {
+
 using qvtest::ToCm;
 typedef ZabrinState Z;
 
@@ -163,3 +165,5 @@ TEST_F(SampleSquare, TheTorchTakenFromItsBoxBurnsInTheHerosHand)
 }
 
 } // namespace
+
+}  // namespace sample_square_test

@@ -21,6 +21,8 @@
 #include "SampleLevel.h"
 #include "SampleWorld.h"
 
+namespace sample_sword_buttons_test {
+
 using qvtest::SampleWorld;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(SampleSwordButtons, TheKickButtonKicksAndTheSwordButtonCutsWithTheSwordDraw
 }
 
 } // namespace
+
+}  // namespace sample_sword_buttons_test

@@ -16,6 +16,8 @@
 #include "SampleWorld.h"
 #include "osp/Base.h"
 
+namespace sample_wall_run_test {
+
 using qvtest::MissionRun;
 using qvtest::ToFixed;
 using qvtest::ToCm;
@@ -113,3 +115,5 @@ TEST_F(SampleWallRun, AHeroRunningOrJumpingAtTheWallRunsUpIt)
 }
 
 } // namespace
+
+}  // namespace sample_wall_run_test

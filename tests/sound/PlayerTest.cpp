@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace player_test {
+
 using namespace Osp::Base;
 using namespace Osp::Media;
 using soundtest::ResFolder;
@@ -219,3 +221,5 @@ TEST_F(PlatformPlayer, PcmOutputPlaysBlocksInOrderAndReportsEachEnd)
 }
 
 } // namespace
+
+}  // namespace player_test

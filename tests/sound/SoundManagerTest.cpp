@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+namespace sound_manager_test {
+
 using namespace Osp::Media;
 using soundtest::ResFolder;
 using soundtest::RunFrames;
@@ -489,3 +491,5 @@ TEST(SoundWrap, OperationsKeepOnlyTheirBookkeeping)
 }
 
 } // namespace
+
+}  // namespace sound_manager_test

@@ -1,6 +1,8 @@
 // Action buttons and the per-frame folding of presses and releases into key masks.
 #include "TouchWorld.h"
 
+namespace key_mask_test {
+
 namespace {
 const int D = TOUCH_EVENT_DOWN, M = TOUCH_EVENT_MOVE, U = TOUCH_EVENT_UP;
 const int B = Key_DS_B, X = Key_DS_X, A = Key_DS_A;
@@ -362,3 +364,5 @@ TEST_F(KeyMasks, BossFightIsAnyOfTheFirstThreeBosses)
 }
 
 } // namespace
+
+}  // namespace key_mask_test

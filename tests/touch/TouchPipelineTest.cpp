@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace touch_pipeline_test {
+
 namespace {
 const int D = TOUCH_EVENT_DOWN, M = TOUCH_EVENT_MOVE, U = TOUCH_EVENT_UP;
 
@@ -322,3 +324,5 @@ TEST_F(TouchPipeline, EmptyPadOperationsChangeNothing)
 }
 
 } // namespace
+
+}  // namespace touch_pipeline_test

@@ -18,6 +18,8 @@
 #include "crosspromo/Memory.h"
 #include "crosspromo/cKiv.h"
 
+namespace kiv_catalog_kinds_test {
+
 using namespace robust;
 
 namespace {
@@ -245,3 +247,5 @@ TEST_P(KivPackageKinds, DamagedFilesAreRefusedOrReadSafely)
 
 INSTANTIATE_TEST_SUITE_P(KivLoaders, KivCatalogKinds, ::testing::ValuesIn(kKinds), KindName<Env>);
 INSTANTIATE_TEST_SUITE_P(KivLoaders, KivPackageKinds, ::testing::ValuesIn(kGlKinds), KindName<Env>);
+
+}  // namespace kiv_catalog_kinds_test

@@ -11,6 +11,8 @@
 #include "crosspromo/KivImage.h"
 #include "osp/Io.h"
 
+namespace kiv_image_kinds_test {
+
 using namespace robust;
 
 namespace {
@@ -72,3 +74,5 @@ TEST_P(KivGlKinds, DamagedFilesAreRefusedOrReadSafely)
 }
 
 INSTANTIATE_TEST_SUITE_P(KivLoaders, KivGlKinds, ::testing::ValuesIn(kKinds), KindName<Env>);
+
+}  // namespace kiv_image_kinds_test

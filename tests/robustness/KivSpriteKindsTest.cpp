@@ -13,6 +13,8 @@
 #include "crosspromo/Graphics2D.h"
 #include "crosspromo/Memory.h"
 
+namespace kiv_sprite_kinds_test {
+
 using namespace robust;
 
 namespace {
@@ -164,3 +166,5 @@ TEST_P(KivSpriteKinds, DamagedFilesAreRefusedOrReadSafely)
 }
 
 INSTANTIATE_TEST_SUITE_P(KivSpriteLoaders, KivSpriteKinds, ::testing::ValuesIn(kKinds), KindName<Env>);
+
+}  // namespace kiv_sprite_kinds_test

@@ -45,7 +45,13 @@ struct Ring {
         return n;
     }
     CCombatBehaviour* ring() { return static_cast<CCombatBehaviour*>(CCombatBehaviour::m_Root); }
-    CCombatBehaviour::Combatant& rec(CActorHuman* n) { return ring()->m_Combatants[ring()->GetActorIdx(n)]; }
+    // The ring's record of n, which must be in the ring.
+    CCombatBehaviour::Combatant& rec(CActorHuman* n)
+    {
+        const int idx = ring()->GetActorIdx(n);
+        EXPECT_GE(idx, 0) << "not in the ring";
+        return ring()->m_Combatants[idx < 0 ? 0 : idx];
+    }
 };
 } // namespace
 
@@ -229,7 +235,8 @@ TEST(CombatRing, TheCalmingScriptSendsTheRingHome)
     r.w.level()->RunScript(0, -1, 0);
     EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 0);
     r.ring()->Update();
-    EXPECT_EQ(r.rec(n).m_bCloseCombatEngaged, 0) << "it gives up although it sees the hero";
+    ASSERT_NE(r.ring(), nullptr);
+    EXPECT_LT(r.ring()->GetActorIdx(n), 0) << "it leaves the ring although it sees the hero";
     EXPECT_EQ(n->m_state, H::COMBAT_SHEATH) << "it puts its sword away to walk home";
 }
 

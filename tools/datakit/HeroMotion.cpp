@@ -393,17 +393,20 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.Stride(p, 22, 35, 0, 0);
         break;
     case BLOW: {
-        // Wound up over the shoulder, then cut down across the body; odd ids
-        // cut from the other side. The cut lunges: the body tips forward over
-        // the leading foot with the blade held out ahead, so that the tip
-        // reaches the chest of an opponent at the pair's distance (1.9 m).
+        // Wound up beside the right ear, the blade pointing back past the
+        // shoulder, then cut down across the body; odd ids cut toward the
+        // other side. The raised arm turns out as it rises, so that the hand
+        // and the blade pass beside the head, never through it. The cut
+        // lunges: the body tips forward over the leading foot with the blade
+        // held out ahead, so that the tip reaches the chest of an opponent at
+        // the pair's distance (1.9 m).
         b.SwordStance(0);
         const double up = Smooth(p / 0.35) - Smooth((p - 0.35) / 0.4);
         const double cut = Smooth((p - 0.35) / 0.3) - Smooth((p - 0.7) / 0.3);
-        b.ArmForward(Body::RIGHT, 120 * up + 40 * cut);
-        b.ArmOut(Body::RIGHT, 20 * flip * up - 30 * flip * cut);
+        b.ArmForward(Body::RIGHT, 90 * up + 40 * cut);
+        b.ArmOut(Body::RIGHT, -60 * up - 30 * flip * cut);
         b.Elbow(Body::RIGHT, 50 * up - 30 * cut);
-        b.Twist(25 * flip * up - 40 * flip * cut);
+        b.Twist(-20 * up - 40 * flip * cut);
         b.FallBack(-28 * cut);
         b.Lean(-6 * up + 14 * cut);
         b.LegForward(Body::LEFT, 25 * cut);

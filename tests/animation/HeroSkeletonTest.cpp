@@ -4,6 +4,7 @@
 // translation at different scales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -269,4 +270,60 @@ TEST_F(HeroClipReach, SwordClipsKeepTheHandsAndTheBladeOutOfTheHead)
             }
         }
     }
+}
+
+// A guard killed from behind, struck (or held with the blade at his back) and
+// then falling on his face: his head only goes down from the blow to the
+// ground, never straightening up between the two clips.
+TEST_F(HeroClipReach, AGuardKilledFromBehindFallsWithoutStraighteningUp)
+{
+    const double SLACK_CM = 2;
+    struct Case { int first, then; const char* what; };
+    const Case cases[] = {
+        {ZabrinAnim::KILL_BACK_NPC, ZabrinAnim::KILLBACKNPC_TO_DEAD01, "struck by a stealth kill"},
+        {ZabrinAnim::KILLBACK_NPC_IDLE, ZabrinAnim::KILLBACKNPC_TO_DEAD01, "held for the silent kill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double lowest = 1e9;
+        for (int anim : {c.first, c.then}) {
+            const int frames = obj->GetFrmCount(anim) - 1;
+            player->SetAnim(anim, CAniMgr::MODE_FORWARD, 0);
+            for (int f = 0; f <= frames; ++f) {
+                player->SetFrame(f << CAniMgr::FRAME_SHIFT);
+                player->BuildFrame();
+                const double head = BoxMiddle(HEAD_BOX).z / (double)MODEL_UNITS_PER_CM;
+                EXPECT_LE(head, lowest + SLACK_CM) << "clip " << anim << " frame " << f;
+                lowest = std::min(lowest, head);
+            }
+        }
+        EXPECT_LT(lowest, 60) << "he ends on the ground";
+    }
+}
+
+// A push stopped by a guard who does not give way: the hands press ahead while
+// the head stays over the feet, neither leaning into the guard (and his blade)
+// nor thrown back, since the push is stopped again each time it ends while the
+// stick holds the hero against him.
+TEST_F(HeroClipReach, AStoppedPushPressesTheHandsAheadWithTheHeadKeptBack)
+{
+    const double HEAD_SWAY_CM = 5, PRESS_CM = 20;
+    const int frames = obj->GetFrmCount(ZabrinAnim::AL_PUSH_STOPPED) - 1;
+    player->SetAnim(ZabrinAnim::AL_PUSH_STOPPED, CAniMgr::MODE_FORWARD, 0);
+    double restHead = 0, restHands = 0, furthest = 0;
+    for (int f = 0; f <= frames; ++f) {
+        player->SetFrame(f << CAniMgr::FRAME_SHIFT);
+        player->BuildFrame();
+        // Ahead is -y.
+        const double head = -BoxMiddle(HEAD_BOX).y / (double)MODEL_UNITS_PER_CM;
+        const double hands =
+            -(BoxMiddle(LEFT_HAND_BOX).y + BoxMiddle(RIGHT_HAND_BOX).y) / (2.0 * MODEL_UNITS_PER_CM);
+        if (f == 0) {
+            restHead = head;
+            restHands = hands;
+        }
+        EXPECT_NEAR(head, restHead, HEAD_SWAY_CM) << "frame " << f;
+        furthest = std::max(furthest, hands - restHands);
+    }
+    EXPECT_GT(furthest, PRESS_CM) << "the hands press ahead";
 }

@@ -491,10 +491,10 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.Arched(m == ARCH ? Smooth(p / 0.5) : 1);
         break;
     case FALL_FORWARD: {
-        // From the arch, pitches forward about the soles, the arms thrown out
-        // ahead, and stays down.
+        // Pitches forward about the soles from the arch, which unbends as he
+        // goes down, the arms thrown out ahead, and stays down.
         const double down = Smooth(p / 0.75);
-        b.Arched(1 - Smooth(p / 0.4));
+        b.Arched(1 - down);
         b.FallForward(84 * down);
         for (Body::Side s : {Body::LEFT, Body::RIGHT}) {
             b.ArmForward(s, 70 * down);

@@ -436,10 +436,14 @@ TEST(HeroStates, ACrouchOrARollThatLosesItsFloorFalls)
     }
 }
 
-// A vault or climb ends moved by its travel along the octant step of the
-// facing, on each axis of a diagonal facing too.
-TEST(HeroStates, AVaultEndsAlongTheOctantStepOfTheFacing)
+// A vault or climb ends moved by its clip's travel along the facing: on a
+// diagonal facing each axis takes 1/sqrt(2) of it, so that the hero ends where
+// the clip has carried the drawn hero (the octant step itself would throw him
+// 0.53 m further at the end of a low vault).
+TEST(HeroStates, AVaultEndsItsTravelAlongTheFacing)
 {
+    const long long travel = 83886; // 1.28 m
+    const long long diagonal = travel * 46341 >> 16;
     struct Case { int dir, dx, dy; };
     const Case cases[] = {{1024, 1, 0}, {512, 1, -1}, {1536, 1, 1}, {3584, -1, -1}};
     for (const Case& c : cases) {
@@ -454,7 +458,8 @@ TEST(HeroStates, AVaultEndsAlongTheOctantStepOfTheFacing)
         for (int f = 0; f < 60 && h->m_state == Z::WALL_JUMP; ++f)
             w.Frames(1, [](CActorHero& hero) { hero.Update(); });
         EXPECT_EQ(h->m_state, Z::IDLE);
-        EXPECT_EQ(h->m_vPos.x - start.x, c.dx * 83886) << "1.28 m";
-        EXPECT_EQ(h->m_vPos.y - start.y, c.dy * 83886);
+        const long long along = c.dx != 0 && c.dy != 0 ? diagonal : travel;
+        EXPECT_EQ(h->m_vPos.x - start.x, c.dx * along);
+        EXPECT_EQ(h->m_vPos.y - start.y, c.dy * along);
     }
 }

@@ -18,6 +18,7 @@ enum {
     VAULT_SHORT = 83886,      // 1.28 m
     VAULT_LONG = 125829,      // 1.92 m
     CLIMB_STEP = 41943,       // 0.64 m
+    DIAGONAL_STEP = 46341,    // 1 / sqrt(2): each axis of a diagonal step of length 1
     WALL_SLIDE_SNAP = 18350,  // 0.28 m from the face
     NUDGE = 5242,             // 0.08 m per frame
     FALL_EDGE_REACH = 20971,  // 0.32 m
@@ -49,9 +50,11 @@ bool CActorHero::UpdateWallJump(int& result)
     case ZabrinAnim::AL_JUMP3T_OVER1: forward = VAULT_LONG; break;
     default: break;
     }
-    // Along the octant step of the facing: a run meets a wall square to one of
-    // its faces, so the vault ends on an axis.
+    // The clip has carried the drawn hero its travel along his facing; the move
+    // takes him that far on every facing, a diagonal step shortened to match.
     const int k = ((m_dir + 256) >> 9) & 7;
+    if (angle8_dx[k] != 0 && angle8_dy[k] != 0)
+        forward = FXMul(forward, DIAGONAL_STEP);
     m_vPos.x += angle8_dx[k] * forward;
     m_vPos.y += angle8_dy[k] * forward;
     m_vPos.z += up;

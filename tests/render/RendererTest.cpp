@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,157 @@ TEST(SoftwarePipeline, FaceRecords)
     EXPECT_EQ(f.ScrVectorA(), &verts[3].ScreenPos);
     EXPECT_EQ(f.ScrVectorB(), &verts[1].ScreenPos);
     EXPECT_EQ(f.ScrVectorC(), &verts[2].ScreenPos);
+}
+
+// Each side plane of the frustum cuts a face one of whose corners lies past it
+// into the two triangles of the part inside, and marks a face wholly past it.
+TEST(SoftwarePipeline, SidePlanesCutFacesThatReachPastThem)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { const char* plane; u32 bit; int x, y; };
+    const int far = 16 * 3200; // well past any side at this depth
+    const Case cases[] = {{"left", 2, -far, 0}, {"right", 1, far, 0}, {"bottom", 8, 0, -far}, {"top", 4, 0, far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        TVertex v[3];
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[2]);
+        auto place = [&](int i, bool past) {
+            const int x = 16 * 10 * (i - 1), y = 16 * (i == 1 ? 10 : -10);
+            v[i].WorldTPos.Init(past ? c.x + x : x, past ? c.y + y : y, -16 * 200);
+            v[i].ClearVMask();
+            if (past)
+                v[i].AddVMask(c.bit);
+        };
+        place(0, true); place(1, false); place(2, false);
+        lib->RenderFace(&face);
+        EXPECT_EQ(lib->m_subFaceListSize, 2);
+        EXPECT_FALSE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+        EXPECT_FALSE(lib->m_subFaceList[1]->TestFlag(TFace::FLAG_CLIPPED));
+        place(0, true); place(1, true); place(2, true);
+        lib->RenderFace(&face);
+        EXPECT_EQ(lib->m_subFaceListSize, 1);
+        EXPECT_TRUE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+    }
+    delete lib;
+}
+
+// A point sprite's centre moves by its alignment (half or whole width to the
+// left, half or whole height up) and is projected with its far corner; the
+// bound texture's scale widens it, and its rasteriser 0 clears the face's flags.
+TEST(SoftwarePipeline, PointSpritesAreAlignedScaledAndProjected)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { int align; int scale; int raster; int dx, dy; bool flagsCleared; };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, false},      {1, 0, 0, -20, 0, false},   {2, 0, 0, -40, 0, false},
+        {16, 0, 0, 0, 10, false},    {32, 0, 0, 0, 20, false},
+        {2, 512, 0, -80, 0, true},   {2, 512, 1, -80, 0, false}, {2, 512, 2, -80, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align * 100 + c.scale + c.raster);
+        TTextureParam param = {1, 1, (u8)c.raster, (u16)c.scale, (u16)c.scale};
+        lib->m_bindTextureParam = c.scale ? &param : nullptr;
+        TVertex v[3];
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[2]);
+        face.setRenderId(1);
+        face.setRasterizeId(5);
+        face.m_flag = TFace::FLAG_CULL_BACK;
+        face.uC = 40;
+        face.vC = 20;
+        face.lC = (u8)c.align;
+        v[0].WorldTPos.Init(16, 32, -16 * 300);
+        lib->RenderPSprite(&face);
+        EXPECT_EQ(v[0].WorldTPos.x, 16 + c.dx);
+        EXPECT_EQ(v[0].WorldTPos.y, 32 + c.dy);
+        const int w = c.scale ? 80 : 40, h = c.scale ? 40 : 20;
+        Vector3d centre, corner;
+        lib->DefProjection(&v[0].WorldTPos, &centre);
+        Vector3d far(v[0].WorldTPos.x + w, v[0].WorldTPos.y - h, v[0].WorldTPos.z);
+        lib->DefProjection(&far, &corner);
+        EXPECT_EQ(v[0].ScreenPos.x, centre.x);
+        EXPECT_EQ(v[0].ScreenPos.y, centre.y);
+        EXPECT_EQ(v[1].ScreenPos.x, corner.x);
+        EXPECT_EQ(v[1].ScreenPos.y, corner.y);
+        EXPECT_GT(v[1].ScreenPos.x, v[0].ScreenPos.x);
+        EXPECT_EQ(face.m_flag, c.flagsCleared ? 0u : (u32)TFace::FLAG_CULL_BACK);
+    }
+    lib->m_bindTextureParam = nullptr;
+    delete lib;
+}
+
+// The scan-line fillers and the point-sprite drawers produce nothing: each one,
+// called once, leaves its edges, its vertices and the renderer as they were.
+TEST(SoftwarePipeline, FillersAndSpriteDrawersChangeNothing)
+{
+    CLib3D* lib = MakeRenderer();
+    std::vector<u8> before(CLib3D::RECORD_SIZE), after(CLib3D::RECORD_SIZE);
+    lib->WriteRecord(before.data());
+    int filled = 0;
+    for (int i = 0; i < 17; ++i) {
+        CLib3D::ScanLineFn fn = lib->pfScanLineList[i];
+        if (!fn)
+            continue;
+        ++filled;
+        LineParam edge = {1, 2, 3, 4, {5}, {6}, 7}, delta = {8, 9, 10, 11, {12}, {13}, 14};
+        const LineParam edgeWas = edge, deltaWas = delta;
+        int otherX = 100, otherDx = -3;
+        (lib->*fn)(edge, delta, 10, 20, otherX, otherDx);
+        EXPECT_EQ(std::memcmp(&edge, &edgeWas, sizeof edge), 0) << i;
+        EXPECT_EQ(std::memcmp(&delta, &deltaWas, sizeof delta), 0) << i;
+        EXPECT_EQ(otherX, 100) << i;
+        EXPECT_EQ(otherDx, -3) << i;
+    }
+    EXPECT_EQ(filled, 13) << "eleven fillers, two of them in two slots";
+
+    const CLib3D::RasterizeFn drawers[] = {&CLib3D::DrawPSprite, &CLib3D::DrawPSpriteBlend,
+                                           &CLib3D::DrawPSpriteBlendAdd, &CLib3D::DrawPSpriteBlendSub};
+    for (CLib3D::RasterizeFn fn : drawers) {
+        TVertex v[2];
+        v[0].WorldTPos.Init(1, 2, 3);
+        v[1].ScreenPos.Init(4, 5, 6);
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[1]);
+        face.m_flag = TFace::FLAG_CULL_BACK;
+        face.uA = 7;
+        const TVertex vWas[2] = {v[0], v[1]};
+        (lib->*fn)(face.GetVxuvA(), face.GetVxuvB(), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(std::memcmp(&v[i].ScreenPos, &vWas[i].ScreenPos, sizeof(Vector3d)), 0);
+            EXPECT_EQ(std::memcmp(&v[i].WorldTPos, &vWas[i].WorldTPos, sizeof(Vector3d)), 0);
+        }
+        EXPECT_EQ(face.m_flag, (u32)TFace::FLAG_CULL_BACK);
+        EXPECT_EQ(face.uA, 7);
+        EXPECT_EQ(face.VxA, &v[0].InitialPos);
+    }
+    lib->WriteRecord(after.data());
+    EXPECT_EQ(before, after);
+    delete lib;
+}
+
+// An edge steps back n rows: all seven fields, or x, h and the colours, or x,
+// h and the texture coordinates.
+TEST(SoftwarePipeline, EdgesStepBackByRows)
+{
+    const LineParam start = {100, 200, 300, 400, {500}, {600}, 700};
+    const LineParam d = {1, 2, 3, 4, {5}, {6}, 7};
+    struct Case { void (LineParam::*step)(int, const LineParam&); LineParam out; };
+    const Case cases[] = {
+        {&LineParam::Substact, {97, 194, 291, 388, {485}, {582}, 679}},
+        {&LineParam::SubstactRGB, {97, 194, 300, 400, {485}, {582}, 679}},
+        {&LineParam::SubstactUV, {97, 194, 291, 388, {500}, {600}, 700}},
+    };
+    for (const Case& c : cases) {
+        LineParam e = start;
+        (e.*c.step)(3, d);
+        EXPECT_EQ(std::memcmp(&e, &c.out, sizeof e), 0)
+            << e.x << " " << e.h << " " << e.u << " " << e.v << " " << e.r << " " << e.g << " " << e.b;
+    }
+    LineParam e = start;
+    e.SubstactUV(-2, d); // rows above the screen's top: the edge moves forward
+    EXPECT_EQ(e.x, 102);
+    EXPECT_EQ(e.v, 408);
 }
 
 class RendererGl : public ::testing::Test {

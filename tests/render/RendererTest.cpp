@@ -444,6 +444,80 @@ TEST(SoftwarePipeline, FillersAndSpriteDrawersChangeNothing)
     delete lib;
 }
 
+// Triangle set-up, five variants on one triangle whose corner B lies 10 pixels
+// right of the long edge A-C: the per-pixel steps of the attributes each variant
+// carries (colours shifted left by 2, coordinates by 6), the perspective ones
+// taking the affine set-up when the depths barely differ; the edge steps; and the
+// edges stepped back to the screen's top.
+TEST(SoftwarePipeline, TriangleSetUpGivesEachVariantsGradients)
+{
+    CLib3D* lib = MakeRenderer();
+    lib->setCurrentScanline(6);
+    TVertex v[3];
+    TFace face;
+    face.SetVectorsABC(&v[0], &v[1], &v[2]);
+    auto place = [&](int topY, int zB) {
+        v[0].ScreenPos.Init(0, topY, 1000);
+        v[1].ScreenPos.Init(10, topY + 10, zB);
+        v[2].ScreenPos.Init(0, topY + 20, 1000);
+    };
+    face.uB = 64;
+    face.rA = face.rC = 0; // a face's colours start white
+    face.rB = 100;
+    face.uC = 0;
+    const int h = lib->InverseTable(1000) >> 2;
+    struct Case {
+        const char* variant;
+        void (CLib3D::*draw)(TVxuv*, TVxuv*, TVxuv*);
+        int zB;
+        int du, dr;
+    };
+    const Case cases[] = {
+        {"UV", &CLib3D::DrawTri_UV, 1000, (64 << 6) / 10, 0},
+        {"RGB", &CLib3D::DrawTri_RGB, 1000, 0, (100 << 2) / 10},
+        {"RGB_UV", &CLib3D::DrawTri_RGB_UV, 1000, (64 << 6) / 10, (100 << 2) / 10},
+        {"UVz, flat", &CLib3D::DrawTri_UVz, 1000, (64 << 6) / 10, 0},
+        {"RGB_UVz, flat", &CLib3D::DrawTri_RGB_UVz, 1000, (64 << 6) / 10, (100 << 2) / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        place(0, c.zB);
+        lib->m_du = lib->m_dr = lib->m_dv = 777;
+        (lib->*c.draw)(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+        EXPECT_EQ(lib->m_du, c.du);
+        EXPECT_EQ(lib->m_dr, c.dr);
+        EXPECT_EQ(lib->m_dv, 0);
+        EXPECT_EQ(lib->m_dh, 0) << "one depth";
+        EXPECT_EQ(lib->deltaAB.x, (10 << 16) / 10);
+        EXPECT_EQ(lib->deltaBC.x, -(10 << 16) / 10);
+        EXPECT_EQ(lib->deltaAC.x, 0);
+        EXPECT_EQ(lib->valAC.h, h << 12);
+    }
+    // Far apart in depth, the perspective set-up carries u / z.
+    place(0, 200);
+    const int hB = lib->InverseTable(200) >> 2;
+    ASSERT_GT(hB - h, 31);
+    lib->DrawTri_UVz(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+    EXPECT_EQ(lib->m_du, 64 * (hB >> 6) / 10);
+    EXPECT_EQ(lib->m_dh, ((hB - h) << 12) / 10);
+    // Rows above the screen's top: the long edge starts 10 rows further on.
+    face.uC = 64;
+    place(-10, 1000);
+    lib->DrawTri_UV(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+    EXPECT_EQ(lib->deltaAC.u, (64 << 6) / 20);
+    EXPECT_EQ(lib->valAC.u, 10 * lib->deltaAC.u);
+    // No height, or no width at the middle row: nothing is set up.
+    for (bool noHeight : {true, false}) {
+        v[0].ScreenPos.Init(0, 5, 1000);
+        v[1].ScreenPos.Init(noHeight ? 10 : 0, noHeight ? 5 : 10, 1000);
+        v[2].ScreenPos.Init(0, noHeight ? 5 : 20, 1000);
+        lib->m_du = 777;
+        lib->DrawTri_RGB_UV(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+        EXPECT_EQ(lib->m_du, 777) << noHeight;
+    }
+    delete lib;
+}
+
 // An edge steps back n rows: all seven fields, or x, h and the colours, or x,
 // h and the texture coordinates.
 TEST(SoftwarePipeline, EdgesStepBackByRows)

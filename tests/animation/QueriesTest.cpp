@@ -4,7 +4,9 @@
 // leave their outputs as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObjMA.h"
@@ -51,7 +53,8 @@ VtxObject TwoClips()
 }
 
 // A skeleton of three bones (bone 2 turns with bone 1 and is placed on bone 0)
-// whose root keys turn, and one triangle skinned on bone 2.
+// whose root keys turn, and one triangle skinned on bone 2 with an oriented
+// placeholder.
 SkelObject Jointed()
 {
     SkelObject o;
@@ -77,6 +80,11 @@ SkelObject Jointed()
     SkinLink l;
     l.bone = 2;
     skin.links = {{l}, {l}, {l}};
+    Placeholder grip;
+    grip.bone = 2;
+    const int16_t values[7] = {5, 6, 7, 1, 2, 3, 4000};
+    std::copy(values, values + 7, grip.v);
+    skin.oph = {grip};
     o.meshes = {skin};
     return o;
 }
@@ -221,6 +229,28 @@ TEST(AnimationQueries, RootRotationAtAWholeFrame)
         EXPECT_EQ(q.z, c.qz);
         EXPECT_EQ(q.w, c.qw);
     }
+}
+
+// The skeleton's oriented placeholder as stored, its position scaled by the
+// precision and no bone applied; one past the mesh's count leaves the outputs.
+TEST(AnimationQueries, TheSkeletonsOrientedPlaceholderAsStored)
+{
+    std::unique_ptr<CAniObj> smp(animtest::LoadEntry(WriteSkeletalObject(Jointed()), "os.bin"));
+    ASSERT_TRUE(smp);
+    std::unique_ptr<CAniMgr> p(CAniMgr::LoadAni(smp.get()));
+    ASSERT_TRUE(p);
+    p->SetAnim(0, CAniMgr::MODE_FORWARD, 0);
+    p->BuildFrame();
+    int v[7] = {0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(p->GetOrientedPlaceholder(v[0], v[1], v[2], v[3], v[4], v[5], v[6], 0, 0, 4), 0);
+    EXPECT_EQ(std::vector<int>(v, v + 7), (std::vector<int>{80, 96, 112, 1, 2, 3, 4000}));
+    int x = 0, y = 0, z = 0;
+    EXPECT_EQ(p->GetOrientedPlaceholder(x, y, z, 0, 0, 0), 0);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(z, 7);
+    int w[7] = {77, 77, 77, 77, 77, 77, 77};
+    p->GetOrientedPlaceholder(w[0], w[1], w[2], w[3], w[4], w[5], w[6], 0, 1, 4);
+    EXPECT_EQ(std::vector<int>(w, w + 7), std::vector<int>(7, 77));
 }
 
 // The vertex kind's track time runs from the animation's start to its end

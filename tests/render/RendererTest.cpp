@@ -220,6 +220,9 @@ TEST(Renderer, FogDistancesAndColour)
     lib->setFogColor(0xFF8040C0);
     EXPECT_EQ(lib->VAL_FOG_COLOR_U16, 0x6110u);
     EXPECT_FLOAT_EQ(lib->getFogColorR(), 128 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorG(), 64 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorB(), 192 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorA(), 255 / 256.0f);
     lib->SetCurrentAlpha(30);
     EXPECT_EQ(lib->m_currentModAlpha, 30u);
     lib->SetCurrentAlpha(200);

@@ -295,8 +295,9 @@ std::vector<std::string>* s_videoLog = nullptr;
 // The controls' pause and resume, used on a playing video: the pause holds it,
 // a second pause changes nothing, the resume does nothing while the pause button
 // is held and otherwise unmutes it and plays on; the player's buffering, error,
-// interruption and release callbacks leave it playing (an error is logged with
-// its reason). The video still plays to its end.
+// interruption and release callbacks and the form's listeners that have nothing
+// to do leave it playing at its volume (an error is logged with its reason). The
+// video still plays to its end.
 TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlaying)
 {
     std::vector<std::string> log;
@@ -314,6 +315,36 @@ TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlayin
             l->OnPlayerErrorOccurred(PLAYER_ERROR_DEVICE_FAILED);
             l->OnPlayerInterrupted();
             l->OnPlayerReleased();
+            // The form's listeners that have nothing to do, each called once.
+            const Osp::Ui::Control& form = *badaVideoPlayer->pPlayerForm;
+            const Osp::Graphics::Point at(400, 240);
+            const Osp::Ui::TouchEventInfo info(0);
+            PlayerTouchKeyListener* keys = badaVideoPlayer->pPlayerListener;
+            BVideoPlayer* v = badaVideoPlayer;
+            const int volume = p->GetVolume();
+            const std::function<void()> quiet[] = {
+                [&] { keys->OnKeyReleased(form, Osp::Ui::KEY_SIDE_UP); },
+                [&] { keys->OnKeyLongPressed(form, Osp::Ui::KEY_SIDE_DOWN); },
+                [&] { keys->OnTouchPressed(form, at, info); },
+                [&] { keys->OnTouchReleased(form, at, info); },
+                [&] { keys->OnTouchMoved(form, at, info); },
+                [&] { keys->OnTouchLongPressed(form, at, info); },
+                [&] { keys->OnTouchDoublePressed(form, at, info); },
+                [&] { keys->OnTouchFocusIn(form, at, info); },
+                [&] { keys->OnTouchFocusOut(form, at, info); },
+                [&] { v->OnTouchLongPressed(form, at, info); },
+                [&] { v->OnTouchMoved(form, at, info); },
+                [&] { v->OnTouchDoublePressed(form, at, info); },
+                [&] { v->OnTouchFocusIn(form, at, info); },
+                [&] { v->OnTouchFocusOut(form, at, info); },
+            };
+            for (const std::function<void()>& call : quiet) {
+                call();
+                EXPECT_EQ(p->GetState(), PLAYER_STATE_PLAYING);
+                EXPECT_EQ(p->GetVolume(), volume);
+                EXPECT_FALSE(v->isPauseMovie);
+                EXPECT_FALSE(v->bShowMenuMovie);
+            }
             states.push_back(p->GetState());
             badaVideoPlayer->PauseVideo();
             states.push_back(p->GetState());

@@ -155,8 +155,9 @@ TEST(AnimationQueries, QueriesAKindHasNoDataForLeaveTheirOutputs)
         EXPECT_EQ(s.alpha, 0);
         EXPECT_EQ(s.uv, 0) << "no track";
         EXPECT_EQ(s.vc, 0);
-        if (!c.tracks)
+        if (!c.tracks) {
             EXPECT_EQ(p->GetAnimTime(), 0);
+        }
     }
 }
 

@@ -17,6 +17,8 @@
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GameStates/GS_LoadLevel.h"
+#include "Game_Mem.h"
+#include "Lib3D/GX_Math.h"
 #include "GameStates/GS_Run.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "HeroModelWriter.h"
@@ -148,6 +150,49 @@ TEST_F(LoadLevelTest, EachRunningFrameCountsTheCollisionQueriesAfresh)
             EXPECT_GT(world->m_nRayZNegChecks, 0) << "the hero's ground ray of this frame";
         }
     }
+    game->ClearStateStack();
+}
+
+// Each load step reports the free memory, the loaders' loops (placed instances,
+// objects, textures, the animations' meshes) pass the yield point, and each
+// running frame of the mission asks whether a reset is wanted.
+TEST_F(LoadLevelTest, TheLoadReportsEachStepYieldsInItsLoopsAndTheMissionAsksForAReset)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+    GS_LoadLevel* load = new GS_LoadLevel(true, 0, false, true);
+    game->PushState(load);
+    const int reports = g_nDbgFreeMemCalls, queries = g_nFreeMemQueries, yields = g_nYieldCalls;
+    int steps = 0;
+    for (int i = 0; i < 500 && game->CurrentState() == load; ++i) {
+        const int before = g_nDbgFreeMemCalls;
+        const bool loading = load->m_nState == GS_LoadLevel::STATE_LOADING;
+        Frame(game);
+        if (loading) {
+            ++steps;
+            EXPECT_GE(g_nDbgFreeMemCalls - before, 1) << "step " << steps;
+        }
+    }
+    gxGameState* run = game->CurrentState();
+    ASSERT_TRUE(run && run->isKindOf(STATE_KIND_RUN));
+    EXPECT_GE(steps, 14);
+    EXPECT_GE(g_nDbgFreeMemCalls - reports, steps);
+    // One query per step, two more per object read from the library.
+    EXPECT_GE(g_nFreeMemQueries - queries, steps + 2);
+    EXPECT_GT(g_nYieldCalls - yields, 0);
+
+    const int checks = game->m_nSoftResetChecks;
+    const int updates = game->pLevel->m_nLevelFrameCnt;
+    for (int frame = 0; frame < 3; ++frame) {
+        run->Update();
+        run->Render();
+    }
+    EXPECT_GT(game->pLevel->m_nLevelFrameCnt - updates, 0);
+    EXPECT_EQ(game->m_nSoftResetChecks - checks, game->pLevel->m_nLevelFrameCnt - updates) << "once per mission update";
     game->ClearStateStack();
 }
 

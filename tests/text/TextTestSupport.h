@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameSprites.h"
 #include "common/StringManager.h"
+#include "StringPackWriter.h"
 #include "tests/sprites/SpriteTestSupport.h"
 
 namespace texttest {

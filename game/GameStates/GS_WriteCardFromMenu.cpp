@@ -31,9 +31,9 @@ void GS_WriteCardFromMenu::Update()
         ++m_nBrightness;
     ++m_nCounter;
     cGame* game = pGame;
-    // The profile goes with the checkpoint: a profile that cannot be written is a
-    // failed save too, told on the same screen.
-    const bool profileSaved = !game->m_pPlayerProfile || game->m_pPlayerProfile->SaveProfile();
+    // The profile was saved with the checkpoint's record just before: a profile
+    // that could not be written is a failed save too, told on the same screen.
+    const bool profileSaved = !game->m_pPlayerProfile || !game->m_pPlayerProfile->m_bLastSaveFailed;
     const bool saved = game->pStoreManager && game->pStoreManager->SaveToFile() >= 0 && profileSaved;
     Render();
     if (!saved) {

@@ -20,6 +20,7 @@
 #include "menu/GS_ConfirmResetProfile.h"
 #include "menu/GS_EndGame.h"
 #include "menu/GS_MainMenu.h"
+#include "menu/GS_OptionsMenu.h"
 #include "menu/GS_SelectLevelMenu.h"
 #include "menu/Item.h"
 
@@ -211,6 +212,12 @@ TEST_F(SaveCheck, AnUnreadableSaveOrProfileIsNamedKeptAndEverySaveFromTheMenusSh
                           u"The save could not be read.");
             }
 
+            // The options left (which saves the profile), then a new game.
+            game->ClearStateStack();
+            game->PushState(new GS_MainMenu());
+            auto* options = new GS_OptionsMenu();
+            game->PushState(options);
+            options->OnBack();
             game->ClearStateStack();
             auto* newGame = new GS_Confirm_NewGame();
             game->PushState(newGame);

@@ -209,6 +209,8 @@ TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndS
         }
         GS_LoadLevelError* error = dynamic_cast<GS_LoadLevelError*>(game->CurrentState());
         ASSERT_NE(error, nullptr);
+        error->Update();
+        EXPECT_EQ(game->CurrentState(), error) << "it waits for the tap";
         std::u16string text;
         for (const u16* ch = error->GetText(); *ch; ++ch)
             text += (char16_t)*ch;

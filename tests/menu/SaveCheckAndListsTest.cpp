@@ -10,6 +10,7 @@
 
 #include "CPlayerProfile.h"
 #include "GameStates/GS_CheckCard.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "Storage/StorageMgr.h"
@@ -64,22 +65,33 @@ TEST_F(SaveCheck, AMissingSaveIsWrittenThenTheMainMenuFollows)
     EXPECT_TRUE(SaveIsValid());
 }
 
-TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATap)
+// A damaged save is reported; a tap anywhere or the select key clears it and
+// writes a fresh save, then the main menu follows.
+TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATapOrTheSelectKey)
 {
-    std::vector<uint8_t> file = SaveFileHead(0);
-    for (int b : {(int)StorageMgr::VERSION, 0, 6, 0, 0, 0})
-        file.push_back((uint8_t)b);   // the checksum does not match
-    dirs.Put(KFile_Save, file);
-    game->PushState(new GS_CheckCard());
-    Frame();
-    auto* corrupt = Top<GS_BackupMemoryCorrupt>();
-    ASSERT_NE(corrupt, nullptr);
-    GameStateTestAccess::Tap(corrupt, 300, 10);
-    ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
-    Frame();
-    Frame();
-    EXPECT_NE(Top<GS_MainMenu>(), nullptr);
-    EXPECT_TRUE(SaveIsValid());
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "select key");
+        game->ClearStateStack();
+        std::vector<uint8_t> file = SaveFileHead(0);
+        for (int b : {(int)StorageMgr::VERSION, 0, 6, 0, 0, 0})
+            file.push_back((uint8_t)b);   // the checksum does not match
+        dirs.Put(KFile_Save, file);
+        game->PushState(new GS_CheckCard());
+        Frame();
+        auto* corrupt = Top<GS_BackupMemoryCorrupt>();
+        ASSERT_NE(corrupt, nullptr);
+        Frame();
+        ASSERT_EQ(Top<GS_BackupMemoryCorrupt>(), corrupt) << "it waits for the player";
+        if (tap)
+            GameStateTestAccess::Tap(corrupt, 300, 10);
+        else
+            Frame(Key_DS_A);
+        ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
+        Frame();
+        Frame();
+        EXPECT_NE(Top<GS_MainMenu>(), nullptr);
+        EXPECT_TRUE(SaveIsValid());
+    }
 }
 
 TEST_F(SaveCheck, AShortSaveShowsTheReadErrorInPlaceOfTheCheck)

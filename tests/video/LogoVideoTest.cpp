@@ -8,10 +8,14 @@
 #include "Video/BVideoPlayer.h"
 #include "osp/App.h"
 #include "src/Quorvans_Delmar.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,6 +195,43 @@ TEST_F(LogoVideo, AVideoThatCannotBeOpenedEndsAtOnce)
         EXPECT_TRUE(formGone);
         EXPECT_TRUE(white);
     }
+}
+
+// A logo whose first pictures are damaged (the first half of its media data
+// zeroed, its index intact) still plays to its end, and the log names the file
+// and what is wrong with it.
+TEST_F(LogoVideo, ADamagedVideoIsNamedInTheLog)
+{
+    std::vector<uint8_t> file;
+    {
+        std::ifstream in(res.File("morlavex.mp4"), std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const char mdat[] = {'m', 'd', 'a', 't'};
+    auto at = std::search(file.begin(), file.end(), mdat, mdat + 4);
+    ASSERT_NE(at, file.end());
+    const size_t start = (size_t)(at - file.begin()) + 4;
+    const size_t size = (size_t)file[start - 8] << 24 | file[start - 7] << 16 | file[start - 6] << 8 | file[start - 5];
+    std::fill(file.begin() + (long)start, file.begin() + (long)(start + size / 2), 0);
+    ASSERT_TRUE(datakit::WriteFile(res.File("morlavex.mp4"), file));
+    LogCapture log;
+    bool stopped = false;
+    RunFrames(
+        FRAME_MS, 60,
+        [&](int frame) {
+            if (frame == 0)
+                Start();
+            if (badaVideoPlayer) {
+                PollVideo();
+                stopped = badaVideoPlayer->IsStoped();
+                if (stopped)
+                    Finish();
+            }
+            return !stopped;
+        },
+        [](int) {});
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(log.LinesWith({"the video \"/Res/morlavex.mp4\" is damaged"}), 1) << log.All();
 }
 
 TEST_F(LogoVideo, PlaysMutedInSilentMode)

@@ -29,6 +29,8 @@ namespace {
 
 enum {
     MAP_TOP = 144,       // the map band's top on the 480x320 screen
+    ICON_TOP = 150,      // where the icons are held within it
+    ICON_BOTTOM_MARGIN = 138,
     FIRST_MAP_STEP = 11, // the load steps that choose, load and measure the map
     WHITE = 235,         // a channel this bright or more is white
     BLOCK_PX = 12,       // a square of display pixels this wide all white is a plain block
@@ -110,7 +112,7 @@ TEST_P(SampleMap, TheMapShowsNoPlainWhiteBlock)
 }
 
 // The map's icons, by frame: the NPCs' five kinds and the marker drawn over each.
-enum { ICON_SLOT = 77, FIRST_NPC_ICON = 1, LAST_NPC_ICON = 5, MARKER = 45, ICON_MATCH = 40 };
+enum { ICON_SLOT = 77, FIRST_NPC_ICON = 1, LAST_NPC_ICON = 5, MARKER = 45, ICON_MATCH = 40, EDGE = 8 };
 
 int Distance(const Rgba& a, const Rgba& b)
 {
@@ -144,11 +146,15 @@ TEST_P(SampleMap, EachNearNpcsIconStandsWhereTheMapPlacesHim)
     int seen = 0;
     for (int i = 0; i < world->level->nb_of_actors[ACTOR_TYPE_HUMAN]; ++i) {
         CActorHuman* npc = static_cast<CActorHuman*>(world->level->actors[ACTOR_TYPE_HUMAN][i]);
-        const int x = game->Minimap_GetObjectX(npc->position.x) - mapDrawX;
-        if (!npc->IsActive() || npc->IsDying() || x < 8 || x > 472)
+        if (!npc || !npc->IsActive() || npc->IsDying())
             continue;
-        const int y = std::max(150, std::min(game->m_minimapHeight - game->Minimap_GetObjectY(npc->position.y) +
-                                                 MAP_TOP, game->m_minimapHeight + 138));
+        // Icons pushed in from the screen's edges are left out.
+        const int x = game->Minimap_GetObjectX(npc->position.x) - mapDrawX;
+        if (x < EDGE || x > 480 - EDGE)
+            continue;
+        // The map's y grows upward; the icons keep inside the band.
+        const int y = std::max((int)ICON_TOP, std::min(game->m_minimapHeight - game->Minimap_GetObjectY(npc->position.y) +
+                                                           MAP_TOP, game->m_minimapHeight + ICON_BOTTOM_MARGIN));
         SCOPED_TRACE(::testing::Message() << "NPC " << i << " at map x " << x << " y " << y);
         // The display pixels round the icon's middle: the closest to an icon's colour.
         int nearest = 1000;

@@ -16,12 +16,6 @@ void ByteWriter::utf16(const std::string& text)
         u16(c);
 }
 
-void ByteWriter::patchU32(size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        m_bytes.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-}
-
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");

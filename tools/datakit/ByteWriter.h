@@ -25,7 +25,6 @@ public:
     void bytes(const std::vector<uint8_t>& data) { bytes(data.data(), data.size()); }
     // UTF-16 code units of an ASCII or UTF-8 text, without a terminator.
     void utf16(const std::string& text);
-    void patchU32(size_t at, uint32_t v);
 
     size_t size() const { return m_bytes.size(); }
     const std::vector<uint8_t>& data() const { return m_bytes; }

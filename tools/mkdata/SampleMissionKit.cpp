@@ -51,23 +51,6 @@ std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture)
     return pieces;
 }
 
-namespace {
-
-// The camera's side, then the far side: the order of Rails' blocks.
-std::vector<SampleBlock> BothRails(std::vector<SampleBlock> right, int x0, int x1, int z, int16_t texture)
-{
-    const std::vector<SampleBlock> left = Rail(x0, x1, z, true, texture);
-    right.insert(right.end(), left.begin(), left.end());
-    return right;
-}
-
-} // namespace
-
-std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture)
-{
-    return BothRails(Rail(x0, x1, z, false, texture), x0, x1, z, texture);
-}
-
 std::vector<SampleBlock> SeenOverRail(int x0, int x1, int z, int16_t texture)
 {
     std::vector<SampleBlock> pieces = Rail(x0, x1, z, false, texture);
@@ -78,7 +61,11 @@ std::vector<SampleBlock> SeenOverRail(int x0, int x1, int z, int16_t texture)
 
 std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture)
 {
-    return BothRails(SeenOverRail(x0, x1, z, texture), x0, x1, z, texture);
+    // The camera's side, then the far side.
+    std::vector<SampleBlock> pieces = SeenOverRail(x0, x1, z, texture);
+    const std::vector<SampleBlock> far = Rail(x0, x1, z, true, texture);
+    pieces.insert(pieces.end(), far.begin(), far.end());
+    return pieces;
 }
 
 SampleBlock StartWall(int x, int z, int16_t texture)

@@ -54,12 +54,11 @@ SampleBlock LowWall(int x0, int x1, int height, int16_t texture);
 // A wall along the course's left edge (its max Y) whose face toward the course is
 // the side a hero runs up; its other sides stay climbable.
 SampleBlock WallRunWall(int x0, int x1, int height, int16_t texture);
-// Parapets on both sides of the course from x0 to x1, on ground or a roof whose top is z.
-std::vector<SampleBlock> Rails(int x0, int x1, int z, int16_t texture = TEX_STONE);
 // The parapet on the camera's side (min Y) drawn only as a curb: it stops the
 // hero as high as the one across the course.
 std::vector<SampleBlock> SeenOverRail(int x0, int x1, int z, int16_t texture = TEX_STONE);
-// Parapets on both sides, the one on the camera's side drawn as a curb.
+// Parapets on both sides of the course from x0 to x1, on ground or a roof whose
+// top is z, the one on the camera's side drawn as a curb.
 std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture = TEX_STONE);
 // A parapet on one side only: the course's left (max Y) or right (min Y), in
 // pieces no longer than a ground slab, whose texture coordinates stay in range.

@@ -100,6 +100,37 @@ protected:
     cKiv* m_kiv = nullptr;
 };
 
+// The base view's four operations are left to the screens and widgets: on the
+// base itself they draw nothing and change nothing.
+TEST_F(ViewToolkitTest, TheBaseViewsOperationsDoNothing)
+{
+    const struct {
+        const char* name;
+        void (UIViewController::*call)();
+    } calls[] = {
+        { "update", &UIViewController::update },
+        { "paint", &UIViewController::paint },
+        { "hide", &UIViewController::hide },
+        { "show", &UIViewController::show },
+    };
+    std::vector<uint16_t> caption = Text("Tab");
+    for (const auto& c : calls) {
+        UIViewController view;
+        view.title = caption.data();
+        view.tabBarItem_image = 12;
+        view.tabBarItem_imageSelected = 28;
+        view.setTabTitle(caption.data());
+        uint16_t* kept = view.m_subVC_title;
+        (view.*c.call)();
+        EXPECT_EQ(Quads(), 0) << c.name;
+        EXPECT_EQ(view.title, caption.data()) << c.name;
+        EXPECT_EQ(view.tabBarItem_image, 12) << c.name;
+        EXPECT_EQ(view.tabBarItem_imageSelected, 28) << c.name;
+        EXPECT_EQ(view.m_subVC_title, kept) << c.name;
+        EXPECT_EQ(std::vector<uint16_t>(kept, kept + caption.size()), caption) << c.name;
+    }
+}
+
 TEST_F(ViewToolkitTest, AnImageViewDrawsItsSpriteFrameFirst)
 {
     UIImage* img = Picture();

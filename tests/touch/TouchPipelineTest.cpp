@@ -141,6 +141,23 @@ TEST_F(TouchPipeline, AddressZeroHoldsNoFinger)
         EXPECT_EQ(game->m_mouseStatus[i], 0);
 }
 
+// The platform side's exported entry point queues in the touch manager, and is
+// harmless while there is none.
+TEST_F(TouchPipeline, TheExportedAddRawTouchQueuesInTheManager)
+{
+    AddRawTouch(1, TOUCH_EVENT_DOWN, 100, 120);
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 1);
+    Frame();
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(game->m_mousePosX[0], 100);
+    EXPECT_EQ(game->m_mousePosY[0], 120);
+    CTouchManager* manager = m_touchManager;
+    m_touchManager = nullptr;
+    AddRawTouch(1, TOUCH_EVENT_UP, 100, 120);
+    m_touchManager = manager;
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 0);
+}
+
 TEST_F(TouchPipeline, InvalidTouchesAreReleased)
 {
     Frame({{D, 0, 10, 10}, {D, 1, 20, 20}});

@@ -2,6 +2,7 @@
 // turns, the ids of skills 7 and 8, and the pages after Resume.
 #include "SkillTestSupport.h"
 
+#include "GameStates/GS_Run.h"
 #include "KeyPadWrapper/DeviceKey.h"
 
 using namespace skilltest;
@@ -220,7 +221,7 @@ TEST_F(SkillTreeTest, AfterResumeNoItemIsReadOutsideTheList)
 
 } // namespace
 
-TEST_F(SkillTreeTest, ASkillScreenForcedToEndClearsTheMissionUnderIt)
+TEST_F(SkillTreeTest, AScreenOverTheMissionForcedToEndClearsTheMission)
 {
     static const u16 MESSAGE[] = {'N', 'o', 0};
     struct Case {
@@ -230,6 +231,7 @@ TEST_F(SkillTreeTest, ASkillScreenForcedToEndClearsTheMissionUnderIt)
         {"the skill page", [] { return (gxGameState*)new GS_SkillTree_StepA(0); }},
         {"the upgrade confirmation", [] { return (gxGameState*)new GS_Confirm_UpgradeLife(100); }},
         {"the skill message", [] { return (gxGameState*)new GS_Message_Skill(MESSAGE, 0); }},
+        {"the running game", [] { return (gxGameState*)new GS_Run(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

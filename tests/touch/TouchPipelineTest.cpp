@@ -214,6 +214,23 @@ TEST_F(TouchPipeline, AnIgnoredFingerReadsUpUntilItLifts)
     EXPECT_EQ(CTouchPad::GetX(0), 300);
 }
 
+// Stopping the ignore gives the finger back while it is still held, as a new
+// touch: while ignored it read as up.
+TEST_F(TouchPipeline, AFingerNoLongerIgnoredReadsDownWhileHeld)
+{
+    Frame({{D, 0, 100, 100}});
+    CTouchPad::ForceIgnoreIfStillDown(false, 0);
+    Frame({{M, 0, 120, 100}});
+    ASSERT_FALSE(CTouchPad::IsPadTouched(0));
+    CTouchPad::StopIgnoreIfStillDown(0);
+    Frame({{M, 0, 130, 110}});
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(CTouchPad::GetX(0), 130);
+    EXPECT_EQ(CTouchPad::GetY(0), 110);
+    EXPECT_TRUE(CTouchPad::IsFirstTouch(0));
+    EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_PRESSED);
+}
+
 TEST_F(TouchPipeline, OutOfRangeFingerIndexReadsAsNoTouch)
 {
     Frame({{D, 0, 100, 100}});
@@ -224,6 +241,7 @@ TEST_F(TouchPipeline, OutOfRangeFingerIndexReadsAsNoTouch)
         EXPECT_EQ(CTouchPad::GetTap(touch), 0);
         EXPECT_FALSE(CTouchPad::GetFirstTouch(&x, &y, touch));
         CTouchPad::ForceIgnoreIfStillDown(true, touch);
+        CTouchPad::StopIgnoreIfStillDown(touch);
         CTouchPad::UpdateHWKeypadTouch(touch, true);
     }
 }

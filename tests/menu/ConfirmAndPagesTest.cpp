@@ -191,6 +191,10 @@ TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
     EXPECT_EQ(pages, std::vector<int>({1145, 1146, 1147, 1148, 1144, 1145}));
     help->Resume();
     EXPECT_EQ(help->GetHelpPage(), 1145) << "the page survives a resume";
+    help->SetSelectedItem(0);
+    Frame(Key_DS_A);
+    EXPECT_EQ(game->CurrentState(), help) << "the select key does nothing here";
+    EXPECT_EQ(help->GetHelpPage(), 1145);
     help->TapRect(RECT_ID_BACK);
     EXPECT_EQ(game->CurrentState(), nullptr);
 }

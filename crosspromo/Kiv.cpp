@@ -26,7 +26,9 @@ bool ReadField(Osp::Io::File& f, char* out, int width)
 }
 
 // "%d-%s-%s_%s:%s:%s": the year, then month, day, hour, minute and second with two
-// digits each.
+// digits each. The month is the platform's, already 1 to 12, and is written as it
+// is (June is "06"): adding one, as for a month counted from 0, would write a
+// thirteenth month in December.
 void FormatDate(const Osp::Base::DateTime& t, char* out, size_t size)
 {
     char month[3], day[3], hour[3], minute[3], second[3];

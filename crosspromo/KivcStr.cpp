@@ -27,8 +27,6 @@ namespace {
 uint16_t s_empty[1]; // handed out for a missing string; stays 0
 }
 
-KivcStr::~KivcStr() { Free(); }
-
 void KivcStr::AllocStringBuffers()
 {
     int largest = 0;

@@ -11,7 +11,6 @@ public:
     enum { LANG_COUNT = 6, OFFSET_SLOTS = 1075, EXTRA_UNITS = 1048576 };
     enum { LANG_TEXT_ENTRY, LANG_STRINGS, LANG_TEXT_UNITS, LANG_OFFSETS_BYTES };
 
-    ~KivcStr();
     static void AllocStringBuffers();
     static void InitMemory(int units, int strings);
     // 1 when the language's texts were read; 0 when the pack does not open, the

@@ -1,5 +1,6 @@
 #include "Game.h"
 #include "GameStates/gxGameState.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Sound/BadaAudioListener.h"
 #include "Sound/SoundManager.h"
@@ -307,6 +308,24 @@ TEST_F(AppShell, SideKeysStepTheMasterVolume)
     EXPECT_EQ(volumes[2] - volumes[1], -10);
 }
 
+// A held side key gives a press and then the system's long-press report: each
+// steps the volume by 10.
+TEST_F(AppShell, ALongPressOfASideKeyStepsTheVolumeAsAPressDoes)
+{
+    std::vector<int> volumes;
+    Platform::SetFrameHook(
+        [](int, void* arg) {
+            if (g_pGame && g_pGame->pSoundManager)
+                static_cast<std::vector<int>*>(arg)->push_back(g_pGame->pSoundManager->m_nMasterVolume);
+        },
+        &volumes);
+    EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(4, "1 key side_up long\n2 key side_up\n3 key side_down long\n")));
+    ASSERT_EQ(volumes.size(), 4u);
+    EXPECT_EQ(volumes[1] - volumes[0], 20) << "the press and the long press";
+    EXPECT_EQ(volumes[2] - volumes[1], 10) << "a press alone";
+    EXPECT_EQ(volumes[3] - volumes[2], -20);
+}
+
 // The running game on top, so that the action buttons listen.
 class RunningGame : public gxGameState {
 public:
@@ -341,6 +360,91 @@ TEST_F(AppShell, ScriptedPressOnAButtonReachesTheKeyMasks)
     EXPECT_EQ(pressed, (std::vector<int>{ 0, 0, Key_DS_B, 0, 0, Key_DS_B, 0 }));
     EXPECT_EQ(released, (std::vector<int>{ 0, 0, 0, Key_DS_B, 0, 0, Key_DS_B }))
         << "a tap within one frame is released on the next";
+}
+
+// What the platform's reports can reach in the game: the touch queue and finger
+// slots, the finger mirrors, the key masks, the cross-promotion's touch copy, the
+// volume and the pause.
+struct ShellState {
+    int raw;
+    int slots[MAX_CURRENT_TOUCHES][3];
+    int mouse[4][2];
+    int keys[4];
+    int kiv[5];
+    int volume;
+    int paused;
+    bool operator==(const ShellState& o) const { return memcmp(this, &o, sizeof(*this)) == 0; }
+};
+
+ShellState TakeShellState()
+{
+    ShellState s;
+    memset(&s, 0, sizeof(s));
+    s.raw = m_touchManager->RawDataItemsCount();
+    for (int i = 0; i < MAX_CURRENT_TOUCHES; ++i) {
+        const touchData* t = m_touchManager->CurrentTouch(i);
+        s.slots[i][0] = t->touchEventAddress;
+        s.slots[i][1] = t->touchX;
+        s.slots[i][2] = t->touchY;
+    }
+    for (int i = 0; i < 4; ++i) {
+        s.mouse[i][0] = g_pGame->m_mousePosX[i];
+        s.mouse[i][1] = g_pGame->m_mousePosY[i];
+    }
+    s.keys[0] = g_pGame->_keysPressed;
+    s.keys[1] = g_pGame->_keysReleased;
+    s.keys[2] = g_pGame->_keysCurrent;
+    s.keys[3] = g_pGame->_keysDown;
+    s.kiv[0] = g_pGame->Kiv_pointX;
+    s.kiv[1] = g_pGame->Kiv_pointY;
+    s.kiv[2] = g_pGame->Kiv_Touch_Pressed;
+    s.kiv[3] = g_pGame->Kiv_Touch_Moved;
+    s.kiv[4] = g_pGame->Kiv_Touch_Released;
+    s.volume = g_pGame->pSoundManager ? g_pGame->pSoundManager->m_nMasterVolume : -1;
+    s.paused = m_bIsAppPaused * 100 + noInterrupts;
+    return s;
+}
+
+// The reports the game leaves alone: a run with each of them, one per frame while
+// a finger holds an action button, goes frame for frame as the run without them.
+TEST_F(AppShell, ReportsTheGameIgnoresChangeNothing)
+{
+    const char* reports[] = {
+        "double_press 0 742 293", "long_press 0 742 293", "focus_out 0 10 10", "focus_in 0 742 293",
+        "double_press 1 400 240", "long_press 1 100 400", "battery low",      "battery critical",
+        "battery full",
+    };
+    const int first = 3, count = (int)(sizeof(reports) / sizeof(reports[0]));
+    std::string plain = "2 down 0 742 293\n" + std::to_string(first + count + 1) + " up 0 742 293\n";
+    std::string reported = plain;
+    for (int i = 0; i < count; ++i)
+        reported += std::to_string(first + i) + " " + reports[i] + "\n";
+
+    auto run = [&](const std::string& script) {
+        std::vector<ShellState> states;
+        Platform::SetFrameHook(
+            [](int frame, void* arg) {
+                if (!g_pGame)
+                    return;
+                if (frame == 0) {
+                    g_pGame->ClearStateStack();
+                    g_pGame->PushState(new RunningGame());
+                    g_pGame->initKeyZones();
+                }
+                static_cast<std::vector<ShellState>*>(arg)->push_back(TakeShellState());
+            },
+            &states);
+        EXPECT_FALSE(Osp::Base::IsFailed(RunHeadless(first + count + 3, script.c_str())));
+        return states;
+    };
+    std::vector<ShellState> without = run(plain), with = run(reported);
+    ASSERT_EQ(with.size(), without.size());
+    ASSERT_EQ(with.size(), (size_t)(first + count + 3));
+    EXPECT_EQ(without[2].slots[0][0], 1) << "the finger holds its slot while the reports come";
+    EXPECT_NE(without[2].keys[2] & Key_DS_B, 0);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(with[first + i] == without[first + i]) << reports[i];
+    EXPECT_TRUE(with.back() == without.back());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // stall on a missing package, the network band, packages read into the entries (and
 // own packages that fail their checksum kept out), the orthographic set-up, the buy
 // link's request, and the release over 123 updates.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "KivCatalogWriter.h"
@@ -374,6 +375,38 @@ TEST_F(KivController, TheNetworkBandHoldsTheStateUntilItsButtonIsTapped)
     EXPECT_EQ(kiv->ErrorPosX, 0);
     Kiv_update();
     EXPECT_EQ(view.updates, 1);
+}
+
+// The host's pause and resume reach the controller, which has nothing to stop or
+// restart: its state, its views and what it draws stay as they were.
+TEST_F(KivController, APauseAndAResumeChangeNothing)
+{
+    Catalogue({ Record("QVAA", "QVAA.KIV"), Record("QVBB", "QVBB.KIV") });
+    cKiv* kiv = Start();
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+    Kiv_update();
+    auto screen = [] {
+        Kiv_draw();
+        std::vector<uint8_t> pixels(Graphics2D::VIEWPORT_W * Graphics2D::VIEWPORT_H * 4);
+        glReadPixels(0, 0, Graphics2D::VIEWPORT_W, Graphics2D::VIEWPORT_H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<uint8_t> before = screen();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](uint8_t v) { return v != 0; })) << "a screen is drawn";
+    const int state = kiv->m_iState;
+    UIViewController* tab = kiv->_currentTab;
+    const struct {
+        const char* name;
+        void (*call)();
+    } calls[] = { { "pause", Kiv_pause }, { "resume", Kiv_resume } };
+    for (const auto& c : calls) {
+        c.call();
+        EXPECT_EQ(kiv->m_iState, state) << c.name;
+        EXPECT_EQ(kiv->_currentTab, tab) << c.name;
+        EXPECT_TRUE(screen() == before) << c.name;
+    }
+    EXPECT_EQ(Kiv_update(), 1);
+    EXPECT_EQ(kiv->m_iState, state);
 }
 
 TEST_F(KivController, TheReleaseTakes123Updates)

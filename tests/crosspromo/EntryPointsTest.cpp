@@ -50,7 +50,8 @@ TEST_F(KivEntryPoints, GameInfoWritesTheFirstRunDateOnce)
     dirs.Put("/Res/kiv/kivdata", datakit::BuildKivData("QVRN", "1.0.0", kCodes));
     KivSendGameInfo(5, "1.0.2", "/Res/kiv");
     std::string date = AsText(dirs.Get("/Home/kiv/dateI"));
-    // Headless runs count from 2010-06-01 on the virtual clock.
+    // Headless runs count from 2010-06-01 on the virtual clock. June is written
+    // "06": the platform's month is 1 to 12 and is written without adding one.
     EXPECT_TRUE(std::regex_match(date, std::regex("2010-06-0[1-9]_[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << date;
     EXPECT_TRUE(dirs.Get("/Res/kiv/dateI").empty()) << "the resource folder is read-only";
 

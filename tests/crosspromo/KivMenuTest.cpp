@@ -11,6 +11,7 @@
 #include "crosspromo/cKiv.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/KivMenu.h"
+#include "src/Quorvans_Delmar.h"
 
 using namespace menutest;
 
@@ -75,6 +76,27 @@ TEST_F(KivHost, MoreGamesPushesTheHostAndAnUnstartableLibraryReturnsAtOnce)
     EXPECT_FALSE(game->IsinKiv);
     EXPECT_FALSE(isKiv_Active());
     EXPECT_EQ(menu->GetMenuState(), MAIN_MENU_OPENING) << "the main menu replays its opening";
+}
+
+// The game paused and resumed (the screen off and on) while the library shows:
+// the host's resume leaves the library where it was.
+TEST_F(KivHost, APauseAndResumeLeaveTheLibraryShowing)
+{
+    LibraryFiles();
+    OpenMainMenu();
+    auto* host = new KivMenu();
+    game->PushState(host);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    ASSERT_EQ(cKiv::s_kivInstance->m_iState, KIV_STATE_MAIN);
+    GamePause();
+    GameResume();
+    EXPECT_EQ(game->CurrentState(), host);
+    EXPECT_EQ(cKiv::s_kivInstance->m_iState, KIV_STATE_MAIN);
+    EXPECT_TRUE(game->IsinKiv);
+    Frame();
+    EXPECT_EQ(cKiv::s_kivInstance->m_iState, KIV_STATE_MAIN);
+    EXPECT_TRUE(isKiv_Active());
 }
 
 TEST_F(KivHost, TheLoadingTextCoversTheReleaseUntilTheHostPops)

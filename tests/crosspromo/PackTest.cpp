@@ -156,6 +156,46 @@ TEST(KivByteSources, BufferSource)
     delete r;
 }
 
+// A byte source that only reads: the base's skip and fetch do nothing and give
+// 0, and the next read starts where the last one ended.
+TEST(KivByteSources, TheBaseSkipAndFetchLeaveTheReadWhereItWas)
+{
+    class ReadOnly : public KivIResourceReadI {
+    public:
+        using KivIResourceReadI::m_BufferCrt;
+        using KivIResourceReadI::m_ResourceOffset;
+        using KivIResourceReadI::m_ResourceSize;
+        const char* m_next = "abcdef";
+        int Read(void* data, unsigned size) override
+        {
+            unsigned n = 0;
+            while (n < size && m_next[n])
+                ++n;
+            memcpy(data, m_next, n);
+            m_next += n;
+            return (int)n;
+        }
+    };
+    const struct {
+        const char* name;
+        int (*call)(KivIResourceReadI&);
+    } calls[] = {
+        { "Skip", [](KivIResourceReadI& r) { return r.Skip(3); } },
+        { "FetchData", [](KivIResourceReadI& r) { return r.FetchData(); } },
+    };
+    for (const auto& c : calls) {
+        ReadOnly source;
+        char out[4] = {};
+        EXPECT_EQ(source.Read(out, 2), 2) << c.name;
+        EXPECT_EQ(c.call(source), 0) << c.name;
+        EXPECT_EQ(source.Read(out, 2), 2) << c.name;
+        EXPECT_EQ(std::string(out, 2), "cd") << c.name;
+        EXPECT_EQ(source.m_ResourceOffset, 0u) << c.name;
+        EXPECT_EQ(source.m_ResourceSize, 0) << c.name;
+        EXPECT_EQ(source.m_BufferCrt, nullptr) << c.name;
+    }
+}
+
 // Neither source has data to fetch: FetchData gives 0 and leaves the read where
 // it was.
 TEST_F(KivPacks, FetchingDataDoesNothing)

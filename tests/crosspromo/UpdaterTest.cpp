@@ -57,6 +57,19 @@ TEST_F(KivUpdaterTest, FetchesWhileBusyAreRefused)
     EXPECT_EQ(size, 5);
 }
 
+// Run is a fetch driven by itself: it ends at once, ready, with the connection
+// closed, and lets the entries' updates start.
+TEST_F(KivUpdaterTest, ARunEndsReadyAndStartsTheEntriesUpdates)
+{
+    updater->state = UPDATER_STATE_BUSY;
+    updater->m_startToUpdateGames = false;
+    updater->Run();
+    EXPECT_EQ(updater->getState(), UPDATER_STATE_READY);
+    EXPECT_FALSE(updater->m_connectionAlive);
+    EXPECT_TRUE(updater->m_startToUpdateGames);
+    EXPECT_EQ(updater->m_receiveBufferLength, 0) << "nothing received";
+}
+
 TEST_F(KivUpdaterTest, AFailedPackageFetchMarksTheEntryMissing)
 {
     KivGame* game = kiv->_allGames[0];

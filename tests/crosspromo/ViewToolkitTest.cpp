@@ -100,6 +100,44 @@ protected:
     cKiv* m_kiv = nullptr;
 };
 
+// The operations a view leaves empty (the base view's four, the widgets' update,
+// the table row's hide) draw nothing and change nothing.
+TEST_F(ViewToolkitTest, TheViewsEmptyOperationsDoNothing)
+{
+    const struct {
+        const char* name;
+        UIViewController* (*make)();
+        void (UIViewController::*call)();
+    } calls[] = {
+        { "view update", [] { return NEW_KIV UIViewController(); }, &UIViewController::update },
+        { "view paint", [] { return NEW_KIV UIViewController(); }, &UIViewController::paint },
+        { "view hide", [] { return NEW_KIV UIViewController(); }, &UIViewController::hide },
+        { "view show", [] { return NEW_KIV UIViewController(); }, &UIViewController::show },
+        { "button update", [] { return (UIViewController*)NEW_KIV UIButton(3); }, &UIViewController::update },
+        { "image update", [] { return (UIViewController*)NEW_KIV UIImageView(); }, &UIViewController::update },
+        { "label update", [] { return (UIViewController*)NEW_KIV UILabel(); }, &UIViewController::update },
+        { "row update", [] { return (UIViewController*)NEW_KIV UITableView(); }, &UIViewController::update },
+        { "row hide", [] { return (UIViewController*)NEW_KIV UITableView(); }, &UIViewController::hide },
+    };
+    std::vector<uint16_t> caption = Text("Tab");
+    for (const auto& c : calls) {
+        UIViewController* view = c.make();
+        view->title = caption.data();
+        view->tabBarItem_image = 12;
+        view->tabBarItem_imageSelected = 28;
+        view->setTabTitle(caption.data());
+        uint16_t* kept = view->m_subVC_title;
+        (view->*c.call)();
+        EXPECT_EQ(Quads(), 0) << c.name;
+        EXPECT_EQ(view->title, caption.data()) << c.name;
+        EXPECT_EQ(view->tabBarItem_image, 12) << c.name;
+        EXPECT_EQ(view->tabBarItem_imageSelected, 28) << c.name;
+        EXPECT_EQ(view->m_subVC_title, kept) << c.name;
+        EXPECT_EQ(std::vector<uint16_t>(kept, kept + caption.size()), caption) << c.name;
+        delete view;
+    }
+}
+
 TEST_F(ViewToolkitTest, AnImageViewDrawsItsSpriteFrameFirst)
 {
     UIImage* img = Picture();

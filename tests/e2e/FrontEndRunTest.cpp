@@ -117,6 +117,22 @@ TEST_F(FrontEndRun, ChoosesALanguageAndSetsTheEffectsVolume)
     Platform::Configure(Platform::Config());
 }
 
+// The main menu's exit button and the prompt's yes end the game: the run ends
+// there by itself, long before its frame limit.
+TEST_F(FrontEndRun, ExitAndYesOnTheMainMenuEndTheGame)
+{
+    enum { OPEN_PROMPT = 230, ANSWER_YES = 270 };
+    std::string script;
+    script += Tap(CHOOSE_ENGLISH, 244, 49 + 18);
+    script += Tap(OPEN_PROMPT, 460, 20);   // the exit button in the top right corner
+    script += Tap(ANSWER_YES, 160, 185);   // the prompt's yes, centred on x 160 from y 175
+    std::string log;
+    ASSERT_EQ(RunGame(script, log), 0) << log;
+    EXPECT_NE(log.find("The player quit the game."), std::string::npos) << log;
+    EXPECT_EQ(log.find("frames run, ending the run"), std::string::npos) << "the game ended itself";
+    EXPECT_FALSE(fs::exists(m_dir / "frames" / "frame_00300.png")) << "no frame long after the answer";
+}
+
 // A finger held on the sound screen's Back while the game goes to the background:
 // the return completes the Back, and the screen closed by its own resume must not
 // be used after it is gone (the sanitizer build reports any such use).

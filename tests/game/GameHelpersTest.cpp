@@ -182,6 +182,55 @@ TEST_F(VirtualClockGameTest, StateReplacedInItsTouchHandlerIsNotUpdated)
     m_touchManager = nullptr;
 }
 
+// A state that keeps the framework's defaults: a finger's press, drag (captured),
+// release and tap, a state pushed over it and popped, a frame's drawing and a
+// forced end reach its default handlers, which change nothing: it stays on top
+// with its rectangles and goes on updating.
+TEST_F(VirtualClockGameTest, TheFrameworksDefaultHandlersChangeNothing)
+{
+    class PlainState : public gxGameState {
+    public:
+        void Update() override { ++updates; }
+        int updates = 0;
+    };
+    game->ClearStateStack();
+    m_touchManager = new CTouchManager();
+    game->m_frameLimit = 0;
+    auto* plain = new PlainState();
+    game->PushState(plain);
+    ASSERT_TRUE(plain->CreateRects(2));
+    ASSERT_TRUE(plain->AddRectangle(10, 10, 10, 50, 50));
+    ASSERT_TRUE(plain->AddRectangle(20, 100, 10, 50, 50));
+    const struct {
+        int type, x, y;
+    } touches[] = { { TOUCH_EVENT_DOWN, 20, 20 }, { TOUCH_EVENT_MOVE, 30, 30 }, { TOUCH_EVENT_MOVE, 120, 20 },
+                    { TOUCH_EVENT_UP, 120, 20 },  { TOUCH_EVENT_DOWN, 300, 300 }, { TOUCH_EVENT_UP, 300, 300 } };
+    int frames = 0;
+    for (const auto& t : touches) {
+        m_touchManager->AddRawTouch(1, t.type, t.x, t.y);
+        game->TimerCallback();
+        ++frames;
+        EXPECT_EQ(game->CurrentState(), plain);
+        if (&t == &touches[0])
+            plain->SetCapture(10); // the drags that follow go to the rectangle
+    }
+    std::vector<std::string> log;
+    game->PushState(new RecordingState(&log, "over"));
+    game->PopState();
+    plain->ForceTerminate();
+    game->TimerCallback();
+    ++frames;
+    EXPECT_EQ(game->CurrentState(), plain);
+    EXPECT_EQ(game->_nStateIndex, 0);
+    EXPECT_EQ(plain->updates, frames);
+    EXPECT_EQ(plain->FindRect(10)->x1, 10);
+    EXPECT_EQ(plain->FindRect(20)->x1, 100);
+    EXPECT_FALSE(plain->isKindOf(STATE_KIND_RUN));
+    game->ClearStateStack();
+    delete m_touchManager;
+    m_touchManager = nullptr;
+}
+
 TEST(DebugRegistry, PropertiesStepWithinTheirBoundsAndCategoriesWrap)
 {
     new CProperty(2, "speed", "g_speed", 10, 5, 0, 12);

@@ -1,6 +1,7 @@
 // The combat-tutorial viewer: which movies it offers, how the arrows and keys step
 // through them, its two exits, and a movie file that is missing.
 #include "CombatTutorialTestSupport.h"
+#include "src/Quorvans_Delmar.h"
 
 #include "KeyPadWrapper/DeviceKey.h"
 #include "menu/GS_MainMenu.h"
@@ -40,6 +41,28 @@ TEST_F(Tutorial, OneUnlockedMovieShowsNoArrowsAndTheKeysRestartIt)
     EXPECT_EQ(viewer->m_nCrtSelection, 0);
     Frame(Key_LEFT);
     EXPECT_EQ(viewer->m_nCrtSelection, 0);
+}
+
+// The viewer keeps its movie through a resume (the game back from a pause) and
+// the select key, neither of which it answers.
+TEST_F(Tutorial, AResumeAndTheSelectKeyLeaveTheMovieAsItIs)
+{
+    PutMovies();
+    TutorialProbe* viewer = Open(3);
+    Frame(Key_RIGHT);
+    ASSERT_EQ(viewer->m_nCrtSelection, 1);
+    for (const char* act : {"resume", "select key"}) {
+        auto* clip = viewer->m_pClip;
+        if (act[0] == 'r') {
+            GamePause();
+            GameResume();
+        } else {
+            Frame(Key_DS_A);
+        }
+        EXPECT_EQ(game->CurrentState(), viewer) << act;
+        EXPECT_EQ(viewer->m_nCrtSelection, 1) << act;
+        EXPECT_EQ(viewer->m_pClip, clip) << act;
+    }
 }
 
 TEST_F(Tutorial, KeysWrapAndTapsStopAtTheEnds)

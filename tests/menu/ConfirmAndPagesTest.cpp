@@ -13,6 +13,7 @@
 #include "menu/GS_HelpMenu.h"
 #include "menu/GS_PageMenu.h"
 #include "menu/gxConfirmMsg.h"
+#include "src/Quorvans_Delmar.h"
 #include "tests/ingame/MenuGameSupport.h"
 
 using namespace menutest;
@@ -65,6 +66,10 @@ TEST_F(Dialogs, TheButtonsAreLaidOutUnderTheQuestionAndOkStaysOffScreen)
     // The keys cycle over all three; select on ok does nothing.
     Frame(Key_RIGHT);
     EXPECT_EQ(dialog->m_nCrtSelection, 2);
+    for (int expected : {1, 0, 2}) {
+        Frame(Key_LEFT);
+        EXPECT_EQ(dialog->m_nCrtSelection, expected) << "left steps back, wrapping";
+    }
     Frame(Key_DS_A);
     EXPECT_EQ(game->CurrentState(), dialog);
     // After a resume nothing is selected and the select key does nothing.
@@ -186,6 +191,10 @@ TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
     EXPECT_EQ(pages, std::vector<int>({1145, 1146, 1147, 1148, 1144, 1145}));
     help->Resume();
     EXPECT_EQ(help->GetHelpPage(), 1145) << "the page survives a resume";
+    help->SetSelectedItem(0);
+    Frame(Key_DS_A);
+    EXPECT_EQ(game->CurrentState(), help) << "the select key does nothing here";
+    EXPECT_EQ(help->GetHelpPage(), 1145);
     help->TapRect(RECT_ID_BACK);
     EXPECT_EQ(game->CurrentState(), nullptr);
 }
@@ -257,6 +266,39 @@ TEST_F(Dialogs, TheCreditsRiseWrapAndCanBeFlung)
     EXPECT_FALSE(spritetest::Queued().empty());
     credits->TapRect(RECT_ID_BACK);
     EXPECT_EQ(game->CurrentState(), nullptr);
+}
+
+// The finger reaches the roll through the game loop: the touch pad's press,
+// drags and release pull and fling it. A resume (the game back from a pause)
+// ends a pull whose release never came, and the roll rises again.
+TEST_F(Dialogs, AFingerPullsTheCreditsInTheGameLoopAndAResumeEndsThePull)
+{
+    UseStrings({{0xB000, "Credits"}, {0xB001, "Version %s\nA"}, {0xB002, "B\nC\nD"}, {0xB003, "E"}});
+    auto* credits = new PageProbe(0xB000, 0xB001, 0xB003, 1);
+    game->PushState(credits);
+    LoopFrame();
+    EXPECT_EQ(credits->y_scroll_offset, 318);
+    LoopFrame({{TOUCH_EVENT_DOWN, 240, 200}});
+    LoopFrame({{TOUCH_EVENT_MOVE, 240, 180}});
+    LoopFrame({{TOUCH_EVENT_MOVE, 240, 140}});
+    EXPECT_EQ(credits->y_scroll_offset, 318 - 60) << "held, the roll follows the finger alone";
+    LoopFrame({{TOUCH_EVENT_UP, 240, 140}});
+    EXPECT_EQ(game->CurrentState(), credits) << "a pull never taps";
+    EXPECT_EQ(credits->y_scroll_offset, 318 - 60 - 10) << "flung at 40: a quarter in the release's frame";
+    for (int i = 0; i < 40 && credits->y_speed != 0; ++i)
+        LoopFrame();
+    EXPECT_EQ(credits->y_speed, 0);
+
+    LoopFrame({{TOUCH_EVENT_DOWN, 240, 200}});
+    LoopFrame({{TOUCH_EVENT_MOVE, 240, 190}});
+    const int held = credits->y_scroll_offset;
+    LoopFrame();
+    EXPECT_EQ(credits->y_scroll_offset, held) << "the pull holds the roll";
+    GamePause();
+    GameResume();
+    LoopFrame();
+    EXPECT_EQ(credits->y_scroll_offset, held - 2) << "after the resume the roll rises again";
+    EXPECT_EQ(game->CurrentState(), credits);
 }
 
 TEST_F(Dialogs, TheCreditsLineTableStopsAtItsCapacity)

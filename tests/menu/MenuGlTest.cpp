@@ -6,6 +6,7 @@
 #include "Lib3D/TextureNames.h"
 #include "MenuTestSupport.h"
 #include "menu/GS_ConfirmNewGame.h"
+#include "menu/GS_Confirm_Text.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/GS_OptionsSounds.h"
 #include "menu/GS_PageMenu.h"
@@ -78,7 +79,7 @@ protected:
     }
 };
 
-// The text screen's band with white fonts (faces 6 and 7) beside the menu sheet.
+// The text screen's band with white fonts (faces 3, 6, 7 and 32) beside the menu sheet.
 class TextBandGl : public MenuGl {
 protected:
     void SetUp() override
@@ -92,7 +93,7 @@ protected:
         font.image.width = 1024;
         font.image.height = 16;
         font.image.pixels.assign(font.image.width * font.image.height * 4, 255);
-        streams[6] = streams[7] = streams[32] = datakit::BuildSpriteStream(font);
+        streams[3] = streams[6] = streams[7] = streams[32] = datakit::BuildSpriteStream(font);
         // The menus' backgrounds, slots 15 and 16: opaque grey screens.
         datakit::SpriteSheet screen = ScreenSheet(1);
         screen.exportFormat = datakit::SPRITE_RGBA8888;
@@ -103,7 +104,7 @@ protected:
         streams[15] = streams[16] = datakit::BuildSpriteStream(screen);
         LoadSprites(dirs, game, streams);
         // Glyphs side by side: a line's width is 6 pixels a glyph.
-        for (int face : {6, 7, 32})
+        for (int face : {3, 6, 7, 32})
             game->getFont(face)->SetDefaultModuleSpacing(0);
         UseStrings({{500, "Notes"}, {501, "AAAA\nAAAA"}, {502, std::string(80, 'A')}, {601, "A"}, {602, "B\nC"},
                     {603, "D"}});
@@ -206,4 +207,35 @@ TEST_F(TextBandGl, TheStartOverQuestionShowsItsTitleOverTheMenuBackground)
     for (int x = 226; x < 254; ++x)
         lit += Lit(x, 40) ? 1 : 0;
     EXPECT_GE(lit, 20) << "the title's four glyphs, centred on (240, 40)";
+}
+
+// The message box: its text centred on (240, 160) over the menu background, and
+// the title, when it has one, on (240, 40). A touch closes it.
+TEST_F(TextBandGl, TheMessageBoxShowsItsTextInTheMiddleAndItsTitleAbove)
+{
+    UseStrings({{1025, "AAAA"}, {501, "AAAA\nAAAA"}});
+    for (bool titled : {false, true}) {
+        SCOPED_TRACE(titled ? "with a title" : "without a title");
+        auto* box = new GS_Confirm_Text(titled ? GetString(1025) : nullptr, GetString(501));
+        game->PushState(box);
+        Draw(box);
+        // Two lines centred on y 160 (glyph rows 149..158 and 162..171); four
+        // glyphs of 6 pixels centred on x 240.
+        EXPECT_TRUE(Lit(240, 146 + 5));
+        EXPECT_TRUE(Lit(240, 160 + 5));
+        EXPECT_TRUE(Lit(230, 151));
+        EXPECT_FALSE(Lit(222, 151));
+        EXPECT_FALSE(Lit(240, 140));
+        EXPECT_FALSE(Lit(240, 180));
+        int lit = 0;
+        for (int x = 226; x < 254; ++x)
+            lit += Lit(x, 40) ? 1 : 0;
+        if (titled)
+            EXPECT_GE(lit, 20) << "the title's four glyphs";
+        else
+            EXPECT_EQ(lit, 0);
+        LoopFrame({{TOUCH_EVENT_DOWN, 400, 300}});
+        EXPECT_EQ(game->CurrentState(), nullptr) << "a touch closes it";
+        LoopFrame({{TOUCH_EVENT_UP, 400, 300}});
+    }
 }

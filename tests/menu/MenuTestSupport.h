@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+#include "CTouchPad.h"
 #include "Game.h"
 #include "GameStates/gxGameState.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "GameSprites.h"
 #include "StringPackWriter.h"
 #include "common/StringManager.h"
@@ -133,6 +135,8 @@ protected:
     }
     void TearDown() override
     {
+        delete m_touchManager;
+        m_touchManager = nullptr;
         game->ClearStateStack();
         g_lib3DGL->ClearQuads();
         game->FreeSprites();
@@ -173,6 +177,38 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             Frame();
+    }
+
+    // One frame of the game loop with finger 0's events queued as the application
+    // queues them (logical pixels): the touch manager, the touch pad, the top
+    // state's touch dispatch, its Update and Render.
+    struct Finger {
+        int type, x, y;
+    };
+    void LoopFrame(std::initializer_list<Finger> events = {})
+    {
+        if (!m_touchManager) {
+            m_touchManager = new CTouchManager();
+            CTouchPad::Init();
+        }
+        for (const Finger& e : events)
+            m_touchManager->AddRawTouch(1, e.type, e.x, e.y);
+        game->m_frameLimit = 0;
+        game->TimerCallback();
+    }
+    // A finger pressed at (x, y) in one frame and lifted in the next.
+    void LoopTap(int x, int y)
+    {
+        LoopFrame({{TOUCH_EVENT_DOWN, x, y}});
+        LoopFrame({{TOUCH_EVENT_UP, x, y}});
+    }
+    void LoopTapRect(int id)
+    {
+        gxGameState* s = game->CurrentState();
+        ASSERT_NE(s, nullptr);
+        RectEntry* r = s->FindRect(id);
+        ASSERT_NE(r, nullptr) << id;
+        LoopTap((r->x1 + r->x2) / 2, (r->y1 + r->y2) / 2);
     }
 
     GameDirs dirs;

@@ -191,6 +191,36 @@ TEST_F(MissionMenu, TheButtonsAreCentredInARowAndATapPicksAnOpenMission)
     EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
 }
 
+// A finger in the game loop: a swipe over the picture band turns the page (from
+// level 1 to the highest unlocked), a finger pressed on a mission button and
+// dragged off it lets go without starting it, and a tap starts it.
+TEST_F(MissionMenu, AFingerSwipesThePagesAndTapsTheButtonsInTheGameLoop)
+{
+    Progress(4, 0);
+    MissionProbe* menu = Open();
+    LoopFrame();
+    LoopFrame({{TOUCH_EVENT_DOWN, 200, 150}});
+    LoopFrame({{TOUCH_EVENT_MOVE, 251, 150}});
+    EXPECT_EQ(menu->xscroll, 51) << "the page follows the finger";
+    LoopFrame({{TOUCH_EVENT_UP, 251, 150}});
+    for (int i = 0; i < MISSION_SLIDE_STEPS + 1; ++i)
+        LoopFrame();
+    EXPECT_EQ(menu->m_nCrtSelection, 3);
+    EXPECT_EQ(menu->xscroll, 0);
+
+    RectEntry* b = menu->FindRect(MISSION_RECT_BUTTON);
+    ASSERT_NE(b, nullptr);
+    const int x = (b->x1 + b->x2) / 2, y = (b->y1 + b->y2) / 2;
+    LoopFrame({{TOUCH_EVENT_DOWN, x, y}});
+    LoopFrame({{TOUCH_EVENT_MOVE, x, 310}});
+    LoopFrame({{TOUCH_EVENT_UP, x, 310}});
+    EXPECT_EQ(game->CurrentState(), menu) << "released off the button";
+    LoopTap(x, y);
+    EXPECT_EQ(game->nCurrentLevel, 4);
+    EXPECT_EQ(game->nCurrentMission, 0);
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
+}
+
 TEST_F(MissionMenu, TheMainMenuMissionsEntryOpensItAndBackReturns)
 {
     Progress(2, 0);

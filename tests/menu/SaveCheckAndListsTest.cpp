@@ -336,4 +336,27 @@ TEST_F(LevelList, AChosenMissionLoadsOverTheMainMenuOrAlone)
     }
 }
 
+// The back button (a finger in the game loop) and the back key both leave the
+// list for the menu under it.
+TEST_F(LevelList, TheBackButtonAndTheBackKeyReturnToTheMenuBelow)
+{
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "back button");
+        game->ClearStateStack();
+        game->PushState(new GS_MainMenu());
+        gxGameState* below = game->CurrentState();
+        auto* menu = new LevelListProbe();
+        game->PushState(menu);
+        for (int i = 0; i < 20 && menu->m_nMenuState != MAIN_MENU_IDLE; ++i)
+            LoopFrame();
+        ASSERT_EQ(menu->m_nMenuState, MAIN_MENU_IDLE);
+        if (byKey)
+            Frame(Key_DS_B);
+        else
+            LoopTapRect(RECT_ID_BACK);
+        EXPECT_EQ(game->CurrentState(), below);
+        EXPECT_EQ(game->_nStateIndex, 0);
+    }
+}
+
 } // namespace

@@ -49,6 +49,10 @@ TEST_F(SettingsMenus, HardIsLockedUntilEarned)
     menu->SetSelectedItem(1);
     Frame(Key_DOWN);
     EXPECT_EQ(menu->m_nCrtSelection, 0);
+    Frame(Key_UP);
+    EXPECT_EQ(menu->m_nCrtSelection, 1) << "up wraps past it too";
+    Frame(Key_UP);
+    EXPECT_EQ(menu->m_nCrtSelection, 0);
     menu->SetSelectedItem(2);
     game->m_pPlayerProfile->m_nDifficulty = 1;
     Frame(Key_DS_A);

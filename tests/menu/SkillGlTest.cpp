@@ -5,6 +5,8 @@
 #include "Lib3D/TextureNames.h"
 #include "MenuTestSupport.h"
 #include "CPlayerProfile.h"
+#include "menu/skills/GS_Message_Skill.h"
+#include "menu/skills/SkillIds.h"
 #include "menu/skills/GS_SkillTree.h"
 #include "menu/skills/GS_SkillTree_StepC.h"
 
@@ -64,6 +66,49 @@ datakit::SpriteSheet ColouredSkillSheet()
         }
     }
     return sheet;
+}
+
+// Slot 78 for the message box: the back button green (frame 4), pressed red (5),
+// its sizing frame (26) green too; the panel (21) a transparent 400 x 100.
+enum { BUTTON_W = 60, BUTTON_H = 30, PANEL_W = 400 };
+datakit::SpriteSheet ColouredButtonSheet()
+{
+    datakit::SpriteSheet sheet;
+    sheet.exportFormat = datakit::SPRITE_RGBA8888;
+    sheet.image.width = SHEET_W;
+    sheet.image.height = 128;
+    sheet.image.pixels.assign(SHEET_W * 128 * 4, 0);
+    auto paint = [&](int x0, uint8_t r, uint8_t g) {
+        for (int y = 0; y < BUTTON_H; ++y)
+            for (int x = x0; x < x0 + BUTTON_W; ++x) {
+                uint8_t* p = &sheet.image.pixels[(y * SHEET_W + x) * 4];
+                p[0] = r, p[1] = g, p[2] = 0, p[3] = 255;
+            }
+        sheet.modules.push_back({x0, 0, BUTTON_W, BUTTON_H});
+    };
+    sheet.modules.push_back({0, 0, 4, 4}); // module 0: transparent
+    paint(100, 0, 255);                    // 1: back
+    paint(200, 255, 0);                    // 2: back pressed
+    sheet.modules.push_back({300, 0, PANEL_W, 100}); // 3: transparent panel
+    for (int f = 0; f < 30; ++f) {
+        int module = f == 4 || f == 26 ? 1 : f == 5 ? 2 : f == 21 ? 3 : 0;
+        sheet.frames.push_back({(int)sheet.fmodules.size(), 1});
+        sheet.fmodules.push_back({module, 0, 0, 0});
+    }
+    return sheet;
+}
+
+// Face 4 with blue glyphs.
+datakit::SpriteSheet BlueFont()
+{
+    datakit::SpriteSheet font = texttest::CountingFont(160);
+    font.exportFormat = datakit::SPRITE_RGBA8888;
+    font.image.width = 1024;
+    font.image.height = 16;
+    font.image.pixels.assign(font.image.width * font.image.height * 4, 0);
+    for (size_t i = 0; i < font.image.pixels.size(); i += 4)
+        font.image.pixels[i + 2] = font.image.pixels[i + 3] = 255;
+    return font;
 }
 
 qvtest::Rgba At(int x, int y)
@@ -150,6 +195,53 @@ TEST_F(SkillGl, TheUpgradeTutorialDarkensItsBand)
     EXPECT_LT(band.g, 60);
     EXPECT_GT(band.g, 10) << "the band is translucent";
     EXPECT_GT(below.g, 200);
+}
+
+// The upgrade page's message box in the game loop: the text in the panel's middle
+// over the upgrade screen, the back button, lit red while the finger is on it,
+// and the finger's release on it closing the box.
+TEST_F(SkillGl, TheMessageBoxShowsItsTextAndItsBackButtonPressedUnderTheFinger)
+{
+    game->FreeSprites();
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[76] = datakit::BuildSpriteStream(ColouredSkillSheet());
+    streams[78] = datakit::BuildSpriteStream(ColouredButtonSheet());
+    streams[4] = datakit::BuildSpriteStream(BlueFont());
+    LoadSprites(dirs, game, streams);
+    game->getFont(4)->SetDefaultModuleSpacing(0);
+    UseStrings({{STRING_MISSING_ORBS, "A%dA"}});
+    auto* box = new GS_Message_Skill(GetString(STRING_MISSING_ORBS), 25);
+    game->PushState(box);
+    auto frame = [&](std::initializer_list<Finger> events) {
+        g_lib3DGL->ClearQuads();
+        LoopFrame(events);
+        g_lib3DGL->Flush2D();
+    };
+    auto blueIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                qvtest::Rgba p = At(x, y);
+                n += p.b > 200 && p.r < 50 && p.g < 50;
+            }
+        return n;
+    };
+    frame({});
+    // "A25A": four glyphs of 6 pixels centred on (200, 76), the panel's middle.
+    EXPECT_GT(blueIn(188, 212, 66, 86), 100);
+    EXPECT_EQ(blueIn(0, 480, 100, 320), 0) << "nothing else in the font's colour";
+    qvtest::Rgba screen = At(300, 200);
+    EXPECT_GT(screen.r, 200);
+    EXPECT_GT(screen.g, 200) << "the upgrade screen behind";
+    // The back button centred on (96, 80).
+    qvtest::Rgba back = At(96, 80);
+    EXPECT_TRUE(back.g > 200 && back.r < 50);
+    frame({{TOUCH_EVENT_DOWN, 96, 80}});
+    back = At(96, 80);
+    EXPECT_TRUE(back.r > 200 && back.g < 50) << "pressed under the finger";
+    EXPECT_EQ(game->CurrentState(), box);
+    frame({{TOUCH_EVENT_UP, 96, 80}});
+    EXPECT_EQ(game->CurrentState(), nullptr) << "released on it, the box closes";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // turns, the ids of skills 7 and 8, and the pages after Resume.
 #include "SkillTestSupport.h"
 
+#include "GameStates/GS_Run.h"
 #include "KeyPadWrapper/DeviceKey.h"
 
 using namespace skilltest;
@@ -173,6 +174,34 @@ TEST_F(SkillTreeTest, PagesTurnByKeysAndButtonAndReturnToTheGame)
     EXPECT_EQ(game->m_bMustSwitchPalettes, 1);
 }
 
+// Either shoulder key, the select key and the next button each turn either page
+// to the other one.
+TEST_F(SkillTreeTest, EveryTurnOfEitherPageOpensTheOther)
+{
+    game->nCurrentLevel = 2;
+    game->nCurrentMission = 1;
+    const struct {
+        const char* what;
+        int keys; // 0: the next button
+    } turns[] = {{"R", Key_DS_R}, {"L", Key_DS_L}, {"select", Key_DS_A}, {"next button", 0}};
+    for (bool fromB : {false, true}) {
+        for (const auto& t : turns) {
+            SCOPED_TRACE(std::string(fromB ? "page B, " : "page A, ") + t.what);
+            gxGameState* page = fromB ? (gxGameState*)Push(new GS_SkillTree_StepB()) : (gxGameState*)OpenPageA();
+            if (t.keys)
+                Frame(t.keys);
+            else
+                TapTop(0x70000003);
+            gxGameState* top = game->CurrentState();
+            ASSERT_NE(top, page);
+            const bool isB = dynamic_cast<GS_SkillTree_StepB*>(top) != nullptr;
+            EXPECT_NE(dynamic_cast<GS_SkillTree_StepA*>(top), nullptr);
+            EXPECT_EQ(isB, !fromB);
+            game->PopState();
+        }
+    }
+}
+
 TEST_F(SkillTreeTest, AfterResumeNoItemIsReadOutsideTheList)
 {
     game->nCurrentLevel = 2;
@@ -192,7 +221,7 @@ TEST_F(SkillTreeTest, AfterResumeNoItemIsReadOutsideTheList)
 
 } // namespace
 
-TEST_F(SkillTreeTest, ASkillScreenForcedToEndClearsTheMissionUnderIt)
+TEST_F(SkillTreeTest, AScreenOverTheMissionForcedToEndClearsTheMission)
 {
     static const u16 MESSAGE[] = {'N', 'o', 0};
     struct Case {
@@ -202,6 +231,7 @@ TEST_F(SkillTreeTest, ASkillScreenForcedToEndClearsTheMissionUnderIt)
         {"the skill page", [] { return (gxGameState*)new GS_SkillTree_StepA(0); }},
         {"the upgrade confirmation", [] { return (gxGameState*)new GS_Confirm_UpgradeLife(100); }},
         {"the skill message", [] { return (gxGameState*)new GS_Message_Skill(MESSAGE, 0); }},
+        {"the running game", [] { return (gxGameState*)new GS_Run(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,6 +201,30 @@ TEST_F(UpgradePageTest, TheTutorialAdvancesOnEveryTapAndClosesAfterThree)
     EXPECT_EQ(profile->m_nTotalOrbs, 500);
 }
 
+// The upgrade page has no other page to turn to: its next and previous turns
+// leave it on top as it was.
+TEST_F(UpgradePageTest, TurningTheUpgradePageChangesNothing)
+{
+    const struct {
+        const char* name;
+        void (gxSkillMenu::*turn)();
+    } turns[] = {{"next", &gxSkillMenu::NextState}, {"previous", &gxSkillMenu::PrevState}};
+    for (bool tutorial : {false, true}) {
+        auto* page = Push(new Probe<GS_SkillTree_StepC>(tutorial));
+        for (const auto& t : turns) {
+            SCOPED_TRACE(std::string(t.name) + (tutorial ? " in the tutorial" : ""));
+            const int selection = page->m_nCrtSelection, hover = page->m_nCrtHover;
+            const int depth = game->_nStateIndex;
+            (page->*t.turn)();
+            EXPECT_EQ(game->CurrentState(), page);
+            EXPECT_EQ(game->_nStateIndex, depth);
+            EXPECT_EQ(page->m_nCrtSelection, selection);
+            EXPECT_EQ(page->m_nCrtHover, hover);
+        }
+        game->PopState();
+    }
+}
+
 TEST_F(UpgradePageTest, TheHudButtonsOpenThePages)
 {
     level->m_nTutorialActive = 0;

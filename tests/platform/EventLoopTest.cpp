@@ -165,6 +165,42 @@ TEST_F(EventLoop, KeysArriveAsPressAndRelease)
     EXPECT_EQ(Events(), expected);
 }
 
+// A held key gives the system's long-press report between its press and release.
+TEST_F(EventLoop, AHeldKeyReportsALongPress)
+{
+    ASSERT_EQ(Run(2, "1 key side_down long\n"), E_SUCCESS);
+    std::vector<std::string> expected = { "init",           "foreground",     "frame 0", "key pressed 2", "key long 2",
+                                          "key released 2", "frame 1",        "terminating", "deleted" };
+    EXPECT_EQ(Events(), expected);
+}
+
+// The system's other touch reports reach their callbacks in the order of the
+// script, after a quick click's release like any touch of their pointer.
+TEST_F(EventLoop, DoubleLongAndFocusTouchReportsReachTheirCallbacks)
+{
+    const char* script = "1 down 0 10 20\n"
+                         "1 up 0 10 20\n"
+                         "1 double_press 0 11 21\n"
+                         "1 long_press 3 100 200\n"
+                         "2 focus_out 3 799 479\n"
+                         "2 focus_in 3 0 0\n";
+    ASSERT_EQ(Run(4, script), E_SUCCESS);
+    std::vector<std::string> expected = {
+        "init",         "foreground",      "frame 0",           "down 0 10 20",     "long 3 100 200", "frame 1",
+        "up 0 10 20",   "double 0 11 21",  "focus out 3 799 479", "focus in 3 0 0", "frame 2",        "frame 3",
+        "terminating",  "deleted",
+    };
+    EXPECT_EQ(Events(), expected);
+}
+
+TEST_F(EventLoop, BatteryLevelsReachTheApplication)
+{
+    ASSERT_EQ(Run(3, "1 battery low\n2 battery critical\n2 battery full\n"), E_SUCCESS);
+    std::vector<std::string> expected = { "init",      "foreground", "frame 0",     "battery 2", "frame 1",
+                                          "battery 3", "battery 0",  "frame 2",     "terminating", "deleted" };
+    EXPECT_EQ(Events(), expected);
+}
+
 TEST_F(EventLoop, ScreenAndLifecycleEventsReachTheirCallbacks)
 {
     const char* script = "1 screen_off\n"

@@ -1,5 +1,6 @@
 // The input script: a table of good lines and what they become, a table of bad
 // lines and the line number reported for them.
+#include "osp/App.h"
 #include "osp/Ui.h"
 #include "platform/Platform.h"
 
@@ -17,6 +18,7 @@ struct Good {
     int frame;
     InputType type;
     int pointer, x, y, key;
+    int keyAction = 0, battery = 0;
 };
 
 TEST(InputScript, GoodLines)
@@ -27,6 +29,17 @@ TEST(InputScript, GoodLines)
         { "  7\tup   1 0 0  ", 7, InputType::Up, 1, 0, 0, 0 },
         { "5 key side_up", 5, InputType::Key, 0, 0, 0, Osp::Ui::KEY_SIDE_UP },
         { "5 key side_down", 5, InputType::Key, 0, 0, 0, Osp::Ui::KEY_SIDE_DOWN },
+        { "6 key side_up long", 6, InputType::Key, 0, 0, 0, Osp::Ui::KEY_SIDE_UP, 4 },
+        { "6 key side_down long", 6, InputType::Key, 0, 0, 0, Osp::Ui::KEY_SIDE_DOWN, 4 },
+        { "1 double_press 2 10 20", 1, InputType::DoublePress, 2, 10, 20, 0 },
+        { "1 long_press 0 799 479", 1, InputType::LongPress, 0, 799, 479, 0 },
+        { "1 focus_in 9 0 0", 1, InputType::FocusIn, 9, 0, 0, 0 },
+        { "1 focus_out 1 479 799 portrait", 1, InputType::FocusOut, 1, 479, 799, 0 },
+        { "2 battery full", 2, InputType::Battery, 0, 0, 0, 0, 0, Osp::App::BATTERY_FULL },
+        { "2 battery high", 2, InputType::Battery, 0, 0, 0, 0, 0, Osp::App::BATTERY_HIGH },
+        { "2 battery low", 2, InputType::Battery, 0, 0, 0, 0, 0, Osp::App::BATTERY_LOW },
+        { "2 battery critical", 2, InputType::Battery, 0, 0, 0, 0, 0, Osp::App::BATTERY_CRITICAL },
+        { "2 battery empty", 2, InputType::Battery, 0, 0, 0, 0, 0, Osp::App::BATTERY_EMPTY },
         { "9 background", 9, InputType::Background, 0, 0, 0, 0 },
         { "10 foreground # back again", 10, InputType::Foreground, 0, 0, 0, 0 },
         { "11 screen_off", 11, InputType::ScreenOff, 0, 0, 0, 0 },
@@ -43,13 +56,17 @@ TEST(InputScript, GoodLines)
         EXPECT_EQ(e.frame, g.frame) << g.line;
         EXPECT_EQ(e.type, g.type) << g.line;
         EXPECT_EQ(e.line, 1) << g.line;
-        if (g.type == InputType::Down || g.type == InputType::Move || g.type == InputType::Up) {
+        if (g.pointer || g.x || g.y) {
             EXPECT_EQ(e.pointer, g.pointer) << g.line;
             EXPECT_EQ(e.x, g.x) << g.line;
             EXPECT_EQ(e.y, g.y) << g.line;
         }
         if (g.type == InputType::Key) {
             EXPECT_EQ(e.key, g.key) << g.line;
+            EXPECT_EQ(e.keyAction, g.keyAction) << g.line;
+        }
+        if (g.type == InputType::Battery) {
+            EXPECT_EQ(e.battery, g.battery) << g.line;
         }
     }
 }
@@ -72,6 +89,14 @@ TEST(InputScript, BadLinesReportTheirLineNumber)
         "1 key side_left",
         "1 key",
         "1 key side_up now",
+        "1 key side_up long now",
+        "1 long_press 0 1",
+        "1 double_press 0 800 1",
+        "1 focus_in 10 1 1",
+        "1 focus_out 0 1 1 landscape",
+        "1 battery",
+        "1 battery half",
+        "1 battery low now",
         "1 quit now",
         "1 jump",
         "1 DOWN 0 1 1",

@@ -105,10 +105,11 @@ public:
         m_timer.Start(options.period);
     }
 
-    void OnTouchDoublePressed(const Osp::Ui::Control&, const Osp::Graphics::Point&, const Osp::Ui::TouchEventInfo&) override {}
-    void OnTouchFocusIn(const Osp::Ui::Control&, const Osp::Graphics::Point&, const Osp::Ui::TouchEventInfo&) override {}
-    void OnTouchFocusOut(const Osp::Ui::Control&, const Osp::Graphics::Point&, const Osp::Ui::TouchEventInfo&) override {}
-    void OnTouchLongPressed(const Osp::Ui::Control&, const Osp::Graphics::Point&, const Osp::Ui::TouchEventInfo&) override {}
+    void OnBatteryLevelChanged(Osp::App::BatteryLevel level) override { log.push_back("battery " + std::to_string((int)level)); }
+    void OnTouchDoublePressed(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("double", c, p, i); }
+    void OnTouchFocusIn(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("focus in", c, p, i); }
+    void OnTouchFocusOut(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("focus out", c, p, i); }
+    void OnTouchLongPressed(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("long", c, p, i); }
     void OnTouchMoved(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("move", c, p, i); }
     void OnTouchPressed(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("down", c, p, i); }
     void OnTouchReleased(const Osp::Ui::Control& c, const Osp::Graphics::Point& p, const Osp::Ui::TouchEventInfo& i) override { Touch("up", c, p, i); }

@@ -117,7 +117,8 @@ inline SDL_Window* TheWindow()
     return nullptr;
 }
 
-inline void PushMouse(Uint32 type, int x, int y)
+// A left-button event (clicks: 2 for the second press of a double click) or a move.
+inline void PushMouse(Uint32 type, int x, int y, int clicks = 1)
 {
     SDL_Event e;
     SDL_zero(e);
@@ -133,7 +134,7 @@ inline void PushMouse(Uint32 type, int x, int y)
         e.button.which = 0;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
+        e.button.clicks = (Uint8)clicks;
         e.button.x = x;
         e.button.y = y;
     }

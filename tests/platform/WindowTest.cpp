@@ -80,6 +80,8 @@ TEST(WindowBackend, RunsScalesMapsAndCloses)
                 break;
             case 2:
                 PushMouse(SDL_MOUSEBUTTONUP, 410, 250);
+                PushMouse(SDL_MOUSEBUTTONDOWN, 410, 250, 2); // a double click
+                PushMouse(SDL_MOUSEBUTTONUP, 410, 250, 2);
                 PushKey(SDL_KEYDOWN, SDLK_PAGEUP, false);
                 PushKey(SDL_KEYDOWN, SDLK_PAGEUP, true);
                 PushKey(SDL_KEYDOWN, SDLK_PAGEUP, true);
@@ -145,7 +147,9 @@ TEST(WindowBackend, RunsScalesMapsAndCloses)
             inputs.push_back(s);
     std::vector<std::string> expected = {
         "init",           "foreground",     "down 0 400 240",  "move 0 410 250", "up 0 410 250",
+        "down 0 410 250", "double 0 410 250",
         "key pressed 1",  "key long 1",     "key released 1",  "key pressed 2",  "key released 2",
+        "up 0 410 250",   // the double click's release, held until its press's frame has run
         "down 0 400 240", "up 0 799 0",     "background",      "foreground",     "terminating",
         "deleted",
     };

@@ -141,6 +141,23 @@ TEST_F(TouchPipeline, AddressZeroHoldsNoFinger)
         EXPECT_EQ(game->m_mouseStatus[i], 0);
 }
 
+// The platform side's exported entry point queues in the touch manager, and is
+// harmless while there is none.
+TEST_F(TouchPipeline, TheExportedAddRawTouchQueuesInTheManager)
+{
+    AddRawTouch(1, TOUCH_EVENT_DOWN, 100, 120);
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 1);
+    Frame();
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(game->m_mousePosX[0], 100);
+    EXPECT_EQ(game->m_mousePosY[0], 120);
+    CTouchManager* manager = m_touchManager;
+    m_touchManager = nullptr;
+    AddRawTouch(1, TOUCH_EVENT_UP, 100, 120);
+    m_touchManager = manager;
+    EXPECT_EQ(m_touchManager->RawDataItemsCount(), 0);
+}
+
 TEST_F(TouchPipeline, InvalidTouchesAreReleased)
 {
     Frame({{D, 0, 10, 10}, {D, 1, 20, 20}});
@@ -197,6 +214,23 @@ TEST_F(TouchPipeline, AnIgnoredFingerReadsUpUntilItLifts)
     EXPECT_EQ(CTouchPad::GetX(0), 300);
 }
 
+// Stopping the ignore gives the finger back while it is still held, as a new
+// touch: while ignored it read as up.
+TEST_F(TouchPipeline, AFingerNoLongerIgnoredReadsDownWhileHeld)
+{
+    Frame({{D, 0, 100, 100}});
+    CTouchPad::ForceIgnoreIfStillDown(false, 0);
+    Frame({{M, 0, 120, 100}});
+    ASSERT_FALSE(CTouchPad::IsPadTouched(0));
+    CTouchPad::StopIgnoreIfStillDown(0);
+    Frame({{M, 0, 130, 110}});
+    EXPECT_TRUE(CTouchPad::IsPadTouched(0));
+    EXPECT_EQ(CTouchPad::GetX(0), 130);
+    EXPECT_EQ(CTouchPad::GetY(0), 110);
+    EXPECT_TRUE(CTouchPad::IsFirstTouch(0));
+    EXPECT_EQ(CTouchPad::GetState(0), TOUCH_PHASE_PRESSED);
+}
+
 TEST_F(TouchPipeline, OutOfRangeFingerIndexReadsAsNoTouch)
 {
     Frame({{D, 0, 100, 100}});
@@ -207,6 +241,7 @@ TEST_F(TouchPipeline, OutOfRangeFingerIndexReadsAsNoTouch)
         EXPECT_EQ(CTouchPad::GetTap(touch), 0);
         EXPECT_FALSE(CTouchPad::GetFirstTouch(&x, &y, touch));
         CTouchPad::ForceIgnoreIfStillDown(true, touch);
+        CTouchPad::StopIgnoreIfStillDown(touch);
         CTouchPad::UpdateHWKeypadTouch(touch, true);
     }
 }

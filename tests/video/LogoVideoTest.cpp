@@ -279,11 +279,16 @@ TEST_F(LogoVideo, SideKeysChangeItsVolumeAndTouchesDoNothing)
             break;
         case 3:
             // On the (hidden) pause and exit buttons, the slider and the picture.
+            // Every touch report, and the side key's long-press report alone.
             for (Osp::Graphics::Point p : { Osp::Graphics::Point{ 50, 445 }, Osp::Graphics::Point{ 750, 445 },
                                             Osp::Graphics::Point{ 400, 425 }, Osp::Graphics::Point{ 400, 240 } }) {
-                videotest::Touch(Platform::InputType::Down, p.x, p.y);
-                videotest::Touch(Platform::InputType::Up, p.x, p.y);
+                for (Platform::InputType t : { Platform::InputType::Down, Platform::InputType::LongPress,
+                                               Platform::InputType::Move, Platform::InputType::Up,
+                                               Platform::InputType::DoublePress, Platform::InputType::FocusOut,
+                                               Platform::InputType::FocusIn })
+                    videotest::Touch(t, p.x, p.y);
             }
+            videotest::PressKey(Osp::Ui::KEY_SIDE_DOWN, 3);
             break;
         case 4:
             stillPlaying = v->pPlayer->GetState() == PLAYER_STATE_PLAYING && !v->isPauseMovie && !v->bShowMenuMovie

@@ -107,11 +107,12 @@ ResFolder::~ResFolder()
     Platform::Configure(Platform::Config());
 }
 
-void PressKey(int keyCode)
+void PressKey(int keyCode, int keyAction)
 {
     Platform::InputEvent e;
     e.type = Platform::InputType::Key;
     e.key = keyCode;
+    e.keyAction = keyAction;
     Platform::PostEvent(e);
 }
 

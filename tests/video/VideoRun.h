@@ -38,8 +38,9 @@ private:
     std::string m_path;
 };
 
-// Queues a key press (and release) or a touch as the device would send them.
-void PressKey(int keyCode);
+// Queues a key press (and release; keyAction as in Platform::InputEvent) or a
+// touch report as the device would send them.
+void PressKey(int keyCode, int keyAction = 0);
 void Touch(Platform::InputType type, int x, int y);
 
 } // namespace videotest

@@ -41,22 +41,31 @@ namespace Platform {
 // Input script (headless runs), one event per line, addressed by frame number:
 //   <frame> down|move|up <pointer> <x> <y>      display pixels, 0..799 x 0..479
 //   <frame> down|move|up <pointer> <x> <y> portrait   pixels of the portrait display, 0..479 x 0..799
-//   <frame> key side_up|side_down
+//   <frame> double_press|long_press|focus_in|focus_out <pointer> <x> <y> [portrait]
+//                                               the system's other touch reports
+//   <frame> key side_up|side_down [long]        long: held, with a long-press report
 //   <frame> background|foreground|screen_off|screen_on|low_memory
+//   <frame> battery full|high|low|critical|empty
 //   <frame> quit
 // '#' starts a comment; blank lines are allowed. Events of frame f are delivered
 // just before timer expiry number f (counted from 0), in the order of the file.
 
-enum class InputType { Down, Move, Up, Key, Background, Foreground, ScreenOff, ScreenOn, LowMemory, Quit };
+enum class InputType {
+    Down, Move, Up, DoublePress, LongPress, FocusIn, FocusOut, // touch reports
+    Key, Background, Foreground, ScreenOff, ScreenOn, LowMemory, Battery, Quit
+};
 
 struct InputEvent {
     int frame = 0;
     InputType type = InputType::Quit;
-    int pointer = 0; // Down/Move/Up
+    int pointer = 0; // touch reports
     int x = 0, y = 0;
-    bool portrait = false; // Down/Move/Up of a script: x and y are pixels of the portrait display
+    bool portrait = false; // touch report of a script: x and y are pixels of the portrait display
     int key = 0;     // Key: Osp::Ui::KeyCode (KEY_SIDE_UP, KEY_SIDE_DOWN)
-    int keyAction = 0; // Key: 0 press then release (the script's "key"), 1 press, 2 release, 3 long press
+    // Key: 0 press then release (the script's "key"), 1 press, 2 release, 3 long
+    // press, 4 press, long press and release (the script's "key ... long")
+    int keyAction = 0;
+    int battery = 0; // Battery: Osp::App::BatteryLevel
     int line = 0;    // line of the script it came from (0 when posted)
 };
 

@@ -46,12 +46,17 @@ const char* TypeName(InputType type)
     case InputType::Down: return "down";
     case InputType::Move: return "move";
     case InputType::Up: return "up";
+    case InputType::DoublePress: return "double_press";
+    case InputType::LongPress: return "long_press";
+    case InputType::FocusIn: return "focus_in";
+    case InputType::FocusOut: return "focus_out";
     case InputType::Key: return "key";
     case InputType::Background: return "background";
     case InputType::Foreground: return "foreground";
     case InputType::ScreenOff: return "screen_off";
     case InputType::ScreenOn: return "screen_on";
     case InputType::LowMemory: return "low_memory";
+    case InputType::Battery: return "battery";
     case InputType::Quit: return "quit";
     }
     return "?";
@@ -135,12 +140,15 @@ void DeliverTouch(const InputEvent& in)
             stillThere |= source.GetTouchListener(j) == listeners[i];
         if (!stillThere)
             continue;
-        if (in.type == InputType::Down)
-            listeners[i]->OnTouchPressed(source, point, info);
-        else if (in.type == InputType::Move)
-            listeners[i]->OnTouchMoved(source, point, info);
-        else
-            listeners[i]->OnTouchReleased(source, point, info);
+        switch (in.type) {
+        case InputType::Down: listeners[i]->OnTouchPressed(source, point, info); break;
+        case InputType::Move: listeners[i]->OnTouchMoved(source, point, info); break;
+        case InputType::DoublePress: listeners[i]->OnTouchDoublePressed(source, point, info); break;
+        case InputType::LongPress: listeners[i]->OnTouchLongPressed(source, point, info); break;
+        case InputType::FocusIn: listeners[i]->OnTouchFocusIn(source, point, info); break;
+        case InputType::FocusOut: listeners[i]->OnTouchFocusOut(source, point, info); break;
+        default: listeners[i]->OnTouchReleased(source, point, info); break;
+        }
     }
 }
 
@@ -244,14 +252,19 @@ void Deliver(const Event& event)
         return;
     const InputEvent& in = event.input;
     // No frame may come before a lifecycle event: the held touches end first.
-    bool touchOrKey = in.type == InputType::Down || in.type == InputType::Move || in.type == InputType::Up ||
-                      in.type == InputType::Key;
-    if (!touchOrKey)
+    bool touch = in.type == InputType::Down || in.type == InputType::Move || in.type == InputType::Up ||
+                 in.type == InputType::DoublePress || in.type == InputType::LongPress ||
+                 in.type == InputType::FocusIn || in.type == InputType::FocusOut;
+    if (!touch && in.type != InputType::Key)
         ReleaseHeldTouches(false);
     switch (in.type) {
     case InputType::Down:
     case InputType::Move:
     case InputType::Up:
+    case InputType::DoublePress:
+    case InputType::LongPress:
+    case InputType::FocusIn:
+    case InputType::FocusOut:
         if (!HoldTouch(in))
             DeliverTouch(in);
         break;
@@ -263,6 +276,10 @@ void Deliver(const Event& event)
             DeliverKey(in.key, 1);
         } else if (in.keyAction >= 1 && in.keyAction <= 3) {
             DeliverKey(in.key, in.keyAction - 1);
+        } else if (in.keyAction == 4) {
+            DeliverKey(in.key, 0);
+            DeliverKey(in.key, 2);
+            DeliverKey(in.key, 1);
         }
         break;
     case InputType::Background:
@@ -298,6 +315,9 @@ void Deliver(const Event& event)
     }
     case InputType::LowMemory:
         app->OnLowMemory();
+        break;
+    case InputType::Battery:
+        app->OnBatteryLevelChanged((Osp::App::BatteryLevel)in.battery);
         break;
     case InputType::Quit:
         AppLog("platform: quit asked for, ending the run");

@@ -1,5 +1,6 @@
 // The input script of headless runs: one event per line, addressed by frame number.
 #include "core/Internal.h"
+#include "osp/App.h"
 #include "osp/Ui.h"
 
 #include <algorithm>
@@ -69,11 +70,27 @@ bool ParseLine(const std::string& text, InputEvent& ev, bool& has, std::string& 
         what = std::string("\"") + name + "\" takes the form \"" + form + "\"";
         return false;
     };
-    if (name == "down" || name == "move" || name == "up") {
+    static const struct {
+        const char* name;
+        InputType type;
+    } kTouch[] = {
+        { "down", InputType::Down },
+        { "move", InputType::Move },
+        { "up", InputType::Up },
+        { "double_press", InputType::DoublePress },
+        { "long_press", InputType::LongPress },
+        { "focus_in", InputType::FocusIn },
+        { "focus_out", InputType::FocusOut },
+    };
+    const InputType* touch = nullptr;
+    for (const auto& k : kTouch)
+        if (name == k.name)
+            touch = &k.type;
+    if (touch) {
         ev.portrait = t.size() == 6 && t[5] == "portrait";
-        if (!expect(ev.portrait ? 6 : 5, "<frame> down|move|up <pointer> <x> <y> [portrait]"))
+        if (!expect(ev.portrait ? 6 : 5, "<frame> down|move|up|double_press|long_press|focus_in|focus_out <pointer> <x> <y> [portrait]"))
             return false;
-        ev.type = name == "down" ? InputType::Down : name == "move" ? InputType::Move : InputType::Up;
+        ev.type = *touch;
         if (!ParseInt(t[2], 0, MAX_POINTER, ev.pointer)) {
             what = "pointer \"" + t[2] + "\" is not 0 to 9";
             return false;
@@ -89,15 +106,38 @@ bool ParseLine(const std::string& text, InputEvent& ev, bool& has, std::string& 
             return false;
         }
     } else if (name == "key") {
-        if (!expect(3, "<frame> key side_up|side_down"))
+        bool held = t.size() == 4 && t[3] == "long";
+        if (!expect(held ? 4 : 3, "<frame> key side_up|side_down [long]"))
             return false;
         ev.type = InputType::Key;
+        // Held long enough for the system's long-press report, then let go.
+        ev.keyAction = held ? 4 : 0;
         if (t[2] == "side_up")
             ev.key = Osp::Ui::KEY_SIDE_UP;
         else if (t[2] == "side_down")
             ev.key = Osp::Ui::KEY_SIDE_DOWN;
         else {
             what = "unknown key \"" + t[2] + "\" (side_up or side_down)";
+            return false;
+        }
+    } else if (name == "battery") {
+        static const struct {
+            const char* name;
+            Osp::App::BatteryLevel level;
+        } kLevels[] = {
+            { "full", Osp::App::BATTERY_FULL }, { "high", Osp::App::BATTERY_HIGH },
+            { "low", Osp::App::BATTERY_LOW },   { "critical", Osp::App::BATTERY_CRITICAL },
+            { "empty", Osp::App::BATTERY_EMPTY },
+        };
+        if (!expect(3, "<frame> battery full|high|low|critical|empty"))
+            return false;
+        ev.type = InputType::Battery;
+        ev.battery = -1;
+        for (const auto& level : kLevels)
+            if (t[2] == level.name)
+                ev.battery = level.level;
+        if (ev.battery < 0) {
+            what = "unknown battery level \"" + t[2] + "\" (full, high, low, critical or empty)";
             return false;
         }
     } else {
@@ -118,7 +158,8 @@ bool ParseLine(const std::string& text, InputEvent& ev, bool& has, std::string& 
         }
         if (!found) {
             what = "unknown event \"" + name +
-                   "\" (down, move, up, key, background, foreground, screen_off, screen_on, low_memory, quit)";
+                   "\" (down, move, up, double_press, long_press, focus_in, focus_out, key, background, foreground, "
+                   "screen_off, screen_on, low_memory, battery, quit)";
             return false;
         }
         if (!expect(2, (std::string("<frame> ") + name).c_str()))

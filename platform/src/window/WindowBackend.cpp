@@ -382,6 +382,9 @@ private:
                 m_mouseDown = down;
                 SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
                 Send(down ? InputType::Down : InputType::Up, 0, x, y);
+                // The second press of a double click is also reported as a double press.
+                if (down && e.button.clicks == 2)
+                    Send(InputType::DoublePress, 0, x, y);
             }
             return;
         case SDL_MOUSEMOTION:

@@ -2,10 +2,12 @@
 // class walk, the NPC list with its avoidance data, and the avoidance walk.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Actors/Behaviours/CCombatBehaviour.h"
 #include "Actors/Behaviours/CDefaultBehaviour.h"
+#include "Actors/Behaviours/CGroupBehavior.h"
 #include "Actors/Behaviours/CShieldGuyBehavior.h"
 #include "Actors/Behaviours/CTrapWallBehavior.h"
 #include "Actors/Hero/CActorHero.h"
@@ -335,4 +337,92 @@ TEST(NpcBehaviour, MissionClearFreesEveryPool)
     EXPECT_EQ(CCombatBehaviour::m_Root, nullptr);
     EXPECT_EQ(CShieldGuyBehavior::m_Root, nullptr);
     EXPECT_EQ(w.level()->m_Ysel, nullptr);
+}
+
+TEST(NpcBehaviour, UnlinkingTheHeadLeavesTheOlderOnesListed)
+{
+    CBaseBehaviour* root = nullptr;
+    CRecordingBehaviour a, b, c;
+    for (CBaseBehaviour* x : {(CBaseBehaviour*)&a, (CBaseBehaviour*)&b, (CBaseBehaviour*)&c})
+        CBaseBehaviour::AddToList(&root, x);
+    ASSERT_EQ(root, &c);
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, &b);
+    EXPECT_EQ(b.m_Next, nullptr);
+    EXPECT_EQ(b.m_Prev, &a);
+    EXPECT_EQ(c.m_Next, nullptr);
+    EXPECT_EQ(c.m_Prev, nullptr);
+    CBaseBehaviour::RemoveFromList(&root);
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(a.m_Next, nullptr);
+    // An empty list stays empty.
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, nullptr);
+}
+
+// The handlers some behaviours leave empty: the heavy enemies and the sword
+// master never drop down a ledge, the behaviours without a climb ignore a hang,
+// and the plain group has no formation, no acts and nothing to do at a death.
+TEST(NpcBehaviour, HandlersLeftEmptyChangeNothing)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.PlaceOnGround(300 << 16, 300 << 16, 0);
+    CGroupBehavior* plain = CGroupBehavior::AllocBehaviour();
+    ASSERT_NE(plain, nullptr);
+    struct Case {
+        const char* name;
+        int wpType, appearance, behaviour;
+        std::function<void(CBaseBehaviour*)> call;
+    };
+    auto nearFall = [](CBaseBehaviour* b) { b->HandleNearFallEvent(0, 0x10000); };
+    auto hang = [](CBaseBehaviour* b) { b->HandleWallHang(0); };
+    auto group = [](std::function<void(CGroupBehavior*)> f) {
+        return [f](CBaseBehaviour* b) { f(static_cast<CGroupBehavior*>(b)); };
+    };
+    const Case cases[] = {
+        {"axe guard near a drop", CActorHuman::WP_AXE, 0, CActorHuman::BEHAVIOUR_AXE, nearFall},
+        {"charger near a drop", CActorHuman::WP_CHARGER, 31, CActorHuman::BEHAVIOUR_CHARGER, nearFall},
+        {"sword master near a drop", CActorHuman::WP_SWORDMASTER, 0, CActorHuman::BEHAVIOUR_SWORDMASTER, nearFall},
+        {"fleeing NPC hanging", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FLEE, hang},
+        {"grenadier hanging", CActorHuman::WP_GRENADIER, 0, CActorHuman::BEHAVIOUR_GRENADIER, hang},
+        {"plain group's formation", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->UpdateFormation(); })},
+        {"plain group's member act", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->PlayActorBehavior(0); })},
+        {"plain group's member death", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->DieActorCallback(); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = w.AddNpc(c.wpType, c.appearance);
+        ASSERT_NE(n, nullptr);
+        if (c.behaviour == CActorHuman::BEHAVIOUR_GROUP)
+            n->SetBehaviour(plain);
+        else
+            n->SetBehaviour(c.behaviour);
+        CBaseBehaviour* b = n->m_CurrentBehaviour;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetBehaviourType(), c.behaviour);
+        // Walking at the edge, or idle for the group: a drop would start a fall.
+        if (c.behaviour != CActorHuman::BEHAVIOUR_GROUP)
+            n->SetState(H::WALK);
+        plain->m_state = 1;
+        plain->m_attitude = 2;
+        const int state = n->GetState(), anim = n->GetCurrentAnim(), members = b->m_NumActors;
+        const Vector3d at = n->position;
+        c.call(b);
+        EXPECT_EQ(n->GetState(), state);
+        EXPECT_EQ(n->GetCurrentAnim(), anim);
+        EXPECT_EQ(n->position.x, at.x);
+        EXPECT_EQ(n->position.z, at.z);
+        EXPECT_EQ(n->m_CurrentBehaviour, b);
+        EXPECT_EQ(b->m_NumActors, members);
+        EXPECT_EQ(b->m_IsResolvingCollision[b->GetActorIdx(n)], 0);
+        EXPECT_EQ(plain->m_state, 1);
+        EXPECT_EQ(plain->m_attitude, 2);
+        n->SetBehaviour((CBaseBehaviour*)nullptr);
+    }
+    plain->m_state = CGroupBehavior::INACTIVE;
 }

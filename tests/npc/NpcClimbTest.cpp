@@ -2,7 +2,8 @@
 // that chase a target above run up the wall, hang, pull themselves onto the top,
 // or climb the ladder; a target on their own level sends them round the obstacle
 // (the avoidance walk), and a shield guard in a fight only frees its walk. The
-// ring's own climbing and falling tests follow the ground under the hero.
+// ring's own climbing and falling tests follow the ground under the hero; an NPC
+// without a drop rule of its own steps off an edge of up to 5 m.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,24 +25,26 @@ typedef CActorHuman N;
 namespace {
 
 // Both blocks stand 30 cm ahead (+X) of where the NPCs start, 2.5 m high, with a
-// ledge on top: the wall's sides are climbable (3), the other block's are a ladder (5).
-enum { START_X = 1000, WALL_Y = 1000, LADDER_Y = 400, FACE_X = 1030, TOP = 250 };
+// ledge on top: the wall's sides are climbable (3), the other block's are a ladder
+// (5). A third, 6 m high, has plain walls (1).
+enum { START_X = 1000, WALL_Y = 1000, LADDER_Y = 400, TOWER_Y = 1600, FACE_X = 1030, TOP = 250, TOWER_TOP = 600 };
 
-datakit::CollisionBox Block(int minYcm, int maxYcm, int8_t side)
+datakit::CollisionBox Block(int minYcm, int maxYcm, int8_t side, int topCm = TOP)
 {
     datakit::CollisionBox b;
     b.minX = datakit::Metres(double(FACE_X) / 100);
     b.maxX = datakit::Metres(14);
     b.minY = datakit::Metres(minYcm / 100.0);
     b.maxY = datakit::Metres(maxYcm / 100.0);
-    b.maxZ = datakit::Metres(double(TOP) / 100);
+    b.maxZ = datakit::Metres(double(topCm) / 100);
     b.codes = {6, 0, side, side, side, side};
     return b;
 }
 
 datakit::CollisionWorldData WallAndLadder()
 {
-    return qvtest::FloorWith({Block(WALL_Y - 200, WALL_Y + 200, 3), Block(LADDER_Y - 200, LADDER_Y + 200, 5)});
+    return qvtest::FloorWith({Block(WALL_Y - 200, WALL_Y + 200, 3), Block(LADDER_Y - 200, LADDER_Y + 200, 5),
+                              Block(TOWER_Y - 200, TOWER_Y + 200, 1, TOWER_TOP)});
 }
 
 struct Chaser {
@@ -225,6 +228,50 @@ TEST(NpcClimb, TheRingClimbsJumpsAndFallsByTheGroundUnderTheHero)
         EXPECT_EQ(ring->ShouldClimb(0), c.climb);
         EXPECT_EQ(ring->ShouldJump(0), c.climb);
         EXPECT_EQ(ring->ShouldFall(0), c.fall);
+    }
+}
+
+// Behaviours without a drop rule of their own (here the fleeing NPC) step off an
+// edge up to just under 5 m down and walk round a higher one.
+TEST(NpcClimb, WithoutADropRuleOfItsOwnAnNpcFallsUpToFiveMetres)
+{
+    struct Case {
+        const char* name;
+        int y, top;
+        bool falls;
+    };
+    const Case cases[] = {{"2.5 m", WALL_Y, TOP, true}, {"6 m", TOWER_Y, TOWER_TOP, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClimbWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(FxOfCmUp(300), FxOfCmUp(300), 0, 0);
+        CActorHuman* n = w.AddNpc(N::WP_CIVILIAN, 0);
+        ASSERT_NE(n, nullptr);
+        n->position.Init(FACE_X + 60, c.y, c.top);
+        n->m_IsVisible = 1;
+        n->SetBehaviour(N::BEHAVIOUR_FLEE);
+        CBaseBehaviour* b = n->m_CurrentBehaviour;
+        ASSERT_NE(b, nullptr);
+        n->ActionSetIdle(true);
+        n->ActionWalkTo(600, c.y, 0);
+        ASSERT_EQ(n->GetState(), H::WALK);
+        bool fell = false;
+        for (int f = 0; f < 120 && !b->m_IsResolvingCollision[0]; ++f) {
+            n->Update();
+            fell = fell || n->GetState() == H::FALL;
+            if (fell && n->GetState() == H::IDLE)
+                break;
+        }
+        EXPECT_EQ(fell, c.falls);
+        if (c.falls) {
+            EXPECT_EQ(n->position.z, 0);
+            EXPECT_LT(n->position.x, FACE_X);
+        } else {
+            EXPECT_EQ(b->m_IsResolvingCollision[0], 1);
+            EXPECT_EQ(n->position.z, c.top);
+            EXPECT_GE(n->position.x, FACE_X);
+        }
     }
 }
 

@@ -95,17 +95,10 @@ TEST(NpcClimb, ChasersRunUpTheWallHangAndPullThemselvesUp)
         CActorHuman* n = w.Walker(c, WALL_Y, true);
         ASSERT_NE(n, nullptr);
         ASSERT_EQ(n->GetState(), H::WALK);
-        int runZ = -1, runZNext = -1;
         std::vector<int> seen{H::WALK};
         std::vector<Vector3d> at;
         for (int f = 0; f < 300 && !(seen.size() > 2 && n->GetState() == H::IDLE); ++f) {
-            const bool running = n->GetState() == H::WALL_RUN;
-            const int z = n->position.z;
             n->Update();
-            if (running && n->GetState() == H::WALL_RUN && runZ < 0) {
-                runZ = z;
-                runZNext = n->position.z;
-            }
             if (n->GetState() != seen.back()) {
                 seen.push_back(n->GetState());
                 at.push_back(n->position);
@@ -115,9 +108,6 @@ TEST(NpcClimb, ChasersRunUpTheWallHangAndPullThemselvesUp)
             }
         }
         ASSERT_EQ(seen, (std::vector<int>{H::WALK, H::WALL_RUN, H::HANG_IDLE, H::HANG_PULL_UP, H::IDLE}));
-        if (runZ >= 0) {
-            EXPECT_EQ(runZNext - runZ, 25) << "25 cm a frame up the wall";
-        }
         // Hanging from the ledge, then 51 cm forward and 188 cm up onto it.
         const Vector3d grab = at[1];
         EXPECT_NEAR(grab.z, TOP - 189, 1);

@@ -9,6 +9,8 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Entities/CPendul.h"
+#include "Actors/Entities/MovingEntityLevel.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/HumanCombat.h"
@@ -803,6 +805,28 @@ TEST_F(NpcStates, StealthKillVictimHolds32FramesThenTurnsOnTheHero)
             EXPECT_EQ(v->m_CurrentBehaviour, nullptr);
         }
     }
+}
+
+TEST_F(NpcStates, SwingingWeightThrowsAStandingNpcIntoAFallAndLeavesAFallingOne)
+{
+    // The level answers the moving entities from the mission's start on.
+    world.level()->RegisterEntitySeams(true);
+    ASSERT_NE(g_pMovingEntityLevel, nullptr);
+    CActorHuman* falling = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(falling, nullptr);
+    falling->position.Init(1010, 1000, 60);
+    falling->ActionSetIdle(true);
+    falling->ActionFall();
+    ASSERT_EQ(falling->GetState(), H::FALL);
+    // A weight hanging 1.92 m from 3 m up, at rest over both.
+    CPendul weight;
+    ASSERT_EQ(weight.Init(1000, 1000, 300, 6, 0, 0, 0, 0, 3, 0), 0);
+    weight.Update();
+    EXPECT_EQ(npc->GetState(), H::FALL);
+    EXPECT_EQ(npc->position.x, 1100) << "thrown 100 cm the way the weight swings";
+    EXPECT_EQ(npc->position.y, 1000);
+    EXPECT_EQ(falling->GetState(), H::FALL);
+    EXPECT_EQ(falling->position.x, 1010);
 }
 
 }  // namespace npc_state_test

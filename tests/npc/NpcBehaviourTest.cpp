@@ -2,11 +2,16 @@
 // class walk, the NPC list with its avoidance data, and the avoidance walk.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "Actors/Behaviours/CAxeGuyBehavior.h"
+#include "Actors/Behaviours/CChargerGuyBehavior.h"
 #include "Actors/Behaviours/CCombatBehaviour.h"
 #include "Actors/Behaviours/CDefaultBehaviour.h"
+#include "Actors/Behaviours/CGroupBehavior.h"
 #include "Actors/Behaviours/CShieldGuyBehavior.h"
+#include "Actors/Behaviours/CTrapStonesBehavior.h"
 #include "Actors/Behaviours/CTrapWallBehavior.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
@@ -335,4 +340,156 @@ TEST(NpcBehaviour, MissionClearFreesEveryPool)
     EXPECT_EQ(CCombatBehaviour::m_Root, nullptr);
     EXPECT_EQ(CShieldGuyBehavior::m_Root, nullptr);
     EXPECT_EQ(w.level()->m_Ysel, nullptr);
+}
+
+TEST(NpcBehaviour, UnlinkingTheHeadLeavesTheOlderOnesListed)
+{
+    CBaseBehaviour* root = nullptr;
+    CRecordingBehaviour a, b, c;
+    for (CBaseBehaviour* x : {(CBaseBehaviour*)&a, (CBaseBehaviour*)&b, (CBaseBehaviour*)&c})
+        CBaseBehaviour::AddToList(&root, x);
+    ASSERT_EQ(root, &c);
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, &b);
+    EXPECT_EQ(b.m_Next, nullptr);
+    EXPECT_EQ(b.m_Prev, &a);
+    EXPECT_EQ(c.m_Next, nullptr);
+    EXPECT_EQ(c.m_Prev, nullptr);
+    CBaseBehaviour::RemoveFromList(&root);
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(a.m_Next, nullptr);
+    // An empty list stays empty.
+    CBaseBehaviour::RemoveFromList(&root);
+    EXPECT_EQ(root, nullptr);
+}
+
+// The handlers some behaviours leave empty: the heavy enemies and the sword
+// master never drop down a ledge, the behaviours without a climb ignore a hang,
+// the follower has no use for a stuck walk, a finished order, the script's hints
+// or drawing, and the plain group has no formation, no acts and nothing to do
+// at a death.
+TEST(NpcBehaviour, HandlersLeftEmptyChangeNothing)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.PlaceOnGround(300 << 16, 300 << 16, 0);
+    CGroupBehavior* plain = CGroupBehavior::AllocBehaviour();
+    ASSERT_NE(plain, nullptr);
+    struct Case {
+        const char* name;
+        int wpType, appearance, behaviour;
+        std::function<void(CBaseBehaviour*)> call;
+    };
+    auto nearFall = [](CBaseBehaviour* b) { b->HandleNearFallEvent(0, 0x10000); };
+    auto hang = [](CBaseBehaviour* b) { b->HandleWallHang(0); };
+    auto stuck = [](CBaseBehaviour* b) { b->HandleStuckEvent(0); };
+    auto finished = [](CBaseBehaviour* b) { EXPECT_EQ(b->StateFinishedCallback(), 0); };
+    auto hints = [](CBaseBehaviour* b) {
+        b->ScriptHintFall();
+        b->ScriptHintJump();
+    };
+    auto draw = [](CBaseBehaviour* b) { CBaseBehaviour::DrawList(b); };
+    auto group = [](std::function<void(CGroupBehavior*)> f) {
+        return [f](CBaseBehaviour* b) { f(static_cast<CGroupBehavior*>(b)); };
+    };
+    const Case cases[] = {
+        {"axe guard near a drop", CActorHuman::WP_AXE, 0, CActorHuman::BEHAVIOUR_AXE, nearFall},
+        {"charger near a drop", CActorHuman::WP_CHARGER, 31, CActorHuman::BEHAVIOUR_CHARGER, nearFall},
+        {"sword master near a drop", CActorHuman::WP_SWORDMASTER, 0, CActorHuman::BEHAVIOUR_SWORDMASTER, nearFall},
+        {"fleeing NPC hanging", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FLEE, hang},
+        {"grenadier hanging", CActorHuman::WP_GRENADIER, 0, CActorHuman::BEHAVIOUR_GRENADIER, hang},
+        {"follower stuck", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FOLLOW, stuck},
+        {"follower's order finished", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FOLLOW, finished},
+        {"follower given hints", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FOLLOW, hints},
+        {"follower drawn", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_FOLLOW, draw},
+        {"plain group's formation", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->UpdateFormation(); })},
+        {"plain group's member act", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->PlayActorBehavior(0); })},
+        {"plain group's member death", CActorHuman::WP_CIVILIAN, 0, CActorHuman::BEHAVIOUR_GROUP,
+         group([](CGroupBehavior* g) { g->DieActorCallback(); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = w.AddNpc(c.wpType, c.appearance);
+        ASSERT_NE(n, nullptr);
+        if (c.behaviour == CActorHuman::BEHAVIOUR_GROUP)
+            n->SetBehaviour(plain);
+        else
+            n->SetBehaviour(c.behaviour);
+        CBaseBehaviour* b = n->m_CurrentBehaviour;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetBehaviourType(), c.behaviour);
+        // Walking at the edge, or idle for the group: a drop would start a fall.
+        if (c.behaviour != CActorHuman::BEHAVIOUR_GROUP)
+            n->SetState(H::WALK);
+        plain->m_state = 1;
+        plain->m_attitude = 2;
+        const int state = n->GetState(), anim = n->GetCurrentAnim(), members = b->m_NumActors;
+        const Vector3d at = n->position;
+        c.call(b);
+        EXPECT_EQ(n->GetState(), state);
+        EXPECT_EQ(n->GetCurrentAnim(), anim);
+        EXPECT_EQ(n->position.x, at.x);
+        EXPECT_EQ(n->position.z, at.z);
+        EXPECT_EQ(n->m_CurrentBehaviour, b);
+        EXPECT_EQ(b->m_NumActors, members);
+        EXPECT_EQ(b->m_IsResolvingCollision[b->GetActorIdx(n)], 0);
+        EXPECT_EQ(plain->m_state, 1);
+        EXPECT_EQ(plain->m_attitude, 2);
+        n->SetBehaviour((CBaseBehaviour*)nullptr);
+    }
+    plain->m_state = CGroupBehavior::INACTIVE;
+}
+
+// The last NPC leaving frees its behaviour by the class's discipline: a heavy
+// enemy's object goes to its free list, a shared ring stays listed (emptied),
+// and a trap group stays listed for its next members.
+TEST(NpcBehaviour, TheLastNpcLeavingFreesItsBehaviourByItsClass)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    typedef CActorHuman N;
+    struct Case {
+        const char* name;
+        int wpType, appearance, behaviour;
+        CBaseBehaviour** root;
+        CBaseBehaviour** freeRoot; // null: the object stays on its list
+    };
+    const Case cases[] = {
+        {"axe guard", N::WP_AXE, 0, N::BEHAVIOUR_AXE, &CAxeGuyBehavior::m_Root, &CAxeGuyBehavior::m_FreeRoot},
+        {"charger", N::WP_CHARGER, 31, N::BEHAVIOUR_CHARGER, &CChargerGuyBehavior::m_Root,
+         &CChargerGuyBehavior::m_FreeRoot},
+        {"combat ring", N::WP_GUARD, 0, N::BEHAVIOUR_COMBAT, &CCombatBehaviour::m_Root, nullptr},
+        {"shield ring", N::WP_SHIELD, 0, N::BEHAVIOUR_SHIELD, &CShieldGuyBehavior::m_Root, nullptr},
+        {"trap wall", N::WP_CIVILIAN, 0, N::BEHAVIOUR_TRAP_WALL, &CTrapWallBehavior::m_Root, nullptr},
+        {"trap stones", N::WP_CIVILIAN, 0, N::BEHAVIOUR_TRAP_STONES, &CTrapStonesBehavior::m_Root, nullptr},
+    };
+    auto listed = [](CBaseBehaviour* root, CBaseBehaviour* b) {
+        for (CBaseBehaviour* x = root; x; x = x->m_Prev)
+            if (x == b)
+                return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = w.AddNpc(c.wpType, c.appearance);
+        ASSERT_NE(n, nullptr);
+        if (c.behaviour == N::BEHAVIOUR_TRAP_WALL)
+            n->SetBehaviour(CTrapWallBehavior::AllocBehaviour());
+        else if (c.behaviour == N::BEHAVIOUR_TRAP_STONES)
+            n->SetBehaviour(CTrapStonesBehavior::AllocBehaviour());
+        else
+            n->SetBehaviour(c.behaviour);
+        CBaseBehaviour* b = n->m_CurrentBehaviour;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetBehaviourType(), c.behaviour);
+        n->SetBehaviour(N::BEHAVIOUR_DEFAULT);
+        EXPECT_EQ(b->m_NumActors, 0);
+        EXPECT_EQ(listed(*c.root, b), c.freeRoot == nullptr);
+        if (c.freeRoot) {
+            EXPECT_EQ(*c.freeRoot, b);
+        }
+    }
 }

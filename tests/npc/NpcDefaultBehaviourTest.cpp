@@ -282,6 +282,41 @@ TEST(NpcDefaultBehaviour, ArrivalRestartsTheWaypointTimerAndStepsTheRouteOneHopA
     EXPECT_EQ(n->m_targetX, 3000);
 }
 
+// Play never enters the wait for the next waypoint; a loaded block can hold it,
+// and the NPC then goes on along its route once its own wait is over.
+TEST(NpcDefaultBehaviour, ALoadedWaitForTheNextWaypointGoesOnOnceTheWaitIsOver)
+{
+    const datakit::MissionResource res = PatrolResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddPatroller(w, 1000);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    u8 bytes[64] = {};
+    StoragePack pack(bytes, (int)sizeof(bytes));
+    pack.WriteS32(0);
+    pack.WriteU8(D::WAIT_NEXT_WP);
+    pack.WriteU8(0);
+    pack.WriteU8(0);
+    const int size = pack.Size();
+    pack.Reset();
+    pack.SetStoredSize(size);
+    ASSERT_EQ(b->LoadBehaviour(&pack), 0);
+    ASSERT_EQ(b->m_state, D::WAIT_NEXT_WP);
+
+    n->frames2Wait = 5;
+    b->Update();
+    EXPECT_EQ(b->m_state, D::WAIT_NEXT_WP);
+    EXPECT_EQ(n->wID, 0);
+    EXPECT_EQ(n->m_state, H::IDLE);
+    n->frames2Wait = 0;
+    b->Update();
+    EXPECT_EQ(n->wID, 1);
+    EXPECT_EQ(b->m_state, D::GOTO_WP);
+    EXPECT_EQ(n->m_state, H::WALK);
+    EXPECT_EQ(n->m_targetX, 2000);
+}
+
 TEST(NpcDefaultBehaviour, WaypointWithoutPathIsWalkedStraightAndGivenUpWhenStuck)
 {
     const datakit::MissionResource res = PatrolResource();

@@ -153,6 +153,22 @@ TEST(NpcAxeGuard, BlockedEverywhereTheChargeTurnsBack)
     EXPECT_LT(w.n->m_targetX, NPC_X);
 }
 
+TEST(NpcCharger, ObstacleProbeIsTheAxeGuardsOne)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    qvtest::TempBox wall(w.level()->GetRigidWorld(), NPC_X + 100, NPC_X + 140, NPC_Y - 1000, NPC_Y + 1000, 0,
+                         qvtest::FxOfCmUp(400), 1);
+    for (int angle : {0, 256, -256, 1024, 2048}) {
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(b->GetCollisionDist(angle), HeavyCharge::GetCollisionDist(w.n, angle));
+    }
+    EXPECT_EQ(b->GetCollisionDist(0), 100);
+    EXPECT_EQ(b->GetCollisionDist(2048), HeavyCharge::NO_OBSTACLE);
+}
+
 TEST(NpcCharger, GrabCatchesWithin199CmAndAMissGoesBackToItsStart)
 {
     HeavyWorld w;

@@ -9,6 +9,8 @@
 
 #include "Actors/Behaviours/CDefaultBehaviour.h"
 #include "Actors/Behaviours/CGroupBehavior.h"
+#include "Actors/Behaviours/CTrapStonesBehavior.h"
+#include "Actors/Behaviours/CTrapWallBehavior.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CGameResource.h"
 #include "Level/Level.h"
@@ -252,8 +254,8 @@ TEST(NpcRecord, ReadBackIntoAnotherNpcItSavesTheSameBytes)
     EXPECT_EQ(m->m_AnimStackSize, 3);
     EXPECT_EQ(m->m_AnimStack[2], 13);
     EXPECT_EQ(m->m_script, n->m_script);
-    // The action index is not part of the record: the script starts again.
-    EXPECT_EQ(m->crtAction, 0);
+    // The action index is not part of the record: the reader keeps its own.
+    EXPECT_EQ(m->crtAction, 5);
     ASSERT_NE(m->m_CurrentBehaviour, nullptr);
     D* db = static_cast<D*>(m->m_CurrentBehaviour);
     EXPECT_EQ(db->m_timer, 19);
@@ -375,6 +377,58 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
         std::vector<u8> rec = Record(f.a);
         c.damage(rec);
         EXPECT_EQ(Load(f.b, rec), CActorHuman::ERR_RECORD);
+    }
+}
+
+// Only the default behaviour keeps a block in the record; every other one writes
+// and reads nothing and is left as it was.
+TEST(NpcRecord, OtherBehavioursWriteAndReadNoBlock)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    struct Case {
+        const char* name;
+        int wpType, appearance, behaviour;
+    };
+    typedef CActorHuman N;
+    const Case cases[] = {
+        {"combat ring", N::WP_GUARD, 0, N::BEHAVIOUR_COMBAT},
+        {"follow", N::WP_CIVILIAN, 0, N::BEHAVIOUR_FOLLOW},
+        {"group", N::WP_CIVILIAN, 0, N::BEHAVIOUR_GROUP},
+        {"trap wall", N::WP_CIVILIAN, 0, N::BEHAVIOUR_TRAP_WALL},
+        {"trap stones", N::WP_CIVILIAN, 0, N::BEHAVIOUR_TRAP_STONES},
+        {"axe guard", N::WP_AXE, 0, N::BEHAVIOUR_AXE},
+        {"charger", N::WP_CHARGER, 31, N::BEHAVIOUR_CHARGER},
+        {"flee", N::WP_CIVILIAN, 0, N::BEHAVIOUR_FLEE},
+        {"shield ring", N::WP_SHIELD, 0, N::BEHAVIOUR_SHIELD},
+        {"sword master", N::WP_SWORDMASTER, 0, N::BEHAVIOUR_SWORDMASTER},
+        {"grenadier", N::WP_GRENADIER, 0, N::BEHAVIOUR_GRENADIER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = w.AddNpc(c.wpType, c.appearance);
+        ASSERT_NE(n, nullptr);
+        switch (c.behaviour) {
+        case N::BEHAVIOUR_GROUP: n->SetBehaviour(CGroupBehavior::AllocBehaviour()); break;
+        case N::BEHAVIOUR_TRAP_WALL: n->SetBehaviour(CTrapWallBehavior::AllocBehaviour()); break;
+        case N::BEHAVIOUR_TRAP_STONES: n->SetBehaviour(CTrapStonesBehavior::AllocBehaviour()); break;
+        default: n->SetBehaviour(c.behaviour); break;
+        }
+        CBaseBehaviour* b = n->m_CurrentBehaviour;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetBehaviourType(), c.behaviour);
+        const int state = n->GetState(), anim = n->GetCurrentAnim(), members = b->m_NumActors;
+        std::vector<u8> buf(16, 0xAB);
+        PlainPack p(buf.data(), (int)buf.size());
+        EXPECT_TRUE(b->SaveBehaviour(&p));
+        EXPECT_EQ(p.Size(), 0);
+        EXPECT_EQ(buf, std::vector<u8>(16, 0xAB));
+        EXPECT_EQ(b->LoadBehaviour(&p), 0);
+        EXPECT_EQ(p.Size(), 0);
+        EXPECT_EQ(n->GetState(), state);
+        EXPECT_EQ(n->GetCurrentAnim(), anim);
+        EXPECT_EQ(n->m_CurrentBehaviour, b);
+        EXPECT_EQ(b->m_NumActors, members);
     }
 }
 

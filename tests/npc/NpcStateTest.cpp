@@ -9,6 +9,8 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Behaviours/CBaseBehaviour.h"
+#include "Actors/Entities/CPendul.h"
+#include "Actors/Entities/MovingEntityLevel.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/HumanCombat.h"
@@ -631,5 +633,200 @@ TEST_F(NpcStates, IdleGuardMumblesOnDrawsUpTo9AndASleeperShowsItsIcon)
 }
 
 } // namespace
+
+TEST_F(NpcStates, WallRunClimbs25CmAFrameAndFallsPastItsReachWithoutALedge)
+{
+    // A 5 m wall of climbable sides with no ledge on top, 30 cm ahead.
+    TempBox wall(world.level()->GetRigidWorld(), 1030, 1430, 800, 1200, 0, Fx(500), 3);
+    CollisionPoint at;
+    at.pRigidAABOX = &wall.box;
+    npc->dir = 1024;
+    npc->SetState(H::WALK);
+    npc->ActionWallRun(&at, 1024);
+    ASSERT_EQ(npc->GetState(), H::WALL_RUN);
+    ASSERT_EQ(npc->GetCurrentAnim(), 29);
+    std::vector<int> anims{29};
+    int z = npc->position.z, frames = 0;
+    while (npc->GetState() == H::WALL_RUN && frames < 40) {
+        Frames(1);
+        ++frames;
+        if (npc->GetState() != H::WALL_RUN)
+            break;
+        EXPECT_EQ(npc->position.z - z, 25) << frames;
+        z = npc->position.z;
+        if (npc->GetCurrentAnim() != anims.back())
+            anims.push_back(npc->GetCurrentAnim());
+    }
+    // The run-up plays into the running cycle, which loops.
+    EXPECT_EQ(anims, (std::vector<int>{29, 30}));
+    EXPECT_EQ(npc->GetState(), H::FALL);
+    EXPECT_GT(z, npc->m_wall_run_max_z);
+    EXPECT_LE(z, npc->m_wall_run_max_z + 25);
+    EXPECT_EQ(rec.hang, 0);
+}
+
+TEST_F(NpcStates, HangingNpcSettlesIntoItsLoopAndTellsItsBehaviourOnce)
+{
+    npc->position.z = 100;
+    npc->SetState(H::HANG_IDLE);
+    npc->SetAnim(31, CActorHuman::ANIM_LOOP);
+    int frames = 0;
+    for (; frames < 100 && npc->GetCurrentAnim() == 31; ++frames)
+        Frames(1);
+    EXPECT_EQ(npc->GetCurrentAnim(), 24);
+    EXPECT_EQ(rec.hang, 1);
+    // Hanging on: the loop restarts without another call.
+    Frames(100);
+    EXPECT_EQ(npc->GetState(), H::HANG_IDLE);
+    EXPECT_EQ(npc->GetCurrentAnim(), 24);
+    EXPECT_EQ(npc->position.z, 100);
+    EXPECT_EQ(rec.hang, 1);
+}
+
+TEST_F(NpcStates, TrippedNpcLandsGetsUpAndStandsIdle)
+{
+    // Thrown back from 40 cm up: through the air, the landing, the get-up.
+    npc->position.z = 40;
+    npc->ActionCombatTripBack();
+    std::vector<int> seen{npc->GetState()};
+    for (int f = 0; f < 300 && npc->GetState() != H::IDLE; ++f) {
+        Frames(1);
+        if (npc->GetState() != seen.back())
+            seen.push_back(npc->GetState());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{H::COMBAT_TRIP_BACK, H::COMBAT_TRIP_BACK_LAND, H::IDLE}));
+    EXPECT_EQ(npc->position.z, 0);
+
+    // Landed with another animation still playing: the get-up (272) follows it,
+    // and only its end stands the NPC up.
+    npc->SetState(H::COMBAT_TRIP_BACK_LAND);
+    npc->SetAnim(207, CActorHuman::ANIM_LOOP);
+    int frames = 0;
+    for (; frames < 100 && npc->GetCurrentAnim() == 207; ++frames)
+        Frames(1);
+    EXPECT_EQ(npc->GetCurrentAnim(), 272);
+    EXPECT_EQ(npc->GetState(), H::COMBAT_TRIP_BACK_LAND);
+    for (frames = 0; frames < 100 && npc->GetState() == H::COMBAT_TRIP_BACK_LAND; ++frames)
+        Frames(1);
+    EXPECT_EQ(npc->GetState(), H::IDLE);
+    EXPECT_GT(frames, 1);
+}
+
+TEST_F(NpcStates, CrossbowComesIntoTheHandsHoldsAndGoesOntoTheBack)
+{
+    CActorHuman* archer = world.AddNpc(CActorHuman::WP_ARCHER, 0);
+    ASSERT_NE(archer, nullptr);
+    archer->position.Init(1200, 1000, 0);
+    archer->m_IsVisible = 1;
+    archer->ActionSetIdle(true);
+    const int CROSSBOW = 0;
+    archer->ActionTakeOutCrossbow();
+    ASSERT_EQ(archer->GetState(), H::CROSSBOW_IDLE_TAKE_OUT);
+    for (int f = 0; f < 100 && archer->GetState() == H::CROSSBOW_IDLE_TAKE_OUT; ++f)
+        archer->Update();
+    EXPECT_EQ(archer->GetState(), H::CROSSBOW_IDLE);
+    EXPECT_EQ(archer->GetCurrentAnim(), 161);
+    EXPECT_EQ(archer->m_actorObjectsPH[CROSSBOW], 1) << "in the hands";
+
+    // Aiming goes on in the same state and animation, the animation running.
+    const int first = archer->m_pAnimation->GetCurrentFrame();
+    for (int f = 0; f < 100; ++f)
+        archer->Update();
+    EXPECT_EQ(archer->GetState(), H::CROSSBOW_IDLE);
+    EXPECT_EQ(archer->GetCurrentAnim(), 161);
+    EXPECT_NE(archer->m_pAnimation->GetCurrentFrame(), first);
+    EXPECT_EQ(archer->m_actorObjectsPH[CROSSBOW], 1);
+
+    // Put back: onto the back from the fourth frame on, then idle.
+    archer->ActionPutBackCrossbow();
+    ASSERT_EQ(archer->GetState(), H::CROSSBOW_IDLE_PUT_BACK);
+    bool sawHands = false, sawBack = false;
+    for (int f = 0; f < 100 && archer->GetState() == H::CROSSBOW_IDLE_PUT_BACK; ++f) {
+        archer->Update();
+        if (archer->GetState() != H::CROSSBOW_IDLE_PUT_BACK)
+            break;
+        const bool back = archer->m_pAnimation->GetCurrentFrame() >= 4096;
+        EXPECT_EQ(archer->m_actorObjectsPH[CROSSBOW], back ? 5 : 1) << archer->m_pAnimation->GetCurrentFrame();
+        (back ? sawBack : sawHands) = true;
+    }
+    EXPECT_TRUE(sawHands);
+    EXPECT_TRUE(sawBack);
+    EXPECT_EQ(archer->GetState(), H::IDLE);
+    EXPECT_EQ(archer->GetCurrentAnim(), 1);
+    EXPECT_EQ(archer->m_actorObjectsPH[CROSSBOW], 5);
+}
+
+TEST_F(NpcStates, StealthKillVictimHolds32FramesThenTurnsOnTheHero)
+{
+    struct Case {
+        const char* name;
+        int wpType;
+        bool exArcher;
+    };
+    const Case cases[] = {{"guard", CActorHuman::WP_GUARD, false}, {"archer", CActorHuman::WP_ARCHER, true}};
+    int y = 1200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 200;
+        CActorHuman* v = world.AddNpc(c.wpType, 0);
+        ASSERT_NE(v, nullptr);
+        v->position.Init(1000, y, 0);
+        v->m_IsVisible = 1;
+        v->dir = 2048;
+        // The hero 3 m to the victim's +X side.
+        world.Place(Fx(1300), Fx(y), 0, 0);
+        // As the hero's kill from behind leaves it.
+        v->SetState(H::SILENT_KILL_HIT);
+        v->SetAnim(339, CActorHuman::ANIM_LOOP);
+        for (int f = 0; f < 100 && v->GetState() == H::SILENT_KILL_HIT; ++f)
+            v->Update();
+        ASSERT_EQ(v->GetState(), H::SILENT_KILL_IDLE);
+        EXPECT_EQ(v->GetCurrentAnim(), 62);
+        EXPECT_EQ(v->m_timer, 32);
+        for (int f = 0; f < 31; ++f)
+            v->Update();
+        EXPECT_EQ(v->GetState(), H::SILENT_KILL_IDLE);
+        EXPECT_EQ(v->m_timer, 1);
+        v->Update();
+        ASSERT_EQ(v->GetState(), H::SILENT_KILL_COUNTER);
+        EXPECT_EQ(v->GetCurrentAnim(), 342);
+        for (int f = 0; f < 100 && v->GetState() == H::SILENT_KILL_COUNTER; ++f)
+            v->Update();
+        EXPECT_EQ(v->GetState(), H::IDLE);
+        EXPECT_EQ(v->GetCurrentAnim(), 101);
+        EXPECT_EQ(v->dir, 1024) << "facing the hero";
+        EXPECT_EQ(v->m_actorType, NPC_KIND_GUARD);
+        EXPECT_EQ(v->getActorFlag(ACTOR_FLAG_EX_ARCHER) != 0, c.exArcher);
+        if (c.exArcher) {
+            ASSERT_NE(v->m_CurrentBehaviour, nullptr);
+            EXPECT_EQ(v->m_CurrentBehaviour->GetBehaviourType(), CActorHuman::BEHAVIOUR_COMBAT);
+            EXPECT_EQ(v->m_actorObjectsPH[0], -1) << "the crossbow put away";
+        } else {
+            EXPECT_EQ(v->m_CurrentBehaviour, nullptr);
+        }
+    }
+}
+
+TEST_F(NpcStates, SwingingWeightThrowsAStandingNpcIntoAFallAndLeavesAFallingOne)
+{
+    // The level answers the moving entities from the mission's start on.
+    world.level()->RegisterEntitySeams(true);
+    ASSERT_NE(g_pMovingEntityLevel, nullptr);
+    CActorHuman* falling = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(falling, nullptr);
+    falling->position.Init(1010, 1000, 60);
+    falling->ActionSetIdle(true);
+    falling->ActionFall();
+    ASSERT_EQ(falling->GetState(), H::FALL);
+    // A weight hanging 1.92 m from 3 m up, at rest over both.
+    CPendul weight;
+    ASSERT_EQ(weight.Init(1000, 1000, 300, 6, 0, 0, 0, 0, 3, 0), 0);
+    weight.Update();
+    EXPECT_EQ(npc->GetState(), H::FALL);
+    EXPECT_EQ(npc->position.x, 1100) << "thrown 100 cm the way the weight swings";
+    EXPECT_EQ(npc->position.y, 1000);
+    EXPECT_EQ(falling->GetState(), H::FALL);
+    EXPECT_EQ(falling->position.x, 1010);
+}
 
 }  // namespace npc_state_test

@@ -1,7 +1,8 @@
 // The trap groups at work: the wall's slots by state, a member that acts at its
-// slot or runs to it, the wall forming up and turning angry, a member's death
-// and the hero's blow on a civilian switching it off; the stone throwers
-// aiming at the hero (whom the stone hurts) or at the guards around them.
+// slot or runs to it, the wall forming up and turning angry, the hero's blow on
+// a civilian switching it off; the stone throwers aiming at the hero (whom the
+// stone hurts) or at the guards around them; a member's death switching either
+// trap off.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"
@@ -212,26 +213,41 @@ TEST(NpcTrapWall, BlowOnAGuardMemberLeavesTheTrapOn)
     EXPECT_EQ(g->m_state, CTrapWallBehavior::BLOCK_ZABRIN);
 }
 
-TEST(NpcTrapWall, MemberDeathSwitchesTheWallOffAndItStaysListed)
+TEST(NpcTrapGroups, MemberDeathSwitchesTheTrapOffAndItStaysListed)
 {
-    GroupWorld w;
-    ASSERT_TRUE(w.ok());
-    std::vector<CActorHuman*> npcs;
-    CGroupBehavior* g = Recruited(w, 1, npcs);
-    g->UpdateFormation();
-    npcs[2]->Die(0, 0);
-    EXPECT_EQ(g->m_state, CTrapWallBehavior::INACTIVE);
-    EXPECT_EQ(g->m_actors[2].m_actorID, -1);
-    EXPECT_EQ(g->m_actors[2].slot, -1);
-    EXPECT_EQ(g->m_formation[2], -1);
-    EXPECT_EQ(g->m_NumActors, 2);
-    w.Frame();
-    EXPECT_EQ(g->m_NumActors, 0);
-    EXPECT_EQ(ListLength(CTrapWallBehavior::m_Root), 1);
-    // Switched on again, the dead member switches it off at once.
-    g->SetNewState(1);
-    w.Frame();
-    EXPECT_EQ(g->m_state, CTrapWallBehavior::INACTIVE);
+    struct Case {
+        const char* name;
+        int16_t kind;
+        CBaseBehaviour** root;
+    };
+    const Case cases[] = {{"wall", CGroupBehavior::KIND_TRAP_WALL, &CTrapWallBehavior::m_Root},
+                          {"stones", CGroupBehavior::KIND_TRAP_STONES, &CTrapStonesBehavior::m_Root}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupSpec spec;
+        spec.kind = c.kind;
+        GroupWorld w(spec);
+        ASSERT_TRUE(w.ok());
+        std::vector<CActorHuman*> npcs;
+        CGroupBehavior* g = Recruited(w, 1, npcs);
+        ASSERT_EQ(g->GetBehaviourType(), c.kind == CGroupBehavior::KIND_TRAP_WALL ? CActorHuman::BEHAVIOUR_TRAP_WALL
+                                                                                 : CActorHuman::BEHAVIOUR_TRAP_STONES);
+        g->UpdateFormation();
+        ASSERT_GE(g->m_formation[2], 0);
+        npcs[2]->Die(0, 0);
+        EXPECT_EQ(g->m_state, CGroupBehavior::INACTIVE);
+        EXPECT_EQ(g->m_actors[2].m_actorID, -1);
+        EXPECT_EQ(g->m_actors[2].slot, -1);
+        EXPECT_EQ(g->m_formation[2], -1);
+        EXPECT_EQ(g->m_NumActors, 2);
+        w.Frame();
+        EXPECT_EQ(g->m_NumActors, 0);
+        EXPECT_EQ(ListLength(*c.root), 1);
+        // Switched on again, the dead member switches it off at once.
+        g->SetNewState(1);
+        w.Frame();
+        EXPECT_EQ(g->m_state, CGroupBehavior::INACTIVE);
+    }
 }
 
 TEST(NpcTrapStones, StopperThrowsAtTheHeroAndTheStoneHurtsHim)

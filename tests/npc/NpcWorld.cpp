@@ -15,8 +15,8 @@ std::vector<datakit::LibraryObject> NpcObjects()
 }
 } // namespace
 
-NpcWorld::NpcWorld(const datakit::MissionResource* resource)
-    : HeroWorld(LevelWorldMission::FloorWorld(), NpcObjects(), resource)
+NpcWorld::NpcWorld(const datakit::MissionResource* resource, const datakit::CollisionWorldData& world)
+    : HeroWorld(world, NpcObjects(), resource)
 {
     Level* lvl = level();
     if (!ok() || !lvl || lvl->actors[ACTOR_TYPE_HUMAN])

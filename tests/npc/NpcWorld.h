@@ -36,7 +36,9 @@ class NpcWorld : public HeroWorld {
 public:
     enum { CAPACITY = 24 };
 
-    explicit NpcWorld(const datakit::MissionResource* resource = nullptr);
+    // `world` replaces the 20 m floor (walls and ladders of the data kit).
+    explicit NpcWorld(const datakit::MissionResource* resource = nullptr,
+                      const datakit::CollisionWorldData& world = LevelWorldMission::FloorWorld());
     // The behaviour pools are class-wide: they go with this world's NPCs.
     ~NpcWorld();
 

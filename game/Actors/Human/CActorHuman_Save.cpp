@@ -261,10 +261,10 @@ int CActorHuman::LoadHuman(StoragePack* p)
     m_targetZ = p->ReadS32();
     m_nScale = p->ReadS32();
 
-    // The action index is not saved: the script goes on from its first action.
+    // The action index is not saved: the NPC keeps the one it has (0 for the
+    // freshly built NPCs of a checkpoint load).
     const int script = p->ReadS32();
     m_script = nullptr;
-    crtAction = 0;
     if (script != -1) {
         m_script = ScriptByIndex(script);
         if (!m_script)

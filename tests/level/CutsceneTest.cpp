@@ -5,6 +5,7 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CTouchPad.h"
+#include "Actors/Animation/AniMgr.h"
 #include "CutsceneBuilder.h"
 #include "Game.h"
 #include "Level/CGameCamera.h"
@@ -49,6 +50,7 @@ protected:
     void Start(std::vector<CutsceneBuilder> cutscenes, bool viaTrigger = false,
                const std::vector<PlacedInstance>& instances = {})
     {
+        w.reset(); // one game at a time: a case of a table starts afresh
         w = std::make_unique<ScriptWorld>(Resource(std::move(cutscenes)), instances);
         ASSERT_TRUE(w->ok());
         mgr = &w->level->m_cutsceneMgr;
@@ -417,6 +419,51 @@ TEST_F(Cutscene, AShakeHoldsUntilTheCutsceneEnds)
     }
     EXPECT_FALSE(mgr->IsPlaying());
     EXPECT_EQ(l.m_explosion_shake, 0);
+}
+
+TEST_F(Cutscene, InstanceAnimationsPlayLoopSetAndStop)
+{
+    // Effect 5 on instance 0 (and with p5 on every instance of its type): play
+    // once, loop a count, set a frame and stop, stop.
+    enum { FX_INSTANCE_ANIM = 5, ONCE = 3, LOOP = 4, SET_STOPPED = 5, STOP = 6 };
+    struct Case {
+        const char* name;
+        int16_t mode, p3, all;
+        bool animating0, animating1;
+        int counter;
+    } cases[] = {
+        {"once, 7 times", ONCE, 7, 0, true, false, 7},
+        {"looped 5 times, every instance of the type", LOOP, 5, 1, true, true, 5},
+        {"set to frame 2 and stopped", SET_STOPPED, 2, 0, false, true, -1},
+        {"stopped", STOP, 0, 0, false, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({CutsceneBuilder()
+                   .Action(CS_EFFECT, FX_INSTANCE_ANIM, 1, CS_FOLLOW, 0, {0, c.mode, 0, c.p3, 0, c.all})
+                   .Pause(2, 1, 800)},
+              false, {{LW_ANIMATED, 0, 0, 0}, {LW_ANIMATED, 200, 0, 0}});
+        Level& l = *w->level;
+        ASSERT_EQ(l.nInstances, 2);
+        SceneObject** inst = l.pInstances;
+        inst[0]->clearObjectFlag(SceneObject::FLAG_ANIMATING);
+        inst[1]->clearObjectFlag(SceneObject::FLAG_ANIMATING);
+        if (c.mode == SET_STOPPED || c.mode == STOP) {
+            inst[0]->setObjectFlag(SceneObject::FLAG_ANIMATING);
+            inst[1]->setObjectFlag(SceneObject::FLAG_ANIMATING);
+        }
+        ASSERT_EQ(mgr->Init(0, 0), 0); // done at its start
+        EXPECT_EQ(inst[0]->getObjectFlag(SceneObject::FLAG_ANIMATING) != 0, c.animating0);
+        EXPECT_EQ(inst[1]->getObjectFlag(SceneObject::FLAG_ANIMATING) != 0, c.animating1);
+        if (c.counter >= 0) {
+            EXPECT_EQ(inst[0]->m_counter_animation, c.counter);
+        }
+        if (c.mode == SET_STOPPED) {
+            ASSERT_NE(inst[0]->GetAnimation(), nullptr);
+            EXPECT_EQ(inst[0]->GetAnimation()->GetCurrentFrame(), 2);
+        }
+        mgr->EndCutscene();
+    }
 }
 
 } // namespace

@@ -466,4 +466,56 @@ TEST_F(Cutscene, InstanceAnimationsPlayLoopSetAndStop)
     }
 }
 
+TEST_F(Cutscene, CameraTrackingHoldingAndStillMoves)
+{
+    // After a cut to (0, 0, 100) looking at (0, 1000, 100), a second camera
+    // action of each movement heads for (1000, 0, 100): tracking glides there
+    // while looking at the bound hero (id 7) 50 above its feet, holding stays
+    // where the cut left the eye, a still camera is done at once.
+    enum { CAM_TRACK = 5, CAM_HOLD = 6 };
+    struct Case {
+        const char* name;
+        int16_t movement;
+        int midX; // the eye's x half-way, -1: done at its start
+    } cases[] = {
+        {"tracking", CAM_TRACK, 500},
+        {"holding", CAM_HOLD, 0},
+        {"still", CS_CAM_STILL, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({CutsceneBuilder()
+                   .Actor(7, 0, 0)
+                   .CameraCut(1, CS_FOLLOW, 2, 0, 0, 100, 0, 1000, 100)
+                   .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
+                           {c.movement, 0, 0, 0, 1000, 0, 100, 0, 2, 0, 0, 0, 0, 50, 7, 4})
+                   .Pause(3, 2, 800)});
+        w->PlaceHero(300, 400, 0);
+        CCamera* cam = w->level->pCamera;
+        ASSERT_NE(cam, nullptr);
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        const CUTSCENE_ACTION& move = mgr->m_pCutscene->pActions[1];
+        for (int f = 0; f < 20 && move.inUse == 0 && InUse(2) == 0; f++)
+            Frame();
+        EXPECT_EQ(mgr->targetPos.x, 300) << "the hero's place";
+        EXPECT_EQ(mgr->targetPos.y, 400);
+        EXPECT_EQ(mgr->targetPos.z, 50);
+        if (c.midX < 0) {
+            EXPECT_EQ(move.inUse, 0);
+            EXPECT_GT(InUse(2), 0) << "the pause follows at once";
+            EXPECT_EQ(cam->posX(), 0);
+            continue;
+        }
+        ASSERT_EQ(move.time % 2, 0);
+        while (move.crtTime < move.time / 2)
+            Frame();
+        EXPECT_EQ(cam->posX(), c.midX);
+        EXPECT_EQ(cam->posY(), 0);
+        EXPECT_EQ(cam->posZ(), 100);
+        while (move.inUse)
+            Frame();
+        EXPECT_GT(InUse(2), 0);
+    }
+}
+
 } // namespace

@@ -417,9 +417,11 @@ void Level::render()
         g_lib3DGL->setColor(0xFFFFFFFF);
         g_lib3DGL->Flush2D();
     }
+    // Depth writes back on before the clear, which they mask: the world's depth
+    // would otherwise hide the hero behind whatever stood in front of him.
     lib.BeginRendering(480, 320, false);
-    glClear(GL_DEPTH_BUFFER_BIT);
     Set3DState();
+    glClear(GL_DEPTH_BUFFER_BIT);
     hero->Render(pLib3D);
     FlushAlphaMeshesList();
 }

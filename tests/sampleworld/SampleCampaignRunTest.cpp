@@ -1,6 +1,8 @@
 // The sample campaign's courses played through the game binary headless, as a
 // player pushes the stick: Play goes on with the mission the campaign is at, the
-// stick is pushed toward the goal, and the mission's end is reached, under a sky.
+// stick is pushed toward the goal, and the mission's end is reached, under a sky;
+// a new game's hero run into the training yard's pit stays on the screen under
+// the death veil until the yard restarts.
 #include "CampaignHome.h"
 #include "ReplayReferences.h"
 
@@ -79,6 +81,44 @@ TEST_F(SampleCampaignRun, PushingTheStickTowardTheGoalFinishesTheMission)
             EXPECT_EQ(next.second, mkdata::SampleMissionTitled(c.nextTitle));
         }
     }
+}
+
+// A new game from an empty home: English, Play, Easy, the orb message and the
+// skill prompt closed (display coordinates), then the stick held right from the
+// start: the hero runs into the training yard's gap without a jump and dies on
+// the pit's floor at about frame 760; the yard restarts at about 960.
+const char* const INTO_THE_PIT = "150 down 0 406 100\n152 up 0 406 100\n"
+                                 "260 down 0 500 243\n262 up 0 500 243\n"
+                                 "360 down 0 400 213\n362 up 0 400 213\n"
+                                 "601 down 0 116 391\n601 move 0 185 391\n620 up 0 185 391\n"
+                                 "651 down 2 400 8\n653 up 2 400 8\n"
+                                 "671 down 2 733 213\n673 up 2 733 213\n"
+                                 "675 down 0 116 391\n675 move 0 185 391\n950 up 0 185 391\n";
+
+TEST_F(SampleCampaignRun, AHeroFallenIntoThePitStaysOnTheScreenUnderTheDeathVeil)
+{
+    enum { FRAMES = 1100, FIRST_LOOKED_AT = 700, MIN_VEILED_FRAMES = 100, MIN_HERO_PIXELS = 500 };
+    // Below the message box, where the veil covers the world.
+    enum { VIEW_X = 0, VIEW_Y = 140, VIEW_W = 800, VIEW_H = 340 };
+    const fs::path home = m_dir / "home";
+    fs::create_directories(home);
+    GameRun run = Replay(home, INTO_THE_PIT, FRAMES, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const auto black = [](int r, int g, int b) { return r + g + b < 30; };
+    // The hero's red tunic.
+    const auto heroRed = [](int r, int g, int b) { return r > 120 && g < 60 && b < 60 && r > 2 * g; };
+    int veiled = 0;
+    std::string hidden;
+    for (int f = FIRST_LOOKED_AT; f < FRAMES; ++f) {
+        const Image view = Frame(Frames(), f);
+        if (view.Count(VIEW_X, VIEW_Y, VIEW_W, VIEW_H, black) < VIEW_W * VIEW_H / 2)
+            continue;
+        ++veiled;
+        if (view.Count(VIEW_X, VIEW_Y, VIEW_W, VIEW_H, heroRed) < MIN_HERO_PIXELS)
+            hidden += " " + std::to_string(f);
+    }
+    EXPECT_GE(veiled, MIN_VEILED_FRAMES) << "the hero did not die under the veil";
+    EXPECT_TRUE(hidden.empty()) << "the hero is not on the screen under the veil in frames" << hidden;
 }
 
 } // namespace

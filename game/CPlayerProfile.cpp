@@ -152,7 +152,8 @@ int CPlayerProfile::SaveProfile()
     WriteU8(g_pGame->sound_voiceActive);
     for (int i = 0; i < 20; i++)
         WriteU32(0);
-    return WriteBlockToFile(KFile_Save_Options, buffSaveOptions, indexBuff) == 0 ? 1 : 0;
+    m_bLastSaveFailed = WriteBlockToFile(KFile_Save_Options, buffSaveOptions, indexBuff) != 0;
+    return m_bLastSaveFailed ? 0 : 1;
 }
 
 void CPlayerProfile::LoadProfile(bool bFirstTime)

@@ -28,7 +28,8 @@ public:
     virtual void Write(void* buffer, int size);
 
     void Clear(bool bResetAll);
-    // 1 when the file was written, 0 when it was not (the old file then stays).
+    // 1 when the file was written, 0 when it was not (the old file then stays,
+    // and m_bLastSaveFailed tells the menus' save until a later save succeeds).
     int SaveProfile();
     void LoadProfile(bool bFirstTime);
 
@@ -82,6 +83,7 @@ public:
     int m_LastNextLevel;
     int m_LastNextMission;
     bool m_NeedsCardSave;
+    bool m_bLastSaveFailed = false;
     u16 m_nTotalGainedOrbs;
     u16 m_nTotalOrbs;
     u8 m_nOrbsPerLevel;

@@ -72,7 +72,9 @@ public:
     void SetExitErrorMode();
     void exitGame(bool, bool) { m_bExitApp = 1; }
     bool IsSoftReset() { return false; }
-    bool UpdateSoftReset() { return false; }
+    // Never asks for a reset; the calls are counted, so that the mission's frame
+    // is seen to ask.
+    bool UpdateSoftReset() { ++m_nSoftResetChecks; return false; }
     void CleanupBeforeSoftReset() {}
 
     // State stack.
@@ -249,6 +251,7 @@ public:
     int m_step;
     CPlayerProfile* m_pPlayerProfile;
     int m_frameLimit;
+    int m_nSoftResetChecks = 0;
     u8 m_NeedsMinimapUpdate;
     GS_Error* _pErrorState;
     gxGameState* _pStateStack[MAX_STATES];

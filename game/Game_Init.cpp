@@ -4,6 +4,7 @@
 #include "CPlayerProfile.h"
 #include "CProperty.h"
 #include "CTouchPad.h"
+#include "Game_Mem.h"
 #include "GameStates/GS_Error.h"
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "GameStates/GS_NewLogo.h"
@@ -112,6 +113,7 @@ bool cGame::InitAppData()
     PushState(logo);
     g_cheatsEnabled = 0;
     m_orientationLocked = false;
+    DbgFreeMem("game set up\n");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Game.h"
 
 #include "CPlayerProfile.h"
+#include "Game_Mem.h"
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "Level/Level.h"
 #include "LevelDescriptor.h"
@@ -46,6 +47,7 @@ int cGame::doLoadLevel(bool bKeepCache, bool bResetTextures)
     if (!pLevel || nCurrentLevel < 0 || nCurrentLevel >= NUM_LEVELS)
         return -1;
     const int step = m_nLevelLoadStep;
+    DbgFreeMem("load step %d: %d free\n", step, GetFreeMem());
     int result = 0;
     switch (step) {
     case 0:

@@ -49,13 +49,18 @@ Osp::Base::result GetRuntimeInformation(Osp::Base::String argKey)
     return Osp::Base::E_SUCCESS;
 }
 
+int g_nFreeMemQueries = 0;
+int g_nDbgFreeMemCalls = 0;
+
 int GetFreeMem()
 {
+    ++g_nFreeMemQueries;
     return 0;
 }
 
 int DbgFreeMem(const char*, ...)
 {
+    ++g_nDbgFreeMemCalls;
     return 0;
 }
 

@@ -66,9 +66,12 @@ struct GameHeapStats {
 GameHeapStats GetGameHeapStats();
 void ResetGameHeapPeak();
 
-// Debug accounting hooks, empty in the running game.
+// Debug accounting hooks, empty in the running game. The first two count their
+// calls, so that the loaders are seen to report at each step.
 int GetFreeMem();
 int DbgFreeMem(const char* fmt, ...);
+extern int g_nFreeMemQueries;
+extern int g_nDbgFreeMemCalls;
 void debug_out(const char*, ...);
 void CheckHeap();
 void CheckTestBytes();

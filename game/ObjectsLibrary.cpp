@@ -5,6 +5,7 @@
 #include "Actors/Animation/AniObj.h"
 #include "Actors/Animation/AniObjMA.h"
 #include "Game.h"
+#include "Game_Mem.h"
 #include "LevelDescriptor.h"
 #include "LoadFailure.h"
 #include "Lib3D/Mesh.h"
@@ -130,7 +131,9 @@ int ObjectsLibrary::LoadObjectIndex(int index)
         return -1;
     if (m_objAni[index])
         return 0;
+    const int freeBefore = GetFreeMem();
     const int rc = ReadObjectIndex(index);
+    DbgFreeMem("object %d: %d bytes\n", index, freeBefore - GetFreeMem());
     // The library's file is named in the report of the load that stops here.
     if (rc != 0)
         NoteLoadFailure(KFile_ObjectsLib);

@@ -181,13 +181,9 @@ public:
 
     int GetModuleCount() const { return nModules; }
     int GetFrameCount() const { return nFrames; }
-    int GetFModuleCount() const { return nFModules; }
     int GetAnimCount() const { return nAnims; }
-    int GetExportFormat() const { return m_exportFormat; }
     u32 GetTextureName() const { return p_glTextureNameSingle; }
     u32 GetOwnTextureName() const { return (u32)m_glOwnTextureName; }
-    u32 GetTextureWidth() const { return m_glTextureWidth; }
-    u32 GetTextureHeight() const { return m_glTextureHeight; }
 
 private:
     int loadSprite_0(LZMAFile* f);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Lib3D/GX_Math.h"
 #include "Lib3D/Texture.h"
 #include "LoadFailure.h"
 #include "common/FileNames.h"
@@ -143,6 +144,7 @@ bool TexturesLibrary::SeekTexture(LZMAFile* file, int i)
 int TexturesLibrary::ProcessTextures(LZMAFile* file, int first, int last)
 {
     for (int i = first; i <= last; i++) {
+        TempYieldFunc();
         if (!Wanted(i)) {
             FreeTexture(i);
             m_texLib[i] = m_dummyTex;

@@ -2,6 +2,7 @@
 
 #include "CPlayerProfile.h"
 #include "Game.h"
+#include "Game_Mem.h"
 #include "GameSprites.h"
 #include "Level/Level.h"
 #include "LoadFailure.h"
@@ -74,6 +75,7 @@ int GS_LoadGame::doLoadGame()
 int GS_LoadGame::RunStep()
 {
     cGame* game = pGame;
+    DbgFreeMem("start-up step %d\n", m_nLoadStep);
     switch (m_nLoadStep) {
     case 1:
         return game->InitStrings() < 0 ? -1 : 0;

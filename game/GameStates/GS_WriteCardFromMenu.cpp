@@ -31,7 +31,10 @@ void GS_WriteCardFromMenu::Update()
         ++m_nBrightness;
     ++m_nCounter;
     cGame* game = pGame;
-    const bool saved = game->pStoreManager && game->pStoreManager->SaveToFile() >= 0;
+    // The profile was saved with the checkpoint's record just before: a profile
+    // that could not be written is a failed save too, told on the same screen.
+    const bool profileSaved = !game->m_pPlayerProfile || !game->m_pPlayerProfile->m_bLastSaveFailed;
+    const bool saved = game->pStoreManager && game->pStoreManager->SaveToFile() >= 0 && profileSaved;
     Render();
     if (!saved) {
         game->ChangeState(new GS_BackupMemoryError(getString(STRING_SAVE_FAILED)));

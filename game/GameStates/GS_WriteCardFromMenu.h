@@ -1,5 +1,6 @@
 // Saving the storage block from the menus: the save runs in the first update and
-// the state pops; a failed save shows GS_BackupMemoryError, which a tap dismisses.
+// the state pops; a failed save (or a profile whose last save failed) shows
+// GS_BackupMemoryError, which a tap dismisses.
 // The profile's m_NeedsCardSave stays set until a save has succeeded. A damaged
 // save is answered by GS_BackupMemoryCorrupt.
 #pragma once

@@ -18,6 +18,7 @@
 #include "Level/LevelHero.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "Lib3D/Lib3D.h"
 #include "Lib3D/Mesh.h"
 #include "LoadFailure.h"
@@ -353,6 +354,7 @@ int Level::LoadInstanceObjects()
         int type = -1, objIndex = -1;
         bool singleFrame = false;
         for (int k = 0; k < nInstances && rc == 0; ++k) {
+            TempYieldFunc();
             const int i = order[k];
             if (pInstances[i]->getObjectType() != type) {
                 if (singleFrame)

@@ -447,6 +447,8 @@ void Level::UpdateGameCamera()
 
 int Level::update()
 {
+    if (pGame && pGame->UpdateSoftReset())
+        return 0;
     DebugEndOfMission();
     if (++m_nLevelFrameCnt == 1)
         return 0;

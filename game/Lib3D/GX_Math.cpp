@@ -183,7 +183,12 @@ u32 ComputeCRC(const unsigned char* buffer, int size)
     return ~crc;
 }
 
-void TempYieldFunc() {}
+int g_nYieldCalls = 0;
+
+void TempYieldFunc()
+{
+    ++g_nYieldCalls;
+}
 
 int GetYOrient(const s16* src, const s16* dst) { return Atan2i(dst[2] - src[2], dst[0] - src[0]); }
 

@@ -34,8 +34,10 @@ u32 ComputeCRC(const unsigned char* buffer, int size);
 inline int Abs(int a) { return a < 0 ? -a : a; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 
-// Where a platform could yield inside long loading loops; nothing to do here.
+// Where a platform could yield inside long loading loops; nothing to do here but
+// count the calls, so that a loader's loop is seen to reach it.
 void TempYieldFunc();
+extern int g_nYieldCalls;
 
 int GetYOrient(const s16* src, const s16* dst);
 int GetXOrient(const s16* src, const s16* dst);

@@ -1,5 +1,6 @@
 #include "common/SaveBlock.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -27,12 +28,30 @@ bool ReadU32(FILE* f, u32& v)
     return true;
 }
 
-// True when the file at `path` holds exactly `size` bytes equal to `bytes`.
-bool FileHolds(const char* path, const u8* bytes, size_t size)
+// Opens a save file for reading. When it does not open, *failure is -102 for no
+// file; a file that is there and still does not open (no read permission, a kind
+// of file nothing reads) is named with the reason and gives -100: it is neither
+// "no save" nor a damaged one, and no save may be written over it.
+FILE* OpenSave(const char* path, int* failure)
 {
     FILE* f = Osp::Io::OpenGameFile(path, "rb");
-    if (!f)
-        return false;
+    if (f)
+        return f;
+    const int reason = errno;
+    if (!Osp::Io::GameFileExists(path)) {
+        *failure = -102;
+        return nullptr;
+    }
+    AppLog("Warning: the save file \"%s\" is there but cannot be read (%s); it is left as it is, and no save is "
+           "written over it",
+           path, strerror(reason));
+    *failure = -100;
+    return nullptr;
+}
+
+// True when the open file holds exactly `size` bytes equal to `bytes`; closes it.
+bool FileHolds(FILE* f, const u8* bytes, size_t size)
+{
     u8 chunk[4096];
     size_t at = 0;
     bool same = true;
@@ -50,7 +69,7 @@ bool FileHolds(const char* path, const u8* bytes, size_t size)
 // Builds the whole file in memory (head fields, then the data) and replaces the
 // old one, unless that one already holds the same bytes: a mission load saves
 // the checkpoint its loading state has just saved, and an unchanged file needs
-// no new copy, no flush and no rename.
+// no new copy, no flush and no rename. An old file that cannot be read is kept.
 int WriteSaveFile(const char* path, const u32* head, int headCount, const void* data, int size)
 {
     u8 file[12 + SAVE_BLOCK_MAX];
@@ -59,7 +78,11 @@ int WriteSaveFile(const char* path, const u32* head, int headCount, const void* 
         PutU32(file + 4 * i, head[i]);
     memcpy(file + headSize, data, static_cast<size_t>(size));
     const size_t total = static_cast<size_t>(headSize + size);
-    if (FileHolds(path, file, total))
+    int failure = 0;
+    FILE* old = OpenSave(path, &failure);
+    if (!old && failure != -102)
+        return -103;
+    if (old && FileHolds(old, file, total))
         return 0;
     return Osp::Io::WriteGameFileAtomically(path, file, total) == 0 ? 0 : -103;
 }
@@ -158,9 +181,10 @@ int ReadBlockFromCard(void* path, void* buffer, int version)
 {
     if (!path || !buffer)
         return -100;
-    FILE* f = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
+    int failure = 0;
+    FILE* f = OpenSave(static_cast<const char*>(path), &failure);
     if (!f)
-        return -102;
+        return failure;
     u8* block = static_cast<u8*>(buffer);
     u32 magic, crc;
     int result = 0;
@@ -191,9 +215,10 @@ int ReadBlockFromFile(const void* path, void* buffer, int* length)
 {
     if (!path || !buffer)
         return -100;
-    FILE* f = Osp::Io::OpenGameFile(static_cast<const char*>(path), "rb");
+    int failure = 0;
+    FILE* f = OpenSave(static_cast<const char*>(path), &failure);
     if (!f)
-        return -102;
+        return failure;
     u32 magic, size, crc;
     int result = 0;
     if (!ReadU32(f, magic) || magic != SAVE_MAGIC)

@@ -1,7 +1,10 @@
 // The two save files under "/Home/": a block behind a magic number and a CRC-32.
-// Results: 0; -100 null argument or short read; -101 version, length or checksum
-// mismatch; -102 missing file or wrong magic; -103 write failure.
+// Results: 0; -100 null argument, short read, or a file that is there but does not
+// open for reading; -101 version, length or checksum mismatch; -102 missing file or
+// wrong magic; -103 write failure.
 // A file is always replaced whole, so a failed write leaves the previous save intact.
+// A file that does not open for reading is named in the log and never written
+// over: its reads give -100 and its writes -103 until it reads again.
 // A file that is there but does not read keeps its bytes in "<name>.damaged" (or
 // "<name>.damaged.N"), named by a warning in the log, before the game replaces it;
 // a folder in a save file's place is named as such, with nothing to keep.

@@ -2,6 +2,7 @@
 
 #include "common/LZMAFile.h"
 #include "common/StringPack.h"
+#include "osp/Log.h"
 
 const char* const g_languageFiles[StringManager::NUM_LANGUAGES] = {
     "/Res/UK.bar", "/Res/DE.bar", "/Res/FR.bar", "/Res/IT.bar", "/Res/SP.bar", "/Res/JP.bar"};
@@ -49,8 +50,11 @@ int StringManager::RefreshPacks(int flags)
 
     // The table: s16 count, then s32 offsets counted from the table's end; the first 46
     // give the 45 packs' extents, which must rise and stay inside the file.
+    const char* file = g_languageFiles[m_nLanguage];
     int count = stream->readShort();
     if (count < NUM_PACKS + 1) {
+        AppLog("Warning: the language file \"%s\" is damaged: its table counts %d entries, fewer than %d", file, count,
+               NUM_PACKS + 1);
         LZMAFile::Close(stream);
         return -3;
     }
@@ -64,9 +68,12 @@ int StringManager::RefreshPacks(int flags)
     long tableEnd = 2 + 4L * count;
     long room = static_cast<long>(stream->GetLength()) - tableEnd;
     bool valid = true;
-    for (int i = 0; i <= NUM_PACKS && valid; i++)
+    int i = 0;
+    for (; i <= NUM_PACKS && valid; i++)
         valid = offsets[i] >= 0 && offsets[i] <= room && (i == 0 || offsets[i] >= offsets[i - 1]);
     if (!valid) {
+        AppLog("Warning: the language file \"%s\" is damaged: offset %d of its table is %s", file, i - 1,
+               offsets[i - 1] < 0 || offsets[i - 1] > room ? "outside the file" : "out of order");
         delete[] offsets;
         LZMAFile::Close(stream);
         return -3;
@@ -88,6 +95,8 @@ int StringManager::RefreshPacks(int flags)
             if (flags & REFRESH_RELOAD)
                 pack->Unload();
             pack->Load(stream, size, StringPack::MODE_LOAD);
+            if (const char* damage = pack->Damage())
+                AppLog("Warning: the language file \"%s\" is damaged: pack %d %s", file, p, damage);
         } else {
             pack->Unload();
             stream->skip(size);

@@ -14,6 +14,11 @@ public:
     // the stream at the entry's end. 0; -1 offsets or -2 text not allocated; -3 the
     // entry is malformed (its strings then read as null).
     int Load(LZMAFile* stream, int size, int mode);
+    // What the last load found wrong in the entry's own layout (a count that does
+    // not fit its size, offsets out of order or past the text's end, a string that
+    // ends before the next one starts, an entry cut short), or null. The strings
+    // still read as the entry gives them.
+    const char* Damage() const { return m_szDamage[0] ? m_szDamage : nullptr; }
     void Unload();
     bool HasText() const { return m_pData != nullptr; }
     // The index's text, or null for an index outside the pack or its text.
@@ -24,5 +29,10 @@ public:
     u16* m_pData = nullptr;
 
 private:
+    void NoteDamage(const char* format, int a = 0, int b = 0);
+    // Names the first string whose offset or end breaks the layout.
+    void CheckLayout();
+
     int m_nTextUnits = 0; // code units of text, the added terminator not counted
+    char m_szDamage[80] = {};
 };

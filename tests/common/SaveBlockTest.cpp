@@ -1,5 +1,6 @@
 // The save files: framing, every rejection, and replacement that never loses a save.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,8 @@
 #include "SaveWriter.h"
 #include "common/FileNames.h"
 #include "common/SaveBlock.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -165,6 +168,42 @@ TEST_F(SaveBlockTest, InterruptedOrFailedWriteKeepsTheOldSave)
     EXPECT_EQ(DumpBlockToCard(const_cast<char*>(KFile_Save), other.data(), int(other.size())), -103);
     EXPECT_EQ(dirs.Get(KFile_Save), saved);
     ASSERT_EQ(ReadCard(), 0);
+}
+
+// A save file the player may not read: both reads give -100 (neither "no file"
+// nor a damaged save) and name it with the reason, both writes give -103, and
+// the file keeps its bytes, with no copy made beside it.
+TEST_F(SaveBlockTest, AFileThatDoesNotOpenForReadingIsNamedAndNeverWrittenOver)
+{
+    std::vector<uint8_t> profile = {1, 2, 3, 4};
+    const struct {
+        const char* path;
+        std::vector<uint8_t> onDisk;
+        std::function<int()> read, write;
+    } cases[] = {
+        {KFile_Save, datakit::BuildCheckpointFile(block), [&] { return ReadCard(); },
+         [&] { return DumpBlockToCard(const_cast<char*>(KFile_Save), block.data(), int(block.size()) - 1); }},
+        {KFile_Save_Options, ProfileFile(4, 0, profile),
+         [&] { return ReadBlockFromFile(KFile_Save_Options, buffer.data()); },
+         [&] { return WriteBlockToFile(KFile_Save_Options, profile.data(), int(profile.size())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dirs.Put(c.path, c.onDisk);
+        std::filesystem::permissions(dirs.Host(c.path), std::filesystem::perms::owner_write);
+        {
+            Unprivileged player;
+            ASSERT_TRUE(player.ok());
+            LogCapture log;
+            EXPECT_EQ(c.read(), -100);
+            EXPECT_EQ(c.write(), -103);
+            const std::string named = std::string("\"") + c.path + "\" is there but cannot be read (Permission denied)";
+            EXPECT_EQ(log.LinesWith({named.c_str(), "no save is written over it"}), 2) << log.All();
+        }
+        std::filesystem::permissions(dirs.Host(c.path), std::filesystem::perms::owner_all);
+        EXPECT_EQ(dirs.Get(c.path), c.onDisk);
+        EXPECT_FALSE(std::filesystem::exists(dirs.Host(c.path) + ".damaged"));
+    }
 }
 
 // A save of the bytes the file already holds leaves that file as it is (a load

@@ -1,6 +1,7 @@
 // Language files, pack loading and string ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "StringPackWriter.h"
 #include "common/StringManager.h"
 #include "common/StringPack.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -123,23 +125,34 @@ TEST_F(StringManagerTest, RefreshFailuresKeepLoadedPacks)
     auto tooFew = datakit::BuildBar(std::vector<std::vector<uint8_t>>(44, datakit::BuildStringPack({"x"})));
     auto pastEnd = datakit::BuildLanguageFile(Packs("de"));
     pastEnd.erase(pastEnd.end() - 3, pastEnd.end());
+    auto disordered = datakit::BuildLanguageFile(Packs("de"));
+    std::copy_n(disordered.begin() + 2 + 4 * 5, 4, disordered.begin() + 2 + 4 * 3); // pack 3 starts after pack 4
     struct Case {
         const char* what;
         int lang;
         std::vector<uint8_t> file;
         int code;
+        const char* warning; // what the log says of the file's damage
     } cases[] = {
-        {"missing file", 2, {}, -2},
-        {"no language", -1, {}, -2},
-        {"44 packs", 1, tooFew, -3},
-        {"text cut", 1, pastEnd, -3},
+        {"missing file", 2, {}, -2, nullptr},
+        {"no language", -1, {}, -2, nullptr},
+        {"44 packs", 1, tooFew, -3, "its table counts 45 entries, fewer than 46"},
+        {"text cut", 1, pastEnd, -3, "offset 45 of its table is outside the file"},
+        {"packs out of order", 1, disordered, -3, "offset 4 of its table is out of order"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         if (!c.file.empty())
             dirs.Put("/Res/DE.bar", c.file);
         sm.SetLanguage(c.lang);
-        EXPECT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), c.code) << c.what;
-        EXPECT_EQ(Text(sm.GetString(1)), u"en 0.1") << c.what;
+        LogCapture log;
+        EXPECT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), c.code);
+        EXPECT_EQ(Text(sm.GetString(1)), u"en 0.1");
+        if (c.warning) {
+            EXPECT_EQ(log.LinesWith({"\"/Res/DE.bar\" is damaged", c.warning}), 1) << log.All();
+        } else {
+            EXPECT_EQ(log.LinesWith({"is damaged"}), 0) << log.All();
+        }
     }
 }
 
@@ -168,17 +181,96 @@ TEST_F(StringManagerTest, MalformedPacksReadAsNull)
     packs[3] = negativeCount.data();
     packs[4] = {7}; // shorter than its count
     packs[5] = datakit::BuildStringPack({"fine"});
+    datakit::ByteWriter endsEarly; // the first of two strings ends before the second starts
+    endsEarly.s16(2);
+    endsEarly.u16(0);
+    endsEarly.u16(8);
+    endsEarly.utf16("a");
+    endsEarly.u16(0);
+    endsEarly.utf16("bc");
+    endsEarly.utf16("d");
+    endsEarly.u16(0);
+    datakit::ByteWriter countedEmpty; // no string counted in bytes that hold some
+    countedEmpty.s16(0);
+    countedEmpty.utf16("lost");
+    datakit::ByteWriter backwards; // the third string starts before the second
+    backwards.s16(3);
+    for (int at : {0, 8, 4})
+        backwards.u16(at);
+    for (const char* t : {"a", "b", "c"}) {
+        backwards.utf16(t);
+        backwards.u16(0);
+    }
+    packs[6] = endsEarly.data();
+    packs[7] = countedEmpty.data();
+    packs[8] = backwards.data();
     dirs.Put("/Res/IT.bar", datakit::BuildBar(packs));
     sm.SetLanguage(3);
-    for (int p = 0; p < 6; p++)
+    for (int p = 0; p < 9; p++)
         sm.UsePack(p);
+    LogCapture log;
     ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    // The log names each pack whose own layout shows the damage, and why.
+    const struct {
+        int pack;
+        const char* why; // nullptr: nothing in the layout says it is damaged
+    } named[] = {
+        {0, "has the offset of string 1 past the end of its text"},
+        {1, nullptr},
+        {2, "counts 1000 strings, more than its 4 bytes hold"},
+        {3, "counts -3 strings, more than its 6 bytes hold"},
+        {4, "is shorter than its string count"},
+        {5, nullptr},
+        {6, "has string 0 ending 2 units before its length"},
+        {7, "counts no string in its 10 bytes"},
+        {8, "has the offset of string 2 out of order"},
+    };
+    for (const auto& n : named) {
+        const std::string pack = "\"/Res/IT.bar\" is damaged: pack " + std::to_string(n.pack) + " ";
+        EXPECT_EQ(log.LinesWith({pack.c_str()}), n.why ? 1 : 0) << n.pack << "\n" << log.All();
+        if (n.why) {
+            EXPECT_EQ(log.LinesWith({pack.c_str(), n.why}), 1) << log.All();
+        }
+    }
+    // The strings read as the entries give them.
+    EXPECT_EQ(Text(sm.GetString(6 * 1024)), u"a");
+    EXPECT_EQ(Text(sm.GetString(6 * 1024 + 1)), u"d");
+    EXPECT_EQ(sm.GetString(7 * 1024), nullptr);
+    EXPECT_EQ(Text(sm.GetString(8 * 1024 + 1)), u"c");
+    EXPECT_EQ(Text(sm.GetString(8 * 1024 + 2)), u"b");
     EXPECT_EQ(Text(sm.GetString(0)), u"ab");
     EXPECT_EQ(sm.GetString(1), nullptr);
     EXPECT_EQ(Text(sm.GetString(1024)), u"xyz");
     for (int p = 2; p < 5; p++)
         EXPECT_EQ(sm.GetString(p * 1024), nullptr) << p;
     EXPECT_EQ(Text(sm.GetString(5 * 1024)), u"fine");
+}
+
+// A language file whose middle third is zeros: every pack that reads otherwise
+// than before is named in the log, and the packs before the zeros read as before.
+TEST_F(StringManagerTest, AZeroedMiddleIsNamedPackByPack)
+{
+    const std::vector<std::vector<std::string>> texts = Packs("fr");
+    std::vector<uint8_t> file = datakit::BuildLanguageFile(texts);
+    std::fill(file.begin() + (long)file.size() / 3, file.begin() + 2 * (long)file.size() / 3, 0);
+    dirs.Put("/Res/FR.bar", file);
+    sm.SetLanguage(2);
+    for (int p = 0; p < StringManager::NUM_PACKS; p++)
+        sm.UsePack(p);
+    LogCapture log;
+    ASSERT_EQ(sm.RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    int changed = 0;
+    for (int p = 0; p < StringManager::NUM_PACKS; p++) {
+        bool same = true;
+        for (int i = 0; i < (int)texts[p].size() && same; i++) {
+            const std::string& t = texts[p][i];
+            same = Text(sm.GetString(p * 1024 + i)) == std::u16string(t.begin(), t.end());
+        }
+        const std::string named = "\"/Res/FR.bar\" is damaged: pack " + std::to_string(p) + " ";
+        EXPECT_EQ(log.LinesWith({named.c_str()}), same ? 0 : 1) << p << "\n" << log.All();
+        changed += same ? 0 : 1;
+    }
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(StringManagerTest, APackWithoutTextKeepsOneOffsetTableAcrossRefreshes)

@@ -43,8 +43,9 @@ struct Box {
 // Letters keep this far from the edges of what holds them (the tab captions from
 // the screen's foot the second); a centred text's middle lies this close to its
 // picture's middle; the smallest ink of a Japanese text that still reads; the gap
-// between a row's name and its price.
-const float AIR = 3, FOOT_AIR = 2, CENTRE_SLACK = 3.5f, JAPANESE_INK = 8, NAME_TO_PRICE = 10;
+// between a row's name and its price; the smallest ink of a buy caption that
+// still reads (a capital of the small HUD font).
+const float AIR = 3, FOOT_AIR = 2, CENTRE_SLACK = 3.5f, JAPANESE_INK = 8, NAME_TO_PRICE = 10, CAPTION_INK = 7;
 
 // Pictures of the sample interface (frames of "kiv_hud" where the pages draw them).
 const Box HEADER_BAND = {0, 6, 320, 50};
@@ -214,8 +215,11 @@ TEST_F(KivSampleLabels, EveryTextOfEveryPageLiesWhereItsPictureHoldsIt)
                 ASSERT_TRUE(page->isActive) << "row " << row;
                 SCOPED_TRACE("the page of row " + std::to_string(row) + (paid ? "" : " (demo)"));
                 ExpectTitle(page->m_titleLabel);
-                ExpectInside("the buy caption", &page->m_buyLabel->m_text,
-                             BuyWindow(page->m_buyButton->rect.x1, page->m_buyButton->rect.x2), true);
+                // A game without a price (the free demo) shows its caption in the
+                // small HUD font outside English: still as tall as a capital reads.
+                const Box caption = ExpectInside("the buy caption", &page->m_buyLabel->m_text,
+                                                 BuyWindow(page->m_buyButton->rect.x1, page->m_buyButton->rect.x2), true);
+                EXPECT_GE(caption.y1 - caption.y0, CAPTION_INK) << "the buy caption " << caption.Text() << " is too small to read, language " << language;
                 const CGRect& d = page->m_descriptionText->rect;
                 ExpectInside("the description", &page->m_descriptionText->m_text,
                              {d.x1 - AIR, d.x2 - AIR - 10, d.x1 + d.y1 + AIR, d.x2 + d.y2});

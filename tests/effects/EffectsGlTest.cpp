@@ -172,6 +172,22 @@ TEST_F(PointSpriteGl, EveryOtherParticleInHalfDensityTheNewestAlways)
     EXPECT_TRUE(level.queued.empty());
 }
 
+// The mesh's own draw call draws every particle of an opaque set at once, as the
+// full density does, and a blended set goes to the alpha list.
+TEST_F(PointSpriteGl, TheMeshDrawCallDrawsEveryParticleAtFullDensity)
+{
+    Fill(5, PointSprite::RASTER_OPAQUE);
+    EXPECT_EQ(set.render(lib, CMesh::RF_CULL, 1), 1);
+    EXPECT_EQ(Lit(5), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_TRUE(level.queued.empty());
+
+    BeginFrame();
+    set.m_rasterId = PointSprite::RASTER_BLEND;
+    EXPECT_EQ(set.render(lib, CMesh::RF_CULL, 0), 1);
+    EXPECT_EQ(Lit(5), (std::vector<bool>(5, false)));
+    EXPECT_EQ(level.queued.size(), 1u);
+}
+
 TEST_F(PointSpriteGl, AlphaPassSkipsTransparentParticles)
 {
     Fill(4, PointSprite::RASTER_BLEND);

@@ -100,6 +100,18 @@ TEST_F(GameTest, WhiteFlashRisesToItsLimitAndFallsBack)
     game->DoFade();
     game->DoFade();
     EXPECT_FALSE(game->IsFading());
+
+    // Stopped half-way, the flash ends at once and stays over.
+    game->StartFade(4);
+    game->DoFade();
+    game->DoFade();
+    ASSERT_TRUE(game->IsFading());
+    game->StopFade();
+    EXPECT_FALSE(game->IsFading());
+    EXPECT_EQ(game->m_fadeDir, 0);
+    game->DoFade();
+    EXPECT_EQ(game->m_fadeTimer, 0);
+    EXPECT_EQ(game->m_fadeLimit, 4);
 }
 
 class VirtualClockGameTest : public GameTest {
@@ -341,7 +353,8 @@ TEST_F(GameTest, LesserGameOperationsChangeOnlyWhatTheySay)
     }
 }
 
-// The game object's empty hooks and fixed answers leave every byte of it as it was.
+// The game object's empty hooks and fixed answers leave every byte of it as it
+// was, but for the count of the reset questions.
 TEST_F(GameTest, EmptyGameHooksChangeNothing)
 {
     std::vector<unsigned char> before(sizeof(cGame)), after(sizeof(cGame));
@@ -350,7 +363,10 @@ TEST_F(GameTest, EmptyGameHooksChangeNothing)
     game->CheatMissionFailed();
     game->CleanupBeforeSoftReset();
     EXPECT_FALSE(game->IsSoftReset());
+    const int checks = game->m_nSoftResetChecks;
     EXPECT_FALSE(game->UpdateSoftReset());
+    EXPECT_EQ(game->m_nSoftResetChecks, checks + 1) << "the one count it keeps";
+    game->m_nSoftResetChecks = checks;
     memcpy(after.data(), static_cast<void*>(game), sizeof(cGame));
     EXPECT_EQ(before, after);
 }

@@ -6,6 +6,7 @@
 #include "../hero/FailingAlloc.h"
 #include "../support/LogCapture.h"
 #include "Game_Mem.h"
+#include "Lib3D/GX_Math.h"
 #include "Storage/StorageMgr.h"
 #include "platform/Platform.h"
 
@@ -131,6 +132,13 @@ TEST(GameMemory, TheBumpAllocatorHandsOutItsBufferInOrderWhileInstalled)
     EXPECT_EQ(g_fAllocator, M_Alloc_Heap);
     EXPECT_EQ(g_fDeallocator, M_Free_Heap);
     EXPECT_EQ(g_pAllocator, nullptr);
+    // Back on the heap, a block comes from the system's allocator and goes back to it.
+    u8* heap = static_cast<u8*>(g_fAllocator(64));
+    ASSERT_NE(heap, nullptr);
+    EXPECT_TRUE(heap < buffer || heap >= buffer + sizeof buffer);
+    heap[0] = 1;
+    heap[63] = 2;
+    g_fDeallocator(heap);
     EXPECT_EQ(M_Alloc_Buffer(8), nullptr) << "no buffer installed";
     EXPECT_EQ(g_pAllocator, nullptr);
 }
@@ -153,9 +161,14 @@ TEST(GameMemory, TheDebugEntryPointsWriteAndHoldNothing)
 {
     LogCapture log;
     const GameHeapStats before = GetGameHeapStats();
+    const int queries = g_nFreeMemQueries, reports = g_nDbgFreeMemCalls, yields = g_nYieldCalls;
     debug_out("%d", 1);
     EXPECT_EQ(GetFreeMem(), 0);
     EXPECT_EQ(DbgFreeMem("free %d", 1), 0);
+    TempYieldFunc();
+    EXPECT_EQ(g_nFreeMemQueries - queries, 1) << "each call is counted";
+    EXPECT_EQ(g_nDbgFreeMemCalls - reports, 1);
+    EXPECT_EQ(g_nYieldCalls - yields, 1);
     CheckHeap();
     CheckTestBytes();
     PrintMemoryStats();

@@ -667,3 +667,58 @@ TEST(HeroCombatPlacement, DizzyStarsOverTheReelingHero)
     h->DrawDizzy(nullptr);
     EXPECT_EQ(stars->tm.PosX(), 0);
 }
+
+// An evade from the block, or a draw while walking, ends back in the block.
+TEST(HeroCombatFrame, AnEvadeOrAWalkingDrawEndsInTheBlock)
+{
+    for (Z::_enum from : {Z::COMBAT_BLOCK_EVADE, Z::COMBAT_WALK_UNSHEATH}) {
+        SCOPED_TRACE(from);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        h->SetState(from);
+        h->SetAnim(from == Z::COMBAT_BLOCK_EVADE ? A::SWBL_EVADEL_SWBL : A::WALK_UNSHEATH, CActor::ANIM_MODE);
+        for (int f = 0; f < 60 && h->m_state == from; ++f)
+            Frame(w, 0, Key_DS_BLOCK);
+        EXPECT_EQ(h->m_state, Z::COMBAT_BLOCK_WAIT);
+        EXPECT_EQ(h->GetCurrentAnim(), A::SW_BLOCK);
+    }
+}
+
+// Running off a 3 m ledge with the sword drawn and no edge taken: the hero
+// falls, his sword put away, down to the floor.
+TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
+{
+    datakit::CollisionBox ledge;
+    ledge.minX = datakit::Metres(2);
+    ledge.maxX = datakit::Metres(11);
+    ledge.minY = datakit::Metres(2);
+    ledge.maxY = datakit::Metres(18);
+    ledge.minZ = 0;
+    ledge.maxZ = datakit::Metres(3);
+    HeroWorld w(qvtest::FloorWith({ledge}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(datakit::Metres(10), datakit::Metres(10), 1024);
+    h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
+    h->m_selectedWeapon = CActorDummy::WEAPON_SWORD;
+    h->m_isSwordOut = 1;
+    h->SwordShow();
+    h->SetAnim(A::SWORD_RUN, CActor::ANIM_MODE);
+    h->SetState(Z::COMBAT_RUN);
+    HeroInput in;
+    in.stick = {2, 1024};
+    w.SetInput(in);
+    bool fell = false;
+    for (int f = 0; f < 60 && !fell; ++f) {
+        w.Play(1);
+        fell = h->m_state == Z::FALL;
+    }
+    ASSERT_TRUE(fell) << w.TraceText();
+    EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
+    w.SetInput(HeroInput());
+    w.Play(30);
+    EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
+    EXPECT_EQ(h->m_vPos.z, 0) << w.TraceText();
+}

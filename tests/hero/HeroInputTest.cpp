@@ -3,6 +3,8 @@
 // the short and long jump by running speed, and wall jumps the level forbids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
@@ -362,6 +364,77 @@ TEST(HeroInput, CrouchRollAndTheLowCeiling)
     Keys(w, cur, pressed);
     EXPECT_EQ(h->m_state, Z::CROUCH_ROLL);
     EXPECT_EQ(h->m_vSpd.x, 12582);
+}
+
+// Steep ground under a hero facing downhill slides him with the slide's sound,
+// landing with the stick let go or setting off from standing; facing uphill he
+// climbs it at a run, and on flat ground he sets off as usual, neither sliding
+// nor sounding.
+TEST(HeroInput, SteepGroundFacingDownhillSlidesWithItsSound)
+{
+    enum { SND_SLOPE_SLIDE = 87 };
+    struct Case {
+        const char* what;
+        Z::_enum from;
+        int nx, nz, keys;
+        Z::_enum state;
+        int anim;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"landing, downhill", Z::LAND, 16000, 63300, 0, Z::IDLE, ZabrinAnim::SLOPE_DOWN_SLIDE, true},
+        {"landing on the flat", Z::LAND, 16000, 63301, 0, Z::LAND, ZabrinAnim::IDLE_WAIT, false},
+        {"setting off, downhill", Z::IDLE, 16000, 63300, Key_RIGHT, Z::RUN, ZabrinAnim::SLOPE_DOWN_SLIDE, true},
+        {"setting off, uphill", Z::IDLE, -16000, 63300, Key_RIGHT, Z::RUN, ZabrinAnim::SLOPE_UP_RUN, false},
+        {"setting off, flat", Z::IDLE, 0, 63301, Key_RIGHT, Z::RUN, ZabrinAnim::IDLE_WAIT_TO_WALK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = c.from;
+        h->SetAnim(ZabrinAnim::IDLE_WAIT, CActor::ANIM_MODE);
+        RFace face;
+        face.nx = c.nx;
+        face.nz = c.nz;
+        h->m_ground_point.result = 1;
+        h->m_ground_point.pFace = &face;
+        w.ClearSounds();
+        int cur = c.keys, pressed = c.keys;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        const std::vector<int>& sounds = w.PendingSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), (int)SND_SLOPE_SLIDE), c.sound ? 1 : 0);
+        if (c.sound) {
+            EXPECT_EQ(h->m_vSpd.x, 0) << "the slide, not the stick, moves him";
+        }
+        h->m_ground_point = CollisionPoint();
+    }
+}
+
+// The crossbow's toggle, standing or running, takes the crossbow out into the
+// hand: the sword put away, the take-out clip, the crossbow selected.
+TEST(HeroInput, TheCrossbowToggleTakesTheCrossbowOut)
+{
+    for (Z::_enum from : {Z::IDLE, Z::RUN}) {
+        SCOPED_TRACE(from);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Stand(w, 1024);
+        CActorHero* h = w.hero;
+        h->m_state = from;
+        h->SetAnim(from == Z::IDLE ? ZabrinAnim::IDLE_WAIT : ZabrinAnim::RUN, CActor::ANIM_MODE);
+        h->m_isSwordOut = 1;
+        int cur = KEY_TOGGLE_CROSSBOW | (from == Z::RUN ? Key_RIGHT : 0), pressed = KEY_TOGGLE_CROSSBOW;
+        Keys(w, cur, pressed);
+        EXPECT_EQ(h->m_state, Z::CROSSBOW_IDLE_TAKE_OUT);
+        EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::CROSSBOW_IDLE_TAKE_OUT);
+        EXPECT_EQ(h->m_selectedWeapon, CActorHero::WEAPON_CROSSBOW);
+        EXPECT_EQ(h->m_isSwordOut, 0);
+    }
 }
 
 } // namespace

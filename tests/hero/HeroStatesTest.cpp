@@ -354,3 +354,112 @@ TEST(HeroStates, StandWalkRunJumpLand)
 }
 
 } // namespace
+
+// Crouching and rolling as the keys lead there: the crouch key held crouches
+// and keeps the crouch looping; the stick along the facing rolls at the
+// crouch speed into a crouch again, and so does the crouch key while running;
+// a crouch that loses its floor falls.
+TEST(HeroStates, CrouchAndRollThroughTheKeys)
+{
+    enum { ROLL_SLACK = 64 };
+    struct Case {
+        const char* what;
+        Z::_enum from;
+        int fromAnim;
+        HeroStick stick;
+        int rollAnim; // -1 no roll
+    };
+    const Case cases[] = {
+        {"crouching, the stick still", Z::IDLE, 1, {0, 0}, -1},
+        {"crouching, the stick along the facing", Z::CROUCH, 187, {2, 1024}, 186},
+        {"running", Z::RUN, 5, {2, 1024}, 189},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(Metres(5), Metres(10), 1024);
+        h->m_state = c.from;
+        h->SetAnim(c.fromAnim, CActor::ANIM_MODE);
+        HeroInput in;
+        in.keysCurrent = Key_DS_L;
+        in.stick = c.stick;
+        w.SetInput(in);
+        w.Play(1);
+        if (c.rollAnim < 0) {
+            EXPECT_EQ(h->m_state, Z::CROUCH);
+            // Past the end of the crouch's clip it plays again.
+            w.Play(60);
+            for (const HeroTraceRow& r : w.Trace()) {
+                EXPECT_EQ(r.state, Z::CROUCH) << w.TraceText();
+                EXPECT_EQ(r.anim, 187) << w.TraceText();
+            }
+            continue;
+        }
+        EXPECT_EQ(h->m_state, Z::CROUCH_ROLL);
+        EXPECT_EQ(h->GetCurrentAnim(), c.rollAnim);
+        in.stick = {};
+        w.SetInput(in);
+        int rolled = 0;
+        for (int f = 0; f < 60 && h->m_state == Z::CROUCH_ROLL; ++f) {
+            const GFIXED x = h->m_vPos.x;
+            w.Play(1);
+            if (h->m_state == Z::CROUCH_ROLL) {
+                EXPECT_NEAR(h->m_vPos.x - x, CActorHero::CROUCH_SPEED, ROLL_SLACK) << "frame " << f;
+                ++rolled;
+            }
+        }
+        EXPECT_GT(rolled, 0);
+        EXPECT_EQ(h->m_state, Z::CROUCH) << w.TraceText();
+        EXPECT_EQ(h->GetCurrentAnim(), 187);
+        EXPECT_EQ(h->m_vSpd.x, 0);
+        EXPECT_EQ(h->m_vSpd.y, 0);
+    }
+}
+
+TEST(HeroStates, ACrouchOrARollThatLosesItsFloorFalls)
+{
+    for (Z::_enum s : {Z::CROUCH, Z::CROUCH_ROLL}) {
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(6), 1024);
+        h->m_state = s;
+        h->SetAnim(s == Z::CROUCH ? 187 : 186, CActor::ANIM_MODE);
+        HeroInput in;
+        in.keysCurrent = Key_DS_L;
+        w.SetInput(in);
+        w.Frames(1, [](CActorHero& hero) { hero.Update(); });
+        EXPECT_EQ(h->m_state, Z::FALL) << s;
+        EXPECT_EQ(h->GetCurrentAnim(), 19) << s;
+    }
+}
+
+// A vault or climb ends moved by its clip's travel along the facing: on a
+// diagonal facing each axis takes 1/sqrt(2) of it, so that the hero ends where
+// the clip has carried the drawn hero (the octant step itself would throw him
+// 0.53 m further at the end of a low vault).
+TEST(HeroStates, AVaultEndsItsTravelAlongTheFacing)
+{
+    const long long travel = 83886; // 1.28 m
+    const long long diagonal = travel * 46341 >> 16;
+    struct Case { int dir, dx, dy; };
+    const Case cases[] = {{1024, 1, 0}, {512, 1, -1}, {1536, 1, 1}, {3584, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(Metres(10), Metres(10), c.dir);
+        h->m_state = Z::WALL_JUMP;
+        h->SetAnim(73, CActor::ANIM_MODE);
+        const G3DXVECTOR3 start = h->m_vPos;
+        for (int f = 0; f < 60 && h->m_state == Z::WALL_JUMP; ++f)
+            w.Frames(1, [](CActorHero& hero) { hero.Update(); });
+        EXPECT_EQ(h->m_state, Z::IDLE);
+        const long long along = c.dx != 0 && c.dy != 0 ? diagonal : travel;
+        EXPECT_EQ(h->m_vPos.x - start.x, c.dx * along);
+        EXPECT_EQ(h->m_vPos.y - start.y, c.dy * along);
+    }
+}

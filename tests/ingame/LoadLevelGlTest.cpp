@@ -2,7 +2,8 @@
 // frame by frame, until the running game replaces it; a level file or objects
 // library that cannot be read ends on the error screen that names it and the
 // step, in the player's language, and a tap there leaves the mission for the
-// main menu with its sprites, stick and buttons freed.
+// main menu with its sprites, stick and buttons freed; the report is drawn
+// centred, within its width.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,11 @@
 #include "CarriedObject.h"
 #include "Game.h"
 #include "GameGlFixture.h"
+#include "GameSprites.h"
+#include "GlTestContext.h"
 #include "GameStates/GS_LoadLevel.h"
+#include "Game_Mem.h"
+#include "Lib3D/GX_Math.h"
 #include "GameStates/GS_Run.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "HeroModelWriter.h"
@@ -30,6 +35,9 @@
 #include "common/FileNames.h"
 #include "common/StringManager.h"
 #include "menu/GS_MainMenu.h"
+#include "tests/text/TextTestSupport.h"
+
+#include <GLES/gl.h>
 
 using namespace qvtest;
 
@@ -151,6 +159,49 @@ TEST_F(LoadLevelTest, EachRunningFrameCountsTheCollisionQueriesAfresh)
     game->ClearStateStack();
 }
 
+// Each load step reports the free memory, the loaders' loops (placed instances,
+// objects, textures, the animations' meshes) pass the yield point, and each
+// running frame of the mission asks whether a reset is wanted.
+TEST_F(LoadLevelTest, TheLoadReportsEachStepYieldsInItsLoopsAndTheMissionAsksForAReset)
+{
+    LevelWorld w(HeroLevel());
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+    GS_LoadLevel* load = new GS_LoadLevel(true, 0, false, true);
+    game->PushState(load);
+    const int reports = g_nDbgFreeMemCalls, queries = g_nFreeMemQueries, yields = g_nYieldCalls;
+    int steps = 0;
+    for (int i = 0; i < 500 && game->CurrentState() == load; ++i) {
+        const int before = g_nDbgFreeMemCalls;
+        const bool loading = load->m_nState == GS_LoadLevel::STATE_LOADING;
+        Frame(game);
+        if (loading) {
+            ++steps;
+            EXPECT_GE(g_nDbgFreeMemCalls - before, 1) << "step " << steps;
+        }
+    }
+    gxGameState* run = game->CurrentState();
+    ASSERT_TRUE(run && run->isKindOf(STATE_KIND_RUN));
+    EXPECT_GE(steps, 14);
+    EXPECT_GE(g_nDbgFreeMemCalls - reports, steps);
+    // One query per step, two more per object read from the library.
+    EXPECT_GE(g_nFreeMemQueries - queries, steps + 2);
+    EXPECT_GT(g_nYieldCalls - yields, 0);
+
+    const int checks = game->m_nSoftResetChecks;
+    const int updates = game->pLevel->m_nLevelFrameCnt;
+    for (int frame = 0; frame < 3; ++frame) {
+        run->Update();
+        run->Render();
+    }
+    EXPECT_GT(game->pLevel->m_nLevelFrameCnt - updates, 0);
+    EXPECT_EQ(game->m_nSoftResetChecks - checks, game->pLevel->m_nLevelFrameCnt - updates) << "once per mission update";
+    game->ClearStateStack();
+}
+
 TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndStepInThePlayersLanguage)
 {
     // The player plays in German: the report takes its words from the German pack.
@@ -203,6 +254,8 @@ TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndS
         }
         GS_LoadLevelError* error = dynamic_cast<GS_LoadLevelError*>(game->CurrentState());
         ASSERT_NE(error, nullptr);
+        error->Update();
+        EXPECT_EQ(game->CurrentState(), error) << "it waits for the tap";
         std::u16string text;
         for (const u16* ch = error->GetText(); *ch; ++ch)
             text += (char16_t)*ch;
@@ -220,6 +273,38 @@ TEST_F(LoadLevelTest, AStepThatKeepsFailingEndsOnTheErrorScreenNamingItsFileAndS
         EXPECT_EQ(steps, 1) << "the step that failed";
         if (!c.objectsDamaged) {
             EXPECT_TRUE(holds("Schritt Tabelle")) << "the level's table is read first";
+        }
+
+        // Drawn in a white font as face 3: the five lines (one of them empty)
+        // centred at (240, 160) and kept within 440 pixels.
+        {
+            ASSERT_NO_FATAL_FAILURE(PrepareBatcher());
+            Sprite font;
+            w.Put("/Res/white_font.bin", datakit::BuildSpriteStream(texttest::WhiteCountingFont(160)));
+            LZMAFile* f = LZMAFile::Open("/Res/white_font.bin", 0, 0, false);
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(font.loadSprite(f, 0, 0, 0), 0);
+            LZMAFile::Close(f);
+            font.useCharMap(0, _map_char, EU_CHARMAP_ITEMS);
+            font.SetDefaultModuleSpacing(0);
+            // The level's world has no sprite file: the font is the only one.
+            Sprite* slots[NUM_SPRITE_SLOTS] = {};
+            slots[3] = &font;
+            Sprite** kept = game->pSprites;
+            game->pSprites = slots;
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            g_lib3DGL->ClearQuads();
+            error->Render();
+            g_lib3DGL->Flush2D();
+            game->pSprites = kept;
+            const qvtest::WhiteArea white = qvtest::FindWhite();
+            ASSERT_FALSE(white.none);
+            const int lineHeight = texttest::GLYPH_H + font.GetLineSpacing();
+            EXPECT_NEAR(white.bottom - white.top + 1, 5 * lineHeight - font.GetLineSpacing(), 1);
+            EXPECT_NEAR(white.CentreY(), 160, 1);
+            EXPECT_NEAR(white.CentreX(), 240, 3);
+            EXPECT_LE(white.right - white.left + 1, 440);
         }
 
         error->OnMouseAction(RECT_ID_BACK);

@@ -19,6 +19,8 @@ TEST_F(WriteCard, AFailedSaveKeepsTheRequestAndItsMessageIsDismissed)
     game->pStoreManager = nullptr; // no storage block: the save fails
 
     game->PushState(new GS_WriteCardFromMenu(-4));
+    EXPECT_TRUE(game->CurrentState()->isKindOf(STATE_KIND_SAVE));
+    EXPECT_FALSE(game->CurrentState()->isKindOf(STATE_KIND_HALT));
     EXPECT_TRUE(profile->m_NeedsCardSave) << "kept until the result is known";
     game->CurrentState()->Update();
     auto* error = dynamic_cast<GS_BackupMemoryError*>(game->CurrentState());

@@ -8,6 +8,8 @@
 #include "Actors/Animation/AniObjMA.h"
 #include "Game.h"
 #include "GameDirs.h"
+#include "Game_Mem.h"
+#include "Lib3D/GX_Math.h"
 #include "LevelDescriptor.h"
 #include "Lib3D/Mesh.h"
 #include "ObjectWriter.h"
@@ -88,7 +90,12 @@ TEST_F(ObjectsLibraryTest, IndexLookups)
 TEST_F(ObjectsLibraryTest, LoadsOnDemandAndOnlyOnce)
 {
     Init();
+    const int yields = g_nYieldCalls, queries = g_nFreeMemQueries, reports = g_nDbgFreeMemCalls;
     ASSERT_EQ(lib.LoadObject(1200), 0);
+    // The read yields once per animation and reports the memory it took.
+    EXPECT_EQ(g_nYieldCalls - yields, 1);
+    EXPECT_EQ(g_nFreeMemQueries - queries, 2);
+    EXPECT_EQ(g_nDbgFreeMemCalls - reports, 1);
     CAniObj* obj = lib.GetObjAnim(1200);
     CBaseMesh* meshes = lib.GetObjMesh(1200);
     ASSERT_NE(obj, nullptr);

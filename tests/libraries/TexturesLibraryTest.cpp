@@ -7,6 +7,7 @@
 #include "LibraryIndexWriter.h"
 #include "TextureWriter.h"
 #include "TexturesLibrary.h"
+#include "Lib3D/GX_Math.h"
 #include "Lib3D/Texture.h"
 #include "GameGlFixture.h"
 #include "common/FileNames.h"
@@ -144,7 +145,9 @@ TEST_F(TexturesLibraryTest, StagedRefreshLoadsTwentyPerStep)
     EXPECT_EQ(Slot(10), nullptr);
     const int loadedAfter[] = {20, 40, 41};
     for (int step = 2; step <= 4; step++) {
+        const int yields = g_nYieldCalls;
         EXPECT_EQ(lib->Refresh(step), 0) << step;
+        EXPECT_EQ(g_nYieldCalls - yields, step < 4 ? 20 : 1) << "once per texture of the step " << step;
         int loaded = loadedAfter[step - 2];
         for (int i = 0; i < 41; i++)
             ASSERT_EQ(lib->IsLoaded(i), i < loaded) << "step " << step << " texture " << i;

@@ -2,12 +2,15 @@
 // any mission, and the small list class.
 #include "MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Unprivileged.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "CPlayerProfile.h"
 #include "GameStates/GS_CheckCard.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "Storage/StorageMgr.h"
@@ -18,6 +21,7 @@
 #include "menu/GS_ConfirmResetProfile.h"
 #include "menu/GS_EndGame.h"
 #include "menu/GS_MainMenu.h"
+#include "menu/GS_OptionsMenu.h"
 #include "menu/GS_SelectLevelMenu.h"
 #include "menu/Item.h"
 
@@ -61,22 +65,33 @@ TEST_F(SaveCheck, AMissingSaveIsWrittenThenTheMainMenuFollows)
     EXPECT_TRUE(SaveIsValid());
 }
 
-TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATap)
+// A damaged save is reported; a tap anywhere or the select key clears it and
+// writes a fresh save, then the main menu follows.
+TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATapOrTheSelectKey)
 {
-    std::vector<uint8_t> file = SaveFileHead(0);
-    for (int b : {(int)StorageMgr::VERSION, 0, 6, 0, 0, 0})
-        file.push_back((uint8_t)b);   // the checksum does not match
-    dirs.Put(KFile_Save, file);
-    game->PushState(new GS_CheckCard());
-    Frame();
-    auto* corrupt = Top<GS_BackupMemoryCorrupt>();
-    ASSERT_NE(corrupt, nullptr);
-    GameStateTestAccess::Tap(corrupt, 300, 10);
-    ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
-    Frame();
-    Frame();
-    EXPECT_NE(Top<GS_MainMenu>(), nullptr);
-    EXPECT_TRUE(SaveIsValid());
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "select key");
+        game->ClearStateStack();
+        std::vector<uint8_t> file = SaveFileHead(0);
+        for (int b : {(int)StorageMgr::VERSION, 0, 6, 0, 0, 0})
+            file.push_back((uint8_t)b);   // the checksum does not match
+        dirs.Put(KFile_Save, file);
+        game->PushState(new GS_CheckCard());
+        Frame();
+        auto* corrupt = Top<GS_BackupMemoryCorrupt>();
+        ASSERT_NE(corrupt, nullptr);
+        Frame();
+        ASSERT_EQ(Top<GS_BackupMemoryCorrupt>(), corrupt) << "it waits for the player";
+        if (tap)
+            GameStateTestAccess::Tap(corrupt, 300, 10);
+        else
+            Frame(Key_DS_A);
+        ASSERT_NE(Top<GS_WriteCardFromMenu>(), nullptr);
+        Frame();
+        Frame();
+        EXPECT_NE(Top<GS_MainMenu>(), nullptr);
+        EXPECT_TRUE(SaveIsValid());
+    }
 }
 
 TEST_F(SaveCheck, AShortSaveShowsTheReadErrorInPlaceOfTheCheck)
@@ -146,6 +161,91 @@ TEST_F(SaveCheck, ASaveThatIsAFolderIsNamedAndEverySaveFromTheMenusShowsTheFailu
         ASSERT_NE(failure, nullptr);
         ASSERT_NE(failure->m_szText, nullptr);
         EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(failure->m_szText)), u"The game could not be saved.");
+    }
+}
+
+// A save or profile the player may no longer read (its read permission gone; the
+// run drops root's power over permissions, as a player has none): the start-up
+// read names it with the reason and takes it for neither a missing nor a damaged
+// save, every save from the menus ends on the save-failure screen, and the file
+// keeps its bytes, with no copy beside it.
+TEST_F(SaveCheck, AnUnreadableSaveOrProfileIsNamedKeptAndEverySaveFromTheMenusShowsTheFailure)
+{
+    UseStrings({{76, "The save could not be read."}, {77, "The game could not be saved."}});
+    const struct {
+        const char* file;
+        std::function<void()> write; // a valid file of the player's own
+        std::function<void()> read;  // the start-up read of it
+    } files[] = {
+        {KFile_Save,
+         [&] {
+             u8* block = game->pStoreManager->m_pData;
+             const u8 pack[] = {4, 0, 1, 2, 3, 4};
+             std::copy(pack, pack + sizeof(pack), block + StorageMgr::TABLE_AT);
+             ASSERT_EQ(game->pStoreManager->SaveToFile(), 0);
+         },
+         [&] {
+             EXPECT_EQ(game->pStoreManager->LoadFromFile(), -100);
+             EXPECT_EQ(game->pStoreManager->PackSize(0), 0) << "no checkpoint is taken from it";
+         }},
+        {KFile_Save_Options,
+         [&] {
+             game->m_pPlayerProfile->m_nTotalOrbs = 77;
+             ASSERT_EQ(game->m_pPlayerProfile->SaveProfile(), 1);
+         },
+         [&] {
+             game->LoadProfileAtStartUp();
+             EXPECT_EQ(game->m_pPlayerProfile->m_nTotalOrbs, 0) << "the game plays on with a fresh profile";
+         }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        ASSERT_NO_FATAL_FAILURE(f.write());
+        const std::vector<uint8_t> kept = dirs.Get(f.file);
+        ASSERT_FALSE(kept.empty());
+        std::filesystem::permissions(dirs.Host(f.file), std::filesystem::perms::none);
+        {
+            Unprivileged player;
+            ASSERT_TRUE(player.ok());
+            LogCapture log;
+            f.read();
+            const std::string named = std::string("\"") + f.file + "\" is there but cannot be read (Permission denied)";
+            EXPECT_EQ(log.LinesWith({named.c_str(), "no save is written over it"}), 1) << log.All();
+            EXPECT_EQ(log.LinesWith({"damaged"}), 0) << log.All();
+
+            // The save check at start-up tells a checkpoint it cannot read.
+            game->ClearStateStack();
+            game->PushState(new GS_CheckCard());
+            Frame();
+            auto* readFailure = Top<GS_BackupMemoryError>();
+            if (f.file == KFile_Save) {
+                ASSERT_NE(readFailure, nullptr);
+                EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(readFailure->m_szText)),
+                          u"The save could not be read.");
+            }
+
+            // The options left (which saves the profile), then a new game.
+            game->ClearStateStack();
+            game->PushState(new GS_MainMenu());
+            auto* options = new GS_OptionsMenu();
+            game->PushState(options);
+            options->OnBack();
+            game->ClearStateStack();
+            auto* newGame = new GS_Confirm_NewGame();
+            game->PushState(newGame);
+            newGame->OnYes();
+            for (int i = 0; i < 60 && !Top<GS_BackupMemoryError>(); ++i)
+                Frame();
+            auto* failure = Top<GS_BackupMemoryError>();
+            ASSERT_NE(failure, nullptr);
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(failure->m_szText)),
+                      u"The game could not be saved.");
+        }
+        std::filesystem::permissions(dirs.Host(f.file), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write);
+        EXPECT_EQ(dirs.Get(f.file), kept) << "kept byte for byte";
+        EXPECT_FALSE(std::filesystem::exists(dirs.Host(f.file) + ".damaged"));
+        std::filesystem::remove(dirs.Host(f.file));
     }
 }
 

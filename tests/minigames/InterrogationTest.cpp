@@ -299,6 +299,39 @@ TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
     EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TEXT);
 }
 
+// A newer guided circle tapped first is an error: at the end mark the guided
+// circles start again from the tutorial's configuration, on a full clock.
+TEST_F(Interrogation, AMissInTheGuidedTutorialPlaysItsGuidedCirclesAgain)
+{
+    PutConfigs({{50, {{1, 4, 60, -1}, {1, 0, 60, 40}, {2, 1, 60, 40}, {255, 0, 60, -1}}}, Configs()[1]});
+    game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
+    game->nCurrentLevel = 1;
+    game->PushState(new CMinigameInterrogation(2));
+    CMinigameInterrogation* s = Top();
+    for (int page = 0; page < 3; page++)
+        Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
+    for (int i = 0; i < 200 && Oldest(s).currentRadius >= 30; i++)
+        Frame();
+    Frame(200, 180);
+    Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED);
+    const int guidedClock = s->m_minigameTimer;
+    for (int i = 0; i < 100 && s->m_nbPointsOnScreen < 2; i++)
+        Frame();
+    Frame(kPlaces[1].first, kPlaces[1].second);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED_END);
+    EXPECT_EQ(s->m_errorOnTutorial, 1);
+    for (int i = 0; i < 200 && s->m_minigameState == CMinigameInterrogation::ST_TUT_GUIDED_END; i++)
+        Frame();
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED);
+    EXPECT_EQ(s->m_errorOnTutorial, 0);
+    EXPECT_EQ(s->m_nCrtConfig, 0);
+    EXPECT_EQ(s->m_minigameTimer, guidedClock);
+    EXPECT_EQ(s->m_nbPointsOnScreen, 1) << "the first guided circle again, the practice circle gone";
+    EXPECT_EQ(Oldest(s).number, 1);
+}
+
 TEST_F(Interrogation, ThePauseButtonAsksForThePauseMenuAndTheNextFrameWaitsForIt)
 {
     // The button: a 40x30 frame drawn at (0, 18), its last column and row included.

@@ -192,6 +192,41 @@ TEST_F(PickpocketState, WhileTheTutorialRunsTheClockStopsAndCollisionsCostNothin
     EXPECT_TRUE(s->m_bVictory);
 }
 
+// The help prompt's tutorial button: the tutorial plays on configuration 0 from a
+// fresh clock, and once won the player's own configuration comes back.
+TEST_F(PickpocketState, TheHelpPromptsTutorialPlaysConfiguration0AndGivesThePlayersOneBack)
+{
+    game->m_pPlayerProfile->m_pickpockTutorialPlayed = 1;
+    game->m_pPlayerProfile->m_pickpocketConfiguration = 1;
+    PM* s = StartPlay({Field(), Field()});
+    for (int i = 0; i < 20; i++)
+        Frame();
+    ASSERT_LT(s->m_nTimerValue, PM::START_TIME);
+    Tap(431, 320);
+    ASSERT_EQ(s->m_drawState, PM::ST_HELP);
+    Tap(240, 162);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_PAGE);
+    EXPECT_EQ(s->m_configurationSaved, 1);
+    EXPECT_EQ(game->m_pPlayerProfile->m_pickpocketConfiguration, 0);
+    EXPECT_TRUE(s->m_firstPickpocket);
+    EXPECT_EQ(s->m_nTimerValue, PM::START_TIME);
+    for (int state : {PM::ST_TUT_PAGE2, PM::ST_TUT_SCRUB}) {
+        Tap(240, 160);
+        EXPECT_EQ(s->m_drawState, state);
+    }
+    for (int i = 0; i < s->m_nbEntities; i++)
+        s->m_pockEntities[i].m_revealed = true;
+    Frame();
+    for (int state : {PM::ST_TUT_KEY, PM::ST_TUT_TIMEBAR, PM::ST_TUT_LAST, PM::ST_PLAY}) {
+        Tap(10, 300);
+        EXPECT_EQ(s->m_drawState, state);
+    }
+    s->m_bVictory = 1;
+    Frame();
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_DONE);
+    EXPECT_EQ(game->m_pPlayerProfile->m_pickpocketConfiguration, 1);
+}
+
 // The state's accessors and its timer setter, on a state not yet pushed.
 TEST_F(PickpocketState, TimerAndQueries)
 {

@@ -2,6 +2,7 @@
 // "/Res/" falls back to a case-insensitive match; saves are replaced whole.
 #include "osp/Io.h"
 #include "platform/Platform.h"
+#include "tests/support/Unprivileged.h"
 
 #include <csignal>
 #include <cstring>
@@ -144,13 +145,15 @@ TEST_F(Io, FailedWriteLeavesTheOldFile)
     EXPECT_EQ(ReadAll(home + "/data.sav"), "old save");
     EXPECT_FALSE(fs::exists(home + "/data.sav.tmp"));
 
-    // A read-only folder (only meaningful when not running as root).
-    if (geteuid() != 0) {
-        fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    // A read-only folder, refused as it is for a player, also in a run as root.
+    fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        Unprivileged player;
+        ASSERT_TRUE(player.ok());
         EXPECT_EQ(Osp::Io::WriteGameFileAtomically("/Home/data.sav", "new save", 8), -1);
-        fs::permissions(home, fs::perms::owner_all);
-        EXPECT_EQ(ReadAll(home + "/data.sav"), "old save");
     }
+    fs::permissions(home, fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(home + "/data.sav"), "old save");
 
     // A path too long to map is refused before anything is touched.
     std::string longPath = "/Home/" + std::string(3000, 'a');

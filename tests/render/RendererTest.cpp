@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,9 @@ TEST(Renderer, FogDistancesAndColour)
     lib->setFogColor(0xFF8040C0);
     EXPECT_EQ(lib->VAL_FOG_COLOR_U16, 0x6110u);
     EXPECT_FLOAT_EQ(lib->getFogColorR(), 128 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorG(), 64 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorB(), 192 / 256.0f);
+    EXPECT_FLOAT_EQ(lib->getFogColorA(), 255 / 256.0f);
     lib->SetCurrentAlpha(30);
     EXPECT_EQ(lib->m_currentModAlpha, 30u);
     lib->SetCurrentAlpha(200);
@@ -314,6 +318,231 @@ TEST(SoftwarePipeline, FaceRecords)
     EXPECT_EQ(f.ScrVectorA(), &verts[3].ScreenPos);
     EXPECT_EQ(f.ScrVectorB(), &verts[1].ScreenPos);
     EXPECT_EQ(f.ScrVectorC(), &verts[2].ScreenPos);
+}
+
+// Each side plane of the frustum cuts a face one of whose corners lies past it
+// into the two triangles of the part inside, and marks a face wholly past it.
+TEST(SoftwarePipeline, SidePlanesCutFacesThatReachPastThem)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { const char* plane; u32 bit; int x, y; };
+    const int far = 16 * 3200; // well past any side at this depth
+    const Case cases[] = {{"left", 2, -far, 0}, {"right", 1, far, 0}, {"bottom", 8, 0, -far}, {"top", 4, 0, far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        TVertex v[3];
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[2]);
+        auto place = [&](int i, bool past) {
+            const int x = 16 * 10 * (i - 1), y = 16 * (i == 1 ? 10 : -10);
+            v[i].WorldTPos.Init(past ? c.x + x : x, past ? c.y + y : y, -16 * 200);
+            v[i].ClearVMask();
+            if (past)
+                v[i].AddVMask(c.bit);
+        };
+        place(0, true); place(1, false); place(2, false);
+        lib->RenderFace(&face);
+        EXPECT_EQ(lib->m_subFaceListSize, 2);
+        EXPECT_FALSE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+        EXPECT_FALSE(lib->m_subFaceList[1]->TestFlag(TFace::FLAG_CLIPPED));
+        place(0, true); place(1, true); place(2, true);
+        lib->RenderFace(&face);
+        EXPECT_EQ(lib->m_subFaceListSize, 1);
+        EXPECT_TRUE(lib->m_subFaceList[0]->TestFlag(TFace::FLAG_CLIPPED));
+    }
+    delete lib;
+}
+
+// A point sprite's centre moves by its alignment (half or whole width to the
+// left, half or whole height up) and is projected with its far corner; the
+// bound texture's scale widens it, and its rasteriser 0 clears the face's flags.
+TEST(SoftwarePipeline, PointSpritesAreAlignedScaledAndProjected)
+{
+    CLib3D* lib = MakeRenderer();
+    struct Case { int align; int scale; int raster; int dx, dy; bool flagsCleared; };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, false},      {1, 0, 0, -20, 0, false},   {2, 0, 0, -40, 0, false},
+        {16, 0, 0, 0, 10, false},    {32, 0, 0, 0, 20, false},
+        {2, 512, 0, -80, 0, true},   {2, 512, 1, -80, 0, false}, {2, 512, 2, -80, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align * 100 + c.scale + c.raster);
+        TTextureParam param = {1, 1, (u8)c.raster, (u16)c.scale, (u16)c.scale};
+        lib->m_bindTextureParam = c.scale ? &param : nullptr;
+        TVertex v[3];
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[2]);
+        face.setRenderId(1);
+        face.setRasterizeId(5);
+        face.m_flag = TFace::FLAG_CULL_BACK;
+        face.uC = 40;
+        face.vC = 20;
+        face.lC = (u8)c.align;
+        v[0].WorldTPos.Init(16, 32, -16 * 300);
+        lib->RenderPSprite(&face);
+        EXPECT_EQ(v[0].WorldTPos.x, 16 + c.dx);
+        EXPECT_EQ(v[0].WorldTPos.y, 32 + c.dy);
+        const int w = c.scale ? 80 : 40, h = c.scale ? 40 : 20;
+        Vector3d centre, corner;
+        lib->DefProjection(&v[0].WorldTPos, &centre);
+        Vector3d far(v[0].WorldTPos.x + w, v[0].WorldTPos.y - h, v[0].WorldTPos.z);
+        lib->DefProjection(&far, &corner);
+        EXPECT_EQ(v[0].ScreenPos.x, centre.x);
+        EXPECT_EQ(v[0].ScreenPos.y, centre.y);
+        EXPECT_EQ(v[1].ScreenPos.x, corner.x);
+        EXPECT_EQ(v[1].ScreenPos.y, corner.y);
+        EXPECT_GT(v[1].ScreenPos.x, v[0].ScreenPos.x);
+        EXPECT_EQ(face.m_flag, c.flagsCleared ? 0u : (u32)TFace::FLAG_CULL_BACK);
+    }
+    lib->m_bindTextureParam = nullptr;
+    delete lib;
+}
+
+// The scan-line fillers and the point-sprite drawers produce nothing: each one,
+// called once, leaves its edges, its vertices and the renderer as they were.
+TEST(SoftwarePipeline, FillersAndSpriteDrawersChangeNothing)
+{
+    CLib3D* lib = MakeRenderer();
+    std::vector<u8> before(CLib3D::RECORD_SIZE), after(CLib3D::RECORD_SIZE);
+    lib->WriteRecord(before.data());
+    int filled = 0;
+    for (int i = 0; i < 17; ++i) {
+        CLib3D::ScanLineFn fn = lib->pfScanLineList[i];
+        if (!fn)
+            continue;
+        ++filled;
+        LineParam edge = {1, 2, 3, 4, {5}, {6}, 7}, delta = {8, 9, 10, 11, {12}, {13}, 14};
+        const LineParam edgeWas = edge, deltaWas = delta;
+        int otherX = 100, otherDx = -3;
+        (lib->*fn)(edge, delta, 10, 20, otherX, otherDx);
+        EXPECT_EQ(std::memcmp(&edge, &edgeWas, sizeof edge), 0) << i;
+        EXPECT_EQ(std::memcmp(&delta, &deltaWas, sizeof delta), 0) << i;
+        EXPECT_EQ(otherX, 100) << i;
+        EXPECT_EQ(otherDx, -3) << i;
+    }
+    EXPECT_EQ(filled, 13) << "eleven fillers, two of them in two slots";
+
+    const CLib3D::RasterizeFn drawers[] = {&CLib3D::DrawPSprite, &CLib3D::DrawPSpriteBlend,
+                                           &CLib3D::DrawPSpriteBlendAdd, &CLib3D::DrawPSpriteBlendSub};
+    for (CLib3D::RasterizeFn fn : drawers) {
+        TVertex v[2];
+        v[0].WorldTPos.Init(1, 2, 3);
+        v[1].ScreenPos.Init(4, 5, 6);
+        TFace face;
+        face.SetVectorsABC(&v[0], &v[1], &v[1]);
+        face.m_flag = TFace::FLAG_CULL_BACK;
+        face.uA = 7;
+        const TVertex vWas[2] = {v[0], v[1]};
+        (lib->*fn)(face.GetVxuvA(), face.GetVxuvB(), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(std::memcmp(&v[i].ScreenPos, &vWas[i].ScreenPos, sizeof(Vector3d)), 0);
+            EXPECT_EQ(std::memcmp(&v[i].WorldTPos, &vWas[i].WorldTPos, sizeof(Vector3d)), 0);
+        }
+        EXPECT_EQ(face.m_flag, (u32)TFace::FLAG_CULL_BACK);
+        EXPECT_EQ(face.uA, 7);
+        EXPECT_EQ(face.VxA, &v[0].InitialPos);
+    }
+    lib->WriteRecord(after.data());
+    EXPECT_EQ(before, after);
+    delete lib;
+}
+
+// Triangle set-up, five variants on one triangle whose corner B lies 10 pixels
+// right of the long edge A-C: the per-pixel steps of the attributes each variant
+// carries (colours shifted left by 2, coordinates by 6), the perspective ones
+// taking the affine set-up when the depths barely differ; the edge steps; and the
+// edges stepped back to the screen's top.
+TEST(SoftwarePipeline, TriangleSetUpGivesEachVariantsGradients)
+{
+    CLib3D* lib = MakeRenderer();
+    lib->setCurrentScanline(6);
+    TVertex v[3];
+    TFace face;
+    face.SetVectorsABC(&v[0], &v[1], &v[2]);
+    auto place = [&](int topY, int zB) {
+        v[0].ScreenPos.Init(0, topY, 1000);
+        v[1].ScreenPos.Init(10, topY + 10, zB);
+        v[2].ScreenPos.Init(0, topY + 20, 1000);
+    };
+    face.uB = 64;
+    face.rA = face.rC = 0; // a face's colours start white
+    face.rB = 100;
+    face.uC = 0;
+    const int h = lib->InverseTable(1000) >> 2;
+    struct Case {
+        const char* variant;
+        void (CLib3D::*draw)(TVxuv*, TVxuv*, TVxuv*);
+        int zB;
+        int du, dr;
+    };
+    const Case cases[] = {
+        {"UV", &CLib3D::DrawTri_UV, 1000, (64 << 6) / 10, 0},
+        {"RGB", &CLib3D::DrawTri_RGB, 1000, 0, (100 << 2) / 10},
+        {"RGB_UV", &CLib3D::DrawTri_RGB_UV, 1000, (64 << 6) / 10, (100 << 2) / 10},
+        {"UVz, flat", &CLib3D::DrawTri_UVz, 1000, (64 << 6) / 10, 0},
+        {"RGB_UVz, flat", &CLib3D::DrawTri_RGB_UVz, 1000, (64 << 6) / 10, (100 << 2) / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        place(0, c.zB);
+        lib->m_du = lib->m_dr = lib->m_dv = 777;
+        (lib->*c.draw)(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+        EXPECT_EQ(lib->m_du, c.du);
+        EXPECT_EQ(lib->m_dr, c.dr);
+        EXPECT_EQ(lib->m_dv, 0);
+        EXPECT_EQ(lib->m_dh, 0) << "one depth";
+        EXPECT_EQ(lib->deltaAB.x, (10 << 16) / 10);
+        EXPECT_EQ(lib->deltaBC.x, -(10 << 16) / 10);
+        EXPECT_EQ(lib->deltaAC.x, 0);
+        EXPECT_EQ(lib->valAC.h, h << 12);
+    }
+    // Far apart in depth, the perspective set-up carries u / z.
+    place(0, 200);
+    const int hB = lib->InverseTable(200) >> 2;
+    ASSERT_GT(hB - h, 31);
+    lib->DrawTri_UVz(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+    EXPECT_EQ(lib->m_du, 64 * (hB >> 6) / 10);
+    EXPECT_EQ(lib->m_dh, ((hB - h) << 12) / 10);
+    // Rows above the screen's top: the long edge starts 10 rows further on.
+    face.uC = 64;
+    place(-10, 1000);
+    lib->DrawTri_UV(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+    EXPECT_EQ(lib->deltaAC.u, (64 << 6) / 20);
+    EXPECT_EQ(lib->valAC.u, 10 * lib->deltaAC.u);
+    // No height, or no width at the middle row: nothing is set up.
+    for (bool noHeight : {true, false}) {
+        v[0].ScreenPos.Init(0, 5, 1000);
+        v[1].ScreenPos.Init(noHeight ? 10 : 0, noHeight ? 5 : 10, 1000);
+        v[2].ScreenPos.Init(0, noHeight ? 5 : 20, 1000);
+        lib->m_du = 777;
+        lib->DrawTri_RGB_UV(face.GetVxuvA(), face.GetVxuvB(), face.GetVxuvC());
+        EXPECT_EQ(lib->m_du, 777) << noHeight;
+    }
+    delete lib;
+}
+
+// An edge steps back n rows: all seven fields, or x, h and the colours, or x,
+// h and the texture coordinates.
+TEST(SoftwarePipeline, EdgesStepBackByRows)
+{
+    const LineParam start = {100, 200, 300, 400, {500}, {600}, 700};
+    const LineParam d = {1, 2, 3, 4, {5}, {6}, 7};
+    struct Case { void (LineParam::*step)(int, const LineParam&); LineParam out; };
+    const Case cases[] = {
+        {&LineParam::Substact, {97, 194, 291, 388, {485}, {582}, 679}},
+        {&LineParam::SubstactRGB, {97, 194, 300, 400, {485}, {582}, 679}},
+        {&LineParam::SubstactUV, {97, 194, 291, 388, {500}, {600}, 700}},
+    };
+    for (const Case& c : cases) {
+        LineParam e = start;
+        (e.*c.step)(3, d);
+        EXPECT_EQ(std::memcmp(&e, &c.out, sizeof e), 0)
+            << e.x << " " << e.h << " " << e.u << " " << e.v << " " << e.r << " " << e.g << " " << e.b;
+    }
+    LineParam e = start;
+    e.SubstactUV(-2, d); // rows above the screen's top: the edge moves forward
+    EXPECT_EQ(e.x, 102);
+    EXPECT_EQ(e.v, 408);
 }
 
 class RendererGl : public ::testing::Test {

@@ -91,6 +91,27 @@ TEST_F(Textures, AllSixFormatsLoadAndDraw)
     }
 }
 
+// A library texture is its own only step: step 0 is itself, there is no other,
+// and its per-frame update leaves it as it was, still drawing its colour.
+TEST_F(Textures, ALibraryTextureIsItsOwnOnlyStepAndItsUpdateChangesNothing)
+{
+    ByteWriter out;
+    datakit::WriteTextureRecord(out, Solid(16, 16, 40, 200, 100, 255), datakit::TEX_RGB565, false);
+    MemoryRecord rec{out.data()};
+    TTexture tex(3);
+    ASSERT_EQ(tex.LoadTex(rec.Reader()), 0);
+    EXPECT_EQ(tex.GetSubTexture(0), &tex);
+    EXPECT_EQ(tex.GetSubTexture(1), nullptr);
+    EXPECT_EQ(tex.GetSubTexture(-1), nullptr);
+    const unsigned name = tex.m_glTextureName;
+    tex.Update();
+    EXPECT_EQ(tex.m_glTextureName, name);
+    EXPECT_EQ(tex.GetBaseTexturePtr(), &tex);
+    EXPECT_EQ(tex.SizeX(), 16);
+    qvtest::Rgba p = Show(tex);
+    EXPECT_NEAR(p.g, 200, 8);
+}
+
 // A set upload trace sees each image handed to the driver once, by its size and
 // formats (the benchmark replays them); a PVRTC record goes up decoded where the
 // driver lacks PVRTC.

@@ -3,7 +3,9 @@
 // side, off the roofs into the alleys and up the houses' faces out of them, over
 // the terrace and to the yard's exit by its back wall) and along the other
 // missions' parapets on the camera's side stays on the screen with nothing of
-// the course drawn between the camera and him, while he walks and after he stops.
+// the course drawn between the camera and him, while he walks and after he stops;
+// and through the sword master's duel, started from any side of him on which
+// the hero shows, the master's body never hides the hero's chest or head.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Behaviours/CSwordGuyBehavior.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/HumanState.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
 #include "Lib3D/Camera.h"
+#include "Lib3D/GX_Math.h"
 #include "RooftopsPlayer.h"
 #include "SampleMissionKit.h"
 
@@ -51,14 +59,10 @@ Point Unit(const Point& a)
 }
 Point At(const Vector3d& v, int dz = 0) { return {(double)v.x, (double)v.y, (double)(v.z + dz)}; }
 
-// Whether the segment from a to b passes through the inside of the block as it
-// is drawn.
-bool SegmentCrosses(const Point& a, const Point& b, const mkdata::SampleBlock& block)
+// Whether the segment from a to b passes through the inside of the box.
+bool SegmentCrosses(const Point& a, const Point& b, const double (&lo)[3], const double (&hi)[3])
 {
-    const mkdata::SampleBlock d = mkdata::DrawnPart(block);
     const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
-    const double lo[3] = {(double)d.x0, (double)d.y0, (double)d.z0};
-    const double hi[3] = {(double)d.x1, (double)d.y1, (double)d.z1};
     double t0 = 0, t1 = 1;
     for (int k = 0; k < 3; ++k) {
         const double step = to[k] - from[k];
@@ -78,6 +82,16 @@ bool SegmentCrosses(const Point& a, const Point& b, const mkdata::SampleBlock& b
     return true;
 }
 
+// Whether the segment from a to b passes through the inside of the block as it
+// is drawn.
+bool SegmentCrosses(const Point& a, const Point& b, const mkdata::SampleBlock& block)
+{
+    const mkdata::SampleBlock d = mkdata::DrawnPart(block);
+    const double lo[3] = {(double)d.x0, (double)d.y0, (double)d.z0};
+    const double hi[3] = {(double)d.x1, (double)d.y1, (double)d.z1};
+    return SegmentCrosses(a, b, lo, hi);
+}
+
 // Whether the point is drawn inside the screen by a camera at `eye` looking at `look`.
 bool OnScreen(const Point& eye, const Point& look, const Point& p)
 {
@@ -90,6 +104,12 @@ bool OnScreen(const Point& eye, const Point& look, const Point& p)
         return false;
     const double nearPx = HALF_H_PX / std::tan(FOV_DEGREES * M_PI / 360);
     return std::fabs(Dot(v, right) / depth * nearPx) < HALF_W_PX && std::fabs(Dot(v, up) / depth * nearPx) < HALF_H_PX;
+}
+
+Point Eye(const Level* level)
+{
+    const CCamera* camera = level->pCamera;
+    return {(double)camera->posX(), (double)camera->posY(), (double)camera->posZ()};
 }
 
 enum { N = 2048, E = 1024, W = 3072, ROOF = 400, TERRACE = 45, NEAR_FRONT = 60, MIDDLE = 400 };
@@ -113,17 +133,11 @@ class SampleCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamI
 protected:
     SampleCamera() : RooftopsPlayer(false, GetParam().mission) {}
 
-    Point Eye() const
-    {
-        const CCamera* camera = level->pCamera;
-        return {(double)camera->posX(), (double)camera->posY(), (double)camera->posZ()};
-    }
-
     // What keeps the hero from view this frame: a block's index, -2 off the
     // screen, -1 nothing.
     int Hidden(const std::vector<mkdata::SampleBlock>& blocks) const
     {
-        const Point eye = Eye(), look = At(level->m_pGameCamera->m_targetPos);
+        const Point eye = Eye(level), look = At(level->m_pGameCamera->m_targetPos);
         const Point chest = At(hero->position, CHEST_CM);
         if (!OnScreen(eye, look, chest) || !OnScreen(eye, look, At(hero->position, HEAD_CM)))
             return -2;
@@ -223,6 +237,134 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"along the gate home's yard to its low wall", 300, NEAR_FRONT, 0, E, E, -1, 40, false, mkdata::Ending},
         Walk{"along the gate home's yard from its low wall to the gate", 1350, NEAR_FRONT, 0, E, E, -1, 50, false,
              mkdata::Ending}));
+
+// The sword master's duel in the guards' yard as a player starts it: the hero
+// walked up to the dizzy master from one side of him (the camera looks along
+// +y), the kick button pressed, and the sword button late in the duel.
+struct Approach {
+    const char* name;
+    int dx, dy; // the side of the master the hero comes from
+};
+
+void PrintTo(const Approach& a, std::ostream* os) { *os << a.name; }
+
+// The master's body as the figure draws it at scale one (cm, in his own frame,
+// facing -y): legs, trunk and head; the scale that is one.
+constexpr double BODY_HALF_WIDTH = 17, BODY_HALF_DEPTH = 9, BODY_TOP = 180, SCALE_ONE = 32;
+// Where the hero starts from the master and how near he is walked; the frames
+// the walk and the duel may take, and the duel's frame of the late sword press.
+constexpr double APPROACH_CM = 300, MET_CM = 130;
+enum { WALK_FRAMES = 60, DUEL_FRAMES = 150, SWORD_PRESS_FRAME = 19 };
+
+int HeadingOf(int dx, int dy)
+{
+    return (Atan2i(dx, dy) + 1024) & 4095;
+}
+
+bool InTheDuel(const CActorHuman* m)
+{
+    return m->m_state >= HumanState::SWORDGUY_QTE1_START && m->m_state <= HumanState::SWORDGUY_QTE2_SUCCESS;
+}
+
+class SampleDuelCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<Approach> {
+protected:
+    SampleDuelCamera() : RooftopsPlayer(false, mkdata::GuardYard) {}
+
+    // Whether the segment from a to b passes through the master's drawn body.
+    static bool ThroughTheBody(const CActorHuman* m, const Point& a, const Point& b)
+    {
+        const double s = (double)m->m_nScale / SCALE_ONE;
+        const double lo[3] = {-BODY_HALF_WIDTH * s, -BODY_HALF_DEPTH * s, 0};
+        const double hi[3] = {BODY_HALF_WIDTH * s, BODY_HALF_DEPTH * s, BODY_TOP * s};
+        return SegmentCrosses(InHisFrame(m, a), InHisFrame(m, b), lo, hi);
+    }
+    static Point InHisFrame(const CActorHuman* m, const Point& p)
+    {
+        Vector3d v((int)p.x - m->position.x, (int)p.y - m->position.y, (int)p.z - m->position.z);
+        v.RotateZ((4096 - m->dir) & 4095);
+        return At(v);
+    }
+    // What keeps the hero's chest or head from view: empty when nothing does.
+    std::string Hidden(const CActorHuman* m) const
+    {
+        const Point eye = Eye(level), look = At(level->m_pGameCamera->m_targetPos);
+        for (int box : {qvtest::FIGURE_CHEST, qvtest::FIGURE_HEAD}) {
+            const Point p = At(qvtest::FigureBoxInTheLevel(hero, box));
+            const char* part = box == qvtest::FIGURE_CHEST ? "chest" : "head";
+            if (!OnScreen(eye, look, p))
+                return std::string("his ") + part + " off the screen";
+            if (ThroughTheBody(m, eye, p))
+                return std::string("his ") + part + " behind the master";
+        }
+        return "";
+    }
+    // Where the two stand, for a failure's message.
+    std::string Where(const CActorHuman* m) const
+    {
+        return "the hero at (" + std::to_string(hero->position.x) + ", " + std::to_string(hero->position.y) +
+               "), the master at (" + std::to_string(m->position.x) + ", " + std::to_string(m->position.y) + ")";
+    }
+};
+
+TEST_P(SampleDuelCamera, TheHeroShowsBesideTheSwordMasterThroughTheDuel)
+{
+    const Approach& c = GetParam();
+    CActorHuman* master = world.FirstNpcOfKind(NPC_KIND_SWORDMASTER);
+    ASSERT_NE(master, nullptr);
+    auto* b = static_cast<CSwordGuyBehavior*>(master->m_CurrentBehaviour);
+    ASSERT_NE(b, nullptr);
+    const double away = std::hypot(c.dx, c.dy);
+    StandBefore(master->position.x + (int)(c.dx * APPROACH_CM / away), master->position.y + (int)(c.dy * APPROACH_CM / away),
+                HeadingOf(-c.dx, -c.dy), 0);
+    level->m_pGameCamera->MoveToPosition(hero->position);
+    level->m_bMustUpdateOffsets = level->m_bMustUpdateNewCameraOffsets = 1;
+    master->SetAnim(ZabrinAnim::SGDIZZY_TO_SGDIZZY, CActorHuman::ANIM_ONCE);
+    master->SetState(HumanState::SWORDGUY_DIZZY3);
+    b->m_nDizzyLoops = CSwordGuyBehavior::DIZZY_LOOPS;
+
+    int keys = 0;
+    if (c.dx)
+        keys |= KeyToward(HeadingOf(-c.dx, 0));
+    if (c.dy)
+        keys |= KeyToward(HeadingOf(0, -c.dy));
+    ASSERT_NE(keys, 0);
+    auto apart = [&] { return std::hypot(master->position.x - hero->position.x, master->position.y - hero->position.y); };
+    for (int f = 0; f < WALK_FRAMES && apart() > MET_CM; ++f)
+        Frame(keys);
+    ASSERT_LE(apart(), MET_CM) << Where(master);
+    Frame(0);
+    ASSERT_EQ(master->m_state, HumanState::SWORDGUY_DIZZY3);
+    const std::string before = Hidden(master);
+    ASSERT_EQ(before, "") << "before the duel, " << Where(master);
+
+    // The renderer marks the NPCs on the screen; this level is not drawn.
+    master->m_IsVisible = master->m_isFrustrumVisible = 1;
+    Frame(0, (int)Key_DS_X);
+    ASSERT_TRUE(InTheDuel(master)) << "the kick started no duel: " << master->m_state;
+    int frames = 0, hidden = 0;
+    bool won = false;
+    std::string first;
+    for (; frames < DUEL_FRAMES && InTheDuel(master); ++frames) {
+        won = won || master->m_state == HumanState::SWORDGUY_QTE1_SUCCESS;
+        const std::string why = Hidden(master);
+        if (!why.empty() && hidden++ == 0)
+            first = "duel frame " + std::to_string(frames) + ": " + why + ", " + Where(master);
+        Frame(0, frames == SWORD_PRESS_FRAME ? (int)Key_DS_Y : 0);
+    }
+    EXPECT_TRUE(won) << "the late sword press did not win the duel";
+    EXPECT_FALSE(InTheDuel(master)) << "the duel did not end";
+    EXPECT_EQ(hidden, 0) << hidden << " of " << frames << " duel frames hide the hero; first: " << first;
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// Every side a player meets him from on which the hero shows before the duel.
+INSTANTIATE_TEST_SUITE_P(
+    Approaches, SampleDuelCamera,
+    ::testing::Values(Approach{"from the camera's side", 0, -1}, Approach{"from the left", -1, 0},
+                      Approach{"from the right", 1, 0}, Approach{"from the camera's side on the left", -1, -1},
+                      Approach{"from the camera's side on the right", 1, -1},
+                      Approach{"from the far side on the left", -1, 1},
+                      Approach{"from the far side on the right", 1, 1}));
 
 } // namespace
 

@@ -4,10 +4,13 @@
 // course's side, never for one below it; the training yard's first orb is taken
 // before the gap's warning, which is up until the hero reaches the gap; the last
 // gate is reached along the side and ends the campaign after its message; the
-// breach in the gate home's parapet is a fall to the hero's death.
+// breach in the gate home's parapet is a fall to the hero's death; a wall climbed
+// from the course never leads off it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
@@ -15,6 +18,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "MissionScriptBuilder.h"
+#include "RigidWorld/RigidObject.h"
 #include "SampleLevel.h"
 #include "SampleMissionKit.h"
 #include "MissionRun.h"
@@ -44,6 +48,10 @@ enum {
     GATE_TEXT = 1,           // the gate home's last message
     BREACH_MID_CM = (mkdata::GATE_BREACH_FROM + mkdata::GATE_BREACH_TO) / 2,
     END_WAIT_FRAMES = mkdata::MESSAGE_TIME * 20 / 16, // a message's time, in frames
+    WALL_FRONT_CM = 40,     // where a hero stands to grab a wall
+    ON_GROUND_CM = 10,
+    CLIMB_FRAMES = 400,     // the stick held at a wall: up it and over its top
+    OVER_THE_TOP_FRAMES = 30, // and on the same way once standing on it
 };
 
 // A sample mission loaded and started, played through its running level.
@@ -256,6 +264,72 @@ TEST_F(SampleGateHome, TheHeroRunningOutThroughTheParapetsBreachFallsToHisDeath)
         if (!c.falls) {
             EXPECT_LT(ToCm(hero->m_vPos.y), mkdata::COURSE_WIDTH);
         }
+    }
+}
+
+// A climbable side of a block, met from the course's ground: where the hero
+// stands before it and the heading that walks him into it.
+struct ClimbableSide {
+    int x, y, z, heading;
+    const mkdata::SampleBlock* block;
+};
+
+std::vector<ClimbableSide> ClimbableSidesFromTheCourse(Level* level, const mkdata::SampleMission& m)
+{
+    std::vector<ClimbableSide> sides;
+    for (const mkdata::SampleBlock& b : m.blocks) {
+        if (b.ground)
+            continue;
+        const int midX = (b.x0 + b.x1) / 2;
+        const int midY = (std::max(b.y0, 0) + std::min(b.y1, (int)mkdata::COURSE_WIDTH)) / 2;
+        // The min X, max X, min Y and max Y sides: the hero before each, facing it.
+        const ClimbableSide before[4] = {{b.x0 - WALL_FRONT_CM, midY, b.z0, 1024, &b},
+                                         {b.x1 + WALL_FRONT_CM, midY, b.z0, 3072, &b},
+                                         {midX, b.y0 - WALL_FRONT_CM, b.z0, 2048, &b},
+                                         {midX, b.y1 + WALL_FRONT_CM, b.z0, 0, &b}};
+        for (int side = 0; side < 4; ++side) {
+            const ClimbableSide& s = before[side];
+            if (b.codes[2 + side] != RIGID_SIDE_CLIMBABLE_WALL || s.y <= 0 || s.y >= mkdata::COURSE_WIDTH)
+                continue;
+            const int ground = level->getTerrainHeightGFixed(ToFixed(s.x), ToFixed(s.y), ToFixed(s.z + 100));
+            if (ground != Level::NO_GROUND_GFIXED && std::abs(ToCm(ground) - s.z) <= ON_GROUND_CM)
+                sides.push_back(s);
+        }
+    }
+    return sides;
+}
+
+// Every climbable side the hero can walk up to: the stick held toward it takes
+// him up and over its top, and on the same way a little; he is still on the
+// course, alive. A wall at the course's edge, climbable from inside, used to
+// drop him over its far side to his death.
+TEST_P(SampleCourse, AWallClimbedFromTheCourseNeverLeadsOffIt)
+{
+    const mkdata::SampleMission m = mkdata::SampleMissionData(GetParam());
+    const std::vector<ClimbableSide> sides = ClimbableSidesFromTheCourse(level, m);
+    for (const ClimbableSide& s : sides) {
+        SCOPED_TRACE(::testing::Message() << "the side faced heading " << s.heading << " from x " << s.x << " y "
+                                          << s.y);
+        const int key = KeyToward(hero, s.heading);
+        ASSERT_NE(key, 0) << "camera offset " << hero->dir_offset;
+        hero->SetHealthPoints(hero->GetMaxHealthPoints());
+        PlaceHero(s.x, s.y, s.z);
+        bool climbed = false, dying = false;
+        int onTop = -1;
+        for (int f = 0; f < CLIMB_FRAMES && !dying && (onTop < 0 || f - onTop < OVER_THE_TOP_FRAMES); ++f) {
+            Frame(key);
+            climbed = climbed || (hero->m_state >= ZabrinState::WALLCLIMB_IDLE &&
+                                  hero->m_state <= ZabrinState::WALLCLIMB_EVADE_R);
+            if (onTop < 0 && hero->m_on_ground && ToCm(hero->m_vPos.z) >= s.block->z1 - ON_GROUND_CM)
+                onTop = f;
+            dying = hero->m_state == ZabrinState::DYING || hero->m_state == ZabrinState::DEAD;
+        }
+        const int y = ToCm(hero->m_vPos.y);
+        EXPECT_FALSE(dying) << "climbed " << climbed << ", dies at y " << y << " z " << ToCm(hero->m_vPos.z);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(y, mkdata::COURSE_WIDTH);
+        if (dying)
+            return; // a dying hero is not set back on his feet
     }
 }
 

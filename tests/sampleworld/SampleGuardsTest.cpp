@@ -452,13 +452,16 @@ TEST_F(SampleGuards, TheFirstGuardsBlowKeepsTheHeroOutOfTheCompanionBehindHim)
 }
 
 // A player who holds the stick into the first guard as he stands on guard: the
-// hero stops against him and recoils, his head kept back over his feet; he used
-// to lean his head forward into the guard's hands and blade.
-TEST_F(SampleGuards, TheHeroHeldIntoTheGuardOnGuardRecoilsFromHim)
+// hero is stopped against him again each time the stopped push ends, and
+// presses his hands against him with his head kept over his feet. He used to
+// lean his head forward into the guard's hands and blade, and then to recoil as
+// if struck, over and over.
+TEST_F(SampleGuards, TheHeroHeldIntoTheGuardOnGuardPressesAgainstHim)
 {
     enum { HOLD_FRAMES = 60, HERO_X = 1700, AHEAD_CM = 150, SETTLE_FRAMES = 30 };
-    // How far ahead of his feet the head of the hero standing upright is.
-    enum { UPRIGHT_CM = 2 };
+    // How far the head of the hero standing upright may lie from over his
+    // feet, and how far ahead of them his hands press.
+    enum { UPRIGHT_CM = 4, PRESS_CM = 30 };
     H* guard = PatrolGuard();
     ASSERT_NE(guard, nullptr);
     CActorHero* hero = level->HeroActor();
@@ -467,16 +470,26 @@ TEST_F(SampleGuards, TheHeroHeldIntoTheGuardOnGuardRecoilsFromHim)
     guard->position = Vector3d(HERO_X + AHEAD_CM, COURSE_MID_CM, 0);
     guard->RotateTowards(HERO_X, COURSE_MID_CM);
     Live(SETTLE_FRAMES, {guard}); // he sees the hero and goes on guard
-    int stopped = 0, headAhead = INT_MIN;
+    int stopped = 0, pushes = 0, headAhead = INT_MIN, headBehind = INT_MAX, handAhead = INT_MIN;
+    bool wasStopped = false;
     for (int f = 0; f < HOLD_FRAMES; ++f) {
         Live(1, {guard}, Key_RIGHT);
-        if (hero->m_state != ZabrinState::NPC_PUSH_FAIL)
+        const bool isStopped = hero->m_state == ZabrinState::NPC_PUSH_FAIL;
+        pushes += isStopped && !wasStopped;
+        wasStopped = isStopped;
+        if (!isStopped)
             continue;
         ++stopped;
-        headAhead = std::max(headAhead, qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_HEAD).x - hero->position.x);
+        const int head = qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_HEAD).x - hero->position.x;
+        headAhead = std::max(headAhead, head);
+        headBehind = std::min(headBehind, head);
+        handAhead = std::max(handAhead, qvtest::FigureBoxInTheLevel(hero, qvtest::FIGURE_RIGHT_HAND).x - hero->position.x);
     }
     EXPECT_GT(stopped, 0) << "the guard never stopped him";
+    EXPECT_GT(pushes, 1) << "each push that ends is stopped anew while the stick holds";
     EXPECT_LE(headAhead, UPRIGHT_CM) << "his head leans toward the guard";
+    EXPECT_GE(headBehind, -UPRIGHT_CM) << "his head is thrown back from the guard";
+    EXPECT_GE(handAhead, PRESS_CM) << "his hands do not press against the guard";
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 

@@ -327,6 +327,45 @@ TEST_F(SampleHudArt, ASupplyBoxsMessageNamesWhatIsTakenInEveryLanguage)
     }
 }
 
+// The skip arrow of a message that may be skipped, in play and in a cutscene's
+// box alike: all of it stands inside the line drawn inside the box's edge. Its
+// two arrows used to reach over that line at the box's bottom right.
+TEST_F(SampleHudArt, TheSkipArrowStandsInsideTheMessageBoxsInnerLine)
+{
+    enum { SKIPPABLE_TIMER = 40, RIGHT_HALF = 240 };
+    int boxW = 0, boxH = 0;
+    game->pSprites[SLOT_MESSAGE]->ComputeFrameWH(0, boxW, boxH);
+    Level* level = world->level;
+    const u16* text = getString(mkdata::SampleStringId(0, 0));
+    ASSERT_NE(text, nullptr);
+    // The box's right half read back without the arrow and with it.
+    std::vector<Rgba> seen[2];
+    for (int skippable = 0; skippable < 2; ++skippable) {
+        level->Message_Set(const_cast<u16*>(text), true, mkdata::SAMPLE_FACE, false);
+        level->m_skipMessageTimer = skippable ? SKIPPABLE_TIMER : 0;
+        Clear();
+        level->Message_Paint(false);
+        g_lib3DGL->Flush2D();
+        seen[skippable] = qvtest::ReadRegion(0, 0, 800, 480);
+        level->Message_Deactivate();
+        level->Cutscene_Paint();
+    }
+    Rect arrow{800, 480, 0, 0};
+    for (int y = 0; y < 480; ++y)
+        for (int x = qvtest::DisplayX(RIGHT_HALF); x < 800; ++x) {
+            const Rgba &a = seen[0][(size_t)y * 800 + x], &b = seen[1][(size_t)y * 800 + x];
+            if (a.r != b.r || a.g != b.g || a.b != b.b)
+                arrow = {std::min(arrow.x0, x), std::min(arrow.y0, y), std::max(arrow.x1, x + 1),
+                         std::max(arrow.y1, y + 1)};
+        }
+    ASSERT_GT(arrow.x1, arrow.x0) << "no arrow drawn";
+    // The inner line's right and bottom rows, in display pixels.
+    const int lineRight = qvtest::DisplayX(480 - BOX_INNER_LINE - 1) - 1;
+    const int lineBottom = qvtest::DisplayY(boxH - BOX_INNER_LINE - 1) - 1;
+    EXPECT_LE(arrow.x1, lineRight) << "the arrow reaches display x " << arrow.x1;
+    EXPECT_LE(arrow.y1, lineBottom) << "the arrow reaches display y " << arrow.y1;
+}
+
 TEST_F(SampleHudArt, SkipLabelsOfEveryLanguageLieInTheMovieSkipButton)
 {
     // The movie's skip rectangle (400, 30, 80 x 50), its label drawn at (480, 30).

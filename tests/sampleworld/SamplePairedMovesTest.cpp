@@ -98,7 +98,7 @@ protected:
     CActorHero* hero = nullptr;
 };
 
-TEST_F(SamplePairedMoves, TheSwordMastersDuelAndOpeningBlowPlayWithinReachFaceToFace)
+TEST_F(SamplePairedMoves, TheSwordMastersDuelKeepsTheHeroOnHisSideAndHisOpeningBlowPlaysFaceToFace)
 {
     CActorHuman* master = Npc(NPC_KIND_SWORDMASTER);
     ASSERT_NE(master, nullptr);
@@ -107,7 +107,8 @@ TEST_F(SamplePairedMoves, TheSwordMastersDuelAndOpeningBlowPlayWithinReachFaceTo
     master->m_IsVisible = 1;
     master->m_isFrustrumVisible = 1;
 
-    // The duel on a dizzy master, from either side.
+    // The duel on a dizzy master, from either side: he is turned away from the
+    // hero, who stays on his own side, never carried through his body.
     for (int side : {150, -150}) {
         SCOPED_TRACE(side);
         master->SetAnim(ZabrinAnim::SW_IDLE, CActorHuman::ANIM_LOOP);
@@ -115,7 +116,8 @@ TEST_F(SamplePairedMoves, TheSwordMastersDuelAndOpeningBlowPlayWithinReachFaceTo
         PutHeroBy(master, side);
         hero->AttackStart(ATTACK_KEY_2, true);
         ASSERT_EQ(master->m_state, H::SWORDGUY_QTE1_START);
-        ExpectPaired(master, 90, 150);
+        ExpectPaired(master, 90, 150, true);
+        EXPECT_GT((long long)(hero->position.x - master->position.x) * side, 0) << "the hero went to the master's far side";
     }
 
     // His opening blow from standing, the hero caught 250 cm away.

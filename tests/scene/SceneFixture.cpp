@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "KeyedObjectWriter.h"
 #include "ObjectWriter.h"
 #include "common/FileNames.h"
 
@@ -33,13 +34,48 @@ static MorphObject Quad(int animations, int frames, int16_t dx = 0)
     return o;
 }
 
+// A skeleton of two bones (bone 1 stands 64 units up) and one skinned triangle
+// on bone 1 whose unoriented placeholder 0 lies 320 units along bone 1's x.
+static SkelObject Jointed()
+{
+    SkelObject o;
+    BoneRecord b1;
+    b1.z = 64;
+    o.bones = {b1};
+    o.rootKeys = {RootKey(), RootKey()};
+    SkelAnimation a;
+    a.tEnd = 100;
+    BoneKey k;
+    k.full = true;
+    k.q[3] = 4096;
+    a.frames = {{k}, {k}};
+    o.animations = {a};
+    SkelMesh skin;
+    skin.type = 1;
+    skin.nv = 3;
+    KeyedFace f;
+    f.v[0] = 0; f.v[1] = 1; f.v[2] = 2;
+    skin.faces = {f};
+    SkinLink l;
+    l.bone = 1;
+    l.weight = 4096;
+    skin.links = {{l}, {l}, {l}};
+    Placeholder mark;
+    mark.bone = 1;
+    mark.v[0] = 320;
+    skin.uph = {mark};
+    o.meshes = {skin};
+    return o;
+}
+
 SceneWorld::SceneWorld()
 {
     dirs.Put(KFile_ObjectsLib, WriteObjectsLibrary({{TRAP_ANIM4, WriteMorphObject(Quad(5, 3))},
                                                     {BAKED, WriteMorphObject(Quad(1, 1))},
                                                     {OFF_CENTRE, WriteMorphObject(Quad(1, 1, 100))},
                                                     {ANIMATED, WriteMorphObject(Quad(1, 3))},
-                                                    {TRAP, WriteMorphObject(Quad(1, 3))}}));
+                                                    {TRAP, WriteMorphObject(Quad(1, 3))},
+                                                    {JOINTED, WriteSkeletalObject(Jointed())}}));
     m_ok = library.Init() == 0;
     level.library = &library;
     level.hero = &hero;

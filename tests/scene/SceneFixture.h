@@ -16,7 +16,8 @@ enum {
     ANIMATED = 1200,    // one animation of three frames
     TRAP = 6763,        // a trap that sounds when animation 0 comes back to frame 0
     TRAP_ANIM4 = 58,    // a trap that sounds on animation 4
-    OFF_CENTRE = 101    // BAKED's quad moved 100 units along its own +x
+    OFF_CENTRE = 101,   // BAKED's quad moved 100 units along its own +x
+    JOINTED = 7000      // a skeleton whose mesh has an unoriented placeholder
 };
 
 class FakeHero : public ISceneHero {

@@ -162,6 +162,52 @@ TEST_F(SceneObjects, BakedObjectKeepsMeshesButNoPlayer)
     EXPECT_EQ(o.m_boundingBox.maxZ, 40);
 }
 
+// The point an aim takes on an object: a skeletal object's unoriented placeholder
+// 0 in its current pose, added to its position; any other object's position.
+TEST_F(SceneObjects, TheTargetPointIsTheSkeletonsPlaceholderOrThePosition)
+{
+    struct Case { const char* what; int model; int result, dx, dy, dz; };
+    const Case cases[] = {
+        {"skeletal: placeholder 0 of mesh 0", JOINTED, 1, 20, 0, 4},
+        {"morph: the position", ANIMATED, 0, 0, 0, 0},
+        {"baked: the position", BAKED, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StaticSceneObject o(c.model, 1);
+        ASSERT_EQ(o.Load(c.model, false), 0);
+        o.setTranslation(100, -200, 300);
+        int x = 0, y = 0, z = 0;
+        EXPECT_EQ(o.getTargetPoint(x, y, z), c.result);
+        EXPECT_EQ(x, 100 + c.dx);
+        EXPECT_EQ(y, -200 + c.dy);
+        EXPECT_EQ(z, 300 + c.dz);
+        Vector3d v;
+        EXPECT_EQ(o.getTargetPoint(v), c.result);
+        EXPECT_EQ(v.x, x);
+        EXPECT_EQ(v.z, z);
+    }
+}
+
+// Face culling is switched on and off for the object and every one of its meshes,
+// without touching the meshes' other flags.
+TEST_F(SceneObjects, FaceCullingIsSwitchedForTheObjectAndEachMesh)
+{
+    StaticSceneObject o(BAKED, 1);
+    ASSERT_EQ(o.Load(BAKED, false), 0);
+    ASSERT_EQ(o.nMeshes, 1);
+    CMesh* m = o.pMeshes[0];
+    const u32 others = m->m_meshFlags & ~(u32)CMesh::RF_CULL;
+    for (bool on : {true, false, true, false}) {
+        o.setCullFacesFlag(on);
+        EXPECT_EQ(o.getObjectFlag(SceneObject::FLAG_CULL) != 0, on);
+        EXPECT_EQ((m->m_meshFlags & CMesh::RF_CULL) != 0, on);
+        EXPECT_EQ(m->m_meshFlags & ~(u32)CMesh::RF_CULL, others);
+    }
+    m->clearMeshFlag(0xFFF); // the owner's bits are not flags
+    EXPECT_EQ(m->m_meshFlags & ~(u32)CMesh::RF_CULL, others);
+}
+
 TEST_F(SceneObjects, LoadFailuresAreReported)
 {
     StaticSceneObject o(5, 1);

@@ -382,6 +382,32 @@ TEST_F(Mixer, FrameHooksChangeNothing)
     EXPECT_EQ(ulmarSoundArray[s].numBuffersPlayed, before.numBuffersPlayed);
 }
 
+// An offset asked of a playing or paused sound is stored, but the mixer does not
+// seek: the sound plays on from where it was, in every offset unit.
+TEST_F(Mixer, AnOffsetIsStoredButPlaybackGoesOnWhereItWas)
+{
+    struct Row { int param; float value; int stored; bool paused; };
+    const Row rows[] = {{ULMAR_SEC_OFFSET, 0.5f, 500, false},
+                        {ULMAR_SAMPLE_OFFSET, 3.0f, 3, false},
+                        {ULMAR_BYTE_OFFSET, 8.0f, 8, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.param);
+        unsigned s = Playing({1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_EQ(Mix(2), (std::vector<short>{1, 2}));
+        if (row.paused)
+            ulmarSoundPause(s);
+        ulmarSetSoundf(s, row.param, row.value);
+        EXPECT_EQ(ulmarSoundArray[s].offsetType, row.param);
+        EXPECT_EQ(ulmarSoundArray[s].offset, row.stored);
+        EXPECT_EQ(ulmarSoundArray[s].position, 2u);
+        EXPECT_EQ(State(s), row.paused ? ULMAR_PAUSED : ULMAR_PLAYING);
+        if (row.paused)
+            ulmarSoundPlay(s);
+        EXPECT_EQ(Mix(2), (std::vector<short>{3, 4}));
+        ulmarSoundStop(s);
+    }
+}
+
 std::vector<std::string>* s_mixerLog = nullptr;
 
 // The mixer's log line goes to the application log as it is, unformatted.

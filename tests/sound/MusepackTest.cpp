@@ -3,6 +3,7 @@
 #include "SoundRun.h"
 
 #include "Game.h"
+#include "Sound/SoundManager.h"
 #include "ByteWriter.h"
 #include "MusepackWriter.h"
 #include "Sound/Musepack/CMpcStream.h"
@@ -259,6 +260,45 @@ TEST_F(StreamThroughMixer, TrackControlsActOnTheSource)
     }
     CTrackStereo idle;
     EXPECT_EQ(idle.GetSourceState(), ULMAR_INITIAL) << "no source";
+}
+
+// A music stream that plays to its end tells the sound manager that no music
+// plays any more; a voice stream tells it that the line ended, which starts the
+// wait for the dialogue's tap.
+TEST_F(StreamThroughMixer, AStreamPlayedToItsEndTellsTheSoundManager)
+{
+    cGame* game = new cGame(); // without InitAppData: no engines but the sound
+    game->_nStateIndex = -1;
+    g_pGame = game;
+    SoundManager* sm = new SoundManager();
+    game->pSoundManager = sm;
+    for (bool voice : {false, true}) {
+        SCOPED_TRACE(voice ? "voice" : "music");
+        game->m_currentMusicIndex = 3;
+        sm->m_nCurrentVoice = 7;
+        sm->m_nVoiceCoolDownTime = -1;
+        StreamingSound s(100, voice);
+        s.SetInputFile(file);
+        s.InitializeTrack(PREFIX, streamSize);
+        s.Play(1);
+        int blocks = 0;
+        while (s.m_status != StreamingSound::STATUS_IDLE && blocks < 200) {
+            Block(s);
+            ++blocks;
+            if (s.m_status != StreamingSound::STATUS_IDLE) {
+                ASSERT_EQ(game->m_currentMusicIndex, 3) << "while it plays";
+                ASSERT_EQ(sm->m_nCurrentVoice, 7) << "while it plays";
+            }
+        }
+        ASSERT_EQ(s.m_status, StreamingSound::STATUS_IDLE);
+        EXPECT_EQ(game->m_currentMusicIndex, voice ? 3 : -1);
+        EXPECT_EQ(sm->m_nCurrentVoice, voice ? -1 : 7);
+        EXPECT_EQ(sm->m_nVoiceCoolDownTime > 0, voice);
+    }
+    game->pSoundManager = nullptr;
+    delete sm;
+    delete game;
+    g_pGame = nullptr;
 }
 
 TEST_F(StreamThroughMixer, AStreamThatCannotLoadLeavesNoTrack)

@@ -73,6 +73,16 @@ TEST_F(Animator, FramesAdvanceByTheirTimesAndPaintAtTheirOffsets)
     EXPECT_EQ(q[0].w, 20);
 }
 
+// An animation frame's time by its place in the sheet's table; none without a sheet.
+TEST_F(Animator, AFramesTimeComesFromTheSheetsTable)
+{
+    EXPECT_EQ(animator.GetAFrameTime(0), 2);
+    EXPECT_EQ(animator.GetAFrameTime(1), 1);
+    EXPECT_EQ(animator.GetAFrameTime(2), 0);
+    CSpriteAnimator none;
+    EXPECT_EQ(none.GetAFrameTime(0), 0);
+}
+
 TEST_F(Animator, RenderOnlyOnChangePaintsOnce)
 {
     animator.SetAnimation(0, true);

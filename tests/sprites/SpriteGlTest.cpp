@@ -93,6 +93,21 @@ TEST_F(SpriteGl, EveryFormatShowsItsModulesRightSideUp)
     }
 }
 
+// The whole sheet drawn once at the screen's top left, at its own size and right
+// side up, outside the batch.
+TEST_F(SpriteGl, TheWholeSheetIsDrawnOnceAtTheTopLeft)
+{
+    Sprite s;
+    ASSERT_EQ(LoadSprite(dirs, s, datakit::BuildSpriteStream(QuadrantSheet(datakit::SPRITE_RGBA8888))), 0);
+    s.DisplayOnce();
+    EXPECT_TRUE(Near(At(10, 10), RED, 0));
+    EXPECT_TRUE(Near(At(50, 10), GREEN, 0));
+    EXPECT_TRUE(Near(At(10, 50), BLUE, 0));
+    EXPECT_TRUE(Near(At(50, 50), (const uint8_t[]){255, 255, 255}, 0));
+    EXPECT_TRUE(Near(At(80, 10), (const uint8_t[]){0, 0, 0}, 0)) << "nothing past the sheet";
+    EXPECT_TRUE(Near(At(10, 80), (const uint8_t[]){0, 0, 0}, 0));
+}
+
 TEST_F(SpriteGl, FlipsClipsAndBlendColoursShowOnScreen)
 {
     Sprite s;

@@ -24,16 +24,22 @@ protected:
 TEST_F(SpritePaint, GeometryOnlyStreamLoadsWithoutTexture)
 {
     SpriteSheet sheet = GeometrySheet({{10, 20}, {30, 40}});
-    sheet.aframes = {{1, 3, 2, 4, 0}};
-    sheet.anims = {{0, 1}};
+    sheet.aframes = {{1, 3, 2, 4, 0}, {0, 9, 0, 0, 0}};
+    sheet.anims = {{0, 1}, {1, 1}};
     Sprite s;
     Load(s, sheet);
     EXPECT_EQ(s.GetModuleCount(), 2);
     EXPECT_EQ(s.GetFrameCount(), 2);
-    EXPECT_EQ(s.GetAnimCount(), 1);
+    EXPECT_EQ(s.GetAnimCount(), 2);
     EXPECT_EQ(s.getModuleW(1), 30);
     EXPECT_EQ(s.getModuleH(1), 40);
+    // An animation frame's time, by animation and frame or by its place in the table.
     EXPECT_EQ(s.GetAFrameTime(0, 0), 3);
+    EXPECT_EQ(s.GetAFrameTime(1, 0), 9);
+    EXPECT_EQ(s.GetAFrameTime(0), 3);
+    EXPECT_EQ(s.GetAFrameTime(1), 9);
+    EXPECT_EQ(s.GetAFrameTime(2), 0) << "past the table";
+    EXPECT_EQ(s.GetAFrameTime(-1), 0);
     EXPECT_EQ(s.GetTextureName(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include "SaveWriter.h"
 #include "SpriteWriter.h"
 #include "GameStates/GS_Error.h"
+#include "Game_Mem.h"
 #include "LoadFailure.h"
 #include "LogCapture.h"
 #include "GameStates/GS_NewLogo.h"
@@ -90,6 +91,27 @@ TEST_F(StartupSequence, LoadsOneStepPerFrameThenHoldsTheLogoAndOpensTheLanguageM
     EXPECT_NE(game->pSprites[18], nullptr);
     EXPECT_NE(game->getFont(3), nullptr);
     EXPECT_NE(getString(177), nullptr);
+}
+
+// The game's set-up and each step of the loading state report the free memory.
+TEST_F(StartupSequence, TheSetUpAndEachLoadingStepReportTheFreeMemory)
+{
+    const int atStart = g_nDbgFreeMemCalls;
+    StartGame();
+    EXPECT_EQ(g_nDbgFreeMemCalls - atStart, 1) << "the game's set-up";
+    int steps = 0;
+    for (int i = 0; i < 200; ++i) {
+        const bool loading = Loading() != nullptr;
+        const int before = g_nDbgFreeMemCalls;
+        Frame();
+        if (loading) {
+            ++steps;
+            EXPECT_GE(g_nDbgFreeMemCalls - before, 1) << "frame " << i;
+        } else if (i > 0) {
+            break;
+        }
+    }
+    EXPECT_GE(steps, 10);
 }
 
 TEST_F(StartupSequence, StoredLanguageGoesStraightToTheMainMenu)

@@ -73,4 +73,40 @@ std::vector<Rgba> ReadRegion(int x, int y, int w, int h, int height)
     return rows;
 }
 
+namespace {
+bool IsWhite(const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+} // namespace
+
+WhiteArea FindWhite()
+{
+    const std::vector<Rgba> all = ReadRegion(0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT);
+    WhiteArea area;
+    for (int y = 0; y < GlTestContext::HEIGHT; ++y)
+        for (int x = 0; x < GlTestContext::WIDTH; ++x) {
+            if (!IsWhite(all[y * GlTestContext::WIDTH + x]))
+                continue;
+            const int lx = x * 480 / GlTestContext::WIDTH, ly = y * 320 / GlTestContext::HEIGHT;
+            if (area.none) {
+                area = {false, lx, ly, lx, ly};
+                continue;
+            }
+            area.left = lx < area.left ? lx : area.left;
+            area.right = lx > area.right ? lx : area.right;
+            area.top = ly < area.top ? ly : area.top;
+            area.bottom = ly > area.bottom ? ly : area.bottom;
+        }
+    return area;
+}
+
+std::vector<bool> WhiteRows()
+{
+    const std::vector<Rgba> all = ReadRegion(0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT);
+    std::vector<bool> rows(320, false);
+    for (int y = 0; y < GlTestContext::HEIGHT; ++y)
+        for (int x = 0; x < GlTestContext::WIDTH; ++x)
+            if (IsWhite(all[y * GlTestContext::WIDTH + x]))
+                rows[y * 320 / GlTestContext::HEIGHT] = true;
+    return rows;
+}
+
 } // namespace qvtest

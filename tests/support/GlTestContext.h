@@ -39,4 +39,17 @@ std::vector<Rgba> ReadRegion(int x, int y, int w, int h, int height = GlTestCont
 inline int DisplayX(int logicalX) { return logicalX * 800 / 480 + 1; }
 inline int DisplayY(int logicalY) { return logicalY * 480 / 320 + 1; }
 
+// Where white (every channel above 200) was drawn on the 800x480 display, in
+// pixels of the logical screen: the first and last column and row; none when
+// nothing is white.
+struct WhiteArea {
+    bool none = true;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CentreX() const { return (left + right + 1) / 2; }
+    int CentreY() const { return (top + bottom + 1) / 2; }
+};
+WhiteArea FindWhite();
+// The rows of the logical screen that hold white, one bit of the result per row.
+std::vector<bool> WhiteRows();
+
 } // namespace qvtest

@@ -45,6 +45,37 @@ TEST_F(TextTest, MeasuringFollowsTheControlCodes)
     EXPECT_EQ(w, -1);
 }
 
+// A text given by its string id is measured as the text itself, whole or a range
+// of its characters; an id without a text leaves the sizes alone.
+TEST_F(TextTest, MeasuringByStringIdMeasuresItsText)
+{
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    packs[0] = {"AB", "A\nBC"};
+    dirs.Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
+    game->m_pStringManager->UsePack(0);
+    ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    struct Case { int id; std::u16string text; int pos1, pos2; };
+    const Case cases[] = {{0, u"AB", -1, -1}, {1, u"A\nBC", -1, -1}, {1, u"A\nBC", 2, 3}, {1, u"A\nBC", 0, 0}};
+    for (const Case& c : cases) {
+        int w = -1, h = -1, tw = -2, th = -2;
+        if (c.pos1 < 0) {
+            font.GetStringSize(c.id, &w, &h);
+            font.GetStringSize(P(c.text), &tw, &th);
+        } else {
+            font.GetStringSize(c.id, &w, &h, c.pos1, c.pos2);
+            font.GetStringSize(P(c.text), &tw, &th, c.pos1, c.pos2);
+        }
+        EXPECT_GT(w, 0) << c.id;
+        EXPECT_EQ(w, tw) << c.id << " " << c.pos1;
+        EXPECT_EQ(h, th) << c.id << " " << c.pos1;
+    }
+    int w = -1, h = -1;
+    font.GetStringSize(2, &w, &h);
+    font.GetStringSize(2, &w, &h, 0, 1);
+    EXPECT_EQ(w, -1) << "no such string";
+    EXPECT_EQ(h, -1);
+}
+
 TEST_F(TextTest, AnchorsPlaceTheText)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameSprites.h"
 #include "common/StringManager.h"
+#include "StringPackWriter.h"
 #include "tests/sprites/SpriteTestSupport.h"
 
 namespace texttest {
@@ -20,6 +21,18 @@ inline datakit::SpriteSheet CountingFont(int glyphs)
     datakit::SpriteSheet sheet = spritetest::GeometrySheet(sizes);
     sheet.frames = {{0, glyphs}};
     return sheet;
+}
+
+// The counting font with a white texture: every glyph draws a white box, for
+// tests that read back where text landed.
+inline datakit::SpriteSheet WhiteCountingFont(int glyphs)
+{
+    datakit::SpriteSheet font = CountingFont(glyphs);
+    font.exportFormat = datakit::SPRITE_RGBA8888;
+    font.image.width = 1024;
+    font.image.height = 16;
+    font.image.pixels.assign(font.image.width * font.image.height * 4, 255);
+    return font;
 }
 
 inline std::u16string U(const char* s)

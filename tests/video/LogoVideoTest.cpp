@@ -8,11 +8,16 @@
 #include "Video/BVideoPlayer.h"
 #include "osp/App.h"
 #include "src/Quorvans_Delmar.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace Osp::Base;
@@ -192,6 +197,43 @@ TEST_F(LogoVideo, AVideoThatCannotBeOpenedEndsAtOnce)
     }
 }
 
+// A logo whose first pictures are damaged (the first half of its media data
+// zeroed, its index intact) still plays to its end, and the log names the file
+// and what is wrong with it.
+TEST_F(LogoVideo, ADamagedVideoIsNamedInTheLog)
+{
+    std::vector<uint8_t> file;
+    {
+        std::ifstream in(res.File("morlavex.mp4"), std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const char mdat[] = {'m', 'd', 'a', 't'};
+    auto at = std::search(file.begin(), file.end(), mdat, mdat + 4);
+    ASSERT_NE(at, file.end());
+    const size_t start = (size_t)(at - file.begin()) + 4;
+    const size_t size = (size_t)file[start - 8] << 24 | file[start - 7] << 16 | file[start - 6] << 8 | file[start - 5];
+    std::fill(file.begin() + (long)start, file.begin() + (long)(start + size / 2), 0);
+    ASSERT_TRUE(datakit::WriteFile(res.File("morlavex.mp4"), file));
+    LogCapture log;
+    bool stopped = false;
+    RunFrames(
+        FRAME_MS, 60,
+        [&](int frame) {
+            if (frame == 0)
+                Start();
+            if (badaVideoPlayer) {
+                PollVideo();
+                stopped = badaVideoPlayer->IsStoped();
+                if (stopped)
+                    Finish();
+            }
+            return !stopped;
+        },
+        [](int) {});
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(log.LinesWith({"the video \"/Res/morlavex.mp4\" is damaged"}), 1) << log.All();
+}
+
 TEST_F(LogoVideo, PlaysMutedInSilentMode)
 {
     isSilentMode = true;
@@ -287,6 +329,94 @@ TEST_F(LogoVideo, PausedFromTheShellItResumesWhereItWas)
     ASSERT_GE(pausedAt, 0);
     EXPECT_EQ(whilePaused, std::vector<PlayerState>(PAUSED_FRAMES - 1, PLAYER_STATE_PAUSED));
     EXPECT_GE(stoppedAt - playedAt, CLIP_MS + (PAUSED_FRAMES - 1) * FRAME_MS);
+}
+
+std::vector<std::string>* s_videoLog = nullptr;
+
+// The controls' pause and resume, used on a playing video: the pause holds it,
+// a second pause changes nothing, the resume does nothing while the pause button
+// is held and otherwise unmutes it and plays on; the player's buffering, error,
+// interruption and release callbacks and the form's listeners that have nothing
+// to do leave it playing at its volume (an error is logged with its reason). The
+// video still plays to its end.
+TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlaying)
+{
+    std::vector<std::string> log;
+    s_videoLog = &log;
+    Platform::SetLogSink([](const char* line) { s_videoLog->push_back(line); });
+    std::vector<PlayerState> states;
+    bool unmuted = false, done = false;
+    RunFrames(FRAME_MS, 60, [&](int frame) {
+        if (frame == 0)
+            Start();
+        if (!done && badaVideoPlayer->pPlayer->GetState() == PLAYER_STATE_PLAYING) {
+            Player* p = badaVideoPlayer->pPlayer;
+            PlayerExampleListener* l = badaVideoPlayer->pListener;
+            l->OnPlayerBuffering(50);
+            l->OnPlayerErrorOccurred(PLAYER_ERROR_DEVICE_FAILED);
+            l->OnPlayerInterrupted();
+            l->OnPlayerReleased();
+            // The form's listeners that have nothing to do, each called once.
+            const Osp::Ui::Control& form = *badaVideoPlayer->pPlayerForm;
+            const Osp::Graphics::Point at(400, 240);
+            const Osp::Ui::TouchEventInfo info(0);
+            PlayerTouchKeyListener* keys = badaVideoPlayer->pPlayerListener;
+            BVideoPlayer* v = badaVideoPlayer;
+            const int volume = p->GetVolume();
+            const std::function<void()> quiet[] = {
+                [&] { keys->OnKeyReleased(form, Osp::Ui::KEY_SIDE_UP); },
+                [&] { keys->OnKeyLongPressed(form, Osp::Ui::KEY_SIDE_DOWN); },
+                [&] { keys->OnTouchPressed(form, at, info); },
+                [&] { keys->OnTouchReleased(form, at, info); },
+                [&] { keys->OnTouchMoved(form, at, info); },
+                [&] { keys->OnTouchLongPressed(form, at, info); },
+                [&] { keys->OnTouchDoublePressed(form, at, info); },
+                [&] { keys->OnTouchFocusIn(form, at, info); },
+                [&] { keys->OnTouchFocusOut(form, at, info); },
+                [&] { v->OnTouchLongPressed(form, at, info); },
+                [&] { v->OnTouchMoved(form, at, info); },
+                [&] { v->OnTouchDoublePressed(form, at, info); },
+                [&] { v->OnTouchFocusIn(form, at, info); },
+                [&] { v->OnTouchFocusOut(form, at, info); },
+            };
+            for (const std::function<void()>& call : quiet) {
+                call();
+                EXPECT_EQ(p->GetState(), PLAYER_STATE_PLAYING);
+                EXPECT_EQ(p->GetVolume(), volume);
+                EXPECT_FALSE(v->isPauseMovie);
+                EXPECT_FALSE(v->bShowMenuMovie);
+            }
+            states.push_back(p->GetState());
+            badaVideoPlayer->PauseVideo();
+            states.push_back(p->GetState());
+            badaVideoPlayer->PauseVideo();
+            states.push_back(p->GetState());
+            p->SetMute(true);
+            badaVideoPlayer->isPauseMovie = true;
+            badaVideoPlayer->ResumeVideo();
+            states.push_back(p->GetState());
+            badaVideoPlayer->isPauseMovie = false;
+            badaVideoPlayer->ResumeVideo();
+            states.push_back(p->GetState());
+            unmuted = !p->IsMuted();
+            done = true;
+        }
+        PollVideo();
+        if (!badaVideoPlayer->IsStoped())
+            return true;
+        Finish();
+        return false;
+    });
+    Platform::SetLogSink(nullptr);
+    s_videoLog = nullptr;
+    EXPECT_EQ(states, (std::vector<PlayerState>{PLAYER_STATE_PLAYING, PLAYER_STATE_PAUSED, PLAYER_STATE_PAUSED,
+                                                PLAYER_STATE_PAUSED, PLAYER_STATE_PLAYING}));
+    EXPECT_TRUE(unmuted);
+    EXPECT_EQ(badaVideoPlayer, nullptr) << "played to its end";
+    int errors = 0;
+    for (const std::string& line : log)
+        errors += line.find("Player error: " + std::to_string((int)PLAYER_ERROR_DEVICE_FAILED)) != std::string::npos;
+    EXPECT_EQ(errors, 1);
 }
 
 // ExitVideo(true) stops and closes a playing video but leaves the form on the

@@ -145,10 +145,13 @@ struct FigureBox {
 // 5 the back, where a crossbow or the dagger belt is carried; 9 and 10 the
 // right and left soles, where footprints are left. 8, 11, 12 and 16 are where
 // the hero stands for a paired move, on the floor and turned to face the
-// figure: ahead of it for 8, the sword master's duel, 16, his opening blow
-// against the hero's block, and 11, the charger's hold (the bodies touching);
-// behind it for 12, the blow that kills a dizzy charger, who is turned away
-// from the hero, who keeps his heading. 14 and 15 mark nothing the game reads.
+// figure: ahead of it for 16, the sword master's opening blow against the
+// hero's block, and 11, the charger's hold (the bodies touching); behind it for
+// 12, the blow that kills a dizzy charger, and 8, the sword master's duel: each
+// is turned away from the hero, who keeps his side of him (put ahead, he would
+// be carried through the master's body, and beyond it the master would hide
+// him from the camera that looked at him over the hero). 14 and 15 mark
+// nothing the game reads.
 struct PlaceholderAt {
     int16_t at[3];
     int limb;     // the limb bone it rides, -1 the body's base that never turns
@@ -168,7 +171,7 @@ const PlaceholderAt HERO_PLACEHOLDER_AT[HERO_PLACEHOLDERS] = {
     {{0, 10, 125}, BONE_CHEST, 0},
     {{20, -100, 100}, BONE_R_FORE, 0},
     {{20, -50, 100}, BONE_R_FORE, 0},
-    {{0, -120, 0}, -1, FROM_AHEAD},
+    {{0, 120, 0}, -1, FROM_BEHIND},
     {{9, -3, 0}, BONE_R_SHIN, 0},
     {{-9, -3, 0}, BONE_L_SHIN, 0},
     {{0, -70, 0}, -1, FROM_AHEAD},

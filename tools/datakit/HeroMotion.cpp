@@ -42,6 +42,8 @@ enum Motion {
     EVADE,
     HIT,         // hurt: thrown back
     FALL_OVER,   // knocked down or dying: ends on the ground
+    ARCH,        // struck in the back: arches from the blow and stays arched
+    ARCHED,      // held arched, a blade at the back
     FALL_FORWARD, // struck from behind: falls on his face, away from the blow
     ON_GROUND,   // held on the ground
     GET_UP,
@@ -53,6 +55,7 @@ enum Motion {
     SHIELD,      // the shield held forward
     SHIELD_WALK,
     BASH,        // a shield or shoulder thrust
+    PRESS,       // both hands pressed ahead against someone who does not give way
 };
 
 struct IdMotion {
@@ -62,8 +65,12 @@ struct IdMotion {
 
 // What each animation id does, the first match counting; ids not listed
 // breathe at rest. Dying on the ground (227) follows a knock-down: it starts
-// lying, so that a body once down stays down. A push that is stopped (55)
-// recoils from what stopped it rather than leaning into it.
+// lying, so that a body once down stays down; a guard killed from behind (339,
+// or 62 held) arches from the blow and falls on his face from that arch (340).
+// A push that is stopped (55) presses both hands against what stopped it, the
+// head kept back over the feet: held into a guard, the push is stopped again
+// each time it ends, and the hero neither leans his head into the guard nor
+// seems thrown back by him.
 const IdMotion MOTIONS[] = {
     // Back to the sword stance after a blow: the blow's clip already ends there.
     {GUARD, 194, 194}, {GUARD, 213, 214}, {GUARD, 219, 219}, {GUARD, 234, 234}, {GUARD, 239, 239},
@@ -77,7 +84,8 @@ const IdMotion MOTIONS[] = {
     {LAND, 17, 18}, {AIRBORNE, 19, 19}, {JUMP, 20, 21}, {LAND, 22, 22}, {CLIMB, 23, 23}, {HANG, 24, 24},
     {CLIMB, 25, 28}, {RUN, 29, 30}, {HANG, 31, 31}, {CLIMB, 32, 37}, {JUMP, 38, 39}, {BLOW, 40, 40},
     {FALL_OVER, 41, 41}, {IDLE, 42, 42}, {BASH, 43, 44}, {HIT, 46, 46}, {TALK, 49, 50}, {FALL_OVER, 52, 52},
-    {BASH, 53, 54}, {HIT, 55, 55}, {TALK, 56, 57}, {FALL_OVER, 58, 58}, {TALK, 60, 60}, {BLOW, 61, 68},
+    {ARCHED, 62, 62},
+    {BASH, 53, 54}, {PRESS, 55, 55}, {TALK, 56, 57}, {FALL_OVER, 58, 58}, {TALK, 60, 60}, {BLOW, 61, 68},
     {ALERT, 69, 70},
     {HIT, 71, 71}, {FALL_OVER, 72, 72}, {JUMP, 73, 74}, {CLIMB, 75, 75}, {JUMP, 76, 76}, {HANG, 77, 77},
     {AIRBORNE, 78, 78}, {CLIMB, 79, 79}, {JUMP, 80, 80}, {CLIMB, 81, 85}, {ALERT, 86, 86}, {AIRBORNE, 87, 87},
@@ -107,7 +115,7 @@ const IdMotion MOTIONS[] = {
     {ON_GROUND, 303, 303}, {IDLE, 304, 304}, {WALK, 305, 305}, {BLOW, 306, 309}, {HIT, 310, 310},
     {FALL_OVER, 311, 311}, {ON_GROUND, 312, 312}, {FALL_OVER, 313, 313}, {THROW, 314, 315}, {WALK, 316, 316},
     {DIZZY, 317, 317}, {BLOW, 318, 319}, {HIT, 320, 321}, {BLOW, 322, 325}, {WALK, 327, 328}, {THROW, 329, 334},
-    {DIZZY, 335, 336}, {BLOW, 337, 339}, {FALL_FORWARD, 340, 340}, {DIZZY, 341, 341}, {BLOCK, 342, 342},
+    {DIZZY, 335, 336}, {BLOW, 337, 338}, {ARCH, 339, 339}, {FALL_FORWARD, 340, 340}, {DIZZY, 341, 341}, {BLOCK, 342, 342},
     {UPPER_STILL, 343, 346}, {HIT, 347, 349}, {FALL_OVER, 350, 350}, {CHARGE, 351, 351}, {RUN, 352, 352},
     {EVADE, 353, 356}, {DRAW, 357, 360}, {BASH, 361, 363}, {HIT, 364, 365}, {DIZZY, 366, 367}, {BLOW, 368, 368},
     {EVADE, 369, 371}, {BLOW, 372, 373}, {BLOCK, 374, 377}, {HIT, 378, 379}, {THROW, 380, 381},
@@ -176,6 +184,15 @@ struct Body {
             Elbow(LEFT, elbows);
             Elbow(RIGHT, elbows);
         }
+    }
+    // Bent back from a blow in the back by `a` (0 upright, 1 fully), the arms
+    // thrown out.
+    void Arched(double a)
+    {
+        Lean(-15 * a);
+        Nod(-15 * a);
+        for (Side s : {LEFT, RIGHT})
+            ArmOut(s, 25 * a);
     }
     void ArmsRest()
     {
@@ -393,17 +410,20 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.Stride(p, 22, 35, 0, 0);
         break;
     case BLOW: {
-        // Wound up over the shoulder, then cut down across the body; odd ids
-        // cut from the other side. The cut lunges: the body tips forward over
-        // the leading foot with the blade held out ahead, so that the tip
-        // reaches the chest of an opponent at the pair's distance (1.9 m).
+        // Wound up beside the right ear, the blade pointing back past the
+        // shoulder, then cut down across the body; odd ids cut toward the
+        // other side. The raised arm turns out as it rises, so that the hand
+        // and the blade pass beside the head, never through it. The cut
+        // lunges: the body tips forward over the leading foot with the blade
+        // held out ahead, so that the tip reaches the chest of an opponent at
+        // the pair's distance (1.9 m).
         b.SwordStance(0);
         const double up = Smooth(p / 0.35) - Smooth((p - 0.35) / 0.4);
         const double cut = Smooth((p - 0.35) / 0.3) - Smooth((p - 0.7) / 0.3);
-        b.ArmForward(Body::RIGHT, 120 * up + 40 * cut);
-        b.ArmOut(Body::RIGHT, 20 * flip * up - 30 * flip * cut);
+        b.ArmForward(Body::RIGHT, 90 * up + 40 * cut);
+        b.ArmOut(Body::RIGHT, -60 * up - 30 * flip * cut);
         b.Elbow(Body::RIGHT, 50 * up - 30 * cut);
-        b.Twist(25 * flip * up - 40 * flip * cut);
+        b.Twist(-20 * up - 40 * flip * cut);
         b.FallBack(-28 * cut);
         b.Lean(-6 * up + 14 * cut);
         b.LegForward(Body::LEFT, 25 * cut);
@@ -466,11 +486,15 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.Nod(10 * down);
         break;
     }
+    case ARCH:
+    case ARCHED:
+        b.Arched(m == ARCH ? Smooth(p / 0.5) : 1);
+        break;
     case FALL_FORWARD: {
-        // Arches from the blow, then pitches forward about the soles, the arms
-        // thrown out ahead, and stays down.
+        // Pitches forward about the soles from the arch, which unbends as he
+        // goes down, the arms thrown out ahead, and stays down.
         const double down = Smooth(p / 0.75);
-        b.Lean(-15 * Bell(std::fmin(1.0, p / 0.4)));
+        b.Arched(1 - down);
         b.FallForward(84 * down);
         for (Body::Side s : {Body::LEFT, Body::RIGHT}) {
             b.ArmForward(s, 70 * down);
@@ -553,6 +577,16 @@ void Pose(Motion m, int anim, double p, Body& b)
         b.ArmForward(Body::RIGHT, 20);
         b.Elbow(Body::RIGHT, 30);
         b.Crouch(8);
+        break;
+    case PRESS:
+        for (Body::Side s : {Body::LEFT, Body::RIGHT}) {
+            b.ArmForward(s, 75 * bell);
+            b.ArmOut(s, -8 * bell);
+            b.Elbow(s, 30 * bell);
+        }
+        b.LegForward(Body::LEFT, 15 * bell);
+        b.Knee(Body::LEFT, 15 * bell);
+        b.LegForward(Body::RIGHT, -12 * bell);
         break;
     case BASH:
         b.Crouch(12 * bell);

@@ -225,11 +225,13 @@ std::vector<uint8_t> MessageBoxSheet()
         c.Box(x, y, w, h, 10, 3, kGold, {14, 26, 44, 235});
         c.Box(x + 5, y + 5, w - 10, h - 10, 7, 1, {120, 100, 60, 200}, {0, 0, 0, 0});
     });
+    // The skip arrow, drawn 4 px above the box's foot: its ink ends higher, clear
+    // of the line inside the box's edge.
     for (int f = 1; f <= 3; ++f)
         b.AddPicture(24, 16, [f](Canvas& c, int x, int y, int w, int h) {
             const Rgba ink = f == 3 ? kWhite : kGoldLight;
-            c.Arrow(x + 2, y + 1, 10, 14, 1, ink);
-            c.Arrow(x + 12, y + 1, 10, 14, 1, ink);
+            c.Arrow(x + 2, y + 1, 10, 10, 1, ink);
+            c.Arrow(x + 12, y + 1, 10, 10, 1, ink);
         });
     for (int language = 0; language < 6; ++language)
         b.AddPicture(76, 40, [language](Canvas& c, int x, int y, int w, int h) {

@@ -320,11 +320,12 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     // the buy button's window, the paid/free selector and between the game name's
     // lines; "font_title"'s stand below theirs, on the header band's middle. The tab captions of "font_hud" are written from y 470, ten pixels above
     // the screen's foot: its glyphs stand above their cells so that their feet end
-    // above it; the Japanese face is larger there, its strokes legible.
+    // above it. It is also the caption of a game without a price outside English:
+    // its capitals are as tall as a short caption still reads.
     const struct {
         const char* name;
         int size, japaneseSize, rise;
-    } faces[] = {{"font_hud", 8, 10, 2}, {"font_title", 18, 18, -4}, {"font_info", 12, 12, 0}, {"sub_title", 14, 14, 4}};
+    } faces[] = {{"font_hud", 10, 10, 4}, {"font_title", 18, 18, -4}, {"font_info", 12, 12, 0}, {"sub_title", 14, 14, 4}};
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||

@@ -23,7 +23,7 @@ SampleMission MovementCourse(int index)
         WallRunWall(3000, 4000, 400, TEX_PLASTER),           // wall to run along
         Solid(4200, 0, 0, 5000, COURSE_WIDTH, 240, TEX_STONE), // ledge before the drop
         Ground(5000, 7000, -600),
-        Solid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall
+        PlainSolid(6900, 0, -600, 7000, COURSE_WIDTH, -300, TEX_PLASTER), // the exit's back wall, the fall beyond
         Solid(3850, 100, -20, 4150, 400, 0, TEX_WOOD), // the lift, flush with the ground
     };
     const int16_t liftInstance = (int16_t)(m.blocks.size() - 1);

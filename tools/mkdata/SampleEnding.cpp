@@ -13,7 +13,7 @@ SampleMission Ending(int index)
     m.blocks = {
         Ground(0, 3000, 0),
         LowWall(1200, 1260, 100, TEX_WOOD),
-        Solid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE),
+        PlainSolid(2900, 0, 0, 3000, COURSE_WIDTH, 400, TEX_STONE), // the gate's wall: the fall is beyond it
         StartWall(0, 0),
     };
     // A breach in the left parapet past the low wall opens on the deep fall

@@ -36,9 +36,7 @@ enum {
 // A plain wall across the yard from y0 to y1, neither climbed nor vaulted.
 SampleBlock CrossWall(int x, int y0, int y1)
 {
-    SampleBlock b = Solid(x, y0, 0, x + CROSS_WALL_DEPTH, y1, CROSS_WALL_HEIGHT, TEX_STONE);
-    b.codes = {0, 0, 0, 0, 0, 0};
-    return b;
+    return PlainSolid(x, y0, 0, x + CROSS_WALL_DEPTH, y1, CROSS_WALL_HEIGHT, TEX_STONE);
 }
 
 // The stile in the halfway wall: a low wall vaulted along the course.
@@ -92,10 +90,12 @@ SampleMission GuardYard(int index)
         Ground(6000, 9000, 0),
         Ground(9000, 12000, 0),
         Ground(12000, 13600, 0),
-        Solid(1200, COURSE_WIDTH, 0, 3000, COURSE_WIDTH + 60, 300, TEX_PLASTER), // the first yard's wall
-        Solid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
-        Solid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
-        Solid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
+        // The yard's outer walls and the gate's posts beside the parapets are not
+        // climbed: beyond their tops is the fall.
+        PlainSolid(1200, COURSE_WIDTH, 0, 3000, COURSE_WIDTH + 60, 300, TEX_PLASTER), // the first yard's wall
+        PlainSolid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
+        PlainSolid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
+        PlainSolid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
         StartWall(0, 0),
     };
     std::vector<SampleBlock> walls = {

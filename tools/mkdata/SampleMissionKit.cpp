@@ -16,6 +16,13 @@ SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t textur
     return {x0, y0, z0, x1, y1, z1, texture, false};
 }
 
+SampleBlock PlainSolid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture)
+{
+    SampleBlock b = Solid(x0, y0, z0, x1, y1, z1, texture);
+    b.codes = {0, 0, 0, 0, 0, 0};
+    return b;
+}
+
 SampleBlock LowWall(int x0, int x1, int height, int16_t texture)
 {
     enum : int8_t { SIDE_VAULT = 1, SIDE_CLIMBABLE = 8 };
@@ -38,10 +45,8 @@ std::vector<SampleBlock> Rail(int x0, int x1, int z, bool left, int16_t texture)
     const int y0 = left ? COURSE_WIDTH : -RAIL_THICKNESS;
     std::vector<SampleBlock> pieces;
     for (int x = x0; x < x1; x += RAIL_PIECE) {
-        SampleBlock b = Solid(x, y0, z - SLAB_DEPTH, std::min(x + RAIL_PIECE, x1), y0 + RAIL_THICKNESS,
-                              z + RAIL_HEIGHT, texture);
-        b.codes = {0, 0, 0, 0, 0, 0};
-        pieces.push_back(b);
+        pieces.push_back(PlainSolid(x, y0, z - SLAB_DEPTH, std::min(x + RAIL_PIECE, x1), y0 + RAIL_THICKNESS,
+                                    z + RAIL_HEIGHT, texture));
     }
     return pieces;
 }
@@ -78,10 +83,8 @@ std::vector<SampleBlock> SeenOverRails(int x0, int x1, int z, int16_t texture)
 
 SampleBlock StartWall(int x, int z, int16_t texture)
 {
-    SampleBlock b = Solid(x - RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, x, COURSE_WIDTH + RAIL_THICKNESS,
-                          z + RAIL_HEIGHT, texture);
-    b.codes = {0, 0, 0, 0, 0, 0};
-    return b;
+    return PlainSolid(x - RAIL_THICKNESS, -RAIL_THICKNESS, z - SLAB_DEPTH, x, COURSE_WIDTH + RAIL_THICKNESS,
+                      z + RAIL_HEIGHT, texture);
 }
 
 ResWaypoint HeroStart(int16_t x, int16_t y, int16_t z)

@@ -45,6 +45,9 @@ enum : int16_t { KIND_LIFE_ORB = 8, KIND_POWER_UP_ORB = 256, PLATFORM_ON = 1, OP
 // A ground slab across the course's width, its top at z.
 SampleBlock Ground(int x0, int x1, int z, int16_t texture = TEX_GROUND);
 SampleBlock Solid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture);
+// A block whose sides are neither climbed nor hung from: a wall at the course's
+// edge or end, whose top would lead a climbing hero off the course.
+SampleBlock PlainSolid(int x0, int y0, int z0, int x1, int y1, int z1, int16_t texture);
 // A low wall across the course that a running hero vaults: its two faces along
 // the course are vault sides (a climbable side is only hung from, never vaulted).
 SampleBlock LowWall(int x0, int x1, int height, int16_t texture);

@@ -309,9 +309,11 @@ std::vector<uint8_t> HudIcons()
         else if (f >= 25 && f <= 34)
             b.AddPicture(6, 10, DigitPainter(f - 25));
         else if (f == 45 || f == 47)
-            b.AddPicture(12, 12, [f](Canvas& c, int x, int y, int w, int) {
-                c.Arrow(x, y + 1, w, 10, f == 45 ? 1 : -1, {255, 220, 90, 255});
-            }, -6, -6);
+            // The marker drawn over each NPC's icon: a ring round it that leaves
+            // the icon seen, gold while calm, red once the alarm is up.
+            b.AddPicture(16, 16, [f](Canvas& c, int x, int y, int, int) {
+                c.Ring(x + 8, y + 8, 7, 2, f == 45 ? Rgba{255, 220, 90, 255} : Rgba{255, 70, 50, 255});
+            }, -8, -8);
         else
             b.AddPicture(12, 12, IconPainter({150, 150, 170, 255}), -6, -6);
     }
@@ -352,8 +354,9 @@ std::vector<uint8_t> ScreenEdge()
 // The map of a sample mission seen from above, as the map screens show it under
 // their panel from y 144: a band 120 px high and at least the screen's width over
 // the area the level descriptor gives the map (the course's length by its
-// width), ground in earth tones on a dark field, walls and the lift in grey,
-// lighter the higher they stand.
+// width), ground in earth tones on a dark field, walls, roofs and the lift in
+// grey, lighter the higher they stand but never white, each edged darker so that
+// a roof reads as a house.
 std::vector<uint8_t> CourseMap(int mission)
 {
     const SampleMission m = SampleMissionData(mission);
@@ -366,14 +369,22 @@ std::vector<uint8_t> CourseMap(int mission)
     b.AddPicture(width, height, [m, areaW, areaH](Canvas& c, int x, int y, int w, int h) {
         c.Box(x, y, w, h, 6, 2, kGold, {28, 24, 20, 235});
         for (const SampleBlock& block : m.blocks) {
-            const int shade = std::min(255, 120 + std::max(0, block.z1) / 3);
-            const Rgba colour = block.ground ? Rgba{150, 120, 80, 255}
-                                             : Rgba{(uint8_t)shade, (uint8_t)shade, (uint8_t)shade, 255};
+            enum { HIGHEST = 400, EDGE = 2 };
+            const uint8_t shade = (uint8_t)(80 + std::clamp(block.z1, 0, (int)HIGHEST) / 4);
+            const uint8_t edge = (uint8_t)(shade - 40);
             // The map's y grows downward; the level's northward. Inside the frame.
             const int x0 = std::max(2, block.x0 * w / areaW), x1 = std::min(w - 2, block.x1 * w / areaW);
             const int y0 = std::max(2, h - block.y1 * h / areaH), y1 = std::min(h - 2, h - block.y0 * h / areaH);
-            if (x1 > x0 && y1 > y0)
-                c.Fill(x + x0, y + y0, x1 - x0, std::max(1, y1 - y0), colour);
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            const int bw = x1 - x0, bh = std::max(1, y1 - y0);
+            if (block.ground) {
+                c.Fill(x + x0, y + y0, bw, bh, {150, 120, 80, 255});
+            } else {
+                c.Fill(x + x0, y + y0, bw, bh, {edge, edge, edge, 255});
+                if (bw > 2 * EDGE && bh > 2 * EDGE)
+                    c.Fill(x + x0 + EDGE, y + y0 + EDGE, bw - 2 * EDGE, bh - 2 * EDGE, {shade, shade, shade, 255});
+            }
         }
         // The way through, from the start (a green disc, left) along the middle to
         // the exit (a red flag at the far end): arrows every 80 px point along it.

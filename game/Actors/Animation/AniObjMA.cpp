@@ -2,6 +2,7 @@
 
 #include "Actors/Animation/AniReader.h"
 #include "Actors/Animation/FaceGroups.h"
+#include "Lib3D/GX_Math.h"
 #include "Lib3D/Mesh.h"
 #include "Lib3D/MeshHost.h"
 
@@ -92,6 +93,7 @@ int CAniObjMA::Load(CAniReader& rd, u16* aniStatus, u16 aniStatusNumber, s16*, s
     r.featureStart = 3 * start;
     rd.S16();
     for (int a = 0; a < A; ++a) {
+        TempYieldFunc();
         const int rc = ReadAnimation(rd, a, IsAniExcluded(a));
         if (rc != 0)
             return rc;

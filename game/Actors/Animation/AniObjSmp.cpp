@@ -4,6 +4,7 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniReader.h"
 #include "Game_Mem.h"
+#include "Lib3D/GX_Math.h"
 
 #include <cstring>
 
@@ -67,6 +68,7 @@ int CAniObjSmp::Load(CAniReader& rd, u16* aniStatus, u16 aniStatusNumber, s16* s
         return rc;
     int uphUsed = 0, ophUsed = 0;
     for (int i = 0; i < m_nm; ++i) {
+        TempYieldFunc();
         rc = ReadMesh(rd, i, skippedGroups, nSkippedGroups, bSpecial, uphUsed, ophUsed);
         if (rc != 0)
             return rc;

@@ -1,6 +1,7 @@
 #include "Actors/Animation/AniObjVtx.h"
 
 #include "Actors/Animation/AniReader.h"
+#include "Lib3D/GX_Math.h"
 
 CAniObjVtx::~CAniObjVtx()
 {
@@ -36,6 +37,7 @@ int CAniObjVtx::Load(CAniReader& rd, u16*, u16, s16*, s16, s16*, s16, bool)
     if (rd.Failed())
         return ERR_BAD_DATA;
     for (int i = 0; i < M; ++i) {
+        TempYieldFunc();
         const int rcMesh = ReadMesh(rd, i);
         if (rcMesh != 0)
             return rcMesh;

@@ -59,7 +59,6 @@ public:
 
     // True when `count` records of `recordSize` bytes can still be in the entry.
     bool Fits(int count, int recordSize) const;
-    int Consumed() const { return m_nPos; }
     int Remaining() const { return m_nSize - m_nPos; }
     bool Failed() const { return m_bFailed; }
 

@@ -46,7 +46,7 @@ int FeedAvPacket(AVFormatContext* format, AVCodecContext* codec, AVPacket* packe
     // ours is dropped and the decoding goes on.
     int sent = packet->stream_index == stream ? avcodec_send_packet(codec, packet) : 0;
     av_packet_unref(packet);
-    return sent < 0 && sent != AVERROR_INVALIDDATA ? -1 : 1;
+    return sent == AVERROR_INVALIDDATA ? 2 : sent < 0 ? -1 : 1;
 }
 
 } // namespace Media

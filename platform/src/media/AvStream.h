@@ -21,7 +21,8 @@ bool OpenAvStream(const char* hostPath, AVMediaType type, AVFormatContext** form
 
 // After the codec asked for more input: sends it the next packet of `stream`,
 // or the end of the file once, which sets *draining. 1 when the codec may have
-// output again, 0 when there is no more, -1 on an error.
+// output again, 2 the same after a damaged packet was dropped, 0 when there is
+// no more, -1 on an error.
 int FeedAvPacket(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream, bool* draining);
 
 } // namespace Media

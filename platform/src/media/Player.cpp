@@ -114,6 +114,8 @@ public:
     Platform::Media::VideoDecoder m_video;
     const void* m_pSurface;
     int m_surfaceWidth, m_surfaceHeight, m_surfacePitch;
+    char m_gamePath[Osp::Io::MAX_GAME_PATH]; // the open file, to name it
+    bool m_damageNamed;                      // its damaged pictures are told
 
 private:
     // With the engine lock held: the clip's position back to its start; a mix
@@ -140,7 +142,8 @@ PlayerCore::PlayerCore(Player* owner, IPlayerEventListener* listener)
       m_pHandedOver(nullptr), m_replace(false), m_rewind(false), m_pPutAway(nullptr), m_ended(false), m_failed(false),
       m_audioEnded(true), m_framesPlayed(0), m_framePosted(false), m_clipFrames(0), m_pSound(nullptr), m_mixRestarts(0),
       m_mixRewind(false), m_mixPlaying(false), m_mixSounding(false), m_mixGain(0), m_mixLooping(false), m_mixFrames(0),
-      m_mixOutcome(SoundStream::SOUNDING), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0)
+      m_mixOutcome(SoundStream::SOUNDING), m_pSurface(nullptr), m_surfaceWidth(0), m_surfaceHeight(0), m_surfacePitch(0),
+      m_gamePath(), m_damageNamed(false)
 {
 }
 
@@ -328,6 +331,8 @@ result Player::OpenFile(const String& filePath, bool isAsync)
         AppLogException("Cannot play \"%s\" (looked for at \"%s\"): missing, or not a sound or video file", gamePath, hostPath);
         return E_FILE_NOT_FOUND;
     }
+    snprintf(c.m_gamePath, sizeof(c.m_gamePath), "%s", gamePath);
+    c.m_damageNamed = false;
     UnusedSounds unused;
     std::lock_guard<std::mutex> lock(EngineMutex());
     c.HandOver(sound, unused);
@@ -502,6 +507,12 @@ void DrawDuePicture(Osp::Media::PlayerCore* core)
                                                                          core->m_surfaceHeight, core->m_surfacePitch)
                                        : nullptr;
     int r = core->m_video.DrawFrameAt(ms, pixels, core->m_surfaceWidth, core->m_surfaceHeight, core->m_surfacePitch);
+    // A picture the decoder refused is passed over; the file is named once.
+    if (!core->m_damageNamed && core->m_video.DamagedPictures() > 0) {
+        core->m_damageNamed = true;
+        AppLog("Warning: the video \"%s\" is damaged: pictures that do not decode are passed over",
+               core->m_gamePath);
+    }
     std::lock_guard<std::mutex> lock(EngineMutex());
     core->m_nextFrameMs = core->m_video.NextFrameMs();
     if (r < 0 && !core->m_failed) {

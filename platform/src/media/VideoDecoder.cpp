@@ -16,7 +16,7 @@ namespace Media {
 
 VideoDecoder::VideoDecoder()
     : m_format(nullptr), m_codec(nullptr), m_pending(nullptr), m_current(nullptr), m_packet(nullptr), m_scaler(nullptr),
-      m_stream(-1), m_draining(false), m_hasPending(false), m_pendingMs(0), m_endMs(0), m_startPts(0)
+      m_stream(-1), m_draining(false), m_hasPending(false), m_pendingMs(0), m_endMs(0), m_startPts(0), m_damaged(0)
 {
 }
 
@@ -61,6 +61,7 @@ void VideoDecoder::Close()
     m_pendingMs = 0;
     m_endMs = 0;
     m_startPts = 0;
+    m_damaged = 0;
 }
 
 long long VideoDecoder::FrameMs(const AVFrame* frame) const
@@ -108,6 +109,8 @@ int VideoDecoder::DecodeNext()
         int fed = FeedAvPacket(m_format, m_codec, m_packet, m_stream, &m_draining);
         if (fed <= 0)
             return fed;
+        if (fed == 2)
+            ++m_damaged;
     }
 }
 

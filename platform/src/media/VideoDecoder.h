@@ -31,6 +31,8 @@ public:
     // none was due, -1 on a decoding error.
     int DrawFrameAt(long long ms, uint8_t* rgba, int width, int height, int pitch);
     bool Rewind();
+    // Pictures dropped as damaged since the file was opened.
+    int DamagedPictures() const { return m_damaged; }
 
 private:
     VideoDecoder(const VideoDecoder&) = delete;
@@ -52,6 +54,7 @@ private:
     long long m_pendingMs;
     long long m_endMs;
     long long m_startPts;
+    int m_damaged;
 };
 
 } // namespace Media

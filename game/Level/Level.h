@@ -324,10 +324,10 @@ public:
     void SetWasTutorialActive(bool was) override { m_bWasTutorialActive = was; }
     int GetInteractionIcon() override { return m_interactionIcon; }
 
-    // Script resume point, shake and flags. A script the trigger sweep ran is
-    // resumed by the sweep from its waypoint m_lastWP; any other (a start,
-    // time-out, death or cutscene script) names itself in m_lastScript (else -1)
-    // and resumes alone.
+    // Script resume point, shake and flags. A waypoint's own script is resumed
+    // by the sweep from that waypoint m_lastWP, which re-tests its trigger; one
+    // run for no waypoint of its own (a time-out, death or cutscene script) names
+    // itself in m_lastScript (else -1) and resumes alone.
     int m_lastWP;
     int m_lastAction;
     int m_lastScript = -1;
@@ -647,6 +647,10 @@ public:
     int RunScript(int script, int waypoint, int startAction);
     // The end of a cutscene goes on with the script it suspended (see m_lastScript).
     void ResumeSuspendedScript();
+    // Whether the script is the waypoint's own; whether it asks for a cutscene
+    // from the given action on.
+    bool IsWaypointScript(int waypoint, int script) const;
+    bool AsksForCutscene(int script, int startAction);
     // The hero's actions of a script (the action's parameter may be written back).
     void RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action);
     // Clears the waypoint's disabled bit; a timed one reloads its countdown from

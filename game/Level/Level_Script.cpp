@@ -115,7 +115,11 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
             m_cutscene_mode = P(1);
             m_lastWP = waypoint;
             m_lastAction = i + 1;
-            m_lastScript = scriptIndex; // the trigger sweep claims it as its own
+            // A waypoint's own script resumes through its trigger. One run for
+            // no waypoint of its own (a death, a time-out or a cutscene script
+            // names waypoint 0 or none) resumes itself: through that waypoint
+            // the resume would run the waypoint's script in its place.
+            m_lastScript = IsWaypointScript(waypoint, scriptIndex) ? -1 : scriptIndex;
             m_savedMissionTimer = -1;
             return SCRIPT_SUSPENDED;
         case ACT_ADD_OBJECTIVE:
@@ -257,6 +261,21 @@ int Level::RunScript(int scriptIndex, int waypoint, int startAction)
         }
     }
     return SCRIPT_DONE;
+}
+
+bool Level::IsWaypointScript(int waypoint, int script) const
+{
+    return waypoint >= 0 && waypoint < m_gameResource.m_nWaypoints &&
+           m_gameResource.m_waypoints[waypoint].script == script;
+}
+
+bool Level::AsksForCutscene(int scriptIndex, int startAction)
+{
+    SCRIPT* script = m_bResourceLoaded ? m_gameResource.GetScript(8, -1, scriptIndex) : nullptr;
+    for (int i = startAction < 0 ? 0 : startAction; script && i < script->nActions; i++)
+        if (script->pActions[i].type == ACT_CUTSCENE)
+            return true;
+    return false;
 }
 
 void Level::ResumeSuspendedScript()

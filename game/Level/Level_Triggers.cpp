@@ -169,18 +169,18 @@ int Level::UpdateTrigger(int firstWP, int startAction)
 {
     if (!m_bResourceLoaded)
         return 0;
-    // The sweep stops once a script has started a cutscene: a later trigger's
-    // script would run beside it and lose its own. The end of the cutscene
-    // resumes the sweep from there (Level::ResumeSuspendedScript).
+    // A second cutscene would cut the first one short and lose the rest of its
+    // script: while one plays, a trigger whose script asks for another waits for
+    // the sweep that resumes at the cutscene's end. Every other trigger runs.
     const int n = m_gameResource.m_nWaypoints;
     for (int i = firstWP < 0 ? 0 : firstWP; i < n; i++) {
         if (!CheckTrigger(i))
             continue;
-        const int result = RunScript(m_gameResource.m_waypoints[i].script, i, i == firstWP ? startAction : 0);
-        if (result == SCRIPT_SUSPENDED)
-            m_lastScript = -1;
-        if (IsCutscenePlaying())
-            break;
+        const int script = m_gameResource.m_waypoints[i].script;
+        const int start = i == firstWP ? startAction : 0;
+        if (IsCutscenePlaying() && AsksForCutscene(script, start))
+            continue;
+        RunScript(script, i, start);
     }
 
     if (pGame) {

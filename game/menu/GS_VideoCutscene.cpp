@@ -171,7 +171,10 @@ void GS_VideoCutscene::StepDialogue()
     SoundManager* sound = pGame->pSoundManager;
     if (!m_pMsgPtr || (u32)cGame::GetTime() - m_nStartTime < m_nNextMsgTime)
         return;
-    if (sound && (sound->m_nCurrentVoice != -1 || sound->m_nVoiceCoolDownTime >= 1))
+    // Waits for a voice line that is still heard only: one stopped before its
+    // end (the mission's last line, cut short as the mission was cleared) stays
+    // requested for good and would hold the table, and the movie, for good.
+    if (sound && (sound->isCurrentVoiceSounding() || sound->m_nVoiceCoolDownTime >= 1))
         return;
     const u16 text = m_pMsgPtr[1], side = m_pMsgPtr[2], action = m_pMsgPtr[3];
     if (action == ACTION_CLEAR) {

@@ -1,4 +1,5 @@
-// Characters drawn on the headless surface and read back: the body with its fade
+// Actors drawn on the headless surface and read back: a plain actor's meshes,
+// and a character's body with its fade
 // flags, the blob shadow, the icon above the head and the health bar.
 #include <gtest/gtest.h>
 
@@ -89,6 +90,31 @@ TEST_F(CharacterGl, TheBodyIsDrawnAtItsPlaceOnlyWhileVisible)
     c.clearActorFlag(ACTOR_FLAG_VISIBLE);
     c.Render(lib);
     EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+}
+
+TEST_F(CharacterGl, APlainActorDrawsItsMeshesAtItsPlaceTurnedByItsHeading)
+{
+    // The fixture quad 200 in front of the camera, facing it.
+    CActor a;
+    ASSERT_EQ(a.Load(STATIC_MODEL), 0);
+    ASSERT_GT(a.nMeshes, 0);
+    a.position.Init(0, 200, 0);
+    EXPECT_EQ(a.Render(lib), 0);
+    EXPECT_TRUE(IsRed(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(20, 20)));
+    EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+
+    // Moved aside it misses the centre; turned away, its back face is culled.
+    glClear(GL_COLOR_BUFFER_BIT);
+    a.position.Init(100, 200, 0);
+    a.Render(lib);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    glClear(GL_COLOR_BUFFER_BIT);
+    a.position.Init(0, 200, 0);
+    a.dir = 2048;
+    a.Render(lib);
+    EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y)));
+    EXPECT_EQ(a.Render(nullptr), 0);
 }
 
 // The debug views: a plain actor shows its axes at its matrix (x red, y green, z

@@ -1,9 +1,11 @@
 // The world, scene and camera actions of the mission scripts, run through the
 // interpreter on a loaded mission: collision boxes remembered for the checkpoint,
-// level props, pendulums, scene instances, the music row, the camera's tuning and
+// level props, pendulums, area forces and platforms, scene instances, the music row, the camera's tuning and
 // the minigame configurations.
 #include <gtest/gtest.h>
 
+#include "Actors/Entities/CAreaForce.h"
+#include "Actors/Entities/CMobilePlatform.h"
 #include "Actors/Entities/CPendul.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
@@ -88,6 +90,82 @@ TEST(ScriptWorldAction, LevelPropsAtAWaypoint)
     EXPECT_EQ(w.level->m_disableActorsCollisions, 1);
 }
 
+TEST(ScriptWorldAction, LevelPropsDisabledEnabledAndReset)
+{
+    // 162 works on the first prop at the waypoint, 329 on all of them.
+    CheckpointWorld w(WithScripts({MissionScript().Op(162, {1, 0}), MissionScript().Op(162, {1, 1}),
+                                   MissionScript().Op(329, {1})}));
+    ASSERT_TRUE(w.ok());
+    CActor** objects = w.level->actors[ACTOR_TYPE_LEVEL_OBJECT];
+    LevelObject* first = static_cast<LevelObject*>(objects[0]);
+    LevelObject* second = static_cast<LevelObject*>(objects[1]);
+    first->m_initialWaypointID = second->m_initialWaypointID = 1;
+    first->addActorFlag(ACTOR_FLAG_ACTIVE);
+    second->addActorFlag(ACTOR_FLAG_ACTIVE);
+    first->m_NeedsSave = second->m_NeedsSave = 0;
+
+    w.level->RunScript(0, -1, 0);
+    EXPECT_EQ(first->m_objectDisabled, 1);
+    EXPECT_FALSE(first->IsActive());
+    EXPECT_EQ(first->m_NeedsSave, 1);
+    EXPECT_EQ(second->m_objectDisabled, 0) << "only the first";
+    EXPECT_TRUE(second->IsActive());
+    w.level->RunScript(1, -1, 0);
+    EXPECT_EQ(first->m_objectDisabled, 0);
+    EXPECT_TRUE(first->IsActive());
+
+    w.level->RunScript(0, -1, 0);
+    second->m_state = LevelObjectState::DESTROIED;
+    second->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    second->m_NeedsSave = 0;
+    w.level->RunScript(2, -1, 0);
+    for (LevelObject* o : {first, second}) {
+        EXPECT_EQ(o->m_state, LevelObjectState::IDLE);
+        EXPECT_TRUE(o->IsActive());
+        EXPECT_EQ(o->m_objectDisabled, 0);
+        EXPECT_EQ(o->m_NeedsSave, 1);
+    }
+}
+
+TEST(ScriptWorldAction, AreaForcesAndPlatformsById)
+{
+    CheckpointWorld w(WithScripts({MissionScript().Op(310, {3, 200, 1024}).Op(310, {4, -1, -1}),
+                                   MissionScript().Op(323, {5, 1}).Op(316, {5, 16}),
+                                   MissionScript().Op(325, {5, 0, 8}).Op(323, {6, 1})}));
+    ASSERT_TRUE(w.ok());
+    CAreaForce* forces[2] = {new CAreaForce(), new CAreaForce()};
+    for (CAreaForce* f : forces)
+        f->SetActorType(ACTOR_TYPE_AREA_FORCE);
+    ASSERT_EQ(forces[0]->Init(0, 0, 0, 100, 100, 100, 50, 0, 3), 0);
+    ASSERT_EQ(forces[1]->Init(0, 0, 0, 100, 100, 100, 50, 512, 4), 0);
+    w.level->actors[ACTOR_TYPE_AREA_FORCE] = new CActor*[2]{forces[0], forces[1]};
+    w.level->nb_of_actors[ACTOR_TYPE_AREA_FORCE] = 2;
+    CMobilePlatform* platform = new CMobilePlatform();
+    platform->SetActorType(ACTOR_TYPE_MOBILE_PLATFORM);
+    platform->m_nId = 5;
+    w.level->actors[ACTOR_TYPE_MOBILE_PLATFORM] = new CActor*[1]{platform};
+    w.level->nb_of_actors[ACTOR_TYPE_MOBILE_PLATFORM] = 1;
+    const GFIXED force1 = forces[1]->m_fForce;
+
+    w.level->RunScript(0, -1, 0);
+    EXPECT_EQ(forces[0]->m_fForce, FXFromCm(200));
+    EXPECT_EQ(forces[0]->m_fForceRotZ, 1024);
+    EXPECT_EQ(forces[1]->m_fForce, force1) << "negative values leave the force as it was";
+    EXPECT_EQ(forces[1]->m_fForceRotZ, 512);
+
+    // An area force does nothing of its own on a frame.
+    EXPECT_EQ(forces[0]->Update(), 0);
+    EXPECT_EQ(forces[0]->m_fForce, FXFromCm(200));
+    EXPECT_EQ(forces[0]->m_fForceRotZ, 1024);
+
+    w.level->RunScript(1, -1, 0);
+    EXPECT_EQ(platform->m_initialWaypointID, 1);
+    EXPECT_EQ(platform->m_nWaitTime, 20) << "16 script units";
+    w.level->RunScript(2, -1, 0);
+    EXPECT_EQ(platform->m_initialWaypointID, 0) << "id 6 names no platform";
+    EXPECT_EQ(platform->m_nWaitTime, 10);
+}
+
 TEST(ScriptWorldAction, PendulumSwingInNoStepsTakesOne)
 {
     CheckpointWorld w(WithScripts({MissionScript().Op(167, {1, 90, 300, 0}), MissionScript().Op(168, {1, 0}),
@@ -113,10 +191,18 @@ TEST(ScriptWorldAction, SceneInstancesByIndexOrByType)
 {
     CheckpointWorld w(WithScripts({MissionScript().Op(405, {0, 1, 1}), MissionScript().Op(409, {1, 1}),
                                    MissionScript().Op(405, {-1, 1, 0}).Op(405, {2, 1, 0}).Op(409, {99, 0}),
-                                   MissionScript().Op(666, {2, 16, 1024, 4097, 3, 4}).Op(666, {1, 16, 1024, 4097, 3, 4})}));
+                                   MissionScript().Op(666, {2, 16, 1024, 4097, 3, 4}).Op(666, {1, 16, 1024, 4097, 3, 4}),
+                                   MissionScript().Op(401, {0, 0, 1, 16}).Op(401, {1, 0, 0, 8})}));
     ASSERT_TRUE(w.ok());
     ASSERT_EQ(w.level->nInstances, 2);
     SceneObject** inst = w.level->pInstances;
+    // 401: a visibility countdown (script time) and the visible flag.
+    inst[1]->setObjectFlag(0x800);
+    w.level->RunScript(4, -1, 0);
+    EXPECT_EQ(inst[0]->m_counter_visible, 20);
+    EXPECT_TRUE(inst[0]->getObjectFlag(0x800));
+    EXPECT_EQ(inst[1]->m_counter_visible, 10);
+    EXPECT_FALSE(inst[1]->getObjectFlag(0x800));
     w.level->RunScript(0, -1, 0);
     EXPECT_TRUE(inst[0]->getObjectFlag(0x8));
     EXPECT_TRUE(inst[1]->getObjectFlag(0x8)) << "the same object type";

@@ -1,12 +1,14 @@
 // The story movie between missions and the end of the campaign, on a real game
 // object with the virtual clock: what follows a movie (the next mission, a newly
-// unlocked combat movie, the end screen), the back key, the dialogue table's
-// timing and its wait for the voice, the sound cue that ends the loop music, the
+// unlocked combat movie, the end screen), the mission's request that opens it,
+// the back key, the dialogue table's timing and its wait for the voice's tap
+// delay (the voice itself: tests/level/CutsceneVoiceTest), the sound cue that ends the loop music, the
 // speaker faces, and the end screen's way back to the main menu.
 #include "tests/menu/MenuTestSupport.h"
 
 #include "MenuGameSupport.h"
 #include "CPlayerProfile.h"
+#include "GameStates/GS_LevelStates.h"
 #include "GameStates/GS_LoadLevel.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "KeyPadWrapper/DeviceKey.h"
@@ -74,6 +76,25 @@ TEST_F(VideoCutscene, WhatFollowsTheMovie)
     }
 }
 
+TEST_F(VideoCutscene, TheMissionsRequestReplacesTheRunningStateByTheMovie)
+{
+    game->nCurrentLevel = 1;
+    game->nCurrentMission = 0;
+    game->pLevel->m_nextLevel = 1;
+    game->pLevel->m_nextMission = 1;
+    gxGameState* running = game->CurrentState();
+    GameLevelStates::s_instance.PlayVideoCutscene("no_such_movie", 47, -1);
+    auto* movie = dynamic_cast<GS_VideoCutscene*>(game->CurrentState());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_NE(game->CurrentState(), running);
+    EXPECT_STREQ(movie->m_szFileName, "no_such_movie");
+    EXPECT_EQ(movie->m_nIntroMusicId, 47);
+    EXPECT_EQ(movie->m_nLoopMusicId, -1);
+    EXPECT_EQ(game->m_frameLimit, FRAME_LIMIT_STARTUP);
+    Frame(Key_DS_B);
+    EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr) << "the next mission follows";
+}
+
 TEST_F(VideoCutscene, DialogueRecordsAreMinimumDelaysThatWaitForTheVoice)
 {
     // The first table: a line after 3.5 s, cleared 6 s later, another 2 s later.
@@ -86,10 +107,9 @@ TEST_F(VideoCutscene, DialogueRecordsAreMinimumDelaysThatWaitForTheVoice)
     Frame();
     EXPECT_EQ(movie->m_pMsgPtr, line) << "3 s: the line is not due yet";
     Wait(600);
-    game->pSoundManager->m_nCurrentVoice = 7; // a voice line still speaks
+    game->pSoundManager->m_nVoiceCoolDownTime = 2; // the tap delay after a voice line
     Frame();
-    EXPECT_EQ(movie->m_pMsgPtr, line) << "the record waits for the voice";
-    game->pSoundManager->m_nCurrentVoice = -1;
+    EXPECT_EQ(movie->m_pMsgPtr, line) << "the record waits for the voice's tap delay";
     game->pSoundManager->m_nVoiceCoolDownTime = 0;
     Frame();
     EXPECT_EQ(movie->m_pMsgPtr, line + 4) << "one record per update";

@@ -1,7 +1,8 @@
 // Where a cutscene meets the rest of the mission: a mission cleared while one
 // plays, a cutscene asked for while one plays (from its actions, its final
 // actions or a second trigger of the same sweep), an index that names none, and
-// the resume of a script that no trigger ran.
+// the resume of a start script through its trigger and of a script that belongs
+// to no waypoint.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -259,4 +260,35 @@ TEST(CutsceneScripts, AScriptNoTriggerRanResumesItselfAfterItsCutscene)
     w.Waypoint(0).flags &= ~TRIG_DISABLED;
     EXPECT_GT(FramesUntilCutsceneEnds(l, 40), 0);
     EXPECT_EQ(l.m_signalScript, 3);
+}
+
+TEST(CutsceneScripts, AStartScriptResumesOnlyWhileItsTriggerStillFires)
+{
+    // Start waypoint 0 fires for the hero; its script 0 starts a cutscene at the
+    // mission start, then signals 3. When the cutscene ends, the waypoint's
+    // trigger is tested again: the rest runs only if it still fires.
+    struct Case {
+        const char* name;
+        int heroX;
+        int signal;
+    };
+    for (const Case& c : {Case{"the hero still stands in it", 0, 3}, Case{"the hero has left it", 1000, -1}}) {
+        SCOPED_TRACE(c.name);
+        ResWaypoint start = HeroIn(0);
+        start.flags |= TRIG_START;
+        ScriptWorld w(WithCutscenes(Mission({start}, {MissionScript().Cutscene(0, 0).Signal(3)}),
+                                    {CutsceneBuilder().Pause(1, CS_FOLLOW, 8)}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        w.PlaceHero(0, 0, 0);
+        ASSERT_EQ(l.InitMission(0), 0);
+        ASSERT_EQ(l.InitMission(4), 0); // the start: its start scripts run
+        ASSERT_TRUE(l.IsCutscenePlaying());
+        EXPECT_EQ(l.m_lastWP, 0);
+        EXPECT_EQ(l.m_lastAction, 1);
+        EXPECT_EQ(l.m_lastScript, -1) << "the waypoint's own script resumes through its trigger";
+        w.PlaceHero(c.heroX, 0, 0);
+        EXPECT_GT(FramesUntilCutsceneEnds(l, 40), 0);
+        EXPECT_EQ(l.m_signalScript, c.signal);
+    }
 }

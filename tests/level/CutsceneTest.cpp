@@ -5,6 +5,7 @@
 
 #include "Actors/Hero/CActorHero.h"
 #include "CTouchPad.h"
+#include "Actors/Animation/AniMgr.h"
 #include "CutsceneBuilder.h"
 #include "Game.h"
 #include "Level/CGameCamera.h"
@@ -49,6 +50,7 @@ protected:
     void Start(std::vector<CutsceneBuilder> cutscenes, bool viaTrigger = false,
                const std::vector<PlacedInstance>& instances = {})
     {
+        w.reset(); // one game at a time: a case of a table starts afresh
         w = std::make_unique<ScriptWorld>(Resource(std::move(cutscenes)), instances);
         ASSERT_TRUE(w->ok());
         mgr = &w->level->m_cutsceneMgr;
@@ -304,6 +306,215 @@ TEST_F(Cutscene, InstanceFlagsForOneInstanceOrEveryInstanceOfItsType)
         const int type = l.pInstances[i]->getObjectType();
         const bool expected = type == LW_BAKED && i != first;
         EXPECT_EQ(l.pInstances[i]->getObjectFlag(hidden) != 0, expected) << "instance " << i << " type " << type;
+    }
+}
+
+TEST_F(Cutscene, AnOrbitTurnsTheEyeAroundItsTargetTheShorterWay)
+{
+    // A cut to (1000, 0, 100), then an orbit around the origin to the end angle
+    // 1024, 300 above the target: the eye starts where the cut left it and
+    // half-way stands at (707, -707) at height 200.
+    Start({CutsceneBuilder()
+               .CameraCut(1, CS_FOLLOW, 2, 1000, 0, 100, 0, 0, 0)
+               .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
+                       {CS_CAM_ORBIT, 3, 0, 0, 0, 0, 300, 1024, 2, 0, 0, 0, 0, 0, 0, 2})
+               .Pause(3, 2, 4)});
+    CCamera* cam = w->level->pCamera;
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    const CUTSCENE_ACTION& orbit = mgr->m_pCutscene->pActions[1];
+    ASSERT_EQ(orbit.time % 2, 0);
+    for (int f = 0; f < 20 && orbit.crtTime < 1; f++)
+        Frame();
+    ASSERT_EQ(orbit.crtTime, 1);
+    EXPECT_NEAR(mgr->radius, 1000, 1);
+    EXPECT_EQ(mgr->m_refAngle, 2048) << "from the eye toward the target";
+    EXPECT_EQ(mgr->m_newAngle, 1024);
+    while (orbit.crtTime < orbit.time / 2)
+        Frame();
+    EXPECT_NEAR(cam->posX(), 707, 3);
+    EXPECT_NEAR(cam->posY(), -707, 3);
+    EXPECT_EQ(cam->posZ(), 200);
+    while (orbit.inUse)
+        Frame();
+    EXPECT_EQ(InUse(2), 1) << "the pause follows the orbit";
+}
+
+TEST_F(Cutscene, ASkipActionClosesTheRunningLineAndFacesAreCleared)
+{
+    // An untimed line; a skip once a 3-frame pause is over; the faces cleared
+    // once the line has finished.
+    Start({CutsceneBuilder()
+               .Message(1, CS_FOLLOW, 0, 0, 2)
+               .Pause(3, CS_FOLLOW, 3)
+               .Action(CS_TEXT, CS_TEXT_SKIP, 2, 3, 0)
+               .Action(CS_EFFECT, CS_FX_WAIT, 4, 1, 0, {1})
+               .Action(CS_TEXT, CS_TEXT_CLEAR_FACES, 5, 4, 0)
+               .Pause(6, 5, 800)});
+    Level& l = *w->level;
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(l.m_nMsgFaceID[0], 2);
+    const int pause = mgr->m_pCutscene->pActions[1].time;
+    for (int f = 1; f < pause; f++)
+        Frame();
+    EXPECT_EQ(InUse(0), 2) << "the line waits for a tap";
+    Frame();
+    EXPECT_EQ(InUse(0), 0) << "the skip closed it";
+    EXPECT_EQ(mgr->m_nCrtTextAction, -1);
+    EXPECT_LE(l.m_isMessageActive, 0);
+    EXPECT_EQ(InUse(3), 1) << "the line's dependents started";
+    EXPECT_EQ(l.m_nMsgFaceID[0], 2);
+    for (int f = 0; f < 5 && InUse(5) == 0; f++)
+        Frame();
+    EXPECT_GT(InUse(5), 0);
+    EXPECT_EQ(l.m_nMsgFaceID[0], -1);
+    EXPECT_EQ(l.m_nMsgFaceID[1], -1);
+}
+
+TEST_F(Cutscene, EffectWaitsRunTheirTimeOrUntilAKey)
+{
+    // An effect of type 26 (or any type without an effect of its own) runs until
+    // its frames reach p0 * 200 / 165; type 26 with p0 <= 0 until a key.
+    struct Case {
+        const char* name;
+        int16_t type, p0;
+        int frames; // -1: until the key
+    } cases[] = {
+        {"a wait of 33", CS_FX_WAIT, 33, 40},
+        {"an unknown type of 33", 99, 33, 40},
+        {"a wait for a key", CS_FX_WAIT, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({CutsceneBuilder().Action(CS_EFFECT, c.type, 1, CS_FOLLOW, 0, {c.p0})});
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        int frames = 0;
+        while (mgr->IsPlaying() && frames < 100) {
+            if (c.frames < 0 && frames == 60)
+                w->game->_keysPressed = 0x40;
+            Frame();
+            w->game->_keysPressed = 0;
+            frames++;
+            if (mgr->IsPlaying()) {
+                EXPECT_EQ(mgr->m_pCutscene->pActions[0].crtTime, frames);
+            }
+        }
+        EXPECT_FALSE(mgr->IsPlaying());
+        EXPECT_EQ(frames, c.frames < 0 ? 61 : c.frames);
+    }
+}
+
+TEST_F(Cutscene, AShakeHoldsUntilTheCutsceneEnds)
+{
+    // A shake of 6 holds while the cutscene plays and ends with it; stopping
+    // every sound is done at once.
+    Start({CutsceneBuilder().Shake(1, CS_FOLLOW, 6).Action(CS_EFFECT, 7, 2, CS_FOLLOW, 0, {-1}).Pause(3, 2, 5)});
+    Level& l = *w->level;
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(l.m_explosion_shake, 6);
+    EXPECT_EQ(InUse(2), 1) << "the sound stop is done at once";
+    for (int f = 0; f < 20 && mgr->IsPlaying(); f++) {
+        EXPECT_EQ(l.m_explosion_shake, 6);
+        Frame();
+    }
+    EXPECT_FALSE(mgr->IsPlaying());
+    EXPECT_EQ(l.m_explosion_shake, 0);
+}
+
+TEST_F(Cutscene, InstanceAnimationsPlayLoopSetAndStop)
+{
+    // Effect 5 on instance 0 (and with p5 on every instance of its type): play
+    // once, loop a count, set a frame and stop, stop.
+    enum { FX_INSTANCE_ANIM = 5, ONCE = 3, LOOP = 4, SET_STOPPED = 5, STOP = 6 };
+    struct Case {
+        const char* name;
+        int16_t mode, p3, all;
+        bool animating0, animating1;
+        int counter;
+    } cases[] = {
+        {"once, 7 times", ONCE, 7, 0, true, false, 7},
+        {"looped 5 times, every instance of the type", LOOP, 5, 1, true, true, 5},
+        {"set to frame 2 and stopped", SET_STOPPED, 2, 0, false, true, -1},
+        {"stopped", STOP, 0, 0, false, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({CutsceneBuilder()
+                   .Action(CS_EFFECT, FX_INSTANCE_ANIM, 1, CS_FOLLOW, 0, {0, c.mode, 0, c.p3, 0, c.all})
+                   .Pause(2, 1, 800)},
+              false, {{LW_ANIMATED, 0, 0, 0}, {LW_ANIMATED, 200, 0, 0}});
+        Level& l = *w->level;
+        ASSERT_EQ(l.nInstances, 2);
+        SceneObject** inst = l.pInstances;
+        inst[0]->clearObjectFlag(SceneObject::FLAG_ANIMATING);
+        inst[1]->clearObjectFlag(SceneObject::FLAG_ANIMATING);
+        if (c.mode == SET_STOPPED || c.mode == STOP) {
+            inst[0]->setObjectFlag(SceneObject::FLAG_ANIMATING);
+            inst[1]->setObjectFlag(SceneObject::FLAG_ANIMATING);
+        }
+        ASSERT_EQ(mgr->Init(0, 0), 0); // done at its start
+        EXPECT_EQ(inst[0]->getObjectFlag(SceneObject::FLAG_ANIMATING) != 0, c.animating0);
+        EXPECT_EQ(inst[1]->getObjectFlag(SceneObject::FLAG_ANIMATING) != 0, c.animating1);
+        if (c.counter >= 0) {
+            EXPECT_EQ(inst[0]->m_counter_animation, c.counter);
+        }
+        if (c.mode == SET_STOPPED) {
+            ASSERT_NE(inst[0]->GetAnimation(), nullptr);
+            EXPECT_EQ(inst[0]->GetAnimation()->GetCurrentFrame(), 2);
+        }
+        mgr->EndCutscene();
+    }
+}
+
+TEST_F(Cutscene, CameraTrackingHoldingAndStillMoves)
+{
+    // After a cut to (0, 0, 100) looking at (0, 1000, 100), a second camera
+    // action of each movement heads for (1000, 0, 100): tracking glides there
+    // while looking at the bound hero (id 7) 50 above its feet, holding stays
+    // where the cut left the eye, a still camera is done at once.
+    enum { CAM_TRACK = 5, CAM_HOLD = 6 };
+    struct Case {
+        const char* name;
+        int16_t movement;
+        int midX; // the eye's x half-way, -1: done at its start
+    } cases[] = {
+        {"tracking", CAM_TRACK, 500},
+        {"holding", CAM_HOLD, 0},
+        {"still", CS_CAM_STILL, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({CutsceneBuilder()
+                   .Actor(7, 0, 0)
+                   .CameraCut(1, CS_FOLLOW, 2, 0, 0, 100, 0, 1000, 100)
+                   .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
+                           {c.movement, 0, 0, 0, 1000, 0, 100, 0, 2, 0, 0, 0, 0, 50, 7, 4})
+                   .Pause(3, 2, 800)});
+        w->PlaceHero(300, 400, 0);
+        CCamera* cam = w->level->pCamera;
+        ASSERT_NE(cam, nullptr);
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        const CUTSCENE_ACTION& move = mgr->m_pCutscene->pActions[1];
+        for (int f = 0; f < 20 && move.inUse == 0 && InUse(2) == 0; f++)
+            Frame();
+        EXPECT_EQ(mgr->targetPos.x, 300) << "the hero's place";
+        EXPECT_EQ(mgr->targetPos.y, 400);
+        EXPECT_EQ(mgr->targetPos.z, 50);
+        if (c.midX < 0) {
+            EXPECT_EQ(move.inUse, 0);
+            EXPECT_GT(InUse(2), 0) << "the pause follows at once";
+            EXPECT_EQ(cam->posX(), 0);
+            continue;
+        }
+        ASSERT_EQ(move.time % 2, 0);
+        while (move.crtTime < move.time / 2)
+            Frame();
+        EXPECT_EQ(cam->posX(), c.midX);
+        EXPECT_EQ(cam->posY(), 0);
+        EXPECT_EQ(cam->posZ(), 100);
+        while (move.inUse)
+            Frame();
+        EXPECT_GT(InUse(2), 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Sound/SoundManager.h"
 #include "Sound/SoundTables.h"
 #include "SoundRun.h"
+#include "menu/GS_VideoCutscene.h"
 
 using namespace datakit;
 using namespace qvtest;
@@ -120,6 +121,40 @@ TEST_F(CutsceneVoice, ALineStoppedBeforeItsEndHoldsNoLaterLine)
     const int end = Play(lineFrames * 8);
     EXPECT_EQ(secondLineAt, lineFrames);
     EXPECT_EQ(end, secondLineAt + lineFrames);
+}
+
+TEST_F(CutsceneVoice, AMoviesLinesWaitForAVoiceStillHeardOnly)
+{
+    // The mission's last line speaks as the movie starts (level 1, mission 0:
+    // its table clears the box at 0 ms). While it is heard the record waits; cut
+    // short before its end (as clearing the mission does) it stays requested,
+    // and the record goes on.
+    Start(400);
+    sound->PlayVoice(LEVEL, 0, 0);
+    soundtest::RunFrames(FRAME_MS, 3, [&](int) {
+        sound->update();
+        return true;
+    });
+    ASSERT_TRUE(sound->isCurrentVoiceSounding());
+    w->game->nCurrentLevel = LEVEL;
+    w->game->nCurrentMission = 0;
+    GS_VideoCutscene movie("no_such_movie", -1, -1);
+    ASSERT_EQ(movie.Create(), 0);
+    const u16* first = movie.m_pMsgPtr;
+    ASSERT_NE(first, nullptr);
+    auto frames = [&](int n) {
+        soundtest::RunFrames(FRAME_MS, n, [&](int) {
+            movie.Update();
+            sound->update();
+            return true;
+        });
+    };
+    frames(3);
+    EXPECT_EQ(movie.m_pMsgPtr, first) << "a line still heard";
+    sound->StopVoice();
+    ASSERT_EQ(sound->m_nCurrentVoice, 0) << "still requested";
+    frames(3);
+    EXPECT_GT(movie.m_pMsgPtr, first) << "a line stopped before its end";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The mission frame on a real level with a placed hero: the first frame only
-// counts, the trigger sweep runs scripts before anything moves, a timed wait
+// counts, the trigger sweep runs scripts before anything moves, the explosion
+// shake's countdown, a timed wait
 // resumes on its frame, slow motion, timers, rotating instances, the death
 // restart and the level switch reaching the game's states.
 #include <gtest/gtest.h>
@@ -73,6 +74,24 @@ TEST(LevelUpdate, TheFirstFrameOnlyCounts)
     EXPECT_EQ(l.m_signalScript, 3);
     EXPECT_EQ(g_frameIncrement, 590);
     l.SetSlowMotionTarget(100, 0);
+}
+
+TEST(LevelUpdate, AnExplosionShakeCountsDownOncePerPlayFrame)
+{
+    // The trigger's script shakes the camera for 3 frames at intensity 2 (and
+    // disables its waypoint): the frame that runs it shakes once already.
+    ScriptWorld w(Mission({HeroIn(0)}, {MissionScript().DisableWaypoint(0).Op(608, {3, 2})}));
+    ASSERT_TRUE(w.ok());
+    Level& l = *w.level;
+    ASSERT_EQ(l.InitMission(0), 0);
+    l.m_nLevelFrameCnt = 1;
+    std::vector<int> left;
+    for (int f = 0; f < 4; f++) {
+        l.update();
+        left.push_back(l.m_explosion_shake);
+    }
+    EXPECT_EQ(left, (std::vector<int>{2, 1, 0, 0}));
+    EXPECT_EQ(l.m_explosion_intensity, 2);
 }
 
 TEST(LevelUpdate, ATimedWaitResumesOnItsFrame)

@@ -120,6 +120,41 @@ TEST(TriggerProps, EmptyVolumeFiresUntilAPropStandsInIt)
     EXPECT_EQ(w.level->CheckTrigger(1), 0);
 }
 
+TEST(TriggerProps, TheCarriedPropCountsWhereTheHandsHoldIt)
+{
+    // Volumes 0 (fires while a movable prop is in it) and 1 (while none is),
+    // 2 m high over a 1 m circle; the hero holds a prop 1 m above its feet.
+    enum { KIND_CARRY = 0x1, KIND_MOVABLE = 0x80 };
+    struct Case {
+        const char* name;
+        int kind, heroX;
+        int propIn, noProp;
+    } cases[] = {
+        {"a movable prop held in the volume", KIND_MOVABLE, 0, 1, 0},
+        {"a movable prop held beside it", KIND_MOVABLE, 500, 0, 1},
+        {"a carried box held in the volume", KIND_CARRY, 0, 0, 0},
+        {"a carried box held beside it", KIND_CARRY, 500, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld w(Mission({TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_PROP_IN, -1, {0, 0, 200}),
+                               TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_NO_PROP, -1, {0, 0, 200})},
+                              {}));
+        ASSERT_TRUE(w.ok());
+        w.PlaceHero(c.heroX, 0, 0);
+        CActor held;
+        held.m_actorType = c.kind;
+        CActorHero* hero = w.hero;
+        hero->m_attachedObject = &held;
+        hero->m_attachedObjectOffsetX = hero->m_attachedObjectOffsetY = 0;
+        hero->m_attachedObjectPhX = hero->m_attachedObjectPhY = hero->m_attachedObjectPhZ = 0;
+        hero->m_attachedObjectOffsetZ = 100;
+        EXPECT_EQ(w.level->CheckTrigger(0), c.propIn);
+        EXPECT_EQ(w.level->CheckTrigger(1), c.noProp);
+        hero->m_attachedObject = nullptr;
+    }
+}
+
 TEST(TriggerZones, AutoCrouchAndWalkWith50cmOfHysteresis)
 {
     ScriptWorld w(Mission({Zone(WPT_AUTO_CROUCH, 0), Zone(WPT_AUTO_WALK, 1000)}, {}));

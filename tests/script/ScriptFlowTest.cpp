@@ -139,6 +139,7 @@ TEST(ScriptCutscene, SuspendsAndResumesAfterTheCutscene)
     EXPECT_EQ(w.level->m_savedMissionTimer, -1);
     EXPECT_NE(w.game->m_timePauseFlags & 2, 0);
     EXPECT_NE(w.level->m_signalScript, 7);
+    EXPECT_EQ(w.hero->m_jumpSkill, 4) << "the sweep goes on with the next waypoint";
 
     // The cutscene ends: the resumed sweep runs script 0 from action 1 and the
     // other trigger's script from its start.

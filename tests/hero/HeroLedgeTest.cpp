@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/FallDamage.h"
 #include "HeroWorld.h"
@@ -236,13 +237,13 @@ TEST(HeroLedges, AJumpUnderALowLedgeClimbsOntoIt)
         EXPECT_EQ(h->m_vPos.y, Metres(10));
         EXPECT_GT(h->m_vPos.x, startX) << "carried forward by the climb";
         if (c.kind == RIGID_KIND_BEAM) {
-            EXPECT_GE(h->m_vPos.x, Metres(6) + 10485);
-            EXPECT_LE(h->m_vPos.x, Metres(6) + c.depth - 10485);
-            // 25 at the climb's end, one frame of the balance clock spent.
-            EXPECT_LE(h->m_timer, 25);
-            EXPECT_GE(h->m_timer, 24);
+            // The climb would carry him past the far side: held 0.16 m inside it.
+            EXPECT_EQ(h->m_vPos.x, Metres(6) + c.depth - 10485);
+            EXPECT_EQ(h->m_timer, 25);
+            EXPECT_EQ(h->GetCurrentAnim(), 122) << "standing across the beam";
         } else {
             EXPECT_GT(h->m_vPos.x, Metres(6)) << "on the block's top";
+            EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::IDLE_WAIT);
         }
     }
 }

@@ -258,7 +258,8 @@ TEST(HeroLedges, AFallEndingOnAGrabbedEdgeHurtsByItsHeight)
         int health; // 0 full
     };
     const Case cases[] = {
-        {0x3FFFF, -1, 0}, {0x40000, 0, 0}, {0x50000, 1, 0}, {Metres(11), 7, 0}, {Metres(20), 7, 0}, {Metres(11), 7, 1},
+        {0x3FFFF, -1, 0}, {0x40000, 0, 0},    {0x50000, 1, 0},    {0xAFFFF, 6, 0},
+        {0xB0000, 7, 0},  {Metres(20), 7, 0}, {Metres(11), 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " health " << c.health);

@@ -1,6 +1,7 @@
 // Ledges, beams and ladders: the grab test and its two results, the grab from a
 // jump, climbing onto a beam or hanging from a thin one, the single get-down try
-// and its 4 m rule, stepping onto a beam and onto a ladder top.
+// and its 4 m rule, stepping onto a beam and onto a ladder top, the climb from a
+// jump played out, and the fall damage of a fall that ends on a grabbed edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>

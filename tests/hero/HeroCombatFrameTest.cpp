@@ -722,3 +722,61 @@ TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
     EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
     EXPECT_EQ(h->m_vPos.z, 0) << w.TraceText();
 }
+
+// Walking off a ledge with the sword drawn: put back where he last stood, the
+// hero first tries the edge he walked off and hangs from a 5 m one; from a 3 m
+// one he falls. Either way the sword is put away.
+TEST(HeroCombatFrame, WalkingOffALedgeWithTheSwordDrawnTriesItsEdgeFirst)
+{
+    struct Case {
+        double height;
+        Z::_enum state;
+    };
+    const Case cases[] = {{5, Z::HANGWALL_GET_DOWN}, {3, Z::FALL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        datakit::CollisionBox ledge;
+        ledge.minX = datakit::Metres(2);
+        ledge.maxX = datakit::Metres(11);
+        ledge.minY = datakit::Metres(2);
+        ledge.maxY = datakit::Metres(18);
+        ledge.minZ = 0;
+        ledge.maxZ = datakit::Metres(c.height);
+        ledge.codes = {RIGID_KIND_LEDGE, 0, 0, 0, 0, 0};
+        HeroWorld w(qvtest::FloorWith({ledge}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(datakit::Metres(10), datakit::Metres(10), 1024);
+        h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
+        h->m_selectedWeapon = CActorDummy::WEAPON_SWORD;
+        h->m_isSwordOut = 1;
+        h->SwordShow();
+        h->SetAnim(A::AL_SWORD_STEP, CActor::ANIM_MODE);
+        h->SetState(Z::COMBAT_WALK);
+        h->SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);
+        HeroInput in;
+        in.stick = {1, 1024};
+        w.SetInput(in);
+        GFIXED lastOnLedge = 0;
+        bool left = false;
+        for (int f = 0; f < 100 && !left; ++f) {
+            if (h->m_on_ground)
+                lastOnLedge = h->m_vPos.x;
+            w.Play(1);
+            left = !h->IsCombatState(h->m_state);
+        }
+        ASSERT_TRUE(left) << w.TraceText();
+        ASSERT_EQ(h->m_state, c.state) << w.TraceText();
+        if (c.state == Z::HANGWALL_GET_DOWN) {
+            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->m_vPos.z, datakit::Metres(c.height));
+        } else {
+            EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
+            EXPECT_EQ(h->m_fall_initial_z, datakit::Metres(c.height)) << "from where he last stood";
+            EXPECT_LT(h->m_vPos.x - lastOnLedge, datakit::Metres(0.3)) << w.TraceText();
+        }
+        w.SetInput(HeroInput());
+        w.Play(1);
+        EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
+    }
+}

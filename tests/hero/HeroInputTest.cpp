@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "HeroWorld.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "Level/CGameCamera.h"
 #include "Level/Level.h"
 
 using namespace qvtest;
@@ -87,6 +88,45 @@ TEST(HeroInput, StickGivesHeadingAndWalkOrRun)
         w.SetInput(in);
         w.Play(1);
         EXPECT_EQ(w.hero->m_state, c.state) << c.move << " " << c.angle;
+        EXPECT_EQ(w.hero->m_desired_dir, c.dir);
+    }
+}
+
+// Around a rotating camera the stick is turned by the hero's bearing from the
+// camera's centre: pushed up it runs away from the centre, whichever side the
+// hero is on.
+TEST(HeroInput, TheRotatingCameraTurnsTheStickByTheHerosBearing)
+{
+    struct Case {
+        const char* name;
+        int centreX, centreY; // cm; the hero stands at (1000, 1000)
+        int offset, dir;
+    };
+    const Case cases[] = {
+        {"east of the centre", 0, 1000, 1024, 3072},
+        {"north of the centre", 1000, 0, 2048, 0},
+        {"west of the centre", 2000, 1000, 3072, 1024},
+        {"south of the centre", 1000, 2000, 4096, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        Level* L = w.level();
+        Stand(w, 0);
+        L->m_cameraCenterX = c.centreX;
+        L->m_cameraCenterY = c.centreY;
+        for (int i = 0; i < 8; ++i)
+            L->m_cameraAngles[i] = (i + 1) / 2 * 1024; // control angle = bearing
+        CGameCamera camera(L);
+        camera.Init();
+        camera.UpdateRotatingCamera(1, 0);
+        EXPECT_EQ(w.hero->dir_offset, c.offset);
+        HeroInput in;
+        in.stick = {2, 2048};
+        w.SetInput(in);
+        w.Play(1);
+        EXPECT_TRUE(w.hero->b_moving);
         EXPECT_EQ(w.hero->m_desired_dir, c.dir);
     }
 }

@@ -1,9 +1,15 @@
 // Ledges, beams and ladders: the grab test and its two results, the grab from a
 // jump, climbing onto a beam or hanging from a thin one, the single get-down try
-// and its 4 m rule, stepping onto a beam and onto a ladder top.
+// and its 4 m rule, stepping onto a beam and onto a ladder top, the climb from a
+// jump played out, and the fall damage of a fall that ends on a grabbed edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/FallDamage.h"
 #include "HeroWorld.h"
 
 namespace hero_ledge_test {
@@ -187,6 +193,100 @@ TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
             EXPECT_EQ(h->m_vPos.x, Metres(10.2) - 18350);
             EXPECT_EQ(h->m_vPos.y, Metres(10));
             EXPECT_EQ(h->m_dir, 3072);
+        }
+    }
+}
+
+// A jump under a ledge whose top is within reach climbs it; when the climb has
+// played out the hero stands on the top, on a beam held 0.16 m inside its sides.
+TEST(HeroLedges, AJumpUnderALowLedgeClimbsOntoIt)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int depth; // along the climb
+        Z::_enum state;
+    };
+    const Case cases[] = {
+        {"block", RIGID_KIND_LEDGE, Metres(2), Z::IDLE},
+        {"beam", RIGID_KIND_BEAM, Metres(0.4), Z::BEAM_TOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int top = Metres(1.0);
+        HeroWorld w(
+            FloorWith({RawBox(Metres(6), Metres(6), Metres(0.6), Metres(6) + c.depth, Metres(14), top, c.kind)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(5.6), Metres(10), Metres(0.3), 1024);
+        h->m_state = Z::JUMP;
+        h->SetAnim(15, CActor::ANIM_MODE);
+        w.Play(1);
+        ASSERT_EQ(h->m_state, Z::AUTO_CLIMB) << w.TraceText();
+        EXPECT_EQ(h->GetCurrentAnim(), 85);
+        EXPECT_EQ(h->m_vPos.z, top - 83886);
+        const GFIXED startX = h->m_vPos.x;
+        int frames = 0;
+        while (h->m_state == Z::AUTO_CLIMB && frames < 100) {
+            w.Play(1);
+            ++frames;
+        }
+        ASSERT_EQ(h->m_state, c.state) << w.TraceText();
+        EXPECT_GT(frames, 1) << "the climb plays out first";
+        EXPECT_EQ(h->m_vPos.z, top);
+        EXPECT_TRUE(h->m_on_ground);
+        EXPECT_EQ(h->m_vPos.y, Metres(10));
+        EXPECT_GT(h->m_vPos.x, startX) << "carried forward by the climb";
+        if (c.kind == RIGID_KIND_BEAM) {
+            // The climb would carry him past the far side: held 0.16 m inside it.
+            EXPECT_EQ(h->m_vPos.x, Metres(6) + c.depth - 10485);
+            EXPECT_EQ(h->m_timer, 25);
+            EXPECT_EQ(h->GetCurrentAnim(), 122) << "standing across the beam";
+        } else {
+            EXPECT_GT(h->m_vPos.x, Metres(6)) << "on the block's top";
+            EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::IDLE_WAIT);
+        }
+    }
+}
+
+// A fall that ends on a grabbed edge costs what a landing from that height
+// costs: nothing below 4 m, then by whole metres above 4 m, the most from 11 m.
+TEST(HeroLedges, AFallEndingOnAGrabbedEdgeHurtsByItsHeight)
+{
+    struct Case {
+        int height; // from the fall's start to the ledge top
+        int fallClass; // -1 no damage
+        int health; // 0 full
+    };
+    const Case cases[] = {
+        {0x3FFFF, -1, 0}, {0x40000, 0, 0},    {0x50000, 1, 0},    {0xAFFFF, 6, 0},
+        {0xB0000, 7, 0},  {Metres(20), 7, 0}, {Metres(11), 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " health " << c.health);
+        const int top = Metres(5);
+        HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        // Just past the edge, falling.
+        w.Place(Metres(6) + 3000, Metres(10), top, 1024);
+        h->SetAnim(19, CActor::ANIM_MODE);
+        h->SetState(Z::FALL);
+        h->m_prevState = Z::FALL;
+        h->m_fall_initial_z = top + c.height;
+        const int health = c.health ? c.health : h->GetMaxHealthPoints();
+        h->SetHealthPoints(health);
+        w.ClearSounds();
+        w.Play(1);
+        const int damage = c.fallClass < 0 ? 0 : GetFallDamage(c.fallClass);
+        if (health + damage > 0) {
+            EXPECT_EQ(h->m_state, Z::HANGWALL_GET_DOWN) << w.TraceText();
+            EXPECT_EQ(h->GetHealthPoints(), health + damage);
+        } else {
+            EXPECT_EQ(h->m_state, Z::DYING) << w.TraceText();
+            EXPECT_EQ(h->GetCurrentAnim(), 173);
+            const std::vector<int>& s = w.Trace().back().sounds;
+            EXPECT_NE(std::find(s.begin(), s.end(), 74), s.end());
         }
     }
 }

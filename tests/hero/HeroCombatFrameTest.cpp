@@ -688,7 +688,10 @@ TEST(HeroCombatFrame, AnEvadeOrAWalkingDrawEndsInTheBlock)
 
 // Running off a 3 m ledge with the sword drawn and no edge taken: the hero
 // falls, his sword put away, down to the floor.
-TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
+namespace {
+
+// A block from x 2 to 11 m and y 2 to 18 m, `height` metres high.
+datakit::CollisionBox LedgeBlock(double height)
 {
     datakit::CollisionBox ledge;
     ledge.minX = datakit::Metres(2);
@@ -696,15 +699,29 @@ TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
     ledge.minY = datakit::Metres(2);
     ledge.maxY = datakit::Metres(18);
     ledge.minZ = 0;
-    ledge.maxZ = datakit::Metres(3);
-    HeroWorld w(qvtest::FloorWith({ledge}));
-    ASSERT_TRUE(w.ok());
+    ledge.maxZ = datakit::Metres(height);
+    return ledge;
+}
+
+// The hero on the block 1 m short of its end, facing it, with the sword drawn.
+void StandWithTheSwordDrawnNearTheEnd(HeroWorld& w)
+{
     CActorHero* h = w.hero;
     w.PlaceOnGround(datakit::Metres(10), datakit::Metres(10), 1024);
     h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
     h->m_selectedWeapon = CActorDummy::WEAPON_SWORD;
     h->m_isSwordOut = 1;
     h->SwordShow();
+}
+
+} // namespace
+
+TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
+{
+    HeroWorld w(qvtest::FloorWith({LedgeBlock(3)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    StandWithTheSwordDrawnNearTheEnd(w);
     h->SetAnim(A::SWORD_RUN, CActor::ANIM_MODE);
     h->SetState(Z::COMBAT_RUN);
     HeroInput in;
@@ -735,22 +752,12 @@ TEST(HeroCombatFrame, WalkingOffALedgeWithTheSwordDrawnTriesItsEdgeFirst)
     const Case cases[] = {{5, Z::HANGWALL_GET_DOWN}, {3, Z::FALL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
-        datakit::CollisionBox ledge;
-        ledge.minX = datakit::Metres(2);
-        ledge.maxX = datakit::Metres(11);
-        ledge.minY = datakit::Metres(2);
-        ledge.maxY = datakit::Metres(18);
-        ledge.minZ = 0;
-        ledge.maxZ = datakit::Metres(c.height);
+        datakit::CollisionBox ledge = LedgeBlock(c.height);
         ledge.codes = {RIGID_KIND_LEDGE, 0, 0, 0, 0, 0};
         HeroWorld w(qvtest::FloorWith({ledge}));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        w.PlaceOnGround(datakit::Metres(10), datakit::Metres(10), 1024);
-        h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
-        h->m_selectedWeapon = CActorDummy::WEAPON_SWORD;
-        h->m_isSwordOut = 1;
-        h->SwordShow();
+        StandWithTheSwordDrawnNearTheEnd(w);
         h->SetAnim(A::AL_SWORD_STEP, CActor::ANIM_MODE);
         h->SetState(Z::COMBAT_WALK);
         h->SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);

@@ -93,6 +93,24 @@ protected:
     {
         return s->m_circleSettings[s->m_pointsOnScreenIDX[s->m_pointsOnScreenStartIndex]];
     }
+    // The first interrogation on level 1: its three pages, the practice circle hit
+    // and its praise tapped away, which lets the guided circles in.
+    CMinigameInterrogation* PastThePractice()
+    {
+        game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
+        game->nCurrentLevel = 1;
+        game->PushState(new CMinigameInterrogation(1));
+        CMinigameInterrogation* s = Top();
+        for (int page = 0; page < 3; page++)
+            Frame(240, 160);
+        EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
+        for (int i = 0; i < 200 && Oldest(s).currentRadius >= 30; i++)
+            Frame();
+        Frame(200, 180);
+        EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE_OK);
+        Frame(240, 160);
+        return s;
+    }
 
     qvtest::LevelWorld* world = nullptr;
     cGame* game = nullptr;
@@ -278,18 +296,7 @@ TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
 TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
 {
     PutConfigs({{50, {{1, 4, 60, -1}, {255, 0, 60, -1}}}, Configs()[1]});
-    game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
-    game->nCurrentLevel = 1;
-    game->PushState(new CMinigameInterrogation(1));
-    CMinigameInterrogation* s = Top();
-    for (int page = 0; page < 3; page++)
-        Frame(240, 160);
-    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
-    for (int i = 0; i < 200 && Oldest(s).currentRadius >= 30; i++)
-        Frame();
-    Frame(200, 180);
-    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE_OK);
-    Frame(240, 160);
+    CMinigameInterrogation* s = PastThePractice();
     ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED_END);
     EXPECT_EQ(s->m_nbPointsOnScreen, 0) << "the practice circle left the ring";
     int waited = 0;
@@ -304,17 +311,7 @@ TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
 TEST_F(Interrogation, AMissInTheGuidedTutorialPlaysItsGuidedCirclesAgain)
 {
     PutConfigs({{50, {{1, 4, 60, -1}, {1, 0, 60, 40}, {2, 1, 60, 40}, {255, 0, 60, -1}}}, Configs()[1]});
-    game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
-    game->nCurrentLevel = 1;
-    game->PushState(new CMinigameInterrogation(2));
-    CMinigameInterrogation* s = Top();
-    for (int page = 0; page < 3; page++)
-        Frame(240, 160);
-    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
-    for (int i = 0; i < 200 && Oldest(s).currentRadius >= 30; i++)
-        Frame();
-    Frame(200, 180);
-    Frame(240, 160);
+    CMinigameInterrogation* s = PastThePractice();
     ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_GUIDED);
     const int guidedClock = s->m_minigameTimer;
     for (int i = 0; i < 100 && s->m_nbPointsOnScreen < 2; i++)

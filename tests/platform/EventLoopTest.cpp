@@ -257,6 +257,36 @@ TEST_F(EventLoop, ScreenEventsSkipAppsThatDoNotListen)
     EXPECT_EQ(PlainApp::frames, 4);
 }
 
+// An application that keeps the platform's own lifecycle, memory and battery
+// handlers: its timer, started once, runs on through every such event.
+class BareApp : public Application, public Runtime::ITimerEventListener {
+public:
+    static Application* Create() { return new BareApp(); }
+    bool OnAppInitializing(Osp::App::AppRegistry&) override
+    {
+        m_timer.Construct(*this);
+        m_timer.Start(5);
+        return true;
+    }
+    bool OnAppTerminating(Osp::App::AppRegistry&, bool) override { return true; }
+    void OnTimerExpired(Runtime::Timer&) override
+    {
+        ++frames;
+        m_timer.Start(5);
+    }
+    static int frames;
+    Runtime::Timer m_timer;
+};
+int BareApp::frames = 0;
+
+TEST_F(EventLoop, ThePlatformsDefaultHandlersChangeNothing)
+{
+    BareApp::frames = 0;
+    ASSERT_EQ(Run(6, "1 background\n2 foreground\n3 low_memory\n4 battery critical\n", BareApp::Create), E_SUCCESS);
+    EXPECT_EQ(BareApp::frames, 6) << "no handler stopped the timer or ended the run";
+    EXPECT_EQ(Platform::GetFrameNumber(), 6);
+}
+
 TEST_F(EventLoop, QuitEndsTheRunBeforeItsFrame)
 {
     ASSERT_EQ(Run(0, "3 quit\n"), E_SUCCESS);

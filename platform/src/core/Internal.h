@@ -97,7 +97,7 @@ public:
     virtual EGLDisplay GetEglDisplay() = 0;
     virtual EGLSurface CreateSurface(EGLDisplay dpy, EGLConfig config, const EGLint* attribList) = 0;
     virtual EGLBoolean Present(EGLDisplay dpy, EGLSurface surface) = 0;
-    virtual void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) {}
+    virtual void RankConfigs(EGLDisplay dpy, std::vector<EGLConfig>& configs) = 0;
 };
 Backend* ActiveBackend();
 Backend* CreateHeadlessBackend();

@@ -263,3 +263,25 @@ TEST_F(MissionMenu, AWonCampaignOffersOnlyTheLevelsTheDataHoldsWithAllTheirMissi
     EXPECT_EQ(game->nCurrentMission, 3);
     EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr);
 }
+
+// Back on top after a screen over it, the menu draws its page again where it
+// was: the level shown and the page held half-way under the finger stay.
+TEST_F(MissionMenu, ComingBackOnTopDrawsThePageWhereItWas)
+{
+    Progress(4, 0);
+    MissionProbe* menu = Open();
+    ASSERT_TRUE(menu->SwipeDown(200, 150));
+    menu->SwipeDrag(260);
+    menu->Render();
+    ASSERT_EQ(menu->xscroll, 60);
+    game->PushState(new MissionProbe());
+    g_lib3DGL->ClearQuads();
+    game->PopState();
+    ASSERT_EQ(game->CurrentState(), menu);
+    EXPECT_EQ(menu->xscroll, 60);
+    EXPECT_EQ(menu->m_nCrtSelection, 0);
+    EXPECT_FALSE(spritetest::Queued().empty()) << "the page is drawn again";
+    RectEntry* neighbour = menu->FindRect(MISSION_RECT_NEIGHBOUR);
+    ASSERT_NE(neighbour, nullptr);
+    EXPECT_LT(neighbour->x1, 0) << "the highest unlocked level is drawn beside, on the left";
+}

@@ -12,6 +12,12 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace menutest;
 
 namespace {
@@ -68,10 +74,15 @@ datakit::SpriteSheet ColouredSkillSheet()
     return sheet;
 }
 
-// Slot 78 for the message box: the back button green (frame 4), pressed red (5),
-// its sizing frame (26) green too; the panel (21) a transparent 400 x 100.
+// Slot 78: buttons green in the frames `plain`, red in the frames `pressed`,
+// drawn from their anchor by `offset` (x, y); the message box's panel (21) a
+// transparent 400 x 100.
 enum { BUTTON_W = 60, BUTTON_H = 30, PANEL_W = 400 };
-datakit::SpriteSheet ColouredButtonSheet()
+struct ButtonFrames {
+    std::vector<int> plain, pressed;
+    std::map<int, std::pair<int, int>> offset;
+};
+datakit::SpriteSheet ColouredButtonSheet(const ButtonFrames& frames)
 {
     datakit::SpriteSheet sheet;
     sheet.exportFormat = datakit::SPRITE_RGBA8888;
@@ -90,10 +101,15 @@ datakit::SpriteSheet ColouredButtonSheet()
     paint(100, 0, 255);                    // 1: back
     paint(200, 255, 0);                    // 2: back pressed
     sheet.modules.push_back({300, 0, PANEL_W, 100}); // 3: transparent panel
+    auto in = [](const std::vector<int>& list, int f) { return std::find(list.begin(), list.end(), f) != list.end(); };
     for (int f = 0; f < 30; ++f) {
-        int module = f == 4 || f == 26 ? 1 : f == 5 ? 2 : f == 21 ? 3 : 0;
+        int module = in(frames.plain, f) ? 1 : in(frames.pressed, f) ? 2 : f == 21 ? 3 : 0;
+        auto at = frames.offset.find(f);
         sheet.frames.push_back({(int)sheet.fmodules.size(), 1});
-        sheet.fmodules.push_back({module, 0, 0, 0});
+        if (at == frames.offset.end())
+            sheet.fmodules.push_back({module, 0, 0, 0});
+        else
+            sheet.fmodules.push_back({module, at->second.first, at->second.second, 0});
     }
     return sheet;
 }
@@ -205,7 +221,8 @@ TEST_F(SkillGl, TheMessageBoxShowsItsTextAndItsBackButtonPressedUnderTheFinger)
     game->FreeSprites();
     std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
     streams[76] = datakit::BuildSpriteStream(ColouredSkillSheet());
-    streams[78] = datakit::BuildSpriteStream(ColouredButtonSheet());
+    // The back button frame 4, pressed 5, its sizing frame 26.
+    streams[78] = datakit::BuildSpriteStream(ColouredButtonSheet({{4, 26}, {5}, {}}));
     streams[4] = datakit::BuildSpriteStream(BlueFont());
     LoadSprites(dirs, game, streams);
     game->getFont(4)->SetDefaultModuleSpacing(0);
@@ -242,6 +259,41 @@ TEST_F(SkillGl, TheMessageBoxShowsItsTextAndItsBackButtonPressedUnderTheFinger)
     EXPECT_EQ(game->CurrentState(), box);
     frame({{TOUCH_EVENT_UP, 96, 80}});
     EXPECT_EQ(game->CurrentState(), nullptr) << "released on it, the box closes";
+}
+
+// A skill page's back and next buttons in the game loop (back frame 0, pressed 1,
+// anchored at (2, 318); next frame 24, lit 25, anchored at (478, 318); both drawn
+// up and to the left of their anchor here): each shows its pressed look while the
+// finger is on its rectangle, and only that one.
+TEST_F(SkillGl, TheBackAndNextButtonsShowPressedUnderTheFinger)
+{
+    profile->m_nUnlockedSkills = 0x3;
+    profile->m_nVisitedSkills = 0x3;
+    game->FreeSprites();
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[76] = datakit::BuildSpriteStream(ColouredSkillSheet());
+    streams[78] = datakit::BuildSpriteStream(ColouredButtonSheet(
+        {{0, 24}, {1, 25}, {{0, {0, -BUTTON_H}}, {1, {0, -BUTTON_H}}, {24, {-BUTTON_W, -BUTTON_H}}, {25, {-BUTTON_W, -BUTTON_H}}}}));
+    LoadSprites(dirs, game, streams);
+    auto* page = new Probe<GS_SkillTree_StepA>(0);
+    game->PushState(page);
+    // 'g' the plain look, 'r' the pressed one, at the back button and at the next button.
+    auto looks = [&](std::initializer_list<Finger> events) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        LoopFrame(events);
+        g_lib3DGL->Flush2D();
+        std::string seen;
+        for (qvtest::Rgba p : {At(2 + BUTTON_W / 2, 318 - BUTTON_H / 2), At(478 - BUTTON_W / 2, 318 - BUTTON_H / 2)})
+            seen += p.g > 200 && p.r < 50 ? 'g' : p.r > 200 && p.g < 50 ? 'r' : '?';
+        return seen;
+    };
+    const int y = SKILL_BUTTON_Y + SKILL_BUTTON_H / 2;
+    EXPECT_EQ(looks({}), "gg");
+    EXPECT_EQ(looks({{TOUCH_EVENT_DOWN, SKILL_BUTTON_W / 2, y}}), "rg") << "the finger on back";
+    EXPECT_EQ(looks({{TOUCH_EVENT_MOVE, 240, 150}}), "gg") << "the finger away from both";
+    EXPECT_EQ(looks({{TOUCH_EVENT_MOVE, SKILL_NEXT_X + SKILL_BUTTON_W / 2, y}}), "gr") << "the finger on next";
+    EXPECT_EQ(game->CurrentState(), page) << "nothing released";
 }
 
 } // namespace

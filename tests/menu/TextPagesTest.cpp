@@ -212,6 +212,23 @@ TEST_F(TextPages, TheTickerRisesTwoPixelsEverySecondUpdateAndEightWithTheKeys)
     EXPECT_EQ(game->CurrentState(), ticker) << "the keys do not reach the list";
 }
 
+// The select key reaches the ticker's list, whose action does nothing: the text
+// rises as without a key, the page and the selection stay and the screen stays open.
+TEST_F(TextPages, SelectOnTheTickerChangesNothing)
+{
+    PagesProbe* ticker = Open(1);
+    const int page = ticker->m_nPage, selection = ticker->m_nCrtSelection;
+    std::vector<int> positions;
+    for (int i = 0; i < 4; ++i) {
+        Frame(Key_DS_A);
+        positions.push_back(ticker->m_nCurrentPosition);
+    }
+    EXPECT_EQ(positions, std::vector<int>({142, 140, 140, 138}));
+    EXPECT_EQ(ticker->m_nPage, page);
+    EXPECT_EQ(ticker->m_nCrtSelection, selection);
+    EXPECT_EQ(game->CurrentState(), ticker);
+}
+
 TEST_F(TextPages, TheTickerHandsOverToTheNextPageAndBackWrappingAtTheEnds)
 {
     PagesProbe* ticker = Open(1);

@@ -340,16 +340,18 @@ std::vector<std::string>* s_videoLog = nullptr;
 
 // The controls' pause and resume, used on a playing video: the pause holds it,
 // a second pause changes nothing, the resume does nothing while the pause button
-// is held and otherwise unmutes it and plays on; the player's buffering, error,
-// interruption and release callbacks and the form's listeners that have nothing
-// to do leave it playing at its volume (an error is logged with its reason). The
-// video still plays to its end.
+// is held and otherwise unmutes it and plays on; with the controls shown, the
+// pause button's release pauses it showing "|>" and the next one plays on showing
+// "||"; the player's seek, buffering, error, interruption and release callbacks
+// and the form's listeners that have nothing to do leave it playing at its volume
+// (an error is logged with its reason). The video still plays to its end.
 TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlaying)
 {
     std::vector<std::string> log;
     s_videoLog = &log;
     Platform::SetLogSink([](const char* line) { s_videoLog->push_back(line); });
     std::vector<PlayerState> states;
+    std::vector<Osp::Base::String> labels;
     bool unmuted = false, done = false;
     RunFrames(FRAME_MS, 60, [&](int frame) {
         if (frame == 0)
@@ -357,6 +359,7 @@ TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlayin
         if (!done && badaVideoPlayer->pPlayer->GetState() == PLAYER_STATE_PLAYING) {
             Player* p = badaVideoPlayer->pPlayer;
             PlayerExampleListener* l = badaVideoPlayer->pListener;
+            l->OnPlayerSeekCompleted(Osp::Base::E_SUCCESS);
             l->OnPlayerBuffering(50);
             l->OnPlayerErrorOccurred(PLAYER_ERROR_DEVICE_FAILED);
             l->OnPlayerInterrupted();
@@ -404,6 +407,13 @@ TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlayin
             badaVideoPlayer->ResumeVideo();
             states.push_back(p->GetState());
             unmuted = !p->IsMuted();
+            badaVideoPlayer->bShowMenuMovie = true;
+            for (int release = 0; release < 2; ++release) {
+                badaVideoPlayer->OnTouchReleased(*badaVideoPlayer->pBtPause, at, info);
+                states.push_back(p->GetState());
+                labels.push_back(badaVideoPlayer->pBtPause->GetText());
+            }
+            badaVideoPlayer->bShowMenuMovie = false;
             done = true;
         }
         PollVideo();
@@ -415,7 +425,9 @@ TEST_F(LogoVideo, TheControlsPauseAndResumeItAndThePlayersCallbacksLeaveItPlayin
     Platform::SetLogSink(nullptr);
     s_videoLog = nullptr;
     EXPECT_EQ(states, (std::vector<PlayerState>{PLAYER_STATE_PLAYING, PLAYER_STATE_PAUSED, PLAYER_STATE_PAUSED,
-                                                PLAYER_STATE_PAUSED, PLAYER_STATE_PLAYING}));
+                                                PLAYER_STATE_PAUSED, PLAYER_STATE_PLAYING, PLAYER_STATE_PAUSED,
+                                                PLAYER_STATE_PLAYING}));
+    EXPECT_EQ(labels, (std::vector<Osp::Base::String>{Osp::Base::String("|>"), Osp::Base::String("||")}));
     EXPECT_TRUE(unmuted);
     EXPECT_EQ(badaVideoPlayer, nullptr) << "played to its end";
     int errors = 0;

@@ -53,6 +53,19 @@ protected:
         return run;
     }
 
+    // Runs the game as given, without --headless or --home, under `env` (assignments
+    // to put before the command, `env -u NAME` to drop a variable).
+    GameRun RunBare(const std::string& name, const std::string& env, const std::string& args)
+    {
+        fs::path log = m_dir / (name + ".log");
+        std::string cmd = "env " + env + " " + QV_GAME_BINARY + " " + args + " 2>" + log.string() + " >/dev/null";
+        GameRun run;
+        int status = std::system(cmd.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.log = ReadAll(log);
+        return run;
+    }
+
     fs::path m_dir;
 };
 
@@ -98,6 +111,39 @@ TEST_F(HeadlessRun, AMissingDataFolderEndsTheRunWithItsNameAndStatus7)
     EXPECT_EQ(run.exitCode, 7) << run.log;
     EXPECT_NE(run.log.find("its data folder \"" + missing.string() + "\" does not exist"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("cannot open"), std::string::npos) << "nothing is looked for in it\n" << run.log;
+}
+
+// Without --home the player's folder is <XDG_DATA_HOME>/quorvans/, or
+// ~/.local/share/quorvans/ when XDG_DATA_HOME is not set; the run makes it and
+// keeps the options there.
+TEST_F(HeadlessRun, TheDefaultHomeFolderIsMadeOnFirstUse)
+{
+    struct Case {
+        const char* name;
+        std::string env;
+        fs::path home;
+    };
+    const Case cases[] = {
+        { "xdg", "HOME=" + (m_dir / "h1").string() + " XDG_DATA_HOME=" + (m_dir / "data").string(),
+          m_dir / "data" / "quorvans" },
+        { "home", "-u XDG_DATA_HOME HOME=" + (m_dir / "h2").string(), m_dir / "h2" / ".local" / "share" / "quorvans" },
+    };
+    for (const Case& c : cases) {
+        GameRun run = RunBare(c.name, c.env, "--headless --frames 30");
+        ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.log;
+        EXPECT_TRUE(fs::is_directory(c.home)) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(c.home / "options.sav")) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "h1" / ".local")) << "XDG_DATA_HOME comes first";
+}
+
+// A window run with no display to open it on ends at once with status 1.
+TEST_F(HeadlessRun, AWindowRunWithoutADisplayEndsWithStatus1)
+{
+    GameRun run = RunBare("nodisplay", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + m_dir.string(),
+                          "--home " + (m_dir / "home").string() + " --frames 5");
+    EXPECT_EQ(run.exitCode, 1) << run.log;
+    EXPECT_NE(run.log.find("no display"), std::string::npos) << run.log;
 }
 
 TEST_F(HeadlessRun, QuitFromTheInputScriptEndsTheRun)

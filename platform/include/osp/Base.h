@@ -105,7 +105,6 @@ public:
     result Construct(int capacity = 10);
     result Add(const Object& obj);
     int GetCount() const { return m_count; }
-    const Object* GetAt(int index) const;
     Object* GetAt(int index);
     void RemoveAll(bool deallocate = false);
 

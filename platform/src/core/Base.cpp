@@ -354,11 +354,6 @@ result ArrayList::Add(const Object& obj)
     return E_SUCCESS;
 }
 
-const Object* ArrayList::GetAt(int index) const
-{
-    return index >= 0 && index < m_count ? m_pItems[index] : nullptr;
-}
-
 Object* ArrayList::GetAt(int index)
 {
     return index >= 0 && index < m_count ? m_pItems[index] : nullptr;

@@ -1,7 +1,8 @@
 // The hero's sword fight frame by frame: combos played with the keys against a
 // real guard, the combo window, cancelling a recovery, evades, the sheath and
 // the weapon changes, the hit-stop's order, the duel's about-turn, the trail,
-// the block turning to the nearest enemy and the stand on an opponent's placeholder.
+// the block turning to the nearest enemy, the stand on an opponent's placeholder,
+// and the swing's whoosh and the block's clash in their windows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,10 +15,10 @@
 #include "Actors/Human/CActorHuman.h"
 #include "CTrailMesh.h"
 #include "CharacterBoxes.h"
-#include "HeroModelWriter.h"
-#include "KeyedObjectWriter.h"
 #include "Game.h"
+#include "HeroModelWriter.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "KeyedObjectWriter.h"
 #include "Level/Level.h"
 #include "NpcLifeSupport.h"
 #include "NpcWorld.h"

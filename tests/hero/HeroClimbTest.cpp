@@ -609,6 +609,48 @@ TEST(HeroClimb, BeamStanceFacesAlongOrAcross)
     }
 }
 
+// On a beam with the balance key held, a diagonal step that would bring the
+// hero within 16 cm of the beam's side, over a drop of more than 48 cm, keeps
+// him where he is across the beam; without the key, facing along the beam or
+// away from its side, the step is taken.
+TEST(HeroClimb, TheBalanceKeyKeepsADiagonalStepOnTheBeam)
+{
+    struct Case {
+        const char* name;
+        bool balance;
+        int dir;
+        double y; // m
+        bool kept;
+    };
+    const Case cases[] = {
+        {"balance key, diagonal, near the side", true, 512, 9.85, true},
+        {"no balance key", false, 512, 9.85, false},
+        {"facing along the beam", true, 1024, 9.85, false},
+        {"in the middle of the beam", true, 512, 10.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(BeamAlongX());
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(c.y), Metres(2), c.dir);
+        h->m_state = Z::IDLE;
+        h->zabrinFallCD = 100000;
+        w.Play(1);
+        ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+        w.Place(Metres(10), Metres(c.y), Metres(2), c.dir);
+        h->m_right_trigger_pressed = c.balance;
+        h->m_vSpd = G3DXVECTOR3(0, -Metres(0.02), 0);
+        const GFIXED y = h->m_vPos.y;
+        h->Update();
+        if (c.kept)
+            EXPECT_EQ(h->m_vPos.y, y);
+        else
+            EXPECT_LT(h->m_vPos.y, y);
+        EXPECT_EQ(h->m_state, Z::BEAM_TOP);
+    }
+}
+
 TEST(HeroClimb, AWalkOnABeamMayLoseTheBalanceOnceInAWhile)
 {
     HeroWorld w(BeamAlongX());

@@ -1,7 +1,8 @@
 // The hero's sword fight frame by frame: combos played with the keys against a
 // real guard, the combo window, cancelling a recovery, evades, the sheath and
 // the weapon changes, the hit-stop's order, the duel's about-turn, the trail,
-// the block turning to the nearest enemy and the stand on an opponent's placeholder.
+// the block turning to the nearest enemy, the stand on an opponent's placeholder,
+// and the swing's whoosh and the block's clash in their windows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,9 +14,13 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CTrailMesh.h"
+#include "CharacterBoxes.h"
 #include "Game.h"
+#include "HeroModelWriter.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "KeyedObjectWriter.h"
 #include "Level/Level.h"
+#include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 #include "SceneObject.h"
 
@@ -785,5 +790,97 @@ TEST(HeroCombatFrame, WalkingOffALedgeWithTheSwordDrawnTriesItsEdgeFirst)
         w.SetInput(HeroInput());
         w.Play(1);
         EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
+    }
+}
+
+namespace {
+
+// The hero's model with animation `anim` standing still at animation time -t
+// from its first frame to its last, as the game's sword animations are timed.
+datakit::LibraryObject HeroModelTimed(int anim, int t)
+{
+    datakit::SkelObject o = datakit::BuildHeroModel();
+    o.animations[anim].tStart = o.animations[anim].tEnd = -t;
+    o.boxes = datakit::CharacterBoxes(o);
+    return {datakit::HERO_OBJECT_ID, datakit::WriteSkeletalObject(o)};
+}
+
+// Ids of `sounds` from `first` to `last`.
+std::vector<int> Within(const std::vector<int>& sounds, int first, int last)
+{
+    std::vector<int> in;
+    for (int id : sounds)
+        if (id >= first && id <= last)
+            in.push_back(id);
+    return in;
+}
+
+} // namespace
+
+// The first swing of a combo whooshes once, a sound of 166..169 drawn from the
+// game's generator, when its animation time lies in its window (lower bound
+// left out); times apart by 200 or less from the last whoosh stay silent.
+TEST(HeroCombatFrame, TheSwingWhooshesInItsWindowOnceADraw)
+{
+    const struct {
+        int t, lastWhoosh;
+        bool whoosh;
+    } cases[] = {
+        {444519, 0, false}, {444520, 0, true}, {444651, 0, true}, {444652, 0, false}, {444600, 444400, false},
+        {444600, 444399, true},
+    };
+    for (const auto& c : cases) {
+        HeroWorld w(qvtest::LevelWorldMission::FloorWorld(), {HeroModelTimed(A::SW_IDLE_TO_SW_AT1, c.t)});
+        ASSERT_TRUE(w.ok());
+        for (int id = 166; id <= 169; id += c.whoosh ? 1 : 4) {
+            SCOPED_TRACE(testing::Message() << "time " << c.t << ", sound " << id);
+            DrawnSword(w);
+            CActorHero* h = w.hero;
+            h->m_lastWhooshTime = c.lastWhoosh;
+            qvtest::SeedNextDraw(w.game(), 166, 169, id);
+            Frame(w, Key_DS_Y);
+            ASSERT_EQ(h->m_state, Z::COMBAT_ATTACK);
+            ASSERT_EQ(h->GetCurrentAnim(), A::SW_IDLE_TO_SW_AT1);
+            std::vector<int> sounds = w.Trace().back().sounds;
+            for (int f = 0; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+                Frame(w, 0);
+                sounds.insert(sounds.end(), w.Trace().back().sounds.begin(), w.Trace().back().sounds.end());
+            }
+            EXPECT_EQ(Within(sounds, 166, 169), c.whoosh ? std::vector<int>{id} : std::vector<int>{});
+        }
+    }
+}
+
+// While the first block of the chain plays at an animation time of 437619 to
+// 437815, the blade clashes every frame, a sound of 162..165 drawn from the
+// game's generator.
+TEST(HeroCombatFrame, TheBlockClashesInItsWindowEveryFrame)
+{
+    const struct {
+        int t;
+        bool clash;
+    } cases[] = {{437618, false}, {437619, true}, {437815, true}, {437816, false}};
+    for (const auto& c : cases) {
+        HeroWorld w(qvtest::LevelWorldMission::FloorWorld(), {HeroModelTimed(A::SW_BLOCK_TO_SW_BL1, c.t)});
+        ASSERT_TRUE(w.ok());
+        for (int id = 162; id <= 165; id += c.clash ? 1 : 4) {
+            SCOPED_TRACE(testing::Message() << "time " << c.t << ", sound " << id);
+            DrawnSword(w);
+            CActorHero* h = w.hero;
+            h->m_subState = ATTACK_1;
+            h->SetState(Z::COMBAT_BLOCK);
+            h->StartAnimSequence(s_block_to_idle[ATTACK_1]);
+            ASSERT_EQ(h->GetCurrentAnim(), A::SW_BLOCK_TO_SW_BL1);
+            for (int frame = 0; frame < 2; frame++) {
+                qvtest::SeedNextDraw(w.game(), 162, 165, id);
+                const u32 seed = w.game()->g_RandomSeed;
+                Frame(w, 0);
+                ASSERT_EQ(h->m_state, Z::COMBAT_BLOCK);
+                EXPECT_EQ(Within(w.Trace().back().sounds, 162, 165),
+                          c.clash ? std::vector<int>{id} : std::vector<int>{});
+                if (c.clash)
+                    EXPECT_EQ(w.game()->g_RandomSeed, seed * 1664525u + 1013904223u) << "one draw";
+            }
+        }
     }
 }

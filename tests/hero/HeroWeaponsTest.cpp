@@ -4,6 +4,8 @@
 // letting go of what the hand holds.
 #include <gtest/gtest.h>
 
+#include "Actors/Animation/AniMgr.h"
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Hero/CActorHero.h"
@@ -13,6 +15,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Lib3D/GX_Math.h"
 #include "Level/Level.h"
+#include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
 using qvtest::NpcWorld;
@@ -582,4 +585,52 @@ TEST(HeroCrossbow, PutAwayQueuesTheNextWeapon)
     EXPECT_EQ(h.m_state, Z::IDLE);
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_BOMB);
     EXPECT_EQ(h.m_nextState, -1);
+}
+
+// The crossbow's two random sounds are drawn from the game's one generator, one
+// draw each, every id of their range possible: the shot when the bolt leaves
+// (147..148), and the sword draw when the put-back ends into the sword (149..152).
+TEST(HeroCrossbow, TheShotAndTheSwordDrawDrawTheirSoundFromTheGame)
+{
+    const struct {
+        const char* name;
+        int state, anim, frame, nextState;
+        int first, last;
+        int stateAfter;
+    } cases[] = {
+        {"the shot", Z::CROSSBOW_IDLE_SHOOT, ZabrinAnim::CROSSBOW_IDLE_SHOOT, 3072, -1, 147, 148,
+         Z::CROSSBOW_IDLE_SHOOT_FLY},
+        {"the sword after the put-back", Z::CROSSBOW_IDLE_PUT_BACK, ZabrinAnim::CROSSBOW_IDLE_PUT_BACK, 0,
+         Z::COMBAT_UNSHEATH, 149, 152, Z::COMBAT_UNSHEATH},
+    };
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    cGame* game = w.game();
+    for (const auto& c : cases) {
+        for (int id = c.first; id <= c.last; ++id) {
+            SCOPED_TRACE(testing::Message() << c.name << ", sound " << id);
+            h.m_weaponNumUses[CActorHero::WEAPON_CROSSBOW] = 2;
+            h.ActivateWeapon(CActorHero::WEAPON_CROSSBOW, true, CActorHero::WEAPON_NONE);
+            h.m_isSwordOut = 0;
+            h.SetState((Z::_enum)c.state);
+            h.SetAnim(c.anim, CActor::ANIM_MODE);
+            h.m_pAnimation->SetFrame(c.frame);
+            ASSERT_EQ(h.m_pAnimation->GetCurrentFrame(), c.frame);
+            h.m_bIsAnimEnded = c.nextState != -1;
+            h.m_nextState = c.nextState;
+            qvtest::SeedNextDraw(game, c.first, c.last, id);
+            const u32 seed = game->g_RandomSeed;
+            w.ClearSounds();
+            h.UpdateCrossbow();
+            EXPECT_EQ(w.PendingSounds(), std::vector<int>{id});
+            EXPECT_EQ(game->g_RandomSeed, seed * 1664525u + 1013904223u) << "one draw of the game's generator";
+            EXPECT_EQ(h.m_state, c.stateAfter);
+        }
+    }
+    // Into the sword: its draw animation, the sword in hand and out.
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::SW_UNSHEATH);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_SWORD);
+    EXPECT_EQ(h.m_isSwordOut, 1);
 }

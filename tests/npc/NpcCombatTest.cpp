@@ -589,6 +589,27 @@ TEST(NpcCombat, UnbalancedAndHitEndings)
         EXPECT_EQ(c.npc->GetCurrentAnim(), 277);
     }
 
+    // Category 2 keeps its balance when the draw from 0 to 1000 is above 300.
+    const struct {
+        int draw;
+        int state, anim;
+    } draws[] = {{300, H::COMBAT_UNBALANCED, 277}, {301, H::IDLE, 277}, {0, H::COMBAT_UNBALANCED, 277},
+                 {1000, H::IDLE, 277}};
+    for (const auto& c : draws) {
+        SCOPED_TRACE(testing::Message() << "draw " << c.draw);
+        Duel d(2);
+        ASSERT_TRUE(d.ok());
+        d.npc->m_subState = ATTACK_1;
+        d.npc->SetState(H::COMBAT_HIT_TO_UNBALANCED);
+        d.npc->StartAnimSequence(s_damage_to_idle[ATTACK_1]);
+        SeedNextDraw(d.w.game(), 0, 1000, c.draw);
+        const u32 seed = d.w.game()->g_RandomSeed;
+        d.RunWhile(H::COMBAT_HIT_TO_UNBALANCED);
+        EXPECT_EQ(d.w.game()->g_RandomSeed, seed * 1664525u + 1013904223u) << "one draw of the game's generator";
+        EXPECT_EQ(d.npc->m_state, c.state);
+        EXPECT_EQ(d.npc->GetCurrentAnim(), c.anim);
+    }
+
     // A hit ends in the combat idle with the sword out.
     Duel h(0);
     ASSERT_TRUE(h.ok());

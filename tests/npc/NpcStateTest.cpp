@@ -12,6 +12,7 @@
 #include "Actors/Entities/CPendul.h"
 #include "Actors/Entities/MovingEntityLevel.h"
 #include "Actors/Hero/CActorHero.h"
+#include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/HumanCombat.h"
 #include "Game.h"
@@ -484,6 +485,66 @@ TEST_F(NpcStates, FeintInTheRingPlaysItsSequenceAroundOneAttack)
     Frames(1);
     EXPECT_EQ(level->m_nNPCPrepareToHitCD, cd - 1);
     world.hero->m_opponent = nullptr;
+}
+
+// The game's own sword combat for the length of one test, and whatever answered
+// before put back afterwards.
+struct RealSwordCombat {
+    IHumanCombat* before = g_pHumanCombat;
+    RealSwordCombat() { g_pHumanCombat = HumanSwordCombat(); }
+    ~RealSwordCombat() { g_pHumanCombat = before; }
+};
+
+// At the third feint the sword combat starts the NPC's first attack on a hero
+// within reach: against a hero swinging his own sword too, and against one
+// standing by; a hero in mid-air is not attacked and the feint plays to its end.
+TEST_F(NpcStates, TheFeintsAttackIsTheSwordCombatsFirstBlow)
+{
+    const struct {
+        const char* name;
+        ZabrinState::_enum heroState;
+        bool attacks;
+    } cases[] = {
+        {"the hero swings", ZabrinState::COMBAT_ATTACK, true},
+        {"the hero stands", ZabrinState::IDLE, true},
+        {"the hero jumps", ZabrinState::JUMP, false},
+    };
+    IHumanCombat* const before = g_pHumanCombat;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealSwordCombat combat;
+        world.Place(Fx(1000), Fx(1150), 0, 0);
+        npc->addActorFlag(ACTOR_FLAG_NO_GRAB);
+        npc->m_subState = 0;
+        npc->SetAnim(463, CActorHuman::ANIM_LOOP);
+        npc->SetState(H::PREPARE2HIT);
+        npc->m_PrepareToHitTimer = 0;
+        world.hero->SetOpponent(nullptr);
+        world.hero->m_state = c.heroState;
+        std::vector<int> anims{npc->GetCurrentAnim()};
+        for (int i = 0; i < 400 && npc->GetState() == H::PREPARE2HIT; ++i) {
+            Frames(1);
+            if (anims.back() != npc->GetCurrentAnim())
+                anims.push_back(npc->GetCurrentAnim());
+        }
+        if (c.attacks) {
+            EXPECT_EQ(npc->GetState(), H::COMBAT_ATTACK);
+            EXPECT_EQ(npc->m_subState, ATTACK_1);
+            EXPECT_EQ(npc->m_attackCounter, 1);
+            EXPECT_EQ(npc->m_opponent, world.hero);
+            EXPECT_EQ(world.hero->m_state, ZabrinState::COMBAT_HIT);
+            EXPECT_EQ(world.hero->m_opponent, npc);
+            EXPECT_EQ(npc->m_PrepareToHitTimer, 8) << "the attack came after the third feint";
+        } else {
+            EXPECT_EQ(anims, (std::vector<int>{463, 464, 462}));
+            EXPECT_EQ(npc->GetState(), H::LOOK_AT);
+            EXPECT_EQ(npc->m_attackCounter, 0);
+            EXPECT_EQ(world.hero->m_state, ZabrinState::JUMP);
+        }
+        npc->ActionSetIdle(true);
+        world.hero->SetOpponent(nullptr);
+    }
+    EXPECT_EQ(g_pHumanCombat, before) << "the answer from before is back";
 }
 
 TEST_F(NpcStates, AxeSwingsHitThroughTheReachTestAndABlockHolds)

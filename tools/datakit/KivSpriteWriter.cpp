@@ -98,7 +98,7 @@ bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSpr
 {
     // The game's font sheet renders the glyphs; each is then set in a cell of its
     // advance less the spacing and of the line height, so that the pen moves by the
-    // advance.
+    // advance. Ink wider than that widens the cell rather than being cut.
     FontSheetOptions options;
     options.fontPath = fontPath;
     options.pixelSize = pixelSize;
@@ -112,9 +112,14 @@ bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSpr
     font = KivSprite();
     const int sheetW = sheet.image.width;
     int x = 1, y = 1, shelf = 0;
+    std::vector<int> inkW(sheet.modules.size(), 0);
     for (size_t i = 0; i < sheet.modules.size(); ++i) {
         const SpriteModule& m = sheet.modules[i];
-        const int cellW = std::max(1, (i == 0 ? m.w : advances[i]) - spacing);
+        for (int gy = 0; gy < m.h; ++gy)
+            for (int gx = inkW[i]; gx < m.w; ++gx)
+                if (sheet.image.pixels[((size_t)(m.y + gy) * sheet.image.width + m.x + gx) * 4 + 3])
+                    inkW[i] = gx + 1;
+        const int cellW = std::max({1, (i == 0 ? m.w : advances[i]) - spacing, inkW[i]});
         if (x + cellW + 1 > sheetW) {
             x = 1;
             y += shelf + 1;
@@ -135,14 +140,8 @@ bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSpr
     for (size_t i = 1; i < sheet.modules.size(); ++i) {
         const SpriteModule& from = sheet.modules[i];
         const KivSprite::Module& to = font.modules[i];
-        // Ink that overhangs its advance moves into the cell as far as the cell
-        // holds it, rather than being cut.
-        int inkW = 0;
-        for (int gy = 0; gy < from.h; ++gy)
-            for (int gx = inkW; gx < from.w; ++gx)
-                if (sheet.image.pixels[((size_t)(from.y + gy) * sheet.image.width + from.x + gx) * 4 + 3])
-                    inkW = gx + 1;
-        const int ox = std::max(0, std::min(sheet.fmodules[i].ox, to.w - inkW)), oy = sheet.fmodules[i].oy;
+        // Ink reaching past either side of the cell moves into it.
+        const int ox = std::max(0, std::min(sheet.fmodules[i].ox, to.w - inkW[i])), oy = sheet.fmodules[i].oy;
         for (int gy = 0; gy < from.h; ++gy)
             for (int gx = 0; gx < from.w; ++gx) {
                 const int cx = gx + ox, cy = gy + oy;

@@ -231,4 +231,37 @@ TEST_F(KivSampleLabels, EveryTextOfEveryPageLiesWhereItsPictureHoldsIt)
     }
 }
 
+// A Japanese price reads as one number: its point, drawn where the label draws
+// the price, moves the pen by no more than half a digit's advance. Each advance is
+// what the ink of a text grows by when the character is added to it.
+TEST_F(KivSampleLabels, JapanesePricesSetTheirPointNarrow)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(ASpriteFont::LANGUAGE_JAPANESE));
+    auto inkWidth = [](uint16_t** text, const char16_t* sample) {
+        std::u16string copy(sample);
+        uint16_t* kept = *text;
+        *text = reinterpret_cast<uint16_t*>(copy.data());
+        const Box ink = Ink(text);
+        *text = kept;
+        return ink.x1 - ink.x0;
+    };
+    auto expectNarrowPoint = [&](const char* what, uint16_t** text) {
+        const float digits = inkWidth(text, u"$29"), point = inkWidth(text, u"$2.9") - digits,
+                    digit = inkWidth(text, u"$299") - digits;
+        EXPECT_GT(digit, 0) << what;
+        EXPECT_LE(point, digit / 2) << what << ": the point moves the pen by " << point << ", a digit by " << digit;
+    };
+    SelectTab(3);
+    CatalogViewController* catalogue = kiv->_catalogtab;
+    if (!catalogue->leftSelected)
+        Tap(230, 57);
+    ASSERT_TRUE(catalogue->leftSelected);
+    ASSERT_GT(catalogue->ShownRows(), 0);
+    expectNarrowPoint("a catalogue price", &catalogue->ShownTable()[0]->priceLabel->m_text);
+    Tap(150, 85 + 30);
+    cGameInformation* page = kiv->_gameInformation;
+    ASSERT_TRUE(page->isActive);
+    expectNarrowPoint("the game page's price", &page->m_buyLabel->m_text);
+}
+
 } // namespace

@@ -12,7 +12,7 @@ namespace datakit {
 namespace {
 
 struct Glyph {
-    int w = 0, h = 0, ox = 0, oy = 0;
+    int w = 0, h = 0, ox = 0, oy = 0, advance = 0;
     std::vector<uint8_t> coverage; // w x h
 };
 
@@ -24,10 +24,10 @@ Glyph RenderGlyph(FT_Face face, uint32_t c, int ascent)
         return g;
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    int advance = (int)(slot->advance.x >> 6);
+    g.advance = (int)(slot->advance.x >> 6);
     g.ox = slot->bitmap_left;
     g.oy = ascent - slot->bitmap_top;
-    g.w = std::max<int>({(int)bm.width, advance - g.ox, 1});
+    g.w = std::max<int>({(int)bm.width, g.advance - g.ox, 1});
     g.h = std::max<int>((int)bm.rows, 1);
     g.coverage.assign((size_t)g.w * g.h, 0);
     for (unsigned y = 0; y < bm.rows; ++y)
@@ -56,6 +56,11 @@ const char* JapaneseFontPath()
     return "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 }
 
+const char* JapaneseProportionalFontPath()
+{
+    return "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+}
+
 std::vector<uint32_t> EUFontGlyphChars()
 {
     std::vector<uint32_t> chars;
@@ -71,7 +76,8 @@ std::vector<uint32_t> EUFontGlyphChars()
     return chars;
 }
 
-bool BuildFontSheet(const FontSheetOptions& options, SpriteSheet& sheet, std::string* error)
+bool BuildFontSheet(const FontSheetOptions& options, SpriteSheet& sheet, std::string* error,
+                    std::vector<int>* advances)
 {
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {
@@ -105,6 +111,11 @@ bool BuildFontSheet(const FontSheetOptions& options, SpriteSheet& sheet, std::st
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (advances) {
+        advances->clear();
+        for (const Glyph& g : glyphs)
+            advances->push_back(g.advance);
+    }
 
     // Shelf packing with a one-pixel gap.
     const int sheetW = options.pixelSize > 24 ? 512 : 256;

@@ -25,12 +25,17 @@ struct FontSheetOptions {
 const char* DefaultFontPath();
 // A Japanese font: the gothic face of the Debian package fonts-ipafont-gothic.
 const char* JapaneseFontPath();
+// Its proportional face, whose Latin letters and points are as narrow as they draw.
+const char* JapaneseProportionalFontPath();
 
 // Glyphs of the game's Latin-script fonts: glyph g draws the lowest character code
 // that the game's character map sends to g; glyph 0 is the space.
 std::vector<uint32_t> EUFontGlyphChars();
 
 // False, with a message in error, when FreeType cannot load the font or its size.
-bool BuildFontSheet(const FontSheetOptions& options, SpriteSheet& sheet, std::string* error = nullptr);
+// With `advances`, also each glyph's advance: a glyph whose ink overhangs it has a
+// module reaching past it.
+bool BuildFontSheet(const FontSheetOptions& options, SpriteSheet& sheet, std::string* error = nullptr,
+                    std::vector<int>* advances = nullptr);
 
 } // namespace datakit

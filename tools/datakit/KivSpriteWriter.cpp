@@ -94,25 +94,32 @@ std::vector<uint32_t> KivLatinGlyphChars()
 }
 
 bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSprite& font, std::string* error,
-                  const std::string& fontPath)
+                  const std::string& fontPath, int spacing)
 {
     // The game's font sheet renders the glyphs; each is then set in a cell of its
-    // advance and the line height, so that the cell's width alone is the advance.
+    // advance less the spacing and of the line height, so that the pen moves by the
+    // advance. Ink wider than that widens the cell rather than being cut.
     FontSheetOptions options;
     options.fontPath = fontPath;
     options.pixelSize = pixelSize;
     options.glyphChars = glyphChars;
     SpriteSheet sheet;
-    if (!BuildFontSheet(options, sheet, error))
+    std::vector<int> advances;
+    if (!BuildFontSheet(options, sheet, error, &advances))
         return false;
     const int lineHeight = sheet.modules.empty() ? 1 : std::max(1, sheet.modules[0].h);
 
     font = KivSprite();
     const int sheetW = sheet.image.width;
     int x = 1, y = 1, shelf = 0;
+    std::vector<int> inkW(sheet.modules.size(), 0);
     for (size_t i = 0; i < sheet.modules.size(); ++i) {
         const SpriteModule& m = sheet.modules[i];
-        const int cellW = std::max(1, i == 0 ? m.w : m.w + sheet.fmodules[i].ox);
+        for (int gy = 0; gy < m.h; ++gy)
+            for (int gx = inkW[i]; gx < m.w; ++gx)
+                if (sheet.image.pixels[((size_t)(m.y + gy) * sheet.image.width + m.x + gx) * 4 + 3])
+                    inkW[i] = gx + 1;
+        const int cellW = std::max({1, (i == 0 ? m.w : advances[i]) - spacing, inkW[i]});
         if (x + cellW + 1 > sheetW) {
             x = 1;
             y += shelf + 1;
@@ -133,7 +140,8 @@ bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSpr
     for (size_t i = 1; i < sheet.modules.size(); ++i) {
         const SpriteModule& from = sheet.modules[i];
         const KivSprite::Module& to = font.modules[i];
-        const int ox = sheet.fmodules[i].ox, oy = sheet.fmodules[i].oy;
+        // Ink reaching past either side of the cell moves into it.
+        const int ox = std::max(0, std::min(sheet.fmodules[i].ox, to.w - inkW[i])), oy = sheet.fmodules[i].oy;
         for (int gy = 0; gy < from.h; ++gy)
             for (int gx = 0; gx < from.w; ++gx) {
                 const int cx = gx + ox, cy = gy + oy;

@@ -60,10 +60,12 @@ bool WriteKivSprite(const std::string& folder, const std::string& name, const Ki
                     std::string* error = nullptr);
 
 // A font of the library: frame 0 holds one frame module per glyph, every glyph a
-// cell as wide as its advance and as high as the line, all offsets 0. glyphChars[i]
-// is the character drawn by glyph i (glyph 0 is the space cell, 0 draws nothing).
+// cell as wide as its advance less `spacing` (the pixels the library puts after
+// each glyph of the font), or as its ink when that is wider, and as high as the
+// line, all offsets 0. glyphChars[i] is the character drawn by glyph i (glyph 0 is
+// the space cell, 0 draws nothing).
 bool BuildKivFont(int pixelSize, const std::vector<uint32_t>& glyphChars, KivSprite& font,
-                  std::string* error = nullptr, const std::string& fontPath = "");
+                  std::string* error = nullptr, const std::string& fontPath = "", int spacing = 0);
 // The glyph characters of the library's Latin-script fonts: glyph g draws the
 // lowest character its character map sends to g.
 std::vector<uint32_t> KivLatinGlyphChars();

@@ -269,6 +269,8 @@ KivSprite BuildHud()
 
 // Pixels the library lifts Japanese text by when it draws it.
 const int JAPANESE_LIFT = 5;
+// Pixels the library puts after every Japanese glyph.
+const int JAPANESE_SPACING = 1;
 
 // The row under the ink of the glyphs of `chars` in `font` (glyph i draws
 // glyphChars[i]), in the cell, on the mean of those glyphs.
@@ -329,7 +331,8 @@ bool WriteKivSprites(const std::string& kivDir, std::string& error)
     for (const auto& f : faces) {
         KivSprite latin, jp;
         if (!datakit::BuildKivFont(f.size, datakit::KivLatinGlyphChars(), latin, &error) ||
-            !datakit::BuildKivFont(f.japaneseSize, japanese, jp, &error, datakit::JapaneseFontPath()))
+            !datakit::BuildKivFont(f.japaneseSize, japanese, jp, &error, datakit::JapaneseProportionalFontPath(),
+                                   JAPANESE_SPACING))
             return false;
         // The library lifts Japanese text by five pixels; its glyphs are set lower
         // in their cells so that they stand on the Latin letters' baseline.

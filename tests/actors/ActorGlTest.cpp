@@ -1,6 +1,7 @@
 // Actors drawn on the headless surface and read back: a plain actor's meshes,
 // and a character's body with its fade
-// flags, the blob shadow, the icon above the head and the health bar.
+// flags, the blob shadow, the icon above the head and the health bar, the hooks
+// it leaves to its subclasses, and the carry offset worked out while it is drawn.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,6 +1,6 @@
 // Cutscene lines and their voice lines through the real voice player on the
 // headless platform, frame by frame as the game runs them: the level's frame,
-// the message box's paint, then the sound manager.
+// the message box's paint, then the sound manager; and a cutscene's sound effect.
 #include <gtest/gtest.h>
 
 #include <string>

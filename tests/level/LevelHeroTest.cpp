@@ -1,5 +1,6 @@
 // What the level does with its hero: the hint trail follows it, crossbow aiming
-// against the NPCs and the world, and the damage and tunnel-vision overlays.
+// against the NPCs and the world, and the damage and tunnel-vision overlays; and
+// the rain drops the weather paints through the level.
 #include <gtest/gtest.h>
 
 #include "Actors/CActorDummy.h"

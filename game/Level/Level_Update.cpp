@@ -514,7 +514,7 @@ int Level::update()
     if (m_pFootPrints)
         m_pFootPrints->Update();
     if (hero && pGame)
-        hero->handleKeys(pGame->_keysCurrent, pGame->_keysPressed);
+        hero->handleKeys(pGame->_keysCurrent, pGame->_keysPressed, pGame->m_pInputJoystick);
 
     UpdateActorList(ACTOR_TYPE_GRAPPLING_POINT, false, true);
     UpdateActorList(ACTOR_TYPE_ROPE, false, true);

@@ -1,5 +1,6 @@
 #include "ActorFixture.h"
 
+#include "HeroModelWriter.h"
 #include "KeyedObjectWriter.h"
 #include "ObjectWriter.h"
 #include "common/FileNames.h"
@@ -91,7 +92,8 @@ ActorWorld::ActorWorld() : resource(nullptr)
                                   {ANIMATED_MODEL, WriteMorphObject(Object({red}, 2, 3))},
                                   {THREE_MESHES, WriteMorphObject(Object({red, green, blue}, 2, 2))},
                                   {GREEN_MODEL, WriteMorphObject(Object({green}, 1, 1))},
-                                  {SKELETON, WriteSkeletalObject(Skeleton())}}));
+                                  {SKELETON, WriteSkeletalObject(Skeleton())},
+                                  {HERO_FIGURE, WriteHeroModel()}}));
     m_ok = library.Init() == 0;
     level.library = &library;
     level.resource = &resource;

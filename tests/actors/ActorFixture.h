@@ -23,6 +23,7 @@ enum {
     GREEN_MODEL = 400,    // a green quad, one single-frame animation
     SKELETON = 600,       // two bones, a skinned triangle lying flat, oriented placeholder 0
                           // on bone 2 at (40, 0, 0); two animations of two frames
+    HERO_FIGURE = 700,    // the data kit's hero figure, with its seventeen placeholders
     MISSING_MODEL = 500   // not in the library
 };
 

@@ -1,7 +1,10 @@
 // Actors drawn on the headless surface and read back: a plain actor's meshes,
 // and a character's body with its fade
-// flags, the blob shadow, the icon above the head and the health bar.
+// flags, the blob shadow, the icon above the head and the health bar, the hooks
+// it leaves to its subclasses, and the carry offset worked out while it is drawn.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <GLES/gl.h>
 
@@ -119,6 +122,31 @@ TEST_F(CharacterGl, APlainActorDrawsItsMeshesAtItsPlaceTurnedByItsHeading)
 
 // The debug views: a plain actor shows its axes at its matrix (x red, y green, z
 // blue), a character the box of its model.
+// The drawing hooks a character leaves to its subclasses draw nothing and leave
+// the character and the matrix stack as they were.
+TEST_F(CharacterGl, TheBaseDrawingHooksDrawNothing)
+{
+    CActorDummy c;
+    ASSERT_EQ(c.Load(GREEN_MODEL), 0);
+    c.position.Init(0, 200, 0);
+    c.dir = 1024;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } rows[] = {
+        {"RenderWeaponTrail", [&] { c.RenderWeaponTrail(lib); }},
+        {"DrawDizzy", [&] { c.DrawDizzy(lib); }},
+    };
+    for (const auto& r : rows) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        r.call();
+        EXPECT_TRUE(IsBlack(qvtest::ReadPixel(CENTRE_X, CENTRE_Y))) << r.name;
+        EXPECT_EQ(lib->m_matrixStack.Depth(), 0) << r.name;
+        EXPECT_EQ(c.position.y, 200) << r.name;
+        EXPECT_EQ(c.dir, 1024) << r.name;
+    }
+}
+
 TEST_F(CharacterGl, TheDebugViewsShowTheAxesAndTheModelsBox)
 {
     // One metre at six metres spans about 150 px: x to the right, z up.
@@ -467,4 +495,40 @@ TEST_F(CharacterGl, CarriedAndHeldObjectsHangOnTheirPlaceholders)
         EXPECT_EQ(c.m_attachedObjectPhX, 40) << "the hand, in model space: " << kind;
     }
     c.m_attachedObject = nullptr;
+}
+
+// A character asked for the offset of one placeholder from the one its hands
+// hold on works it out while it is drawn, once: the box-holding point and the
+// floor ahead of the hero figure ride its base, which never turns.
+TEST_F(CharacterGl, ARequestedCarryOffsetIsTakenFromTheDrawnPlaceholders)
+{
+    enum { BOX_HELD = 3, FLOOR_AHEAD = 4, NO_SUCH_PLACEHOLDER = 40, NO_REQUEST = 255 };
+    const struct {
+        const char* name;
+        int request, holder;
+        int x, y, z;
+    } rows[] = {
+        {"the floor ahead from the held box", FLOOR_AHEAD, BOX_HELD, 0, -129 + 30, -120},
+        {"the held box from the floor ahead", BOX_HELD, FLOOR_AHEAD, 0, 129 - 30, 120},
+        {"a placeholder the figure lacks", NO_SUCH_PLACEHOLDER, BOX_HELD, 7, 8, 9},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CActorDummy c;
+        c.m_appearence = CLOTHES_ZABRIN_FOR_NPC;
+        ASSERT_EQ(c.Load(HERO_FIGURE), 0);
+        ASSERT_NE(c.m_pAnimation, nullptr);
+        c.position.Init(0, 400, 0);
+        c.m_attachedObjectOffsetX = 7;
+        c.m_attachedObjectOffsetY = 8;
+        c.m_attachedObjectOffsetZ = 9;
+        c.m_attachedObjectPH = r.holder;
+        c.m_getAttachedObjectOffsets = (u8)r.request;
+        c.Render(lib);
+        EXPECT_EQ(c.m_attachedObjectOffsetX, r.x);
+        EXPECT_EQ(c.m_attachedObjectOffsetY, r.y);
+        EXPECT_EQ(c.m_attachedObjectOffsetZ, r.z);
+        EXPECT_EQ(c.m_getAttachedObjectOffsets, NO_REQUEST) << "asked once";
+        EXPECT_EQ(lib->m_matrixStack.Depth(), 0);
+    }
 }

@@ -424,6 +424,14 @@ TEST_F(ActorTest, BaseOperationsOfAPlainActor)
         {"ActionPushActor", [&] { return a.ActionPushActor(50, -50, 0, true); }, 0},
         {"CanBePushed", [&] { return a.CanBePushed(); }, 0},
         {"IsColFree", [&] { return a.IsColFree(10, 20, 30); }, 0},
+        // No input of its own: both masks come back as they went in.
+        {"handleKeys",
+         [&] {
+             int current = 5, pressed = 3;
+             a.handleKeys(current, pressed);
+             return current * 10 + pressed;
+         },
+         53},
         // A linear move of speed 1024 takes one update.
         {"updateCamera",
          [&] {

@@ -16,6 +16,7 @@
 #include "LevelDescriptor.h"
 #include "Lib3D/GX_Math.h"
 #include "RigidWorld/RigidWorld.h"
+#include "SceneObject.h"
 
 using datakit::MissionScript;
 using namespace qvtest;
@@ -219,6 +220,45 @@ TEST(ScriptWorldAction, SceneInstancesByIndexOrByType)
     EXPECT_EQ(r.nFrames, 20);
     EXPECT_EQ(r.nActivationAngle, 1);
     EXPECT_EQ(w.level->m_rotInstances[1].nFrames, 0);
+}
+
+// The instance flag actions on the mission's two instances of one type: one
+// instance by its index, or every instance of that instance's type.
+TEST(ScriptWorldAction, InstanceFlagsOnOneInstanceOrItsWholeType)
+{
+    const struct {
+        const char* name;
+        int16_t type;
+        bool allFirst; // the all parameter comes before the index
+        u32 flag;
+    } rows[] = {
+        {"404 faces culled", 404, true, SceneObject::FLAG_CULL},
+        {"405", 405, false, 0x8},
+        {"406", 406, false, 0x40},
+        {"410", 410, true, 0x2000},
+        {"411", 411, true, 0x4000},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto op = [&](int16_t index, int16_t all, int16_t on) {
+            return r.allFirst ? MissionScript().Op(r.type, {all, index, on}) : MissionScript().Op(r.type, {index, all, on});
+        };
+        CheckpointWorld w(WithScripts({op(0, 1, 0), op(1, 0, 1), op(0, 1, 1), op(0, 0, 0), op(-1, 1, 1)}));
+        ASSERT_TRUE(w.ok());
+        ASSERT_EQ(w.level->nInstances, 2);
+        SceneObject** inst = w.level->pInstances;
+        auto flags = [&] { return (inst[0]->getObjectFlag(r.flag) ? 1 : 0) + (inst[1]->getObjectFlag(r.flag) ? 2 : 0); };
+        w.level->RunScript(0, -1, 0);
+        EXPECT_EQ(flags(), 0) << "cleared on the whole type";
+        w.level->RunScript(1, -1, 0);
+        EXPECT_EQ(flags(), 2) << "set on instance 1 alone";
+        w.level->RunScript(2, -1, 0);
+        EXPECT_EQ(flags(), 3) << "set on the whole type";
+        w.level->RunScript(3, -1, 0);
+        EXPECT_EQ(flags(), 2) << "cleared on instance 0 alone";
+        w.level->RunScript(4, -1, 0);
+        EXPECT_EQ(flags(), 2) << "a negative index changes nothing";
+    }
 }
 
 TEST(ScriptWorldAction, CameraTuning)

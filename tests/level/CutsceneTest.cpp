@@ -137,6 +137,43 @@ TEST_F(Cutscene, AnUnboundSlotFinishesAtOnceAndStartsItsDependents)
     EXPECT_EQ(w->level->m_explosion_shake, 9);
 }
 
+// A turn toward waypoint 0 (at the origin) or by an angle is done at once, the
+// heading kept within one turn; another mode, or a waypoint the mission lacks,
+// waits its time with the heading unchanged.
+TEST_F(Cutscene, ATurnFacesAWaypointOrTurnsByAnAngleAtOnce)
+{
+    const struct {
+        const char* name;
+        int x, y;  // the hero, cm
+        int dir;   // its heading before
+        int16_t wp, mode, by;
+        int want;
+        bool waits;
+    } rows[] = {
+        {"toward the waypoint on its -x side", 100, 0, 5, 0, 1, 0, 3072, false},
+        {"toward the waypoint on its +x side", -100, 0, 5, 0, 1, 0, 1024, false},
+        {"toward the waypoint on its +y side", 0, -100, 5, 0, 1, 0, 2048, false},
+        {"toward the waypoint on its -y side", 0, 100, 5, 0, 1, 0, 0, false},
+        {"by an angle past a whole turn", 0, 0, 4000, 0, 3, 100, 4, false},
+        {"by a negative angle below 0", 0, 0, 100, 0, 3, -200, 3996, false},
+        {"toward a waypoint the mission lacks", 100, 0, 5, 99, 1, 0, 5, true},
+        {"in another mode", 100, 0, 5, 0, 2, 100, 5, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Start({CutsceneBuilder()
+                   .Actor(6, 0, 0)
+                   .Action(CS_ACTOR, CS_ACTOR_TURN, 1, CS_FOLLOW, 8, {0, r.wp, r.mode, r.by})
+                   .Pause(2, CS_FOLLOW, 20)});
+        w->PlaceHero(r.x, r.y, 0);
+        w->hero->dir = r.dir;
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        ASSERT_EQ(mgr->m_pCharacters[0], w->hero);
+        EXPECT_EQ(w->hero->dir, r.want);
+        EXPECT_EQ(InUse(0), r.waits ? 1 : 0);
+    }
+}
+
 TEST_F(Cutscene, ActorRecordsBeyond32AreIgnored)
 {
     CutsceneBuilder c;

@@ -1,6 +1,6 @@
 // Cutscene lines and their voice lines through the real voice player on the
 // headless platform, frame by frame as the game runs them: the level's frame,
-// the message box's paint, then the sound manager.
+// the message box's paint, then the sound manager; and a cutscene's sound effect.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,6 +155,44 @@ TEST_F(CutsceneVoice, AMoviesLinesWaitForAVoiceStillHeardOnly)
     ASSERT_EQ(sound->m_nCurrentVoice, 0) << "still requested";
     frames(3);
     EXPECT_GT(movie.m_pMsgPtr, first) << "a line stopped before its end";
+}
+
+// A cutscene's sound effect plays through the real players, unless the level
+// is switching to the next mission.
+TEST(CutsceneSound, AnEffectSoundPlaysUnlessTheLevelIsSwitching)
+{
+    enum { SOUND = 105 };
+    const struct {
+        const char* name;
+        int switching;
+        bool plays;
+    } rows[] = {
+        {"while the mission runs", 0, true},
+        {"while the level switches", 1, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptWorld w(Resource(CutsceneBuilder()
+                                   .Action(CS_EFFECT, CS_FX_SOUND, 1, CS_FOLLOW, 0, {SOUND, 1, 0, 0})
+                                   .Pause(2, CS_FOLLOW, 40)));
+        ASSERT_TRUE(w.ok());
+        w.Waypoint(0).flags |= TRIG_DISABLED;
+        ASSERT_TRUE(WriteMp3Tone(w.world->Host(std::string("/Res/") + Sound_FileName[SOUND]), 30000, 330));
+        Level* level = w.level;
+        SoundManager* sound = level->pSoundManager;
+        ASSERT_NE(sound, nullptr);
+        level->m_cutsceneMgr.SetLevel(level);
+        level->m_switchingLevels = r.switching;
+        ASSERT_EQ(level->m_cutsceneMgr.Init(0, 0), 0);
+        bool played = false;
+        soundtest::RunFrames(FRAME_MS, 5, [&](int) {
+            sound->update();
+            played = played || sound->isPlaying(SOUND);
+            return !played;
+        });
+        EXPECT_EQ(played, r.plays);
+        level->m_switchingLevels = 0;
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // What the level does with its hero: the hint trail follows it, crossbow aiming
-// against the NPCs and the world, and the damage and tunnel-vision overlays.
+// against the NPCs and the world, and the damage and tunnel-vision overlays; and
+// the rain drops the weather paints through the level.
 #include <gtest/gtest.h>
 
 #include "Actors/CActorDummy.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Effects/EffectsLevel.h"
 #include "Game.h"
 #include "Level/CHintManager.h"
 #include "Level/Level.h"
@@ -319,6 +321,34 @@ TEST_F(LevelHeroMarks, TheAimingLineStopsAtTheScreenEdge)
     EXPECT_GT(quads.back().x, 457);
     for (size_t i = 0; i + 1 < quads.size(); ++i)
         EXPECT_EQ(quads[i].width, 6); // dots: frame 5
+}
+
+// The weather's view of the mission: a rain drop on the screen is a frame of
+// the drop sprite, its life its alpha, and the sprite is left opaque after it;
+// the particles draw with the game's renderer.
+TEST_F(LevelHeroMarks, RainDropsAreFramesOfTheDropSpriteFadedByTheirLife)
+{
+    Sprite* drops = FrameSprite(*world, 8);
+    world->game->pSprites[Level::SPRITE_SLOT_RAIN_DROP] = drops;
+    ASSERT_EQ(g_pEffectsLevel, level);
+    g_pEffectsLevel->PaintDropDecal(5, 100, 60, 150);
+    const std::vector<Quad> quads = QueuedQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].width, 6) << "frame 5";
+    EXPECT_EQ(quads[0].x, 100);
+    EXPECT_EQ(quads[0].y, 60);
+    EXPECT_EQ(quads[0].alpha, 150u);
+    EXPECT_EQ(drops->GetBlendColor(), 0xFFFFFFFFu);
+
+    // Without the drop sprite nothing is drawn.
+    world->game->pSprites[Level::SPRITE_SLOT_RAIN_DROP] = nullptr;
+    g_lib3DGL->ClearQuads();
+    g_pEffectsLevel->PaintDropDecal(5, 100, 60, 150);
+    EXPECT_TRUE(QueuedQuads().empty());
+    world->game->pSprites[Level::SPRITE_SLOT_RAIN_DROP] = drops;
+
+    ASSERT_NE(world->game->m_lib3D, nullptr);
+    EXPECT_EQ(g_pEffectsLevel->GetLib3D(), world->game->m_lib3D);
 }
 
 TEST_F(LevelHeroMarks, WithoutTheAimingAnimationNothingIsDrawn)

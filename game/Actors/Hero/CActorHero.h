@@ -418,8 +418,6 @@ public:
     // speed and acceleration. Clears Key_DS_B in both masks while jumping is
     // not allowed.
     void handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* joystick);
-    // The same with the game's on-screen stick.
-    void handleKeys(int& keyCurrent, int& keyPressed) override;
     // Octants between two headings, 0..4.
     static int TurnTest(int fromDir, int toDir);
     // The vector of horizontal length len along heading dir, with height z.

@@ -60,7 +60,7 @@ void CActorHero::UpdateAttachPoint()
     if (!m_attachedObject || !m_pAnimation)
         return;
     m_pAnimation->BuildFrame();
-    MAT holder, request;
+    MAT holder;
     if (m_pAnimation->GetOrientedPlaceholder(holder, 0, m_attachedObjectPH, 8) < 0) {
         m_getAttachedObjectOffsets = NO_OFFSET_REQUEST;
         return;
@@ -70,11 +70,7 @@ void CActorHero::UpdateAttachPoint()
     m_attachedObjectPhZ = holder.m32 >> 8;
     if (m_getAttachedObjectOffsets == NO_OFFSET_REQUEST)
         return;
-    if (m_pAnimation->GetOrientedPlaceholder(request, 0, m_getAttachedObjectOffsets, 8) >= 0) {
-        m_attachedObjectOffsetX = (request.m30 - holder.m30) >> 8;
-        m_attachedObjectOffsetY = (request.m31 - holder.m31) >> 8;
-        m_attachedObjectOffsetZ = (request.m32 - holder.m32) >> 8;
-    }
+    SetCarriedObjectOffset();
     m_getAttachedObjectOffsets = NO_OFFSET_REQUEST;
 }
 

@@ -82,11 +82,6 @@ int CActorHero::TurnTest(int fromDir, int toDir)
     return d;
 }
 
-void CActorHero::handleKeys(int& keyCurrent, int& keyPressed)
-{
-    handleKeys(keyCurrent, keyPressed, g_pGame ? g_pGame->m_pInputJoystick : nullptr);
-}
-
 void CActorHero::handleKeys(int& keyCurrent, int& keyPressed, CInputJoystick* joystick)
 {
     Level* level = GetLevel();

@@ -878,8 +878,9 @@ TEST(HeroCombatFrame, TheBlockClashesInItsWindowEveryFrame)
                 ASSERT_EQ(h->m_state, Z::COMBAT_BLOCK);
                 EXPECT_EQ(Within(w.Trace().back().sounds, 162, 165),
                           c.clash ? std::vector<int>{id} : std::vector<int>{});
-                if (c.clash)
+                if (c.clash) {
                     EXPECT_EQ(w.game()->g_RandomSeed, seed * 1664525u + 1013904223u) << "one draw";
+                }
             }
         }
     }

@@ -468,7 +468,7 @@ TEST(HeroInput, TheCrossbowToggleTakesTheCrossbowOut)
         h->m_state = from;
         h->SetAnim(from == Z::IDLE ? ZabrinAnim::IDLE_WAIT : ZabrinAnim::RUN, CActor::ANIM_MODE);
         h->m_isSwordOut = 1;
-        int cur = KEY_TOGGLE_CROSSBOW | (from == Z::RUN ? Key_RIGHT : 0), pressed = KEY_TOGGLE_CROSSBOW;
+        int cur = KEY_TOGGLE_CROSSBOW | (from == Z::RUN ? (int)Key_RIGHT : 0), pressed = KEY_TOGGLE_CROSSBOW;
         Keys(w, cur, pressed);
         EXPECT_EQ(h->m_state, Z::CROSSBOW_IDLE_TAKE_OUT);
         EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::CROSSBOW_IDLE_TAKE_OUT);

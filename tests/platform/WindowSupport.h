@@ -56,8 +56,10 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
+            // No reset when the last client leaves: a test's next connection
+            // (the window after the probe's) would meet the server resetting.
             execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3840x2400x24", "-nolisten", "tcp",
-                  (char*)nullptr);
+                  "-noreset", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);

@@ -76,6 +76,15 @@ gxGameState* Frame(cGame* game)
 class LoadLevelTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareGl()); }
+    // The first mission of level 1 restarted: its loading screen on the stack.
+    static void StartLoad(cGame* game, GS_LoadLevel*& load)
+    {
+        game->nCurrentLevel = 1;
+        game->nCurrentMission = 0;
+        ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
+        load = new GS_LoadLevel(true, 0, false, true);
+        game->PushState(load);
+    }
 };
 
 TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningGame)
@@ -83,11 +92,8 @@ TEST_F(LoadLevelTest, FadesWaitsForSilenceRunsEveryStepThenSwitchesToTheRunningG
     LevelWorld w(HeroLevel());
     ASSERT_TRUE(w.ok());
     cGame* game = w.game;
-    game->nCurrentLevel = 1;
-    game->nCurrentMission = 0;
-    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
-    GS_LoadLevel* load = new GS_LoadLevel(true, 0, false, true);
-    game->PushState(load);
+    GS_LoadLevel* load = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoad(game, load));
     EXPECT_EQ(load->m_nMissionString, 1101);
 
     int frames[4] = {0, 0, 0, 0};
@@ -167,11 +173,8 @@ TEST_F(LoadLevelTest, TheLoadReportsEachStepYieldsInItsLoopsAndTheMissionAsksFor
     LevelWorld w(HeroLevel());
     ASSERT_TRUE(w.ok());
     cGame* game = w.game;
-    game->nCurrentLevel = 1;
-    game->nCurrentMission = 0;
-    ASSERT_TRUE(game->StartLevelLoad_RestartCurrent());
-    GS_LoadLevel* load = new GS_LoadLevel(true, 0, false, true);
-    game->PushState(load);
+    GS_LoadLevel* load = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoad(game, load));
     const int reports = g_nDbgFreeMemCalls, queries = g_nFreeMemQueries, yields = g_nYieldCalls;
     int steps = 0;
     for (int i = 0; i < 500 && game->CurrentState() == load; ++i) {

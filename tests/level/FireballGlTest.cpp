@@ -11,6 +11,7 @@
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
 #include "Level/Level.h"
+#include "LevelGlFixture.h"
 #include "HeroModelWriter.h"
 #include "LevelWorld.h"
 #include "Lib3D/Camera.h"
@@ -88,20 +89,7 @@ protected:
     // a point 5 m above it.
     Shown Draw()
     {
-        lib->SetRenderTarget(nullptr, 0, 0, 480, 320);
-        CCamera* cam = lib->getCamera();
-        cam->setPos(HERO_X, TARGET_Y - 2100, 500, IPARAM::IMMEDIATE, 0);
-        cam->lookAt(HERO_X, TARGET_Y, 500, IPARAM::IMMEDIATE, 0);
-        cam->updateMatrix();
-        lib->BeginRendering(480, 320, false);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        qvtest::BeginLevelFrame(lib, HERO_X, TARGET_Y - 2100, 500, HERO_X, TARGET_Y, 500);
         CActor* fairies[4];
         level->RenderProps(fairies, 4);
         glDisableClientState(GL_VERTEX_ARRAY);

@@ -12,6 +12,11 @@ class CLib3D;
 
 namespace qvtest {
 
+// Points lib's camera from the eye at the target (centimetres) and begins a
+// frame as the fixture's: cleared to black, no depth test, blending or
+// textures, the vertex, colour and texture arrays on.
+void BeginLevelFrame(CLib3D* lib, int eyeX, int eyeY, int eyeZ, int atX, int atY, int atZ);
+
 class LevelGlFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -14,18 +14,10 @@ using namespace Osp::Media;
 
 namespace {
 const int PRIMED_BLOCKS = 3;
-
-class AudioOutExampleListener : public IAudioOutEventListener {
-public:
-    void OnAudioOutBufferEndReached(AudioOut& src) override;
-    void OnAudioOutErrorOccurred(AudioOut&, result) override {}
-    void OnAudioOutInterrupted(AudioOut&) override {}
-    void OnAudioOutReleased(AudioOut&) override {}
-};
 } // namespace
 
 AudioOut* __pAudioOutInstance = nullptr;
-static AudioOutExampleListener* __pMyAudioOutListener = nullptr;
+AudioOutExampleListener* __pMyAudioOutListener = nullptr;
 ByteBuffer* __pDataBuffer = nullptr;
 int audioSampleRate = ULMAR_OUTPUT_RATE;
 int MAX_BUFFER_SIZE = 2048;

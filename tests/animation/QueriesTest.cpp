@@ -10,6 +10,7 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/AniObjMA.h"
+#include "Actors/Animation/AniObjSmp.h"
 #include "Actors/Animation/AniReader.h"
 #include "AnimFixture.h"
 #include "KeyedObjectWriter.h"
@@ -171,15 +172,16 @@ TEST(AnimationQueries, CountsAndLengthsOfEachKind)
     struct Case {
         const char* kind;
         CAniObj* obj;
-        int length0, length1, vertices, features, bones;
+        int type, length0, length1, vertices, features, bones;
     };
     const Case cases[] = {
-        {"morph", morph.get(), 0, 0, 3, 0, 0},
-        {"vertex", vtx.get(), 400, 60, 4, FEAT_UV, 0},
-        {"skeletal", smp.get(), 300, 0, 3, FEAT_UV, 3},
+        {"morph", morph.get(), CAniObj::TYPE_MORPH, 0, 0, 3, 0, 0},
+        {"vertex", vtx.get(), CAniObj::TYPE_VERTEX, 400, 60, 4, FEAT_UV, 0},
+        {"skeletal", smp.get(), CAniObj::TYPE_SKELETAL, 300, 0, 3, FEAT_UV, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.obj->GetType(), c.type);
         EXPECT_EQ(c.obj->GetAniLenght(0), c.length0);
         EXPECT_EQ(c.obj->GetAniLenght(1), c.length1);
         EXPECT_EQ(c.obj->GetAniLenght(9), 0) << "no such animation";
@@ -195,6 +197,25 @@ TEST(AnimationQueries, CountsAndLengthsOfEachKind)
     EXPECT_EQ(smp->GetBoneParent(3, 0), 0) << "no such bone";
     EXPECT_EQ(morph->GetBoneParent(2, 0), 0);
     EXPECT_EQ(vtx->GetBoneParent(2, 1), 0);
+}
+
+// An object of no kind the players know answers the base type, and no player
+// is made for it (nor for no object).
+TEST(AnimationQueries, AnObjectOfNoKnownKindGetsNoPlayer)
+{
+    class NoKind : public CAniObj {
+    public:
+        int Load(CAniReader&, u16*, u16, s16*, s16, s16*, s16, bool) override { return 0; }
+        int BuildBaseMeshes(CBaseMesh*, bool) override { return 0; }
+        int GetFrmCount(int) override { return 1; }
+        int GetAniLenght(int) override { return 0; }
+        int GetVtxCount(int) override { return 0; }
+        int GetMeshFeatures(int) override { return 0; }
+        bool IsMeshLoaded(int) override { return false; }
+    } none;
+    EXPECT_EQ(none.GetType(), CAniObj::TYPE_NONE);
+    EXPECT_EQ(CAniMgr::LoadAni(&none), nullptr);
+    EXPECT_EQ(CAniMgr::LoadAni(nullptr), nullptr);
 }
 
 // The root rotation at a whole frame: the identity for the morph kind, the root
@@ -234,10 +255,27 @@ TEST(AnimationQueries, RootRotationAtAWholeFrame)
 
 // The skeleton's oriented placeholder as stored, its position scaled by the
 // precision and no bone applied; one past the mesh's count leaves the outputs.
+// Keys a placeholder carries are loaded with it, but the queries read only its
+// stored values.
 TEST(AnimationQueries, TheSkeletonsOrientedPlaceholderAsStored)
 {
-    std::unique_ptr<CAniObj> smp(animtest::LoadEntry(WriteSkeletalObject(Jointed()), "os.bin"));
+    SkelObject o = Jointed();
+    Placeholder& grip = o.meshes[0].oph[0];
+    grip.keys = {{40, {50, 60, 70, 0, 0, 0, 4096}}, {90, {-5, -6, -7, 1, 1, 1, 4095}}};
+    Placeholder mark = grip;
+    mark.keys = {{30, {11, 12, 13}}};
+    o.meshes[0].uph = {mark};
+    std::unique_ptr<CAniObj> smp(animtest::LoadEntry(WriteSkeletalObject(o), "os.bin"));
     ASSERT_TRUE(smp);
+    const ANIOBJ_MESHES* mesh = static_cast<CAniObjSmp*>(smp.get())->GetMesh(0);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->pOph[0].nKeys, 2);
+    EXPECT_EQ(mesh->pOph[0].pKeys[1].time, 90u);
+    EXPECT_EQ(mesh->pOph[0].pKeys[1].px, -5);
+    EXPECT_EQ(mesh->pOph[0].pKeys[1].qw, 4095);
+    ASSERT_EQ(mesh->pUph[0].nKeys, 1);
+    EXPECT_EQ(mesh->pUph[0].pKeys[0].time, 30u);
+    EXPECT_EQ(mesh->pUph[0].pKeys[0].z, 13);
     std::unique_ptr<CAniMgr> p(CAniMgr::LoadAni(smp.get()));
     ASSERT_TRUE(p);
     p->SetAnim(0, CAniMgr::MODE_FORWARD, 0);

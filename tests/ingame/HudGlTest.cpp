@@ -393,6 +393,14 @@ TEST_F(HudGl, ACutsceneShowsItsSkipLabelAndItsLastPaintIsStillTheCutscenes)
     Flush();
     EXPECT_NEAR(Logical(LitInRow(8, 455, 480)), 20, 1) << "the skip label";
     EXPECT_EQ(LitInRow(8, 400, 459), 0);
+    // The HUD's own paint adds nothing to a cutscene: no weapon button.
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_lib3DGL->ClearQuads();
+    game->m_NeedsMinimapUpdate = 1;
+    game->Minimap_Paint();
+    Flush();
+    EXPECT_EQ(game->m_NeedsMinimapUpdate, 0);
+    EXPECT_EQ(LitInRow(70, 0, 480), 0) << "nothing drawn over the cutscene";
 
     // The frame the skip ends it: the HUD paints the cutscene's way once more,
     // then the play frame's overlay returns.

@@ -103,6 +103,9 @@ TEST_F(VideoCutscene, DialogueRecordsAreMinimumDelaysThatWaitForTheVoice)
     EXPECT_EQ(game->m_MsgFaceSpriteID[1], -1);
     Frame(); // the clearing record at 0 ms
     const u16* line = movie->m_pMsgPtr;
+    movie->Resume(); // back on top, the movie keeps its place in the table
+    EXPECT_EQ(movie->m_pMsgPtr, line);
+    EXPECT_EQ(game->CurrentState(), movie);
     Wait(3000);
     Frame();
     EXPECT_EQ(movie->m_pMsgPtr, line) << "3 s: the line is not due yet";

@@ -43,21 +43,23 @@ TEST_F(Tutorial, OneUnlockedMovieShowsNoArrowsAndTheKeysRestartIt)
     EXPECT_EQ(viewer->m_nCrtSelection, 0);
 }
 
-// The viewer keeps its movie through a resume (the game back from a pause) and
-// the select key, neither of which it answers.
-TEST_F(Tutorial, AResumeAndTheSelectKeyLeaveTheMovieAsItIs)
+// The viewer keeps its movie through a resume (the game back from a pause),
+// the select key and a menu action, none of which it answers.
+TEST_F(Tutorial, AResumeTheSelectKeyAndAnActionLeaveTheMovieAsItIs)
 {
     PutMovies();
     TutorialProbe* viewer = Open(3);
     Frame(Key_RIGHT);
     ASSERT_EQ(viewer->m_nCrtSelection, 1);
-    for (const char* act : {"resume", "select key"}) {
+    for (const char* act : {"resume", "select key", "action"}) {
         auto* clip = viewer->m_pClip;
         if (act[0] == 'r') {
             GamePause();
             GameResume();
-        } else {
+        } else if (act[0] == 's') {
             Frame(Key_DS_A);
+        } else {
+            viewer->DoAction(0, 0);
         }
         EXPECT_EQ(game->CurrentState(), viewer) << act;
         EXPECT_EQ(viewer->m_nCrtSelection, 1) << act;

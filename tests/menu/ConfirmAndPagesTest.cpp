@@ -195,6 +195,9 @@ TEST_F(Dialogs, TheHelpNextButtonCyclesThroughFivePages)
     Frame(Key_DS_A);
     EXPECT_EQ(game->CurrentState(), help) << "the select key does nothing here";
     EXPECT_EQ(help->GetHelpPage(), 1145);
+    help->DoAction(0, 0);
+    EXPECT_EQ(game->CurrentState(), help) << "nor does a menu action";
+    EXPECT_EQ(help->GetHelpPage(), 1145);
     help->TapRect(RECT_ID_BACK);
     EXPECT_EQ(game->CurrentState(), nullptr);
 }

@@ -185,4 +185,27 @@ TEST_F(Sgl, ARunLeavesNothingCurrent)
     EXPECT_EQ(TestApp::frames, 2);
 }
 
+// A display terminated with its surface and context still made takes them with
+// it: a later run on the display, initialised again, starts and ends cleanly.
+TEST_F(Sgl, ATerminatedDisplayTakesWhatWasMadeOnItAlong)
+{
+    {
+        Sequence s;
+        ASSERT_EQ(s.Run(), 0);
+        sglMakeCurrent(s.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        EXPECT_TRUE(sglTerminate(s.dpy));
+        EXPECT_EQ(sglGetError(), EGL_SUCCESS);
+        s.dpy = EGL_NO_DISPLAY; // nothing is left to destroy
+    }
+    Platform::Config c;
+    c.headless = true;
+    c.frames = 2;
+    Platform::Configure(c);
+    TestApp::options.gl = true;
+    ASSERT_EQ(Osp::App::Application::Execute(TestApp::Create, nullptr), Osp::Base::E_SUCCESS);
+    EXPECT_EQ(TestApp::frames, 2);
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    EXPECT_EQ(sglGetError(), EGL_SUCCESS);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Sound/Musepack/Stream/CTrackStereo.h"
 #include "Sound/Musepack/Stream/StreamingSound.h"
 #include "Ulmar/Ulmar.h"
+#include "Ulmar/UlmarOutput.h"
 #include "osp/Base.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ TEST_F(Musepack, AStreamInsideAFileDecodesToItsLengthAndTone)
     EXPECT_EQ(stream.GetPos(), frames);
     EXPECT_NEAR(Frequency(pcm, 2, frames), TONE_HZ, TONE_HZ * 0.02);
     EXPECT_EQ(stream.Decode(pcm.data(), 100, false), 0); // the end stays the end
+    // The reader answers the decoder from the stream's own bounds: its size, and
+    // that it can seek inside them.
+    EXPECT_EQ(stream.reader.get_size(&stream.reader), streamSize);
+    EXPECT_EQ(stream.reader.canseek(&stream.reader), MPC_TRUE);
 }
 
 TEST_F(Musepack, PartOfADecodedFrameIsDroppedAndLoopingWraps)
@@ -331,8 +336,17 @@ TEST(MixerOutput, MixesIntoThePlatformOutputAsBlocksEnd)
     ulmarSoundPlay(s);
     std::vector<int> peaks;
     soundtest::TakePeakLevel(); // nothing earlier counts
-    soundtest::RunFrames(50, 8, [&](int) {
+    soundtest::RunFrames(50, 10, [&](int frame) {
         peaks.push_back(soundtest::TakePeakLevel());
+        // The output's other events change nothing: the mixing goes on.
+        if (frame == 7) {
+            EXPECT_TRUE(__pAudioOutInstance && __pMyAudioOutListener);
+            if (!__pAudioOutInstance || !__pMyAudioOutListener)
+                return false;
+            __pMyAudioOutListener->OnAudioOutErrorOccurred(*__pAudioOutInstance, Osp::Base::E_SYSTEM);
+            __pMyAudioOutListener->OnAudioOutInterrupted(*__pAudioOutInstance);
+            __pMyAudioOutListener->OnAudioOutReleased(*__pAudioOutInstance);
+        }
         return true;
     });
     ulmarDestroy();
@@ -340,6 +354,7 @@ TEST(MixerOutput, MixesIntoThePlatformOutputAsBlocksEnd)
     EXPECT_EQ(peaks[0], 0);
     EXPECT_EQ(peaks[1], 0);
     EXPECT_EQ(peaks[7], 3000);
+    EXPECT_EQ(peaks[9], 3000);
 }
 
 } // namespace

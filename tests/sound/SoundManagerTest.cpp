@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -56,6 +57,18 @@ protected:
         g_pGame = nullptr;
     }
     void Tone(const char* name, int ms) { ASSERT_TRUE(datakit::WriteMp3Tone(res.File(name), ms, 330)); }
+    // A tone whose rate halves 300 ms in: the players cannot follow a format
+    // that changes inside a clip, so it fails part-way.
+    void ToneChangingRate(const char* name)
+    {
+        std::vector<uint8_t> bytes = datakit::EncodeMp3(datakit::SineTone(300, 330, 44100), 1, 44100);
+        const std::vector<uint8_t> rest = datakit::EncodeMp3(datakit::SineTone(600, 330, 22050), 1, 22050);
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        FILE* f = fopen(res.File(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        fclose(f);
+    }
     Player* Sfx(int i) { return _badaAudioListenerInstance->_sfxPlayer[i]; }
     Player* Music() { return _badaAudioListenerInstance->_musicPlayer; }
     Player* Voice() { return _badaAudioListenerInstance->_voicePlayer; }
@@ -216,6 +229,44 @@ TEST_F(SoundManagerRun, AVoiceLineThatCannotPlayEndsAtOnceWithoutATap)
         EXPECT_FALSE(TookSelectTap());
         return true;
     });
+}
+
+// An effect, the music and a voice line that fail while playing: the failure
+// reaches the listener, which closes each of them at once and frees the
+// effect's slot; the line then ends on the next update without the tap.
+TEST_F(SoundManagerRun, PlayersThatFailWhilePlayingAreClosedByTheListener)
+{
+    ToneChangingRate(Sound_FileName[FX_FIRST]);
+    ToneChangingRate(Sound_FileName[MUSIC_TITLE]);
+    ToneChangingRate(voice_pack[LEVEL1 * 4][0]);
+    bool played = false;
+    RunFrames(FRAME_MS, 30, [&](int frame) {
+        if (frame == 0) {
+            sm->playSound(FX_FIRST, 0);
+            sm->playSound(MUSIC_TITLE, 0);
+            sm->LoadVoiceBuffers(LEVEL1, 0, false, false);
+            sm->PlayVoice(sm->current_level, sm->current_mission, 0);
+        }
+        // No update: the listener alone answers the failures.
+        played = played || (Sfx(0)->GetState() == PLAYER_STATE_PLAYING && Music()->GetState() == PLAYER_STATE_PLAYING &&
+                            Voice()->GetState() == PLAYER_STATE_PLAYING);
+        return true;
+    });
+    EXPECT_TRUE(played) << "each started";
+    EXPECT_EQ(Sfx(0)->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_EQ(_sfxId[0], -1);
+    EXPECT_EQ(Music()->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_FALSE(_badaAudioListenerInstance->_musFlag);
+    EXPECT_EQ(Voice()->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_TRUE(_badaAudioListenerInstance->m_bVoiceFailed);
+    EXPECT_EQ(sm->m_nCurrentVoice, 0);
+    sm->update();
+    EXPECT_EQ(sm->m_nCurrentVoice, -1);
+    EXPECT_FALSE(_badaAudioListenerInstance->m_bVoiceFailed);
+    for (int i = 0; i < 25; ++i) {
+        sm->update();
+        EXPECT_FALSE(TookSelectTap());
+    }
 }
 
 TEST_F(SoundManagerRun, VoiceRequestsOutsideTheTablesPlayNothing)

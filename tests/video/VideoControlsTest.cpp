@@ -34,27 +34,35 @@ TEST(VideoSideKeys, StepByThreeBetweenZeroAndThirty)
 class Recorder : public ITouchEventListener, public IKeyEventListener {
 public:
     explicit Recorder(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
-    void OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) override {}
-    void OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) override {}
-    void OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) override {}
-    void OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) override {}
-    void OnTouchMoved(const Control&, const Point&, const TouchEventInfo&) override {}
-    void OnTouchPressed(const Control&, const Point& p, const TouchEventInfo&) override { m_log.push_back(m_name + " touch"); }
-    void OnTouchReleased(const Control&, const Point&, const TouchEventInfo&) override {}
+    void OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) override { Note("double"); }
+    void OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) override { Note("focus in"); }
+    void OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) override { Note("focus out"); }
+    void OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) override { Note("long"); }
+    void OnTouchMoved(const Control&, const Point&, const TouchEventInfo&) override { Note("moved"); }
+    void OnTouchPressed(const Control&, const Point& p, const TouchEventInfo&) override { Note("touch"); }
+    void OnTouchReleased(const Control&, const Point&, const TouchEventInfo&) override { Note("released"); }
     void OnKeyLongPressed(const Control&, KeyCode) override {}
-    void OnKeyPressed(const Control&, KeyCode k) override { m_log.push_back(m_name + " key " + std::to_string(k)); }
+    void OnKeyPressed(const Control&, KeyCode k) override { Note("key " + std::to_string(k)); }
     void OnKeyReleased(const Control&, KeyCode) override {}
 
 private:
+    void Note(const std::string& what) { m_log.push_back(m_name + " " + what); }
     std::vector<std::string>& m_log;
     std::string m_name;
 };
 
+typedef void (ITouchEventListener::*TouchCall)(const Control&, const Point&, const TouchEventInfo&);
+
 // What the event loop does with a frame event: the frame's listeners in order.
-void PressOnFrame(Frame& frame, Point p)
+void TouchOnFrame(Frame& frame, Point p, TouchCall call)
 {
     for (int i = 0; i < frame.GetTouchListenerCount(); ++i)
-        frame.GetTouchListener(i)->OnTouchPressed(frame, p, TouchEventInfo(0));
+        (frame.GetTouchListener(i)->*call)(frame, p, TouchEventInfo(0));
+}
+
+void PressOnFrame(Frame& frame, Point p)
+{
+    TouchOnFrame(frame, p, &ITouchEventListener::OnTouchPressed);
 }
 
 void KeyOnFrame(Frame& frame, KeyCode key)
@@ -120,6 +128,27 @@ TEST_F(FormOnFrame, EventsReachTheFormOnlyWhileItIsOnTheFrame)
     PressOnFrame(frame, Point{ 400, 240 });
     EXPECT_EQ(log, (std::vector<std::string>{ "game key 1", "game touch" }));
     EXPECT_EQ(frame.GetControlCount(), 0);
+}
+
+// Every kind of touch report on the frame reaches the control under the point
+// in the form over it, as a press does.
+TEST_F(FormOnFrame, EveryKindOfTouchReachesTheControlUnderThePoint)
+{
+    ASSERT_EQ(frame.AddControl(*form), Osp::Base::E_SUCCESS);
+    const struct {
+        const char* kind;
+        TouchCall call;
+    } kinds[] = {
+        { "touch", &ITouchEventListener::OnTouchPressed },       { "released", &ITouchEventListener::OnTouchReleased },
+        { "moved", &ITouchEventListener::OnTouchMoved },         { "long", &ITouchEventListener::OnTouchLongPressed },
+        { "double", &ITouchEventListener::OnTouchDoublePressed }, { "focus in", &ITouchEventListener::OnTouchFocusIn },
+        { "focus out", &ITouchEventListener::OnTouchFocusOut },
+    };
+    for (const auto& k : kinds) {
+        log.clear();
+        TouchOnFrame(frame, Point{ 50, 445 }, k.call);
+        EXPECT_EQ(log, (std::vector<std::string>{ std::string("game ") + k.kind, std::string("button ") + k.kind }));
+    }
 }
 
 TEST_F(FormOnFrame, AControlLivesInOneContainerAtATime)

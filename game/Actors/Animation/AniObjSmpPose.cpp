@@ -318,11 +318,9 @@ int CAniObjSmp::ComputeBoxes(bool bSpecial)
                     Widen(box, x.seen, x.extent.hi[0], x.extent.hi[1], x.extent.hi[2]);
                     continue;
                 }
-                auto widen = [box, &x](int px, int py, int pz) { Widen(box, x.seen, px, py, pz); };
-                if (m->IsSkinned())
-                    SkinnedPoints(*m, widen);
-                else
-                    RigidPoints(*m, mat, first, second, widen);
+                // Only a rigid mesh gets here: a skinned point is an int sum >> 17.
+                RigidPoints(*m, mat, first, second,
+                            [box, &x](int px, int py, int pz) { Widen(box, x.seen, px, py, pz); });
             }
         }
     }

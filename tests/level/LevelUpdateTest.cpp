@@ -359,3 +359,48 @@ TEST(LevelUpdate, TheAlarmTimeoutRunsItsScript)
         }
     }
 }
+
+TEST(LevelUpdate, TheDebugKeyEndsTheMissionAsItsLastEndActionSays)
+{
+    // Script 0 ends the mission toward level 2 mission 3; script 1, later in
+    // script order, through a movie toward level 4 mission 2: the movie wins.
+    struct Case {
+        const char* name;
+        bool movie;
+        int level, mission, switching;
+    } cases[] = {
+        {"a plain end", false, 2, 2, 1},
+        {"a plain end, then one through a movie", true, 4, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MissionScript> scripts = {MissionScript().Signal(3).EndMission(2, 3)};
+        if (c.movie)
+            scripts.push_back(MissionScript().EndMissionMovie(9000, 65, 4, 2, 66));
+        ScriptWorld w(Mission({HeroIn(-1)}, scripts));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        RecordingStates states;
+        l.m_pStates = &states;
+        CPlayerProfile* profile = w.game->m_pPlayerProfile;
+        ASSERT_NE(profile, nullptr);
+        profile->m_LastNextLevel = 1;
+        profile->m_LastNextMission = 0;
+        l.m_nLevelFrameCnt = 1;
+        l.update();
+        EXPECT_EQ(l.m_switchingLevels, 0) << "nothing without the key";
+        w.game->_keysCurrent |= Key_F3;
+        l.update();
+        w.game->_keysCurrent &= ~Key_F3;
+        EXPECT_NE(l.m_signalScript, 3) << "no script ran";
+        EXPECT_EQ(l.m_switchingLevels, c.switching);
+        EXPECT_EQ(l.m_nextLevel, c.level);
+        EXPECT_EQ(l.m_nextMission, c.mission);
+        EXPECT_EQ(l.m_levelSwitchTimer, 7) << "8, less the frame that set it";
+        EXPECT_EQ(l.m_pVideoScriptAction != nullptr, c.movie);
+        EXPECT_EQ(w.game->m_fadeScreen, 1);
+        EXPECT_EQ(profile->m_LastNextLevel, c.level);
+        EXPECT_EQ(profile->m_LastNextMission, c.mission);
+        EXPECT_TRUE(states.calls.empty());
+    }
+}

@@ -19,7 +19,3 @@ void* operator new[](std::size_t size, const char* tag) noexcept
         memset(p, 0, size);
     return p;
 }
-
-void operator delete(void* p, const char* tag) noexcept { ::operator delete(p); }
-
-void operator delete[](void* p, const char* tag) noexcept { ::operator delete[](p); }

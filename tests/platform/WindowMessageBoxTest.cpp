@@ -64,6 +64,8 @@ int InkedPixels(Display* d, Window w, int width, int height)
     return inked;
 }
 
+// A press and a release, as a player's keyboard sends them: the box acts on a
+// release only when the press of the same key came before it.
 void SendKey(Display* d, Window w, KeySym key)
 {
     XKeyEvent e;

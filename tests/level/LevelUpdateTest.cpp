@@ -11,6 +11,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -402,5 +403,35 @@ TEST(LevelUpdate, TheDebugKeyEndsTheMissionAsItsLastEndActionSays)
         EXPECT_EQ(profile->m_LastNextLevel, c.level);
         EXPECT_EQ(profile->m_LastNextMission, c.mission);
         EXPECT_TRUE(states.calls.empty());
+    }
+}
+
+TEST(LevelUpdate, TheSpikeAndUpScreenTimersCountOncePerFrame)
+{
+    // The spike timer counts down while positive in play and cutscene frames
+    // alike; the up-screen timer counts up to its maximum in both.
+    MissionResource r = Mission({HeroIn(-1)}, {});
+    r.cutscenes.push_back(CutsceneBuilder().Pause(1, CS_FOLLOW, 800).Build());
+    for (bool cutscene : {false, true}) {
+        SCOPED_TRACE(cutscene ? "cutscene frames" : "play frames");
+        ScriptWorld w(r);
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        l.m_nLevelFrameCnt = 1;
+        if (cutscene) {
+            l.m_cutsceneMgr.SetLevel(&l);
+            ASSERT_EQ(l.m_cutsceneMgr.Init(0, 0), 0);
+        }
+        l.StartUpScreenTimer(3);
+        StaticSceneObject::m_SpikeHackTimer = 2;
+        std::vector<int> spikes, upScreen;
+        for (int f = 0; f < 4; f++) {
+            l.update();
+            spikes.push_back(StaticSceneObject::m_SpikeHackTimer);
+            upScreen.push_back(l.m_nUpScreenTimer);
+        }
+        EXPECT_EQ(l.IsCutscenePlaying(), cutscene);
+        EXPECT_EQ(spikes, (std::vector<int>{1, 0, 0, 0}));
+        EXPECT_EQ(upScreen, (std::vector<int>{1, 2, 3, 3}));
     }
 }

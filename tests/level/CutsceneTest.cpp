@@ -777,4 +777,20 @@ TEST_F(Cutscene, CutsPlaceTheEyeAndTargetRelativelyOrAtAWaypoint)
     EXPECT_EQ(mgr->targetPos.z, 7);
 }
 
+TEST_F(Cutscene, AnActionOfNoKnownTrackIsDoneAtOnce)
+{
+    // Actions of tracks 0 and 9 (no kind of their own) start with the cutscene,
+    // are done at once and start what waits for them.
+    Start({CutsceneBuilder()
+               .Action(0, 0, 1, CS_FOLLOW, 8)
+               .Action(9, 0, 2, CS_FOLLOW, 8)
+               .Shake(3, 2, 5)
+               .Pause(4, 1, 800)});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(InUse(0), 0);
+    EXPECT_EQ(InUse(1), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 5);
+    EXPECT_EQ(InUse(3), 1);
+}
+
 } // namespace

@@ -140,28 +140,32 @@ TEST(CutsceneNpc, ActorActionsSetTheNpcsMindHeadingAndMoves)
          UNCHANGED},
         {"a way of moving", MOVE_TYPE, 2, 0, 0, true, UNCHANGED, UNCHANGED, 2, UNCHANGED, UNCHANGED},
     };
-    for (const auto& r : rows) {
+    // One cutscene a row, in one mission.
+    MissionResource resource = Resource();
+    resource.scripts = {MissionScript().Build(), MissionScript().Op(NOP_AI_STATE, {7}).Build()};
+    resource.cutscenes.clear();
+    for (const auto& r : rows)
+        resource.cutscenes.push_back(CutsceneBuilder()
+                                         .Actor(10, 1, 7)
+                                         .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, r.p2, r.p3})
+                                         .Pause(2, 1, 800)
+                                         .Build());
+    NpcWorld w(&resource);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* npc = w.AddNpc(0, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->m_initialWaypointID = 7;
+    Level& l = *w.level();
+    CCutsceneManager& mgr = l.m_cutsceneMgr;
+    mgr.SetLevel(&l);
+    for (size_t i = 0; i < resource.cutscenes.size(); i++) {
+        const auto& r = rows[i];
         SCOPED_TRACE(r.name);
-        MissionResource resource = Resource();
-        resource.scripts = {MissionScript().Build(), MissionScript().Op(NOP_AI_STATE, {7}).Build()};
-        resource.cutscenes = {CutsceneBuilder()
-                                  .Actor(10, 1, 7)
-                                  .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, r.p2, r.p3})
-                                  .Pause(2, 1, 800)
-                                  .Build()};
-        NpcWorld w(&resource);
-        ASSERT_TRUE(w.ok());
-        CActorHuman* npc = w.AddNpc(0, 0);
-        ASSERT_NE(npc, nullptr);
-        npc->m_initialWaypointID = 7;
         npc->position.Init(900, 0, 0);
         npc->dir = 5;
         npc->m_ai_state = 0;
         npc->m_move_type = 0;
-        Level& l = *w.level();
-        CCutsceneManager& mgr = l.m_cutsceneMgr;
-        mgr.SetLevel(&l);
-        ASSERT_EQ(mgr.Init(0, 0), 0);
+        ASSERT_EQ(mgr.Init((int)i, 0), 0);
         ASSERT_EQ(mgr.m_pCharacters[0], npc);
         const CUTSCENE_ACTION* a = mgr.m_pCutscene->pActions;
         EXPECT_EQ(npc->m_ai_state, r.aiState == UNCHANGED ? 0 : r.aiState);
@@ -171,6 +175,7 @@ TEST(CutsceneNpc, ActorActionsSetTheNpcsMindHeadingAndMoves)
         EXPECT_EQ(npc->position.y, r.y == UNCHANGED ? 0 : r.y);
         EXPECT_EQ(a[0].inUse != 0, r.waits);
         EXPECT_EQ(a[1].inUse != 0, !r.waits);
+        mgr.EndCutscene();
     }
 }
 

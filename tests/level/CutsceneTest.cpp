@@ -574,28 +574,31 @@ TEST_F(Cutscene, HeroActorActionsTurnAtOnceOrWaitTheirTime)
         {"facing a waypoint the mission lacks", FACE_WAYPOINT, 99, 5, true},
         {"a type of no step", UNKNOWN, 1500, 5, true},
     };
-    for (const auto& r : rows) {
+    // One cutscene a row, in one mission.
+    std::vector<CutsceneBuilder> cutscenes;
+    for (const auto& r : rows)
+        cutscenes.push_back(CutsceneBuilder()
+                                .Actor(6, 0, 0)
+                                .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, -1})
+                                .Pause(2, 1, 800));
+    Start(cutscenes);
+    for (size_t i = 0; i < cutscenes.size(); i++) {
+        const auto& r = rows[i];
         SCOPED_TRACE(r.name);
-        Start({CutsceneBuilder()
-                   .Actor(6, 0, 0)
-                   .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, -1})
-                   .Pause(2, 1, 800)});
         w->PlaceHero(100, 0, 0);
         w->hero->dir = 5;
-        ASSERT_EQ(mgr->Init(0, 0), 0);
+        ASSERT_EQ(mgr->Init((int)i, 0), 0);
         EXPECT_EQ(w->hero->dir, r.want);
-        if (!r.waits) {
-            EXPECT_EQ(InUse(0), 0);
-            EXPECT_EQ(InUse(1), 1);
-            continue;
-        }
-        const int time = mgr->m_pCutscene->pActions[0].time;
-        for (int f = 1; f < time; f++)
+        if (r.waits) {
+            const int time = mgr->m_pCutscene->pActions[0].time;
+            for (int f = 1; f < time; f++)
+                Frame();
+            EXPECT_EQ(InUse(0), 2) << "still waiting in frame " << time - 1;
             Frame();
-        EXPECT_EQ(InUse(0), 2) << "still waiting in frame " << time - 1;
-        Frame();
+        }
         EXPECT_EQ(InUse(0), 0);
         EXPECT_EQ(InUse(1), 1);
+        mgr->EndCutscene();
     }
 }
 
@@ -719,14 +722,20 @@ TEST_F(Cutscene, OrbitEndAnglesAndTurnDirections)
         {"turned by -3000, the shorter way", POS_RELATIVE, SHORT, 0, -3000, -952 + 4096, 100, 110, -994},
         {"kept, a whole turn", POS_KEEP, FULL, 0, 0, 2048 + 4096, 100, 1000, 0},
     };
-    for (const auto& r : rows) {
+    // One cutscene a row, in one mission.
+    std::vector<CutsceneBuilder> cutscenes;
+    for (const auto& r : rows)
+        cutscenes.push_back(CutsceneBuilder()
+                                .CameraCut(1, CS_FOLLOW, 2, 1000, 0, 100, 0, 0, 0)
+                                .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
+                                        {CS_CAM_ORBIT, r.turn, 0, -1, 0, -700, r.p6, r.p7, r.posMode, 0, 0, 0, 0,
+                                         0, 0, 2})
+                                .Pause(3, 2, 4));
+    Start(cutscenes);
+    for (size_t i = 0; i < cutscenes.size(); i++) {
+        const auto& r = rows[i];
         SCOPED_TRACE(r.name);
-        Start({CutsceneBuilder()
-                   .CameraCut(1, CS_FOLLOW, 2, 1000, 0, 100, 0, 0, 0)
-                   .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
-                           {CS_CAM_ORBIT, r.turn, 0, -1, 0, -700, r.p6, r.p7, r.posMode, 0, 0, 0, 0, 0, 0, 2})
-                   .Pause(3, 2, 4)});
-        ASSERT_EQ(mgr->Init(0, 0), 0);
+        ASSERT_EQ(mgr->Init((int)i, 0), 0);
         const CUTSCENE_ACTION& orbit = mgr->m_pCutscene->pActions[1];
         for (int f = 0; f < 20 && orbit.inUse == 0; f++)
             Frame();
@@ -739,6 +748,7 @@ TEST_F(Cutscene, OrbitEndAnglesAndTurnDirections)
         while (orbit.crtTime < orbit.time / 2)
             Frame();
         EXPECT_EQ(mgr->m_pLevel->pCamera->posZ(), (100 + r.wantHeight) / 2) << "half-way to the end height";
+        mgr->EndCutscene();
     }
 }
 

@@ -2,7 +2,8 @@
 // below it (turned about when there is no room on the side faced), a lower beam
 // caught before the fall, a lost balance that hangs from the near side, turns a
 // quarter to the far one or drops, the climb from below that ends on the beam
-// from each side, and the jumps from a hang and from the balance pose.
+// from each side, the jumps from a hang and from the balance pose, and daggers
+// thrown from the beam.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "HeroClimbWorld.h"
 #include "KeyPadWrapper/DeviceKey.h"
+#include "Level/CAlarmManager.h"
 
 namespace hero_beam_steps_test {
 
@@ -159,37 +161,52 @@ TEST(HeroBeamSteps, ABeamBelowIsCaughtBeforeTheFall)
     }
 }
 
-// A lost balance on the high beam, facing along it: the hang from the near side,
-// 0.64 m in from an end; with no room there a quarter turn to the far side; with
-// no room on either side a drop of 2.44 m and a fall.
+// A lost balance on the high beam: the hang from the side the facing leads to
+// (0.16 m inside it facing along the beam, at it facing across), 0.64 m in from
+// an end; with no room there a quarter turn to the far side; with no room on
+// either side a drop of 2.44 m and a fall.
 TEST(HeroBeamSteps, ALostBalanceHangsTurnsOrDrops)
 {
     struct Case {
         const char* name;
+        bool alongY;
         std::vector<datakit::CollisionBox> more;
-        int x;
+        int x, facing;
         Z::_enum state;
         int anim, dir;
         int hangX, hangY; // 16.16
     };
-    const int inside = Metres(9.8) + 10485; // 0.16 m inside the min-y side
+    const int in = 10485; // 0.16 m
+    const int lo = Metres(9.8), hi = Metres(10.2), mid = Metres(10);
     const Case cases[] = {
-        {"the near side", {}, Metres(10), Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 1024, Metres(10), inside},
-        {"near the min-x end", {}, Metres(2.3), Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 1024,
-         Metres(2) + END_MARGIN, inside},
-        {"near the max-x end", {}, Metres(17.8), Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 1024,
-         Metres(18) - END_MARGIN, inside},
-        {"no room on the near side: a quarter turn", {WallCloseMinY()}, Metres(10), Z::HANGWALL_GET_DOWN,
-         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 0, Metres(10), Metres(10.2)},
-        {"no room on either side: the drop", {WallCloseMinY(), WallCloseMaxY()}, Metres(10), Z::FALL,
-         ZabrinAnim::JUMP_DOWN_IDLE, 1024, Metres(10), Metres(10)},
+        {"along x, facing +x", false, {}, mid, 1024, Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 1024, mid,
+         lo + in},
+        {"along x, facing -x", false, {}, mid, 3072, Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 3072, mid,
+         hi - in},
+        {"along x, near the min-x end", false, {}, Metres(2.3), 1024, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::ZABRIN_FALL_GRAB, 1024, Metres(2) + END_MARGIN, lo + in},
+        {"along x, near the max-x end", false, {}, Metres(17.8), 1024, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::ZABRIN_FALL_GRAB, 1024, Metres(18) - END_MARGIN, lo + in},
+        {"along y, facing +y", true, {}, mid, 2048, Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 2048,
+         hi - in, mid},
+        {"along y, facing -y", true, {}, mid, 0, Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 0, lo + in, mid},
+        {"along y, facing +x across", true, {}, mid, 1024, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 1024, lo, mid},
+        {"along y, facing -x across", true, {}, mid, 3072, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 3072, hi, mid},
+        {"no room on the near side: a quarter turn", false, {WallCloseMinY()}, mid, 1024, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 0, mid, hi},
+        {"no room on either side: the drop", false, {WallCloseMinY(), WallCloseMaxY()}, mid, 1024, Z::FALL,
+         ZabrinAnim::JUMP_DOWN_IDLE, 1024, mid, mid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(HighBeamAlongX(c.more));
+        HeroWorld w(c.alongY ? FloorWith({RawBox(lo, Metres(2), Metres(4.9), hi, Metres(18), Metres(5),
+                                                 RIGID_KIND_BEAM)})
+                             : HighBeamAlongX(c.more));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        StandOnBeam(w, c.x, Metres(10), 1024);
+        StandOnBeam(w, c.alongY ? mid : c.x, c.alongY ? c.x : mid, c.facing);
         ASSERT_EQ(h->m_state, Z::BEAM_TOP);
         RigidAABOX* beam = h->m_pRigidPlatform;
         h->m_state = Z::BEAM_BALANCE_LOST;
@@ -348,6 +365,78 @@ TEST(HeroBeamSteps, TheBalancePoseHoldsAndJumpsOff)
     EXPECT_EQ(h->m_vPos.z, top - HANG);
     EXPECT_EQ(h->m_vSpd.z, 23068);
     EXPECT_GT(h->m_vSpd.x, 0);
+}
+
+// The balance pose held over a box that is no beam: a jump press does nothing but
+// use up the press.
+TEST(HeroBeamSteps, TheBalancePoseJumpsOnlyFromABeam)
+{
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(2), Metres(4.9), Metres(6.4), Metres(18), Metres(5), 0)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(6) - 5242, Metres(10), Metres(5) - HANG + ABOVE_BEAM, 1024);
+    ASSERT_NE(MountOn(w, Metres(6.2), Metres(10), Metres(4.95)), nullptr);
+    h->m_state = Z::BEAM_BALANCING;
+    h->SetAnim(ZabrinAnim::BEAM_GRABED_BALANCE, CActor::ANIM_MODE);
+    const G3DXVECTOR3 at = h->m_vPos;
+    w.SetInput(Keys(Key_DS_R, Key_DS_B));
+    w.Frame(InputOnly);
+    EXPECT_EQ(h->m_state, Z::BEAM_BALANCING);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::BEAM_GRABED_BALANCE);
+    EXPECT_EQ(h->m_bJumpKeyDisabled, 1);
+    EXPECT_EQ(h->m_vPos.x, at.x);
+    EXPECT_EQ(h->m_vPos.z, at.z);
+    EXPECT_EQ(h->m_vSpd.z, 0);
+}
+
+// Daggers on a beam: the toggle key selects them; the throw key plays the beam's
+// throw, standing or (already walking) walking, and the dagger leaves at the
+// throw's first frame.
+TEST(HeroBeamSteps, DaggersAreThrownFromABeam)
+{
+    struct Case {
+        const char* name;
+        int held;
+        int startAnim, anim;
+    };
+    const Case cases[] = {
+        {"standing", 0, ZabrinAnim::ZABRIN_BEAM_STANCE, ZabrinAnim::BEAM_IDLE_DAGGER},
+        {"walking", Key_RIGHT, ZabrinAnim::ZABRIN_BEAM_WALK, ZabrinAnim::BEAM_WALK_DAGGER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(BeamAlongX());
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(10), Metres(10), Metres(2), 1024);
+        h->m_state = Z::IDLE;
+        h->zabrinFallCD = 100000;
+        w.Play(1);
+        ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+        h->m_weaponNumUses[CActorHero::WEAPON_DAGGERS] = 3;
+        h->m_selectedWeapon = CActorHero::WEAPON_NONE;
+        w.SetInput(Keys(0, KEY_TOGGLE_DAGGERS));
+        w.Frame(InputOnly);
+        EXPECT_EQ(h->m_selectedWeapon, CActorHero::WEAPON_DAGGERS);
+
+        h->SetAnim(c.startAnim, CActor::ANIM_MODE);
+        w.SetInput(Keys(c.held, c.held | Key_DS_Y));
+        w.Frame(InputOnly);
+        EXPECT_EQ(h->m_state, Z::BEAM_TOP);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_throwingDagger, 1);
+        CAlarmManager* alarm = w.level()->m_pAlarmManager;
+        ASSERT_NE(alarm, nullptr);
+        alarm->Update();
+        const int incidents = alarm->GetNumIncidents();
+        int frames = 0;
+        for (; frames < 20 && h->m_throwingDagger; ++frames)
+            w.Frame(UpdateOnly);
+        EXPECT_EQ(h->m_throwingDagger, 0) << "released";
+        EXPECT_LE(frames, 2) << "at the throw's first frame";
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(alarm->GetNumIncidents(), incidents + 1);
+    }
 }
 
 } // namespace hero_beam_steps_test

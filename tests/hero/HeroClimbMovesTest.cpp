@@ -4,6 +4,8 @@
 // under a strafe jump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CRope.h"
 #include "Actors/Hero/CActorHero.h"
@@ -100,6 +102,32 @@ TEST(HeroClimbMoves, LadderKeys)
             EXPECT_EQ(h->m_vSpd.z, 0);
         }
     }
+}
+
+// A ladder whose box reaches below the floor: climbing down past its bottom lets
+// go standing on the floor, not inside it.
+TEST(HeroClimbMoves, ALadderIntoTheFloorLetsGoOnIt)
+{
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), -Metres(1), Metres(7), Metres(12), Metres(6), 0,
+                                  RIGID_SIDE_LADDER)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(6) - 20000, Metres(10), Metres(0.5), 1024);
+    MountOn(w, Metres(6.5), Metres(10), Metres(2));
+    h->m_state = Z::LADDER_IDLE;
+    h->SetAnim(ZabrinAnim::LADDER_IDLE, CActor::ANIM_MODE);
+    w.SetInput(Keys(Key_LEFT, Key_LEFT));
+    int lowest = h->m_vPos.z;
+    for (int i = 0; i < 60 && h->m_state != Z::FALL; ++i) {
+        w.Play(1);
+        lowest = std::min(lowest, (int)h->m_vPos.z);
+    }
+    ASSERT_EQ(h->m_state, Z::FALL);
+    EXPECT_LT(lowest, 0) << "the climb went on below the floor's top";
+    EXPECT_EQ(h->m_vPos.z, 0);
+    EXPECT_EQ(h->m_ground_z, 0);
+    EXPECT_EQ(h->m_fall_initial_z, 0);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_LAND);
 }
 
 // On a climbable wall facing +x (+y is the hero's left): a step along the wall

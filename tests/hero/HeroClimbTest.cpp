@@ -4,6 +4,8 @@
 // a hero whose ledge, ladder or beam box is taken away.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CGrapplingPoint.h"
 #include "Actors/Entities/CRope.h"
@@ -84,6 +86,7 @@ TEST(HeroClimb, HangingMovesByStick)
         int held, pressed;
         Z::_enum state;
         int anim;
+        bool roofed = false; // a block on the ledge's top where the climb would end
     };
     const Case cases[] = {
         {"held toward the wall, no new press: nothing", Key_RIGHT, 0, Z::HANGWALL_IDLE, -1},
@@ -92,13 +95,21 @@ TEST(HeroClimb, HangingMovesByStick)
         {"the action key lets go", 0, Key_DS_A, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE},
         {"down the wall shuffles right", Key_DOWN, 0, Z::HANGWALL_STRAFE, ZabrinAnim::HANGWALL_STRAFE_RIGHT},
         {"a jump pulls up", 0, Key_DS_B, Z::HANGWALL_PULL_UP, ZabrinAnim::HANGWALL_PULL_UP},
+        {"no room on top: a press toward the wall does nothing", Key_RIGHT, Key_RIGHT, Z::HANGWALL_IDLE,
+         ZabrinAnim::HANGWALL_IDLE_WAIT, true},
+        {"no room on top: a jump does nothing", 0, Key_DS_B, Z::HANGWALL_IDLE, ZabrinAnim::HANGWALL_IDLE_WAIT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), Metres(5), RIGID_KIND_LEDGE)}));
+        std::vector<datakit::CollisionBox> boxes = {
+            RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), Metres(5), RIGID_KIND_LEDGE)};
+        if (c.roofed)
+            boxes.push_back(RawBox(Metres(6), Metres(8), Metres(5), Metres(8), Metres(12), Metres(6), 0));
+        HeroWorld w(FloorWith(boxes));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
         HangFromLedge(w);
+        ASSERT_EQ(h->m_state, Z::HANGWALL_IDLE);
         const G3DXVECTOR3 hang = h->m_vPos;
         h->SetAnim(ZabrinAnim::HANGWALL_IDLE_WAIT, CActor::ANIM_MODE);
         w.SetInput(Keys(c.held, c.pressed));
@@ -109,6 +120,9 @@ TEST(HeroClimb, HangingMovesByStick)
         }
         if (c.state == Z::FALL) {
             EXPECT_EQ(h->m_vPos.x, hang.x - 20971) << "0.32 m back from the wall";
+        } else {
+            EXPECT_EQ(h->m_vPos.x, hang.x);
+            EXPECT_EQ(h->m_vPos.z, hang.z);
         }
     }
 }

@@ -1,7 +1,7 @@
 // The player's moves on a ladder, a climbable wall and a rope, one frame of input
-// each; the waiting loops that start again while the hero stays; the rope's
-// swing animations chained by the balance; and a climbable wall taken away
-// under a strafe jump.
+// each; a ladder into the floor; an overhang on a climbable wall; the waiting
+// loops that start again while the hero stays; the rope's swing animations
+// chained by the balance; and a climbable wall taken away under a strafe jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +185,28 @@ TEST(HeroClimbMoves, ClimbableWallKeys)
             EXPECT_EQ(h->m_fall_initial_z, at.z);
         }
     }
+}
+
+// An overhang on a tall climbable wall, far below its top: the climb up is
+// refused there and the hero stays where he clings.
+TEST(HeroClimbMoves, AnOverhangFarBelowTheTopStopsTheClimb)
+{
+    HeroWorld w(FloorWith(
+        {RawBox(Metres(6), Metres(2), 0, Metres(6.5), Metres(18), Metres(8), 0, RIGID_SIDE_CLIMBABLE_WALL),
+         RawBox(Metres(5.9), Metres(2), Metres(2.5), Metres(6), Metres(18), Metres(4), 0)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.Place(Metres(5.6), Metres(10), Metres(1.2), 1024);
+    ASSERT_EQ(h->CanWallClimbAt(1024, Metres(5.6), Metres(10), Metres(1.2), true), 0);
+    h->m_state = Z::WALLCLIMB_IDLE;
+    h->SetAnim(ZabrinAnim::ROPELADDER_IDLE, CActor::ANIM_MODE);
+    const G3DXVECTOR3 at = h->m_vPos;
+    w.SetInput(Keys(Key_RIGHT, Key_RIGHT));
+    w.Frame(InputOnly);
+    EXPECT_EQ(h->m_state, Z::WALLCLIMB_IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::ROPELADDER_IDLE);
+    EXPECT_EQ(h->m_vPos.x, at.x);
+    EXPECT_EQ(h->m_vPos.z, at.z);
 }
 
 // A strafe jump along a climbable wall whose box is taken away before it lands:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CRope.h"

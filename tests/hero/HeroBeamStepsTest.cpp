@@ -79,7 +79,8 @@ TEST(HeroBeamSteps, SteppingOffTheSideHangsBelowTheBeam)
     const Case cases[] = {
         {"room below the side faced", {}, Metres(10), Z::HANGWALL_GET_DOWN, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048,
          Metres(10), minY},
-        // Turned about, the hero is no longer on the beam: the plain climb down.
+        // The retry after the turn runs in the get-down the first grab started, so
+        // it is the plain climb down over the far side.
         {"a wall out below it: turned about", {WallOutMinY()}, Metres(10), Z::HANGWALL_GET_DOWN,
          ZabrinAnim::HANGWALL_GETTING_DOWN, 0, Metres(10), maxY - 18350},
         {"no room on either side: a fall", {WallCloseMinY(), WallCloseMaxY()}, Metres(10), Z::FALL,

@@ -174,3 +174,70 @@ TEST(HeroAttackHurt, CountersOnTheBlock)
         EXPECT_EQ((int)h->m_SlowDeltaSTime, 0);
     }
 }
+
+// A guard pushed over takes the blow only while its fall still runs.
+TEST(HeroAttackHurt, APushedOverGuardWhileItsFallRuns)
+{
+    for (int timer : {5, 0}) {
+        SCOPED_TRACE(timer);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 0);
+        CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 900, 0);
+        npc->SetState(H::PUSHED_FALL);
+        npc->m_timer = timer;
+        npc->SetHealthPoints(100);
+        CActorHero* h = w.hero;
+        h->SetState(Z::COMBAT_ATTACK);
+        h->m_subState = ATTACK_1;
+        h->m_attackType = ATTACK_KEY_NONE;
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->m_SlowDeltaSTime = 0;
+        w.ClearSounds();
+        h->AttackHurt();
+        EXPECT_EQ(npc->GetHealthPoints(), timer ? 100 - h->GetSwordDamage(ATTACK_1) : 100);
+        EXPECT_EQ((int)h->m_SlowDeltaSTime, timer ? 200 : 0);
+        EXPECT_EQ(w.PendingSounds(), timer ? std::vector<int>{172} : std::vector<int>{});
+    }
+}
+
+// The blow of the counter to a grab: both fighters go into the silent-kill hold,
+// the guard facing as the hero does; a captain is held no time at all.
+TEST(HeroAttackHurt, TheCounterToAGrabHoldsTheGuard)
+{
+    for (int category : {0, 2}) {
+        SCOPED_TRACE(category);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 1000);
+        CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1100, 1000, 0);
+        npc->m_category = category;
+        npc->SetState(H::COMBAT_ATTACK);
+        npc->dir = 3000;
+        const int health = npc->GetHealthPoints();
+        CActorHero* h = w.hero;
+        h->m_dir = 1000;
+        h->SetState(Z::COMBAT_HIT);
+        h->m_subState = ATTACK_GRAB;
+        h->SetAnim(ZabrinAnim::CHESTGRABBED_TO_KILLBACK_MC, CActor::ANIM_MODE);
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->AttackHurt();
+        EXPECT_EQ(h->m_state, Z::SILENT_KILL_IDLE_FROM_GRAB);
+        EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::KILLBACK_MC_IDLE);
+        EXPECT_EQ(npc->m_state, H::SILENT_KILL_IDLE);
+        EXPECT_EQ(npc->GetCurrentAnim(), ZabrinAnim::KILLBACK_NPC_IDLE);
+        const int hold = category == 2 ? 0 : 16;
+        EXPECT_EQ(h->m_timer, hold);
+        EXPECT_EQ(npc->m_timer, hold);
+        EXPECT_EQ(npc->dir, 1000);
+        EXPECT_EQ(h->m_victim, npc);
+        EXPECT_EQ(h->m_opponent, nullptr);
+        EXPECT_EQ(npc->GetHealthPoints(), health) << "a hold, not a blow";
+    }
+}

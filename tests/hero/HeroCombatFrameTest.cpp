@@ -5,17 +5,20 @@
 // and the swing's whoosh and the block's clash in their windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CTrailMesh.h"
 #include "CharacterBoxes.h"
 #include "Game.h"
+#include "HeroInteractionWorld.h"
 #include "HeroModelWriter.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "KeyedObjectWriter.h"
@@ -26,6 +29,7 @@
 
 using qvtest::HeroInput;
 using qvtest::HeroWorld;
+using qvtest::InteractionWorld;
 using qvtest::NpcWorld;
 typedef ZabrinState Z;
 typedef ZabrinAnim A;
@@ -337,6 +341,45 @@ TEST(HeroCombatKeys, BufferingInAttackAndBlock)
     h->m_subState = ATTACK_GRAB;
     CombatKeys(h, Key_DS_Y, 0);
     EXPECT_EQ(h->m_attackType, ATTACK_KEY_1);
+    // On the way back from an attack, with the stick's heading.
+    h->SetState(Z::COMBAT_ATTACK_TO_IDLE);
+    h->m_AttackTimer = 9;
+    CombatKeys(h, 0, Key_DS_X, 512);
+    EXPECT_EQ(h->m_attackType, ATTACK_KEY_2);
+    EXPECT_EQ(h->m_AttackTimer, 0);
+    EXPECT_EQ(h->m_combatdir, 512);
+    EXPECT_EQ(h->m_state, Z::COMBAT_ATTACK_TO_IDLE);
+}
+
+// An attack key held as the parry returns to the block strikes back at once;
+// earlier in the parry it is only buffered.
+TEST(HeroCombatKeys, AnAttackAsTheParryEndsStrikesBack)
+{
+    for (int anim : {A::SW_BL1_TO_SW_BLOCK, A::SW_BLOCK_TO_SW_BL1}) {
+        SCOPED_TRACE(anim);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHuman* guard = Guard(w, 150, 1000);
+        ASSERT_NE(guard, nullptr);
+        CActorHero* h = w.hero;
+        h->SetState(Z::COMBAT_BLOCK);
+        h->SetAnim(anim, CActor::ANIM_MODE);
+        h->m_attackType = ATTACK_KEY_NONE;
+        h->b_moving = 1;
+        CombatKeys(h, Key_DS_Y, Key_DS_Y, 0);
+        if (anim == A::SW_BL1_TO_SW_BLOCK) {
+            EXPECT_EQ(h->m_state, Z::COMBAT_ATTACK);
+            EXPECT_EQ(h->m_subState, ATTACK_1);
+            EXPECT_EQ(h->m_opponent, guard);
+            EXPECT_EQ(h->b_moving, 0);
+        } else {
+            EXPECT_EQ(h->m_state, Z::COMBAT_BLOCK);
+            EXPECT_EQ(h->GetCurrentAnim(), anim);
+            EXPECT_EQ(h->m_attackType, ATTACK_KEY_1);
+            EXPECT_EQ(h->b_moving, 1);
+        }
+    }
 }
 
 TEST(HeroCombatKeys, BlockEvadeAndRelease)
@@ -401,17 +444,20 @@ TEST(HeroCombatKeys, TheStickRunsOrTurnsFirst)
 
 TEST(HeroCombatFrame, SheathAndWeaponChanges)
 {
+    typedef CActorHero D;
     const struct {
         const char* name;
         int key;
         int nextState;   // m_nextState right after the key
         int framesToEnd; // frames until the sheath is over: -1 the whole animation
         int stateAfter;
+        int weaponAfter;
     } cases[] = {
-        {"sword toggle", KEY_TOGGLE_SWORD, 0, -1, Z::IDLE},
-        {"daggers", KEY_TOGGLE_DAGGERS, Z::SWITCH_TO_DAGGERS, 1, Z::IDLE},
-        {"bomb", KEY_TOGGLE_BOMB, Z::SWITCH_TO_BOMB, 1, Z::IDLE},
-        {"crossbow", KEY_TOGGLE_CROSSBOW, Z::CROSSBOW_IDLE_TAKE_OUT, 1, Z::CROSSBOW_IDLE_TAKE_OUT},
+        {"sword toggle", KEY_TOGGLE_SWORD, 0, -1, Z::IDLE, D::WEAPON_NONE},
+        {"daggers", KEY_TOGGLE_DAGGERS, Z::SWITCH_TO_DAGGERS, 1, Z::IDLE, D::WEAPON_DAGGERS},
+        {"bomb", KEY_TOGGLE_BOMB, Z::SWITCH_TO_BOMB, 1, Z::IDLE, D::WEAPON_BOMB},
+        {"smoke bomb", KEY_TOGGLE_SMOKE_BOMB, Z::SWITCH_TO_SMOKE_BOMB, 1, Z::IDLE, D::WEAPON_SMOKE_BOMB},
+        {"crossbow", KEY_TOGGLE_CROSSBOW, Z::CROSSBOW_IDLE_TAKE_OUT, 1, Z::CROSSBOW_IDLE_TAKE_OUT, D::WEAPON_CROSSBOW},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,11 +480,58 @@ TEST(HeroCombatFrame, SheathAndWeaponChanges)
             EXPECT_GT(frames, 10) << "the plain sheath plays its animation out";
         EXPECT_EQ(h->m_state, c.stateAfter);
         EXPECT_EQ(h->m_nextState, -1);
+        EXPECT_EQ(h->m_selectedWeapon, c.weaponAfter);
         EXPECT_FALSE(h->m_isSwordOut);
         EXPECT_FALSE(h->HasSwordOut());
         if (c.stateAfter == Z::CROSSBOW_IDLE_TAKE_OUT) {
             EXPECT_EQ(h->GetCurrentAnim(), A::CROSSBOW_IDLE_TAKE_OUT);
             EXPECT_EQ(h->m_actorObjectsPH[0], 1);
+        }
+    }
+}
+
+// A weapon toggle while walking or running with the sword: the crossbow through
+// the sheath animation; the others at once, running on at full speed without
+// the sword (the run asked for shows as the sword run while the sword is out).
+TEST(HeroCombatFrame, WeaponTogglesOnTheMove)
+{
+    typedef CActorHero D;
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int key;
+        int anim, nextState, stateAfter, weaponAfter;
+    } cases[] = {
+        {"running, daggers", Z::COMBAT_RUN, KEY_TOGGLE_DAGGERS, A::SWORD_RUN, Z::SWITCH_TO_DAGGERS, Z::RUN,
+         D::WEAPON_DAGGERS},
+        {"walking, bomb", Z::COMBAT_WALK, KEY_TOGGLE_BOMB, A::SWORD_RUN, Z::SWITCH_TO_BOMB, Z::RUN, D::WEAPON_BOMB},
+        {"running, smoke bomb", Z::COMBAT_RUN, KEY_TOGGLE_SMOKE_BOMB, A::SWORD_RUN, Z::SWITCH_TO_SMOKE_BOMB, Z::RUN,
+         D::WEAPON_SMOKE_BOMB},
+        {"running, crossbow and daggers: the crossbow", Z::COMBAT_RUN, KEY_TOGGLE_CROSSBOW | KEY_TOGGLE_DAGGERS,
+         A::SW_SHEATH, Z::CROSSBOW_IDLE_TAKE_OUT, Z::CROSSBOW_IDLE_TAKE_OUT, D::WEAPON_CROSSBOW},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        h->SetAnim(c.state == Z::COMBAT_RUN ? A::SWORD_RUN : A::AL_SWORD_STEP, CActor::ANIM_MODE);
+        h->SetState(c.state);
+        CombatKeys(h, 0, c.key, 0);
+        ASSERT_EQ(h->m_state, Z::COMBAT_SHEATH);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_nextState, c.nextState);
+        h->UpdateCombat();
+        EXPECT_EQ(h->m_state, c.stateAfter);
+        EXPECT_EQ(h->m_selectedWeapon, c.weaponAfter);
+        EXPECT_FALSE(h->HasSwordOut());
+        EXPECT_EQ(h->m_nextState, -1);
+        if (c.stateAfter == Z::RUN) {
+            EXPECT_EQ(h->GetCurrentAnim(), A::RUN);
+            const G3DXVECTOR3 run = CActorHero::Along(0, _RUN_MAX_SPEED);
+            EXPECT_EQ(h->m_vSpd.x, run.x);
+            EXPECT_EQ(h->m_vSpd.y, run.y);
         }
     }
 }
@@ -884,4 +977,274 @@ TEST(HeroCombatFrame, TheBlockClashesInItsWindowEveryFrame)
             }
         }
     }
+}
+
+// The reactions and holds of the fight, played through the hero's frame until
+// they hand over: each ends in the state and animation of its own rule.
+TEST(HeroCombatFrame, EachReactionPlaysOutIntoItsNextState)
+{
+    enum Weapon { SWORD_OUT, SWORD_AWAY, NO_WEAPON };
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int a1, a2; // the chain the state starts with
+        Weapon weapon;
+        int health, timer, held;
+        Z::_enum stateAfter;
+        int animAfter;
+        int frames;  // frames to the hand-over, -1 unchecked
+        int heading; // the hero's heading afterwards (it starts at 0), -1 unchecked
+    } cases[] = {
+        {"the parry ends in the block, turned to the guard", Z::COMBAT_BLOCK, A::SW_BLOCK_TO_SW_BL1,
+         A::SW_BL1_TO_SW_BLOCK, SWORD_OUT, 100, 0, Key_DS_BLOCK, Z::COMBAT_BLOCK_WAIT, A::SW_BLOCK, -1, 1024},
+        {"the raised block settles into its stance", Z::COMBAT_BLOCK_WAIT, A::SW_IDLE_TO_SW_BLOCK, -1, SWORD_OUT,
+         100, 0, Key_DS_BLOCK, Z::COMBAT_BLOCK_WAIT, A::SW_BLOCK, -1, -1},
+        {"let go of a grab: turned about, the sword ready", Z::COMBAT_HIT, A::SW_IDLE_TO_CHESTGREBBED,
+         A::CHESTGRABBED_TO_IDLE, SWORD_OUT, 100, 0, 0, Z::COMBAT_IDLE, A::SW_IDLE, -1, 2048},
+        {"a plain hit, no sword in hand: idle", Z::COMBAT_HIT, A::SW_IDLE_TO_SW_DM1, A::SW_DM1_TO_SW_IDLE, NO_WEAPON,
+         100, 0, 0, Z::IDLE, A::IDLE_WAIT, -1, 0},
+        {"countered, the sword out: reels back to the stance", Z::COMBAT_HIT_TO_UNBALANCED, A::SW_AT1_COUNTERED,
+         A::UNB_S_TO_UNB_IDLE, SWORD_OUT, 100, 0, 0, Z::COMBAT_IDLE, A::SW_IDLE, -1, -1},
+        {"countered, the sword away: reels back to idle", Z::COMBAT_HIT_TO_UNBALANCED, A::SW_AT1_COUNTERED,
+         A::UNB_S_TO_UNB_IDLE, SWORD_AWAY, 100, 0, 0, Z::IDLE, A::IDLE_WAIT, -1, -1},
+        {"down, the count runs out: up with the sword", Z::COMBAT_ONGROUND, A::ONGROUND_IDLE, -1, SWORD_OUT, 100, 3,
+         0, Z::COMBAT_IDLE, A::ONGROUND_TO_SW_IDLE, 4, -1},
+        {"down, no sword in hand: up to idle", Z::COMBAT_ONGROUND, A::ONGROUND_IDLE, -1, NO_WEAPON, 100, 3, 0,
+         Z::IDLE, A::IDLE_WAIT, 4, -1},
+        {"the silent kill's strike ends in the hold", Z::SILENT_KILL_ATTACK, A::KILL_BACK_ZABRIN, -1, SWORD_AWAY, 100,
+         0, 0, Z::SILENT_KILL_IDLE, A::KILLBACK_MC_IDLE, -1, -1},
+        {"the silent kill done: idle", Z::SILENT_KILL_DONE, A::KILLBACKMC_TO_IDLE, -1, SWORD_AWAY, 100, 0, 0, Z::IDLE,
+         A::IDLE_WAIT, -1, -1},
+        {"hit out of the hold: idle", Z::SILENT_KILL_HIT, A::KILLBACKMC_TO_UNBALANCE, -1, SWORD_AWAY, 100, 0, 0,
+         Z::IDLE, A::IDLE_WAIT, -1, -1},
+        {"the sword master's bounce ends in the stance", Z::SG_BOUNCE_BACK, A::INT01_TO_SWBL11, A::SWBL11_TO_SWIDLE,
+         SWORD_OUT, 100, 0, 0, Z::COMBAT_IDLE, A::SW_IDLE, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        // A guard to the east the block turns to.
+        CActorHuman* guard = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(guard, nullptr);
+        guard->position.Init(HERO_X + 300, HERO_Y, 0);
+        guard->m_IsVisible = guard->m_isFrustrumVisible = 1;
+        if (c.weapon != SWORD_OUT) {
+            h->m_isSwordOut = 0;
+            h->SwordHide();
+        }
+        if (c.weapon == NO_WEAPON)
+            h->ActivateWeapon(CActorDummy::WEAPON_SWORD, false, CActorDummy::WEAPON_NONE);
+        h->SetHealthPoints(c.health);
+        h->m_timer = c.timer;
+        h->SetState(c.state);
+        h->StartAnimSequence(c.a1, c.a2, -1, -1);
+        w.level()->m_messageTimer = 0;
+        int frames = 0;
+        while (frames < 300 && h->m_state == c.state && h->GetCurrentAnim() != c.animAfter) {
+            Frame(w, 0, c.held);
+            frames++;
+        }
+        EXPECT_EQ(h->m_state, c.stateAfter) << w.TraceText();
+        EXPECT_EQ(h->GetCurrentAnim(), c.animAfter);
+        if (c.frames >= 0) {
+            EXPECT_EQ(frames, c.frames);
+        } else {
+            EXPECT_GT(frames, 1) << "the animation plays out first";
+        }
+        if (c.heading >= 0) {
+            EXPECT_EQ(h->m_desired_dir, c.heading);
+            if (c.state != Z::COMBAT_BLOCK) {
+                EXPECT_EQ(h->m_dir, c.heading);
+            }
+        }
+        if (c.stateAfter == Z::SILENT_KILL_IDLE) {
+            EXPECT_EQ(h->m_timer, 32);
+        }
+        // Only a finished silent kill shows its message.
+        EXPECT_EQ(w.level()->m_messageTimer, c.state == Z::SILENT_KILL_DONE ? 75 : 0);
+    }
+}
+
+// Knocked down with the count still running, the lying animation starts again
+// each time it ends.
+TEST(HeroCombatFrame, DownTheLyingAnimationRepeats)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_ONGROUND);
+    h->SetAnim(A::ONGROUND_IDLE, CActor::ANIM_MODE);
+    const int length = h->m_pAnimation->GetFramesCount();
+    h->m_timer = 1000;
+    int restarts = 0, last = h->m_pAnimation->GetCurrentFrame();
+    for (int f = 0; f < 200; f++) {
+        Frame(w, 0);
+        ASSERT_EQ(h->m_state, Z::COMBAT_ONGROUND);
+        ASSERT_EQ(h->GetCurrentAnim(), A::ONGROUND_IDLE);
+        if (h->m_pAnimation->GetCurrentFrame() < last)
+            restarts++;
+        last = h->m_pAnimation->GetCurrentFrame();
+    }
+    EXPECT_GE(restarts, 2) << "length " << length;
+    EXPECT_EQ(h->m_timer, 800);
+}
+
+// With the sword drawn the walk flag alone picks the step or the run; a sheath
+// asked for on the run waits for the stride to end, puts the sword away and runs
+// on without it.
+TEST(HeroCombatFrame, WalkingRunningAndSheathingOnTheRun)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(datakit::Metres(2), datakit::Metres(10), 1024);
+    h->m_weaponNumUses[CActorDummy::WEAPON_SWORD] = -1;
+    h->ActivateWeapon(CActorDummy::WEAPON_SWORD, true, CActorDummy::WEAPON_NONE);
+    h->m_isSwordOut = 1;
+    h->SwordShow();
+    h->SetAnim(A::AL_SWORD_STEP, CActor::ANIM_MODE);
+    h->SetState(Z::COMBAT_WALK);
+    HeroInput in;
+    in.stick = {1, 1024};
+    w.SetInput(in);
+    // Nothing forces the walk: the run.
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::COMBAT_RUN);
+    EXPECT_EQ(h->GetCurrentAnim(), A::SWORD_RUN);
+    // A forced walk: the step, started again each time it ends.
+    h->SetMovementFlagOn(CActorHero::MOVE_FORCED_WALK);
+    w.Play(1);
+    EXPECT_EQ(h->m_state, Z::COMBAT_WALK);
+    EXPECT_EQ(h->GetCurrentAnim(), A::AL_SWORD_STEP);
+    int restarts = 0, last = h->m_pAnimation->GetCurrentFrame();
+    for (int f = 0; f < 60 && restarts == 0; f++) {
+        w.Play(1);
+        ASSERT_EQ(h->m_state, Z::COMBAT_WALK);
+        ASSERT_EQ(h->GetCurrentAnim(), A::AL_SWORD_STEP);
+        restarts += h->m_pAnimation->GetCurrentFrame() < last;
+        last = h->m_pAnimation->GetCurrentFrame();
+    }
+    EXPECT_EQ(restarts, 1);
+
+    // Back to the run, with a sheath asked for.
+    h->SetMovementFlagOff(CActorHero::MOVE_FORCED_WALK);
+    w.Play(1);
+    ASSERT_EQ(h->m_state, Z::COMBAT_RUN);
+    h->m_sheatUnsheatSword = 1;
+    int frames = 0;
+    for (; frames < 60 && h->m_state == Z::COMBAT_RUN; frames++) {
+        EXPECT_EQ(h->GetCurrentAnim(), A::SWORD_RUN);
+        w.Play(1);
+    }
+    ASSERT_EQ(h->m_state, Z::COMBAT_RUN_SHEATH) << w.TraceText();
+    EXPECT_GT(frames, 1) << "the stride ends first";
+    EXPECT_EQ(h->GetCurrentAnim(), A::RUN_SHEATH);
+    EXPECT_EQ(h->m_isSwordOut, 0);
+    EXPECT_TRUE(h->HasSwordOut()) << "still in the hand";
+    bool awayBeforeTheEnd = false;
+    for (frames = 0; frames < 60 && h->m_state == Z::COMBAT_RUN_SHEATH; frames++) {
+        awayBeforeTheEnd = awayBeforeTheEnd || !h->HasSwordOut();
+        w.Play(1);
+    }
+    EXPECT_EQ(h->m_state, Z::RUN) << w.TraceText();
+    EXPECT_EQ(h->GetCurrentAnim(), A::RUN);
+    EXPECT_TRUE(awayBeforeTheEnd) << "put away at its frame, before the animation ends";
+    EXPECT_FALSE(h->HasSwordOut());
+    EXPECT_EQ(h->m_selectedWeapon, CActorDummy::WEAPON_NONE);
+    EXPECT_EQ(h->m_sheatUnsheatSword, 0);
+}
+
+// The stab of a guard on the ground lands once, as the hero's frame passes 3
+// (3072 in 1/1024), whatever the chain does before and after.
+TEST(HeroCombatFrame, TheStabOfAGuardOnTheGroundLandsOnceAtItsFrame)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHuman* guard = Guard(w, 150, 1000);
+    ASSERT_NE(guard, nullptr);
+    guard->SetState(H::COMBAT_ONGROUND);
+    CActorHero* h = w.hero;
+    Frame(w, Key_DS_Y);
+    ASSERT_EQ(h->m_state, Z::COMBAT_ATTACK);
+    ASSERT_EQ(h->m_subState, ATTACK_ONGROUND);
+    const int damage = h->GetSwordDamage(ATTACK_ONGROUND);
+    ASSERT_GT(damage, 0);
+    std::vector<int> landedAt;
+    for (int f = 0; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        const int before = guard->GetHealthPoints(), frameBefore = h->m_pAnimation->GetCurrentFrame();
+        Frame(w, 0);
+        if (guard->GetHealthPoints() != before) {
+            landedAt.push_back(h->m_pAnimation->GetCurrentFrame());
+            EXPECT_LE(frameBefore, 3072);
+            EXPECT_EQ(guard->GetHealthPoints(), std::max(0, before - damage));
+        }
+    }
+    ASSERT_EQ(landedAt.size(), 1u);
+    EXPECT_GT(landedAt[0], 3072);
+    EXPECT_EQ(h->m_frameEvent, 0);
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+}
+
+// A swing at no one breaks a breakable object within 150 cm in front; a snake
+// sparkles as it dies. Anything else, or farther, stays.
+TEST(HeroCombatFrame, ASwingAtNoOneBreaksWhatLiesInFront)
+{
+    const struct {
+        const char* name;
+        int kind, dist;
+        bool broken, sparkles;
+    } cases[] = {
+        {"breakable", LevelObject::KIND_BREAKABLE, 100, true, false},
+        {"snake", LevelObject::KIND_SNAKE, 140, true, true},
+        {"a box", LevelObject::KIND_BOX, 100, false, false},
+        {"breakable out of reach", LevelObject::KIND_BREAKABLE, 160, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InteractionWorld w;
+        ASSERT_TRUE(w.ok());
+        DrawnSword(w);
+        LevelObject* o = w.Object(c.kind, 0, -c.dist);
+        ASSERT_NE(o, nullptr);
+        CActorHero* h = w.hero;
+        Frame(w, Key_DS_Y);
+        ASSERT_EQ(h->m_state, Z::COMBAT_ATTACK);
+        ASSERT_EQ(h->m_opponent, nullptr);
+        for (int f = 0; f < 100 && h->m_state == Z::COMBAT_ATTACK; f++)
+            Frame(w, 0);
+        EXPECT_EQ(o->getActorFlag(ACTOR_FLAG_DESTROYED) != 0, c.broken);
+        int sparkles = 0;
+        for (int i = 0; i < Level::NUM_SPARKLE_SLOTS; i++) {
+            if (w.level()->m_attack_sparkles_used[i]) {
+                sparkles++;
+                EXPECT_EQ(w.level()->m_attack_sparkles_type[i], 2);
+            }
+        }
+        EXPECT_EQ(sparkles, c.sparkles ? 1 : 0);
+    }
+}
+
+// The lying count's own end for a hero without health: the death on the ground.
+// (In the game the frame's death check comes first, so the step is driven alone.)
+TEST(HeroCombatFrame, DownWithoutHealthTheCountEndsInDeath)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    h->SetState(Z::COMBAT_ONGROUND);
+    h->SetAnim(A::ONGROUND_IDLE, CActor::ANIM_MODE);
+    h->SetHealthPoints(0);
+    h->m_timer = 1;
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_state, Z::COMBAT_ONGROUND);
+    EXPECT_EQ(h->m_timer, 0);
+    h->UpdateCombat();
+    EXPECT_EQ(h->m_state, Z::DYING);
+    EXPECT_EQ(h->GetCurrentAnim(), A::ONGROUND_DEATH);
 }

@@ -241,3 +241,34 @@ TEST(HeroAttackHurt, TheCounterToAGrabHoldsTheGuard)
         EXPECT_EQ(npc->GetHealthPoints(), health) << "a hold, not a blow";
     }
 }
+
+// The hero's counter window as the NPC's blow meets his block: under 7 frames
+// since the key, only frames 1 and 2 after a grab, never against an axe heavy
+// or a shield guard.
+TEST(HeroAttackHurt, TheHerosCounterWindow)
+{
+    const struct {
+        int wpType, type, timer;
+        bool counters;
+    } cases[] = {
+        {CActorHuman::WP_GUARD, ATTACK_1, 0, true},     {CActorHuman::WP_GUARD, ATTACK_1, 6, true},
+        {CActorHuman::WP_GUARD, ATTACK_1, 7, false},    {CActorHuman::WP_GUARD, ATTACK_GRAB, 0, false},
+        {CActorHuman::WP_GUARD, ATTACK_GRAB, 1, true},  {CActorHuman::WP_GUARD, ATTACK_GRAB, 2, true},
+        {CActorHuman::WP_GUARD, ATTACK_GRAB, 3, false}, {CActorHuman::WP_AXE, ATTACK_1, 0, false},
+        {CActorHuman::WP_SHIELD, ATTACK_GRAB, 1, false},
+    };
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wpType << " type " << c.type << " timer " << c.timer);
+        CActorHuman* npc = w.AddNpc(c.wpType, 0);
+        ASSERT_NE(npc, nullptr);
+        CActorHero* h = w.hero;
+        h->SetOpponent(npc);
+        h->m_subState = c.type;
+        h->m_AttackTimer = c.timer;
+        EXPECT_EQ(h->CanCounterAttack(), c.counters);
+        EXPECT_EQ(h->m_AttackTimer, c.timer) << "only asked";
+    }
+}

@@ -143,6 +143,7 @@ TEST(HeroCombatFrame, WhatAnAttackStartsByTarget)
         Z::_enum heroState;
         int attack;        // the hero's m_subState when he attacks, -1 to skip
         H::_enum npcAfter; // the NPC's state afterwards
+        int npcDir = 2048; // facing the hero
     } cases[] = {
         {"dizzy charger, key X: the kill", CHARGER, H::CHARGERGUY_DIZZY, 150, 0, Key_DS_X, Z::CG_KILL_SUCCESS, -1,
          H::CHARGERGUY_HURT},
@@ -169,6 +170,12 @@ TEST(HeroCombatFrame, WhatAnAttackStartsByTarget)
         {"guard on the ground 60 cm down: no stab", GUARD, H::COMBAT_ONGROUND, 150, -60, Key_DS_Y, Z::COMBAT_IDLE,
          -1, H::COMBAT_ONGROUND},
         {"sword master 300 cm away: kept off", MASTER, H::IDLE, 300, 0, Key_DS_Y, Z::COMBAT_IDLE, -1, H::IDLE},
+        {"dizzy sword master, key Y: kept off", MASTER, H::SWORDGUY_DIZZY3, 300, 0, Key_DS_Y, Z::COMBAT_IDLE, -1,
+         H::SWORDGUY_DIZZY3},
+        {"axe heavy standing: blocks the blow", AXE, H::AXEGUY_IDLE, 150, 0, Key_DS_Y, Z::COMBAT_ATTACK, ATTACK_1,
+         H::COMBAT_BLOCK},
+        {"axe in the ground, turned away, key X: no special", AXE, H::AXEGUY_ATTACK3_IDLE, 150, 0, Key_DS_X,
+         Z::COMBAT_ATTACK, ATTACK_4, H::AXEGUY_ATTACK3_IDLE, 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +195,7 @@ TEST(HeroCombatFrame, WhatAnAttackStartsByTarget)
         else if (c.kind == AXE)
             n->SetBehaviour(CActorHuman::BEHAVIOUR_AXE);
         n->position.Init(HERO_X, HERO_Y - c.dist, c.dz);
-        n->dir = 2048; // facing the hero
+        n->dir = c.npcDir;
         n->m_isSwordOut = 0;
         n->SetHealthPoints(1000);
         n->SetState(c.npcState);
@@ -204,6 +211,12 @@ TEST(HeroCombatFrame, WhatAnAttackStartsByTarget)
             EXPECT_LE(h->m_subState, FINAL_ATTACK_3);
         }
         EXPECT_EQ(n->m_state, c.npcAfter);
+        if (c.npcAfter == H::COMBAT_BLOCK) {
+            // It turns to the hero and takes him on.
+            EXPECT_EQ(n->GetCurrentAnim(), A::BG_IDLE_TO_BG_DM1);
+            EXPECT_EQ(n->dir, 2048);
+            EXPECT_EQ(n->m_opponent, h);
+        }
     }
 }
 
@@ -602,6 +615,36 @@ TEST(HeroCombatFrame, OffTheGroundTheSwordGoesAway)
     EXPECT_FALSE(h->HasSwordOut());
 }
 
+// The sword's moves off the ground: put back where the hero last stood, each
+// tries the edge there and, with none, falls from that height.
+TEST(HeroCombatFrame, OffTheGroundTheSwordsMovesFall)
+{
+    const struct {
+        Z::_enum state;
+        int anim;
+    } cases[] = {
+        {Z::COMBAT_RUN, A::SWORD_RUN},          {Z::COMBAT_WALK, A::AL_SWORD_STEP},
+        {Z::COMBAT_RUN_SHEATH, A::RUN_SHEATH},  {Z::COMBAT_RUN_UNSHEATH, A::RUN_UNSHEATH},
+        {Z::COMBAT_WALK_UNSHEATH, A::WALK_UNSHEATH},
+    };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        DrawnSword(w);
+        CActorHero* h = w.hero;
+        w.Place(Fx(HERO_X), Fx(HERO_Y), Fx(300), 0);
+        h->m_vSafePosOnGrnd = G3DXVECTOR3(Fx(HERO_X + 50), Fx(HERO_Y), Fx(200));
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
+        h->SetState(c.state);
+        h->UpdateCombat();
+        EXPECT_EQ(h->m_state, Z::FALL);
+        EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
+        EXPECT_EQ(h->m_vPos.x, Fx(HERO_X + 50));
+        EXPECT_EQ(h->m_fall_initial_z, Fx(200));
+    }
+}
+
 TEST(HeroCombatFrame, TheSilentKillHoldEndsInAHit)
 {
     HeroWorld w;
@@ -814,28 +857,46 @@ void StandWithTheSwordDrawnNearTheEnd(HeroWorld& w)
 
 } // namespace
 
+// Running off a 3 m ledge with the sword drawn, or drawing it, and no edge
+// taken: the hero falls from that state, the sword put away, down to the floor.
 TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
 {
-    HeroWorld w(qvtest::FloorWith({LedgeBlock(3)}));
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
-    StandWithTheSwordDrawnNearTheEnd(w);
-    h->SetAnim(A::SWORD_RUN, CActor::ANIM_MODE);
-    h->SetState(Z::COMBAT_RUN);
-    HeroInput in;
-    in.stick = {2, 1024};
-    w.SetInput(in);
-    bool fell = false;
-    for (int f = 0; f < 60 && !fell; ++f) {
-        w.Play(1);
-        fell = h->m_state == Z::FALL;
+    const struct {
+        Z::_enum state;
+        int anim;
+        bool swordOut;
+    } cases[] = {
+        {Z::COMBAT_RUN, A::SWORD_RUN, true},
+        {Z::COMBAT_RUN_UNSHEATH, A::RUN_UNSHEATH, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        HeroWorld w(qvtest::FloorWith({LedgeBlock(3)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        StandWithTheSwordDrawnNearTheEnd(w);
+        // Close enough to the end that the draw is still playing.
+        w.PlaceOnGround(datakit::Metres(10.8), datakit::Metres(10), 1024);
+        h->m_isSwordOut = c.swordOut;
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
+        h->SetState(c.state);
+        HeroInput in;
+        in.stick = {2, 1024};
+        w.SetInput(in);
+        int before = c.state;
+        for (int f = 0; f < 60 && h->m_state != Z::FALL; ++f) {
+            before = h->m_state;
+            w.Play(1);
+        }
+        ASSERT_EQ(h->m_state, Z::FALL) << w.TraceText();
+        EXPECT_EQ(before, c.state) << "fell from the state itself";
+        EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
+        w.SetInput(HeroInput());
+        w.Play(30);
+        EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
+        EXPECT_FALSE(h->HasSwordOut());
+        EXPECT_EQ(h->m_vPos.z, 0) << w.TraceText();
     }
-    ASSERT_TRUE(fell) << w.TraceText();
-    EXPECT_EQ(h->GetCurrentAnim(), A::JUMP_DOWN_IDLE);
-    w.SetInput(HeroInput());
-    w.Play(30);
-    EXPECT_EQ(h->m_isSwordOut, 0) << "the sword is put away";
-    EXPECT_EQ(h->m_vPos.z, 0) << w.TraceText();
 }
 
 // Walking off a ledge with the sword drawn: put back where he last stood, the
@@ -1019,6 +1080,8 @@ TEST(HeroCombatFrame, EachReactionPlaysOutIntoItsNextState)
          Z::IDLE, A::IDLE_WAIT, -1, -1},
         {"the sword master's bounce ends in the stance", Z::SG_BOUNCE_BACK, A::INT01_TO_SWBL11, A::SWBL11_TO_SWIDLE,
          SWORD_OUT, 100, 0, 0, Z::COMBAT_IDLE, A::SW_IDLE, -1, -1},
+        {"the evade of the master's first blow ends in the block", Z::SG_EVADE_1, A::INT01_TO_EVADE01,
+         A::EVADE01_TO_INT02, SWORD_OUT, 100, 0, Key_DS_BLOCK, Z::COMBAT_BLOCK_WAIT, A::SW_BLOCK, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1247,4 +1310,74 @@ TEST(HeroCombatFrame, DownWithoutHealthTheCountEndsInDeath)
     h->UpdateCombat();
     EXPECT_EQ(h->m_state, Z::DYING);
     EXPECT_EQ(h->GetCurrentAnim(), A::ONGROUND_DEATH);
+}
+
+// The sword drawn on the run: the run goes on with the sword, in hand, ready.
+TEST(HeroCombatFrame, DrawingTheSwordOnTheRun)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(datakit::Metres(2), datakit::Metres(10), 1024);
+    h->m_weaponNumUses[CActorHero::WEAPON_SWORD] = -1;
+    h->SetAnim(A::RUN, CActor::ANIM_MODE);
+    h->SetState(Z::RUN);
+    HeroInput in;
+    in.stick = {2, 1024};
+    in.keysPressed = in.keysCurrent = KEY_TOGGLE_SWORD;
+    w.SetInput(in);
+    w.Play(1);
+    in.keysPressed = in.keysCurrent = 0;
+    w.SetInput(in);
+    for (int f = 0; f < 60 && h->m_state != Z::COMBAT_RUN_UNSHEATH; f++)
+        w.Play(1);
+    ASSERT_EQ(h->m_state, Z::COMBAT_RUN_UNSHEATH) << w.TraceText();
+    EXPECT_EQ(h->GetCurrentAnim(), A::RUN_UNSHEATH);
+    EXPECT_FALSE(h->HasSwordOut()) << "not in the hand yet";
+    int frames = 0;
+    for (; frames < 60 && h->m_state == Z::COMBAT_RUN_UNSHEATH; frames++)
+        w.Play(1);
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(h->m_state, Z::COMBAT_RUN) << w.TraceText();
+    EXPECT_EQ(h->GetCurrentAnim(), A::SWORD_RUN);
+    EXPECT_TRUE(h->HasSwordOut());
+    EXPECT_EQ(h->m_isSwordOut, 1);
+    EXPECT_EQ(h->m_selectedWeapon, CActorHero::WEAPON_SWORD);
+    EXPECT_EQ(h->m_sheatUnsheatSword, 0);
+}
+
+// The eighth swing sweeps the crowd: a guard beside the hero is knocked down
+// while the blade passes; the opponent takes the blow itself.
+TEST(HeroCombatFrame, TheEighthSwingSweepsTheCrowd)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    DrawnSword(w);
+    CActorHero* h = w.hero;
+    CActorHuman* opponent = Guard(w, 150, 1000);
+    CActorHuman* beside = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_TRUE(opponent && beside);
+    beside->position.Init(HERO_X + 200, HERO_Y, 0);
+    beside->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
+    beside->SetState(H::IDLE); // ready for what comes
+    opponent->SetState(H::COMBAT_HIT);
+    h->SetOpponent(opponent);
+    opponent->SetOpponent(h);
+    h->SetState(Z::COMBAT_ATTACK);
+    h->m_subState = ATTACK_8;
+    h->m_attackType = ATTACK_KEY_NONE;
+    h->StartAnimSequence(s_attacks[ATTACK_8]);
+    ASSERT_EQ(h->GetCurrentAnim(), A::SW_AT6_TO_AT8);
+    const int health = opponent->GetHealthPoints();
+    std::vector<int> sounds;
+    for (int f = 0; f < 200 && h->m_state == Z::COMBAT_ATTACK; f++) {
+        Frame(w, 0);
+        sounds.insert(sounds.end(), w.Trace().back().sounds.begin(), w.Trace().back().sounds.end());
+    }
+    EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+    EXPECT_EQ(beside->m_state, H::COMBAT_HIT_TO_GROUND);
+    EXPECT_EQ(beside->dir, 3072) << "turned to the hero";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 89), 1) << "the one sweep hit";
+    EXPECT_EQ(opponent->m_state, H::COMBAT_HIT_TO_GROUND) << "knocked down by the blow";
+    EXPECT_EQ(opponent->GetHealthPoints(), std::max(0, health - h->GetSwordDamage(ATTACK_8)));
 }

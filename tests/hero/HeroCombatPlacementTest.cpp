@@ -240,3 +240,40 @@ TEST(HeroOrientToOpponent, FaceEachOther)
     EXPECT_EQ((w.hero->m_dir + 2048) & 4095, opponent.dir);
     EXPECT_EQ(w.hero->m_dir, 1024); // +x is heading 1024
 }
+
+// The grappling hook pulls a soldier, a captain or an archer from 1 m on, in the
+// hero's plain and sword stances; never an elite guard, anyone else, or from
+// another state. The opponent search it runs looks no farther than 400 cm on
+// either axis, whatever the hook's 800 cm.
+TEST(HeroFindGHookOpponent, WhomTheHookPulls)
+{
+    const struct {
+        const char* name;
+        int wpType, category, dist;
+        Z::_enum heroState;
+        bool hook, pulled;
+    } cases[] = {
+        {"soldier", CActorHuman::WP_GUARD, 0, 300, Z::IDLE, true, true},
+        {"captain, running", CActorHuman::WP_GUARD, 2, 300, Z::RUN, true, true},
+        {"elite guard", CActorHuman::WP_GUARD, 3, 300, Z::IDLE, true, false},
+        {"archer, sword drawn", CActorHuman::WP_ARCHER, 0, 300, Z::COMBAT_IDLE, true, true},
+        {"civilian", CActorHuman::WP_CIVILIAN, 0, 300, Z::WALK, true, false},
+        {"soldier at 1 m", CActorHuman::WP_GUARD, 0, 100, Z::IDLE, true, true},
+        {"soldier within 1 m", CActorHuman::WP_GUARD, 0, 99, Z::IDLE, true, false},
+        {"soldier beyond 400 cm", CActorHuman::WP_GUARD, 0, 401, Z::IDLE, true, false},
+        {"soldier, hero crouching", CActorHuman::WP_GUARD, 0, 300, Z::CROUCH, true, false},
+        {"no hook", CActorHuman::WP_GUARD, 0, 300, Z::IDLE, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHuman* n = Npc(w, c.wpType, 0, c.dist);
+        ASSERT_NE(n, nullptr);
+        n->m_category = c.category;
+        w.hero->m_canUseGraplingHook = c.hook;
+        w.hero->SetState(c.heroState);
+        EXPECT_EQ(w.hero->FindGHookOpponent(), c.pulled ? n : nullptr);
+    }
+}

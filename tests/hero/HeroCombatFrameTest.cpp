@@ -1381,3 +1381,71 @@ TEST(HeroCombatFrame, TheEighthSwingSweepsTheCrowd)
     EXPECT_EQ(opponent->m_state, H::COMBAT_HIT_TO_GROUND) << "knocked down by the blow";
     EXPECT_EQ(opponent->GetHealthPoints(), std::max(0, health - h->GetSwordDamage(ATTACK_8)));
 }
+
+namespace {
+
+// A floor 20 m square rising toward +X at 20 degrees: too steep to stand on flat.
+datakit::CollisionWorldData Incline()
+{
+    datakit::CollisionWorldData w;
+    const int top = datakit::Metres(20 * 0.36397);
+    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(datakit::Metres(20), 0, top),
+                  c = w.AddVertex(datakit::Metres(20), datakit::Metres(20), top),
+                  d = w.AddVertex(0, datakit::Metres(20), 0);
+    w.AddQuad(a, b, c, d);
+    datakit::LinkCollisionNeighbours(w);
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
+} // namespace
+
+// On steep ground with no enemy about, a hero turned downhill puts the sword away
+// by himself; turned uphill, or with a fight near, he keeps it.
+TEST(HeroCombatFrame, DownhillWithNoOneAboutTheSwordGoesAway)
+{
+    const struct {
+        const char* name;
+        int heading;
+        bool enemy, sheathes;
+    } cases[] = {
+        {"downhill", 3072, false, true},
+        {"uphill", 1024, false, false},
+        {"downhill, a fight near", 3072, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w(nullptr, Incline());
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.PlaceOnGround(datakit::Metres(10), datakit::Metres(10), c.heading);
+        h->m_weaponNumUses[CActorHero::WEAPON_SWORD] = -1;
+        h->ActivateWeapon(CActorHero::WEAPON_SWORD, true, CActorHero::WEAPON_NONE);
+        h->m_isSwordOut = 1;
+        h->SwordShow();
+        h->SetAnim(A::SW_IDLE, CActor::ANIM_MODE);
+        h->SetState(Z::COMBAT_IDLE);
+        if (c.enemy) {
+            CActorHuman* g = w.AddNpc(CActorHuman::WP_GUARD, 0);
+            ASSERT_NE(g, nullptr);
+            g->position = h->position;
+            g->position.x += 500;
+            g->SetBehaviour(CActorHuman::BEHAVIOUR_COMBAT);
+            ASSERT_TRUE(g->IsInCombat());
+        }
+        Frame(w, 0);
+        if (c.sheathes) {
+            EXPECT_EQ(h->m_state, Z::COMBAT_SHEATH);
+            EXPECT_EQ(h->m_nextState, Z::COMBAT_TO_IDLE_FAKE);
+            EXPECT_EQ(h->m_isSwordOut, 0);
+            Frame(w, 0);
+            EXPECT_EQ(h->m_state, Z::IDLE) << "at once, without the sheath's animation";
+            EXPECT_EQ(h->m_nextState, -1);
+            EXPECT_FALSE(h->HasSwordOut());
+            EXPECT_EQ(h->m_selectedWeapon, CActorHero::WEAPON_NONE);
+        } else {
+            EXPECT_EQ(h->m_state, Z::COMBAT_IDLE);
+            EXPECT_TRUE(h->HasSwordOut());
+        }
+    }
+}

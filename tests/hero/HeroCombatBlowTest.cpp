@@ -1,5 +1,6 @@
 // The moment the hero's blow lands on a real NPC: the hit-stop length, the sound,
-// the knock-down, and nothing of that for civilians.
+// the knock-down, and nothing of that for civilians; a guard pushed over, the
+// counter to a grab, and the hero's own counter window.
 #include <gtest/gtest.h>
 
 #include <algorithm>

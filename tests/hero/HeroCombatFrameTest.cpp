@@ -2,7 +2,10 @@
 // real guard, the combo window, cancelling a recovery, evades, the sheath and
 // the weapon changes, the hit-stop's order, the duel's about-turn, the trail,
 // the block turning to the nearest enemy, the stand on an opponent's placeholder,
-// and the swing's whoosh and the block's clash in their windows.
+// the swing's whoosh and the block's clash in their windows, each reaction and
+// hold played out into its next state, walking, running and sheathing with the
+// sword, the eighth swing's sweep, swings at breakables, and the sword going
+// away by itself downhill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -523,10 +526,10 @@ TEST(HeroCombatFrame, WeaponTogglesOnTheMove)
         {"running, crossbow and daggers: the crossbow", Z::COMBAT_RUN, KEY_TOGGLE_CROSSBOW | KEY_TOGGLE_DAGGERS,
          A::SW_SHEATH, Z::CROSSBOW_IDLE_TAKE_OUT, Z::CROSSBOW_IDLE_TAKE_OUT, D::WEAPON_CROSSBOW},
     };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w;
-        ASSERT_TRUE(w.ok());
         DrawnSword(w);
         CActorHero* h = w.hero;
         h->SetAnim(c.state == Z::COMBAT_RUN ? A::SWORD_RUN : A::AL_SWORD_STEP, CActor::ANIM_MODE);
@@ -1083,17 +1086,17 @@ TEST(HeroCombatFrame, EachReactionPlaysOutIntoItsNextState)
         {"the evade of the master's first blow ends in the block", Z::SG_EVADE_1, A::INT01_TO_EVADE01,
          A::EVADE01_TO_INT02, SWORD_OUT, 100, 0, Key_DS_BLOCK, Z::COMBAT_BLOCK_WAIT, A::SW_BLOCK, -1, -1},
     };
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    // A guard to the east the block turns to.
+    CActorHuman* guard = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(guard, nullptr);
+    guard->position.Init(HERO_X + 300, HERO_Y, 0);
+    guard->m_IsVisible = guard->m_isFrustrumVisible = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NpcWorld w;
-        ASSERT_TRUE(w.ok());
         DrawnSword(w);
         CActorHero* h = w.hero;
-        // A guard to the east the block turns to.
-        CActorHuman* guard = w.AddNpc(CActorHuman::WP_GUARD, 0);
-        ASSERT_NE(guard, nullptr);
-        guard->position.Init(HERO_X + 300, HERO_Y, 0);
-        guard->m_IsVisible = guard->m_isFrustrumVisible = 1;
         if (c.weapon != SWORD_OUT) {
             h->m_isSwordOut = 0;
             h->SwordHide();

@@ -1,6 +1,7 @@
 // Whom the hero fights and where the fighters stand: the opponent search over
-// real NPCs of the level, the combo restart on a new target, and the distance
-// keeping that never pushes the hero into a wall.
+// real NPCs of the level, the grappling hook's target, the combo restart on a
+// new target, the counter key and the finishers, and the distance keeping that
+// never pushes the hero into a wall.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,7 +1,8 @@
 // The hero meeting NPCs: pushes, throws and bounces, the guard's curiosity at
-// being barged into, the sniper who is never knocked down, and calm NPCs turning
-// to look at a hero running past. NPCs are plain actors of the human list; what
-// only the human NPC class can answer comes from a recording stand-in.
+// being barged into, the sniper who is never knocked down, calm NPCs turning to
+// look at a hero running past, and a carried crate that meets an NPC first. NPCs
+// are plain actors of the human list; what only the human NPC class can answer
+// comes from a recording stand-in.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"

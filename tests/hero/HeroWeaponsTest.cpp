@@ -1,7 +1,7 @@
 // The hero's weapon bookkeeping against real NPCs and the level's pools: the
-// selected weapon, use counts that never go negative, the crossbow's target and
-// its cycling, arming a bomb from the pools, the NPC a bomb is thrown at, and
-// letting go of what the hand holds.
+// selected weapon, use counts that never go negative, the crossbow's target, its
+// cycling and its shots down to the put-back, arming a bomb from the pools, the
+// NPC a bomb is thrown at, and letting go of what the hand holds.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/AniMgr.h"

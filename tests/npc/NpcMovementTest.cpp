@@ -3,6 +3,8 @@
 // records the events the movement raises.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
@@ -120,6 +122,34 @@ TEST_F(NpcMovement, SecondSlideLeavesTheStepAndTheNpcAlone)
     EXPECT_EQ(events.level + events.actor + events.wall + events.ladder + events.nearFall, 0);
 }
 
+// A diagonal step off the side of a 2 m platform raises the near-fall event and
+// the NPC slides on along the axis it faces, when that stays on the platform.
+TEST_F(NpcMovement, DiagonalStepOffAnEdgeSlidesAlongTheFacingAxis)
+{
+    TempBox platform(rigid, 800, 1200, 800, 1200, 0, Fx(200), 1);
+    const struct {
+        const char* name;
+        int facing, x, y, toX, toY;
+    } cases[] = {
+        {"facing +x along the +y edge", 1024, 1000, 1195, 1010, 1195},
+        {"facing +y along the +x edge", 2048, 1195, 1000, 1195, 1009},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.nearFall = events.level = 0;
+        npc->position.Init(c.x, c.y, 200);
+        npc->dir = c.facing;
+        // 14 cm toward +x +y: 10 cm across x and 9 cm across y.
+        npc->UpdatePositionSpd(1536, 0, -14, 0, 0);
+        EXPECT_EQ(events.nearFall, 1);
+        EXPECT_EQ(events.nearFallDrop, Fx(200));
+        EXPECT_EQ(events.level, 0);
+        EXPECT_EQ(npc->position.x, c.toX);
+        EXPECT_EQ(npc->position.y, c.toY);
+        EXPECT_EQ(npc->position.z, 200);
+    }
+}
+
 TEST_F(NpcMovement, AreaBoundNpcGetsNoNearFall)
 {
     WAYPOINT* bound = reinterpret_cast<WAYPOINT*>(&events); // only tested for null
@@ -187,6 +217,51 @@ TEST_F(NpcMovement, WallHeightsAndSideCodes)
         EXPECT_EQ(npc->position.x, c.moves ? 1010 : 1000);
     }
     npc->m_AreaBound = nullptr;
+}
+
+// A jump blocked ahead loses its forward speed and rises on; only a climbable
+// side up to 4.58 m above the NPC tells the behaviour of a wall to run up.
+TEST_F(NpcMovement, BlockedJumpStopsForwardAndFindsOnlyAClimbableWall)
+{
+    enum Blocker { WALL, HERO };
+    const struct {
+        const char* name;
+        Blocker blocker;
+        int heightCm, code;
+        int wall;
+    } cases[] = {
+        {"3 m climbable side", WALL, 300, 3, 1},
+        {"5 m climbable side", WALL, 500, 3, 0},
+        {"3 m plain side", WALL, 300, 1, 0},
+        {"the hero", HERO, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.level = events.wall = events.actor = 0;
+        events.wallDir = -1;
+        npc->position.Init(1000, 1000, 0);
+        npc->dir = 1024;
+        npc->SetState(H::IDLE);
+        npc->ActionJump();
+        ASSERT_EQ(npc->GetState(), H::JUMP);
+        std::unique_ptr<TempBox> wall;
+        if (c.blocker == WALL)
+            wall.reset(new TempBox(rigid, 1030, 1430, 800, 1200, 0, Fx(c.heightCm), c.code));
+        else
+            world.Place(Fx(1060), Fx(1000), 0, 0);
+        npc->UpdateJumpPosition();
+        EXPECT_EQ(npc->position.x, 1000);
+        EXPECT_EQ(npc->position.z, 28) << "still rising";
+        EXPECT_EQ(npc->m_vSpd.x, 0);
+        EXPECT_EQ(npc->m_vSpd.y, 0);
+        EXPECT_EQ(npc->m_vSpd.z, 18874);
+        EXPECT_EQ(events.wall, c.wall);
+        if (c.wall) {
+            EXPECT_EQ(events.wallDir, 1024);
+        }
+        EXPECT_EQ(events.level + events.actor, 0);
+        world.Place(Fx(100), Fx(100), 0, 0);
+    }
 }
 
 TEST_F(NpcMovement, HeroAndOtherNpcsStopTheStep)

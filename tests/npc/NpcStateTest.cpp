@@ -36,7 +36,7 @@ int Fx(int cm)
 
 struct Recorder : CBaseBehaviour {
     int type = CActorHuman::BEHAVIOUR_DEFAULT;
-    int finished = 0, stuck = 0, hang = 0;
+    int finished = 0, stuck = 0, hang = 0, collisions = 0;
     void FreeBehaviour() override {}
     int GetBehaviourType() override { return type; }
     int StateFinishedCallback() override
@@ -46,8 +46,8 @@ struct Recorder : CBaseBehaviour {
     }
     void HandleStuckEvent(int) override { ++stuck; }
     void HandleWallHang(int) override { ++hang; }
-    void HandleLevelCollision(int, int, int) override {}
-    void HandleActorCollision(int, CActor*) override {}
+    void HandleLevelCollision(int, int, int) override { ++collisions; }
+    void HandleActorCollision(int, CActor*) override { ++collisions; }
     void HandleNearFallEvent(int, int) override {}
 };
 
@@ -1014,17 +1014,30 @@ TEST_F(NpcStates, JumpChainsTakeOffAirAndLandingPose)
 
 // Pulled by the grappling hook the NPC slides on its back toward the hero until
 // the body is down, then lies dizzy for 40 frames before it waits and gets up;
-// a slide into the hero stops there without an event.
+// a slide into the hero, another NPC or a wall stops there without an event.
 TEST_F(NpcStates, HookPulledNpcSlidesTowardTheHeroAndLiesDizzy)
 {
+    enum Blocker { NOTHING, HERO, NPC, WALL };
     const struct {
         const char* name;
-        int heroX;
-        bool stopped;
-    } cases[] = {{"open floor", 100, false}, {"the hero close behind", 900, true}};
+        Blocker blocker;
+        int stopsBeyond; // the lowest x the slide may end on
+    } cases[] = {
+        {"open floor", NOTHING, 0},
+        {"the hero close behind", HERO, 920},
+        {"another NPC close behind", NPC, 920},
+        {"a wall close behind", WALL, 870 + 25},
+    };
+    CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(other, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        world.Place(Fx(c.heroX), Fx(1000), 0, 0);
+        world.Place(Fx(c.blocker == HERO ? 900 : 100), Fx(1000), 0, 0);
+        other->position.Init(c.blocker == NPC ? 900 : 1900, c.blocker == NPC ? 1000 : 1900, 0);
+        std::unique_ptr<TempBox> wall;
+        if (c.blocker == WALL)
+            wall.reset(new TempBox(world.level()->GetRigidWorld(), 840, 870, 600, 1400, 0, Fx(300), 1));
+        rec.collisions = 0;
         npc->position.Init(1000, 1000, 0);
         npc->ActionSetIdle(true);
         // The hook pulls along the heading from the NPC to the hero (-x).
@@ -1034,16 +1047,17 @@ TEST_F(NpcStates, HookPulledNpcSlidesTowardTheHeroAndLiesDizzy)
         int frames = 0, x = npc->position.x;
         for (; frames < 100 && npc->IsGHookFall; ++frames) {
             Frames(1);
-            if (npc->IsGHookFall && !c.stopped) {
+            if (npc->IsGHookFall && c.blocker == NOTHING) {
                 EXPECT_EQ(npc->position.x, x - 32) << frames;
             }
             x = npc->position.x;
         }
         ASSERT_EQ(npc->IsGHookFall, 0) << "the body is down";
-        if (c.stopped)
-            EXPECT_GT(npc->position.x, 900 + 20);
-        else
+        if (c.blocker == NOTHING)
             EXPECT_LT(npc->position.x, 1000 - 5 * 32);
+        else
+            EXPECT_GE(npc->position.x, c.stopsBeyond);
+        EXPECT_EQ(rec.collisions, 0);
         EXPECT_EQ(npc->FallSpeed, 0);
         EXPECT_EQ(npc->m_timer, 40);
         EXPECT_EQ(npc->FallWaitTimer, 1);
@@ -1052,9 +1066,7 @@ TEST_F(NpcStates, HookPulledNpcSlidesTowardTheHeroAndLiesDizzy)
         EXPECT_EQ(npc->m_timer, 0);
         EXPECT_EQ(npc->FallWaitTimer, 1);
         EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
-        if (c.stopped) {
-            world.Place(Fx(100), Fx(1000), 0, 0);
-        }
+        world.Place(Fx(100), Fx(1000), 0, 0);
         Frames(1);
         EXPECT_EQ(npc->FallWaitTimer, -1) << "getting up";
         for (frames = 0; frames < 200 && npc->GetState() == H::PUSHED_FALL; ++frames)

@@ -106,6 +106,63 @@ TEST(NpcCombat, CombosPerCategory)
     }
 }
 
+// The attack a requested type starts from the NPC's state after the previous
+// one, beyond the rows the guards' combos use; every other pairing is refused
+// and leaves the NPC as it was.
+TEST(NpcCombat, AttackByStateRequestAndPreviousAttack)
+{
+    const struct {
+        H::_enum state;
+        int previous, requested, attack; // 0: refused
+    } cases[] = {
+        {H::IDLE, 0, 4, ATTACK_SWORD_GUY},
+        {H::LOOK_AT, 0, 1, ATTACK_1},
+        {H::PREPARE2HIT, 0, 2, ATTACK_4},
+        {H::COMBAT_ATTACK, ATTACK_2, 1, ATTACK_3},
+        {H::COMBAT_ATTACK, ATTACK_2, 2, ATTACK_7},
+        {H::COMBAT_ATTACK, ATTACK_4, 1, 0},
+        {H::COMBAT_ATTACK, ATTACK_3, 2, 0},
+        {H::COMBAT_ATTACK, ATTACK_1, 5, 0},
+        {H::IDLE, 0, 3, 0},
+        {H::WALK, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << (int)c.state << " after " << c.previous << " asked "
+                                        << c.requested);
+        Duel d(1);
+        ASSERT_TRUE(d.ok());
+        d.npc->SetState(c.state);
+        d.npc->m_subState = c.previous;
+        EXPECT_EQ(d.npc->AttackStart(c.requested, false), c.attack != 0);
+        if (c.attack) {
+            EXPECT_EQ(d.npc->m_state, H::COMBAT_ATTACK);
+            EXPECT_EQ(d.npc->m_subState, c.attack);
+            EXPECT_EQ(d.hero->m_subState, c.attack);
+            EXPECT_EQ(d.npc->m_opponent, d.hero);
+        } else {
+            EXPECT_EQ(d.npc->m_state, c.state);
+            EXPECT_EQ(d.npc->m_subState, c.previous);
+            EXPECT_EQ(d.npc->m_opponent, nullptr);
+        }
+    }
+
+    // No combo step after the fourth, nor from a state that cannot attack; the
+    // count stays as it was.
+    Duel d(1);
+    ASSERT_TRUE(d.ok());
+    d.npc->ActionAttackHero();
+    ASSERT_EQ(d.npc->m_attackCounter, 1);
+    d.npc->m_attackCounter = 4;
+    EXPECT_EQ(d.npc->GetNextAttackType(), 0);
+    EXPECT_FALSE(d.npc->CheckComboAttack());
+    EXPECT_EQ(d.npc->m_attackCounter, 4);
+    d.npc->m_attackCounter = 1;
+    d.npc->SetState(H::WALK);
+    EXPECT_FALSE(d.npc->CheckComboAttack());
+    EXPECT_EQ(d.npc->m_attackCounter, 1);
+    EXPECT_EQ(d.npc->m_state, H::WALK);
+}
+
 TEST(NpcCombat, GrabRolls)
 {
     const struct {

@@ -566,6 +566,35 @@ TEST(NpcCombat, AHeroCaughtWithTheCrossbowFightsOnWithTheSword)
     EXPECT_EQ(d.hero->m_selectedWeapon, CActorDummy::WEAPON_SWORD);
 }
 
+// An attack or a block played out brings a guard back to its combat stance and
+// the axe guard back to its own idle.
+TEST(NpcCombat, AttackAndBlockEndInTheStanceOfTheKind)
+{
+    const struct {
+        const char* name;
+        int wpType;
+        H::_enum state;
+        H::_enum after;
+        int anim;
+    } cases[] = {
+        {"guard's attack", CActorHuman::WP_GUARD, H::COMBAT_ATTACK, H::IDLE, 105},
+        {"axe guard's attack", CActorHuman::WP_AXE, H::COMBAT_ATTACK, H::AXEGUY_IDLE, 1},
+        {"guard's block", CActorHuman::WP_GUARD, H::COMBAT_BLOCK, H::IDLE, 101},
+        {"axe guard's block", CActorHuman::WP_AXE, H::COMBAT_BLOCK, H::AXEGUY_IDLE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel d(0, c.wpType);
+        ASSERT_TRUE(d.ok());
+        d.npc->m_subState = ATTACK_1;
+        d.npc->SetState(c.state);
+        d.npc->StartAnimSequence(c.state == H::COMBAT_ATTACK ? s_attacks[ATTACK_1] : s_block_to_idle[ATTACK_1]);
+        EXPECT_GT(d.RunWhile(c.state), 1);
+        EXPECT_EQ(d.npc->m_state, c.after);
+        EXPECT_EQ(d.npc->GetCurrentAnim(), c.anim);
+    }
+}
+
 TEST(NpcCombat, KnockDownEndings)
 {
     const struct {
@@ -604,6 +633,21 @@ TEST(NpcCombat, KnockDownEndings)
             EXPECT_EQ(d.npc->GetCurrentAnim(), 272);
         }
     }
+    {
+        // Health lost while lying: the death sequence begins when the time on
+        // the ground runs out.
+        Duel lying(0);
+        ASSERT_TRUE(lying.ok());
+        lying.npc->SetHealthPoints(50);
+        lying.npc->m_subState = ATTACK_8;
+        lying.npc->SetState(H::COMBAT_HIT_TO_GROUND);
+        lying.RunWhile(H::COMBAT_HIT_TO_GROUND);
+        ASSERT_EQ(lying.npc->m_state, H::COMBAT_ONGROUND);
+        lying.npc->SetHealthPoints(0);
+        EXPECT_EQ(lying.RunWhile(H::COMBAT_ONGROUND), 61);
+        EXPECT_EQ(lying.npc->m_state, H::DIE);
+        EXPECT_EQ(lying.npc->GetCurrentAnim(), 227);
+    }
     // Without health the death sequence begins on the ground, and it leaves the ring.
     Duel d(0);
     ASSERT_TRUE(d.ok());
@@ -615,6 +659,7 @@ TEST(NpcCombat, KnockDownEndings)
     EXPECT_EQ(d.npc->m_state, H::DIE);
     EXPECT_EQ(d.npc->GetCurrentAnim(), 227);
     EXPECT_FALSE(d.npc->IsInCombat());
+
 }
 
 TEST(NpcCombat, UnbalancedAndHitEndings)

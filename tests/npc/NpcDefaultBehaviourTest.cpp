@@ -14,6 +14,7 @@
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
 #include "MissionResourceWriter.h"
+#include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
 #include "Storage/StoragePack.h"
 
@@ -280,6 +281,55 @@ TEST(NpcDefaultBehaviour, ArrivalRestartsTheWaypointTimerAndStepsTheRouteOneHopA
     b->Update(); // the idle state walks it straight onto the waypoint
     EXPECT_EQ(b->m_state, D::GOTO_WP);
     EXPECT_EQ(n->m_targetX, 3000);
+}
+
+// Arrived at a waypoint the NPC runs the waypoint's script: a script of one-time
+// actions in the same frame (here one that makes it move at a run, so it sets
+// out for its next waypoint running), a stepped one action by action as the
+// behaviour's own.
+TEST(NpcDefaultBehaviour, ArrivalRunsTheWaypointsScript)
+{
+    enum Script { NONE, RUN_ON, STEPPED_WAIT };
+    const struct {
+        const char* name;
+        Script script;
+    } cases[] = {{"no script", NONE}, {"one-time script", RUN_ON}, {"stepped script", STEPPED_WAIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        datakit::MissionResource res = PatrolResource();
+        if (c.script != NONE) {
+            res.waypoints[0].script = 1;
+            res.scripts.resize(2);
+            res.scripts[1] = c.script == STEPPED_WAIT
+                                 ? datakit::MissionScript().NpcWait(50, 1).Build(datakit::SCRIPT_CATEG_NPC_STEPPED)
+                                 : datakit::MissionScript().Op(datakit::NOP_MOVE_TYPE, {1}).Build();
+        }
+        NpcWorld w(&res);
+        ASSERT_TRUE(w.ok());
+        CActorHuman* n = AddPatroller(w, 1000);
+        CDefaultBehaviour* b = DefaultOf(n);
+        ASSERT_NE(b, nullptr);
+        b->GotoWP();
+        ASSERT_EQ(b->m_state, D::GOTO_WP);
+        ASSERT_EQ(n->m_state, H::IDLE) << "already on it";
+        b->Update();
+        EXPECT_EQ(DefaultOf(n), b);
+        if (c.script == STEPPED_WAIT) {
+            EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+            EXPECT_EQ(n->m_state, H::WAIT);
+            EXPECT_EQ(n->maxTime, 50);
+            continue;
+        }
+        EXPECT_EQ(b->m_state, D::IDLE);
+        EXPECT_EQ(n->m_move_type, c.script == RUN_ON ? 1 : 0);
+        // The idle behaviour takes the NPC on to the next waypoint.
+        b->Update();
+        EXPECT_EQ(n->wID, 1);
+        EXPECT_EQ(b->m_state, D::GOTO_WP);
+        EXPECT_EQ(n->m_state, c.script == RUN_ON ? H::RUN : H::WALK);
+        EXPECT_EQ(n->GetCurrentAnim(), c.script == RUN_ON ? 5 : 305);
+        EXPECT_EQ(n->m_targetX, 2000);
+    }
 }
 
 // Play never enters the wait for the next waypoint; a loaded block can hold it,

@@ -691,6 +691,73 @@ TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsAre
     EXPECT_EQ(DefaultOf(n)->m_bHeroInsideWPArea, 0);
 }
 
+// A sleeping archer takes no notice of the hero in its area; woken to suspicion
+// it takes out the crossbow wherever the hero is, unless it ignores the alarm,
+// when its suspicion only keeps the icon up; and while it stays suspicious the
+// ready crossbow waits.
+TEST(NpcDefaultBehaviour, SleepyArcherHuntsOnlyOnceSuspicious)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    const struct {
+        const char* name;
+        E_Stance::_enum stance;
+        bool ignores;
+        int heroY;
+        bool hunts;
+    } cases[] = {
+        {"calm, the hero ahead in its area", E_Stance::STANCE_NORMAL, false, 700, false},
+        {"suspicious, the hero far off", E_Stance::STANCE_SUSPICIOUS, false, 5000, true},
+        {"suspicious, ignoring the alarm", E_Stance::STANCE_SUSPICIOUS, true, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        n->ActionSetSleepy(1);
+        n->m_stance = c.stance;
+        n->m_IgnoreAlarm = c.ignores;
+        n->SetIcon(ICON_OBJECT_SUSPICIOUS, 10);
+        PutHeroCm(w.hero, 1000, c.heroY, 0);
+        CDefaultBehaviour* b = DefaultOf(n);
+        b->Update();
+        EXPECT_EQ(b->m_state == D::CROSSBOW_HERO_HUNT, c.hunts);
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_TAKE_OUT, c.hunts);
+        if (c.ignores) {
+            EXPECT_EQ(n->m_iconAboveHead_timer, 75);
+        }
+    }
+
+    // Ready and suspicious with the hero in its area: no alarm, no shot, no turn.
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    ASSERT_NE(alarm, nullptr);
+    alarm->SetGlobalAlarmLevel(0);
+    CActorHuman* n = AddArcher(w);
+    ASSERT_NE(n, nullptr);
+    n->ActionSetSleepy(1);
+    n->m_stance = E_Stance::STANCE_SUSPICIOUS;
+    n->SetState(H::CROSSBOW_IDLE);
+    CDefaultBehaviour* b = DefaultOf(n);
+    b->m_state = D::CROSSBOW_HERO_HUNT;
+    b->m_timer = 0;
+    PutHeroCm(w.hero, 1300, 1000, 0);
+    b->Update();
+    EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 0);
+    EXPECT_EQ(n->m_state, H::CROSSBOW_IDLE);
+    EXPECT_EQ(n->dir, 0);
+
+    // Roused to aggression, it calms down as soon as the hero leaves its area.
+    n->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    b->m_bHeroInsideWPArea = 1;
+    PutHeroCm(w.hero, 5000, 5000, 0);
+    b->Update();
+    EXPECT_EQ(n->m_stance, E_Stance::STANCE_NORMAL);
+    EXPECT_GE(b->m_timer, 20);
+    EXPECT_LE(b->m_timer, 40);
+    EXPECT_EQ(b->m_state, D::CROSSBOW_HERO_HUNT);
+}
+
 TEST(NpcDefaultBehaviour, ArcherShootsOnScreenOnlyExceptInOneMission)
 {
     const datakit::MissionResource res = PostResource();

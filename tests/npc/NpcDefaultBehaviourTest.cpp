@@ -724,8 +724,11 @@ TEST(NpcDefaultBehaviour, SleepyArcherHuntsOnlyOnceSuspicious)
         b->Update();
         EXPECT_EQ(b->m_state == D::CROSSBOW_HERO_HUNT, c.hunts);
         EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_TAKE_OUT, c.hunts);
+        EXPECT_EQ(n->m_iconAboveHead_type, ICON_OBJECT_SUSPICIOUS);
         if (c.ignores) {
             EXPECT_EQ(n->m_iconAboveHead_timer, 75);
+        } else if (c.hunts) {
+            EXPECT_EQ(n->m_iconAboveHead_timer, 18) << "a sleeper shows its suspicion as it takes out the crossbow";
         }
     }
 

@@ -14,6 +14,8 @@
 #include "common/FileNames.h"
 #include "platform/Platform.h"
 
+#include <gtest/gtest.h>
+
 using namespace datakit;
 
 namespace qvtest {
@@ -119,8 +121,16 @@ std::vector<uint8_t> LevelWorld::MissionBlock(const LevelWorldMission& mission)
                              BuildMissionResource(mission.resource));
 }
 
+namespace {
+// The game is one per process (the platform's folders, g_pGame): a second world
+// alive beside the first would take them over and end the first one's run.
+int s_liveWorlds = 0;
+} // namespace
+
 LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
 {
+    if (++s_liveWorlds > 1)
+        ADD_FAILURE() << "a second test world was made while another is alive: one world at a time";
     char pattern[] = "/tmp/qv_level_XXXXXX";
     m_root = mkdtemp(pattern);
     std::filesystem::create_directories(m_root + "/res");
@@ -158,6 +168,7 @@ LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
 
 LevelWorld::~LevelWorld()
 {
+    --s_liveWorlds;
     delete game;
     game = nullptr;
     level = nullptr;

@@ -860,8 +860,9 @@ void StandWithTheSwordDrawnNearTheEnd(HeroWorld& w)
 
 } // namespace
 
-// Running off a 3 m ledge with the sword drawn, or drawing it, and no edge
-// taken: the hero falls from that state, the sword put away, down to the floor.
+// Running off a 3 m ledge with the sword drawn, drawing it or putting it away,
+// and no edge taken: the hero falls from that state, the sword put away (not
+// left in his hand), down to the floor.
 TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
 {
     const struct {
@@ -871,6 +872,7 @@ TEST(HeroCombatFrame, RunningOffALedgeWithTheSwordDrawnFallsWithTheSwordPutAway)
     } cases[] = {
         {Z::COMBAT_RUN, A::SWORD_RUN, true},
         {Z::COMBAT_RUN_UNSHEATH, A::RUN_UNSHEATH, true},
+        {Z::COMBAT_RUN_SHEATH, A::RUN_SHEATH, false}, // the sheath clears the flag as it starts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

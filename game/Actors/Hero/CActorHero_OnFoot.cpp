@@ -52,6 +52,12 @@ bool CActorHero::LeaveGround(bool run)
 {
     if (m_on_ground)
         return false;
+    // A sheath cut short by the fall still ends with the sword put away: the
+    // flag went at its start, so nothing later would take the sword from his hand.
+    if (m_state == Z::COMBAT_RUN_SHEATH) {
+        PutSwordAway();
+        m_sheatUnsheatSword = 0;
+    }
     if (TryToGetDownAndGrabEdge(1))
         return true;
     if (run) {

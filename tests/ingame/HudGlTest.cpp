@@ -208,6 +208,7 @@ TEST_F(HudGl, TheWeaponButtonBlinksThroughTheCrossbowAndWeaponChoicePrompts)
     std::vector<std::pair<int, int>> hud(82, {4, 4});
     hud[19] = {56, 20};
     hud[20] = {56, 56};
+    delete game->pSprites[SLOT_HUD];
     game->pSprites[SLOT_HUD] = WhiteSprite(*hw->world(), hud);
     game->PushState(new GS_Run(false));
     hero->m_weaponNumUses[0] = -1;
@@ -362,6 +363,7 @@ TEST_F(HudGl, EachTutorialPromptShowsItsOwnText)
 {
     Sprite* font = WhiteSprite(*hw->world(), {{8, 10}});
     font->SetDefaultLineSpacing(6);
+    delete game->pSprites[SLOT_HUD_FONT];
     game->pSprites[SLOT_HUD_FONT] = font;
     const struct {
         int tutorial, string;

@@ -200,6 +200,44 @@ TEST_F(HudGl, WeaponButtonShowsItsUsesAsOneDigit)
     }
 }
 
+// With no finger down, the weapon button blinks through the crossbow and
+// weapon-choice prompts: lit on the frames whose counter AND 15 is at most 6.
+TEST_F(HudGl, TheWeaponButtonBlinksThroughTheCrossbowAndWeaponChoicePrompts)
+{
+    // Weapon 0's button: frame 19 unlit (56 x 20), frame 20 lit (56 x 56).
+    std::vector<std::pair<int, int>> hud(82, {4, 4});
+    hud[19] = {56, 20};
+    hud[20] = {56, 56};
+    delete game->pSprites[SLOT_HUD];
+    game->pSprites[SLOT_HUD] = WhiteSprite(*hw->world(), hud);
+    game->PushState(new GS_Run(false));
+    hero->m_weaponNumUses[0] = -1;
+    hero->m_selectedWeapon = 0;
+    struct Case {
+        int tutorial, counter;
+        bool finger, lit;
+    } cases[] = {
+        {32, 6, false, true},    {32, 7, false, false},    {32, 16, false, true}, {4096, 0, false, true},
+        {4096, 15, false, false}, {4, 0, false, false},    {0, 0, false, false},  {32, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        level->m_nTutorialActive = c.tutorial;
+        game->_nFrameCounter = c.counter;
+        if (c.finger)
+            qvtest::Press(0, 300, 200);
+        else
+            qvtest::NoTouch();
+        game->Minimap_PaintButtons();
+        Flush();
+        qvtest::NoTouch();
+        EXPECT_GT(LitInRow(60, 40, 96), 0) << "the button";
+        EXPECT_EQ(LitInRow(95, 40, 96) > 0, c.lit) << c.tutorial << " at " << c.counter << (c.finger ? ", touched" : "");
+    }
+    level->m_nTutorialActive = 0;
+}
+
 TEST_F(HudGl, ButtonsAnswerTouchesOnlyWhileDrawn)
 {
     GS_Run* run = new GS_Run(false);
@@ -317,6 +355,62 @@ TEST_F(HudGl, TheTutorialPanelHoldsItsLinesWithTheirSpacingAndItsCloseButtonEnds
     qvtest::NoTouch();
     EXPECT_EQ(level->m_nTutorialActive, 1024);
     EXPECT_TRUE(qvtest::ReadPixel(DisplayX(465), DisplayY(top + 14)).r < 128);
+}
+
+// Each prompt shows its own text: here the text of string n of the table has
+// its own number of lines, which sets the panel's height and so its top.
+TEST_F(HudGl, EachTutorialPromptShowsItsOwnText)
+{
+    Sprite* font = WhiteSprite(*hw->world(), {{8, 10}});
+    font->SetDefaultLineSpacing(6);
+    delete game->pSprites[SLOT_HUD_FONT];
+    game->pSprites[SLOT_HUD_FONT] = font;
+    const struct {
+        int tutorial, string;
+    } prompts[] = {{4, 159},    {32, 161},   {64, 162},   {128, 5128}, {512, 160},
+                   {1024, 163}, {2048, 164}, {4096, 172}, {8192, 173}, {0x4000, 174}};
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    packs[0].resize(180);
+    packs[5].resize(10);
+    int lines = 0;
+    for (const auto& p : prompts) {
+        std::string text = "a";
+        for (int l = 0; l < lines; ++l)
+            text += "\na";
+        packs[p.string >> 10][p.string & 1023] = text;
+        ++lines;
+    }
+    hw->world()->Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
+    game->m_pStringManager->SetLanguage(0);
+    game->m_pStringManager->UsePack(0);
+    game->m_pStringManager->UsePack(5);
+    ASSERT_EQ(game->m_pStringManager->RefreshPacks(StringManager::REFRESH_RELOAD), 0);
+    auto dark = [](int x, int y) { return qvtest::ReadPixel(DisplayX(x), DisplayY(y)).r < 128; };
+    glClearColor(1, 1, 1, 1);
+    lines = 1;
+    for (const auto& p : prompts) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        level->m_nTutorialActive = p.tutorial;
+        game->Minimap_Paint();
+        Flush();
+        // Lines of 10 + 6, 6 between them, 5 above and below.
+        const int h = lines * 16 + (lines - 1) * 6 + 10;
+        const int top = ((320 - h) >> 1) - 20;
+        EXPECT_FALSE(dark(20, top - 2)) << p.tutorial;
+        EXPECT_TRUE(dark(20, top + 2)) << p.tutorial;
+        ++lines;
+    }
+    for (int other : {8, 16, 256, 0x8000}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_lib3DGL->ClearQuads();
+        level->m_nTutorialActive = other;
+        game->Minimap_Paint();
+        Flush();
+        EXPECT_FALSE(dark(20, 160)) << other << ": no panel";
+    }
+    level->m_nTutorialActive = 0;
+    glClearColor(0, 0, 0, 1);
 }
 
 TEST(HudWeaponNames, EachWeaponHasItsStringAndOtherIdsTheGenericOne)

@@ -10,8 +10,10 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "menu/GS_ConfirmPause.h"
+#include "menu/GS_HelpMenu.h"
 #include "menu/GS_InGameMenu.h"
 #include "menu/GS_MainMenu.h"
+#include "menu/GS_OptionsMenu.h"
 
 namespace {
 
@@ -102,6 +104,33 @@ TEST_F(PauseMenu, EntriesBlinkFirstWhenIdleAndOpenAtOnceDuringTheSlideIn)
     for (int i = 0; i < 40 && game->CurrentState() == menu; ++i)
         Frame();
     EXPECT_NE(dynamic_cast<GS_Confirm_RestartMission*>(game->CurrentState()), nullptr);
+}
+
+// Options and help open over the pause menu once the entry has blinked, keep the
+// game paused and its music on, and coming back replays the slide-in.
+TEST_F(PauseMenu, OptionsAndHelpOpenOverItAndTheWayBackSlidesItInAgain)
+{
+    struct Case {
+        const char* what;
+        int id;
+        bool (*opened)(gxGameState*);
+    } cases[] = {
+        { "options", PAUSE_ITEM_OPTIONS, [](gxGameState* s) { return dynamic_cast<GS_InGameOptions*>(s) != nullptr; } },
+        { "help", PAUSE_ITEM_HELP, [](gxGameState* s) { return dynamic_cast<GS_HelpMenu*>(s) != nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        menu->TapRect(c.id);
+        EXPECT_EQ(game->CurrentState(), menu) << "the entry blinks first";
+        for (int i = 0; i < 40 && game->CurrentState() == menu; ++i)
+            Frame();
+        EXPECT_TRUE(c.opened(game->CurrentState()));
+        EXPECT_TRUE(game->IsInGameMenu);
+        game->PopState();
+        ASSERT_EQ(game->CurrentState(), menu);
+        EXPECT_EQ(menu->GetMenuState(), MAIN_MENU_OPENING);
+    }
 }
 
 TEST_F(PauseMenu, NoReturnsToThePauseMenu)

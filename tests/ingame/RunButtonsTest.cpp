@@ -97,6 +97,50 @@ TEST_F(RunButtons, PauseRequestIsTakenOnceAndDroppedWhenTheMenuCannotOpen)
     game->m_fadeScreen = 0;
 }
 
+// The message skip button: with a message up it skips the message once it has
+// shown for more than 25 frames, or hands the skip to a playing cutscene at
+// once; without one, like a tap outside every button, it asks the map for a
+// target when the level allows picking one.
+TEST_F(RunButtons, SkipButtonSkipsAMessageAfter25FramesOrAsksForAMapTarget)
+{
+    struct Case {
+        const char* what;
+        int id;
+        bool message, cutscene;
+        int shownFor;
+        bool canTarget;
+        u8 skip, cutsceneSkip, target;
+    } cases[] = {
+        { "message shown 26 frames", RECT_ID_MESSAGE_SKIP, true, false, 26, true, 1, 0, 0 },
+        { "message shown 25 frames", RECT_ID_MESSAGE_SKIP, true, false, 25, true, 0, 0, 0 },
+        { "message in a cutscene", RECT_ID_MESSAGE_SKIP, true, true, 0, true, 0, 1, 0 },
+        { "no message, targets allowed", RECT_ID_MESSAGE_SKIP, false, false, 30, true, 0, 0, 1 },
+        { "no message, no targets", RECT_ID_MESSAGE_SKIP, false, false, 30, false, 0, 0, 0 },
+        { "outside every button, targets allowed", RECT_ID_NONE, true, false, 30, true, 0, 0, 1 },
+        { "outside every button, no targets", RECT_ID_NONE, false, false, 30, false, 0, 0, 0 },
+    };
+    unsigned short text[] = { 'W', 'a', 'i', 't', 0 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.message)
+            level->Message_Set(text, true, 0, false);
+        else
+            level->m_isMessageActive = 0;
+        level->m_cutsceneMgr.m_isPlaying = c.cutscene;
+        level->m_skipMessageTimer = c.shownFor;
+        level->m_canTargetMinimapNPC = c.canTarget;
+        level->m_skipMessage = 0;
+        level->m_cutsceneMgr.m_skippingMessage = 0;
+        level->m_checkForYselsTargetNPC = 0;
+        run->OnMouseAction(c.id);
+        EXPECT_EQ(level->m_skipMessage, c.skip);
+        EXPECT_EQ(level->m_cutsceneMgr.m_skippingMessage, c.cutsceneSkip);
+        EXPECT_EQ(level->m_checkForYselsTargetNPC, c.target);
+        EXPECT_EQ(game->CurrentState(), run) << "no screen opens";
+    }
+    level->m_cutsceneMgr.m_isPlaying = 0;
+}
+
 TEST_F(RunButtons, WeaponChoiceInjectsTheToggleKeyOfANewWeaponOnly)
 {
     for (int w = 0; w < CActorHero::NUM_WEAPONS; ++w)

@@ -95,6 +95,30 @@ TEST_F(VideoCutscene, TheMissionsRequestReplacesTheRunningStateByTheMovie)
     EXPECT_NE(dynamic_cast<GS_LoadLevel*>(game->CurrentState()), nullptr) << "the next mission follows";
 }
 
+// Each movie's dialogue table by the level and mission it follows, a row each:
+// the first line's text (0 when the table holds no line) and the music it gets.
+TEST(VideoCutsceneDialogue, EachMovieHasItsTableAndTheFirstCampaignMovieItsMusic)
+{
+    struct Row {
+        int level, mission;
+        u16 firstText;
+        int intro, loop;
+    } rows[] = {
+        {1, 0, 3084, 47, -1},  {1, 2, 6144, 42, 45},  {13, 0, 44041, 47, -1}, {13, 2, 44041, 47, -1},
+        {8, 3, 0, 47, -1},     {8, 2, 3084, 47, -1},  {2, 3, 3084, 47, -1},
+    };
+    for (const Row& r : rows) {
+        int intro = 47, loop = -1;
+        const u16* table = GS_VideoCutscene::DialogueTable(r.level, r.mission, intro, loop);
+        ASSERT_NE(table, nullptr);
+        // Records of delay, text, side and action; the first only clears.
+        const u16 firstText = table[4] == GS_VideoCutscene::END_OF_TABLE ? 0 : table[5];
+        EXPECT_EQ(firstText, r.firstText) << r.level << "/" << r.mission;
+        EXPECT_EQ(intro, r.intro) << r.level << "/" << r.mission;
+        EXPECT_EQ(loop, r.loop) << r.level << "/" << r.mission;
+    }
+}
+
 TEST_F(VideoCutscene, DialogueRecordsAreMinimumDelaysThatWaitForTheVoice)
 {
     // The first table: a line after 3.5 s, cleared 6 s later, another 2 s later.

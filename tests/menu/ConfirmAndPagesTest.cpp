@@ -271,6 +271,35 @@ TEST_F(Dialogs, TheCreditsRiseWrapAndCanBeFlung)
     EXPECT_EQ(game->CurrentState(), nullptr);
 }
 
+// A touch above the pulling band, or on the back button below it, is no pull:
+// dragged, the roll does not follow and no fling starts; the back button still
+// takes its tap.
+TEST_F(Dialogs, ATouchOutsideThePullingBandLeavesTheRollAlone)
+{
+    UseStrings({{0xB000, "Credits"}, {0xB001, "Version %s\nA"}, {0xB002, "B\nC\nD"}, {0xB003, "E"}});
+    auto* credits = new PageProbe(0xB000, 0xB001, 0xB003, 1);
+    game->PushState(credits);
+    const int at = credits->y_scroll_offset;
+    for (int y : {40, 20}) {
+        credits->TouchDown(240, y);
+        credits->TouchDrag(240, 120);
+        credits->TouchDrag(240, 200);
+        EXPECT_EQ(credits->y_scroll_offset, at) << y;
+        credits->TouchUp();
+        EXPECT_EQ(credits->y_speed, 0) << y;
+        EXPECT_EQ(game->CurrentState(), credits) << y;
+    }
+    RectEntry* back = credits->FindRect(RECT_ID_BACK);
+    ASSERT_NE(back, nullptr);
+    const int bx = (back->x1 + back->x2) / 2, by = (back->y1 + back->y2) / 2;
+    ASSERT_GE(by, 280);
+    credits->TouchDown(bx, by);
+    credits->TouchDrag(bx + 1, by - 1);
+    EXPECT_EQ(credits->y_scroll_offset, at);
+    credits->TouchUp();
+    EXPECT_EQ(game->CurrentState(), nullptr) << "the back button's tap";
+}
+
 // The finger reaches the roll through the game loop: the touch pad's press,
 // drags and release pull and fling it. A resume (the game back from a pause)
 // ends a pull whose release never came, and the roll rises again.

@@ -9,6 +9,7 @@
 #include "menu/GS_ConfirmNewGame.h"
 #include "menu/GS_MainMenu.h"
 #include "menu/GS_OptionsMenu.h"
+#include "tests/support/LogCapture.h"
 
 using namespace menutest;
 
@@ -16,6 +17,7 @@ namespace {
 
 class MainProbe : public Probe<GS_MainMenu> {
 public:
+    using GS_MainMenu::exitButtonTimer;
     using GS_MainMenu::fade_timer;
     using GS_MainMenu::x_offset_smoke;
     using GS_MainMenu::x_max_smoke;
@@ -165,6 +167,47 @@ TEST_F(MainMenu, TheExitPromptTakesOverTheTouchRectangles)
     EXPECT_EQ(menu->m_Rects.Length(), 8u);
     menu->TapRect(MAIN_RECT_EXIT_YES);
     EXPECT_EQ(menu->fade_timer, 1) << "the program is asked to end";
+}
+
+// The exit prompt's answers given as actions (the keys' way): yes ends the game,
+// no closes the prompt and the menu opens again at the next drawing; any other
+// action is ignored while the prompt shows, and every action while the menu
+// waits to open again.
+TEST_F(MainMenu, ThePromptsAnswersAsActionsEndTheGameOrCloseItAndNothingElseActs)
+{
+    struct Case {
+        const char* what;
+        int id;
+        int prompt, reopen;
+        bool quits;
+    } cases[] = {
+        {"yes", MAIN_RECT_EXIT_YES, 1, 0, true},
+        {"no", MAIN_RECT_EXIT_NO, 0, 1, false},
+        {"options", MAIN_RECT_OPTIONS, 1, 0, false},
+        {"play", MAIN_ITEM_PLAY, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainProbe* menu = Open();
+        menu->TapRect(MAIN_RECT_EXIT);
+        ASSERT_EQ(ExitConfirmation, 1);
+        menu->fade_timer = 0;
+        LogCapture log;
+        menu->DoAction(c.id, 0);
+        EXPECT_EQ(log.LinesWith({"quit the game"}), c.quits ? 1 : 0);
+        EXPECT_EQ(ExitConfirmation, c.prompt);
+        EXPECT_EQ(menu->exitButtonTimer, c.reopen);
+        EXPECT_EQ(game->CurrentState(), menu);
+        if (c.reopen) {
+            menu->DoAction(MAIN_RECT_OPTIONS, 0);
+            EXPECT_EQ(game->CurrentState(), menu) << "ignored until the menu opens again";
+            Frame();
+            EXPECT_EQ(menu->exitButtonTimer, 0);
+            EXPECT_EQ(menu->GetMenuState(), MAIN_MENU_OPENING);
+        }
+        ExitConfirmation = 0;
+        game->ClearStateStack();
+    }
 }
 
 TEST_F(MainMenu, TheActionsNoItemCarriesOpenTheirScreensOutsideTheIdleList)

@@ -145,9 +145,10 @@ protected:
         Platform::Configure(Platform::Config());
     }
 
-    void LoadArt(const datakit::SpriteSheet& menuSheet = MenuSheet())
+    // `streams` may bring sheets for further slots.
+    void LoadArt(const datakit::SpriteSheet& menuSheet = MenuSheet(), std::vector<std::vector<uint8_t>> streams = {})
     {
-        std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+        streams.resize(NUM_SPRITE_SLOTS);
         streams[18] = datakit::BuildSpriteStream(menuSheet);
         streams[15] = datakit::BuildSpriteStream(ScreenSheet(2));
         streams[16] = datakit::BuildSpriteStream(ScreenSheet(1));

@@ -155,6 +155,62 @@ TEST_F(MissionMenu, FromLevelOneTheSwipeWrapsToTheHighestUnlockedLevelWhichIsDra
     EXPECT_EQ(menu->xscroll, 0);
 }
 
+// While the page slides the level pictures are dimmed by the distance, to 70 %
+// at most, and the neighbouring level's picture comes in beside the page (level
+// 5's from the left, wrapping, level 2's from the right); at rest the picture is
+// drawn whole and alone. Only pictures wholly on the screen are looked at.
+TEST_F(MissionMenu, ASlidingPageDimsThePicturesAndShowsTheNeighboursPicture)
+{
+    // Level picture i is 20 + i pixels wide, the picture frame (frame 13) 40.
+    std::vector<std::pair<int, int>> sizes;
+    for (int f = 0; f < 13; ++f)
+        sizes.push_back({20 + f, 10});
+    sizes.push_back({40, 12});
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[22] = datakit::BuildSpriteStream(spritetest::GeometrySheet(sizes));
+    LoadArt(MenuSheet(), streams);
+    Progress(5, 0);
+    enum { NONE = -1000 };
+    struct Case {
+        int from, to;        // the finger's press and drag
+        int alpha;           // of the pictures
+        int ownX;            // level 1's picture
+        int neighbour, neighbourX;
+    } cases[] = {
+        {200, 200, 255, 240, -1, NONE},
+        {200, 210, (100 - 10) * 255 / 100, 250, -1, NONE},
+        {200, 260, (100 - 30) * 255 / 100, 300, -1, NONE},
+        {150, 400, (100 - 30) * 255 / 100, NONE, 4, 250 - 240},
+        {400, 100, (100 - 30) * 255 / 100, NONE, 1, -300 + 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        game->ClearStateStack();
+        MissionProbe* menu = Open();
+        ASSERT_TRUE(menu->SwipeDown(c.from, 150));
+        menu->SwipeDrag(c.to);
+        g_lib3DGL->ClearQuads();
+        menu->Render();
+        ASSERT_EQ(menu->xscroll, c.to - c.from);
+        const std::vector<spritetest::Quad> own = QuadsOfSize(20, 10);
+        if (c.ownX != NONE) {
+            ASSERT_EQ(own.size(), 1u) << "level 1's picture";
+            EXPECT_EQ(own[0].x, c.ownX);
+            EXPECT_EQ((int)(own[0].color >> 24), c.alpha);
+        }
+        for (int other = 1; other < 13; ++other) {
+            const std::vector<spritetest::Quad> beside = QuadsOfSize(20 + other, 10);
+            if (other != c.neighbour) {
+                EXPECT_TRUE(beside.empty()) << other;
+                continue;
+            }
+            ASSERT_EQ(beside.size(), 1u);
+            EXPECT_EQ(beside[0].x, c.neighbourX);
+            EXPECT_EQ((int)(beside[0].color >> 24), c.alpha);
+        }
+    }
+}
+
 TEST_F(MissionMenu, ArrowTapsSlideAndAreIgnoredWhileThePageMoves)
 {
     Progress(3, 0);

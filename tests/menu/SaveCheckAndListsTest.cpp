@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "CPlayerProfile.h"
 #include "GameStates/GS_CheckCard.h"
@@ -92,6 +94,27 @@ TEST_F(SaveCheck, ADamagedSaveIsReportedAndClearedOnATapOrTheSelectKey)
         EXPECT_NE(Top<GS_MainMenu>(), nullptr);
         EXPECT_TRUE(SaveIsValid());
     }
+}
+
+// A sound save is read and left as it is, and the main menu follows at once.
+TEST_F(SaveCheck, ASoundSaveIsKeptAndTheMainMenuFollows)
+{
+    ASSERT_GE(game->pStoreManager->SaveToFile(), 0);
+    auto bytes = [&] {
+        std::ifstream in(dirs.Host(KFile_Save), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> before = bytes();
+    ASSERT_FALSE(before.empty());
+    game->PushState(new GS_CheckCard());
+    Frame();
+    auto* check = Top<GS_CheckCard>();
+    ASSERT_NE(check, nullptr) << "nothing to report or write";
+    EXPECT_EQ(check->m_nState, (int)GS_CheckCard::STATE_DONE);
+    Frame();
+    EXPECT_NE(Top<GS_MainMenu>(), nullptr);
+    EXPECT_EQ(game->_nStateIndex, 0);
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(SaveCheck, AShortSaveShowsTheReadErrorInPlaceOfTheCheck)
@@ -318,6 +341,8 @@ TEST_F(LevelList, ListsEveryMissionFourAtATimeWithWrapAround)
     EXPECT_EQ(menu->Shown(), (std::vector<int>{8, 9, 10, 11}));
     menu->TapRect(SELECT_LEVEL_RECT_DOWN);
     EXPECT_EQ(menu->m_nMenuBase, 9);
+    menu->TapRect(SELECT_LEVEL_RECT_UP);
+    EXPECT_EQ(menu->m_nMenuBase, 8);
 }
 
 TEST_F(LevelList, AChosenMissionLoadsOverTheMainMenuOrAlone)

@@ -6,6 +6,7 @@
 #include "KeyPadWrapper/CInputJoystick.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "menu/GS_ChooseDifficulty.h"
+#include "menu/GS_ConfirmResetProfile.h"
 #include "menu/GS_HelpMenu.h"
 #include "menu/GS_OptionsMenu.h"
 #include "menu/GS_OptionsSounds.h"
@@ -145,6 +146,25 @@ TEST_F(SettingsMenus, EntriesOpenTheirScreensAfterTheBlink)
     info->TapRect(OPTIONS_ITEM_CREDITS);
     Frames(5);
     EXPECT_NE(dynamic_cast<GS_PageMenu*>(game->CurrentState()), nullptr);
+}
+
+// The game options' reset entry asks before wiping the profile; the pause
+// menu's sounds entry opens the sound options, both after the entry's blink.
+TEST_F(SettingsMenus, ResetAndInGameSoundsEntriesOpenTheirScreensAfterTheBlink)
+{
+    auto opens = [&](auto* menu, int id, bool (*is)(gxGameState*)) {
+        Open(menu);
+        menu->TapRect(id);
+        EXPECT_EQ(menu->GetMenuState(), MAIN_MENU_CLOSING);
+        for (int i = 0; i < 20 && game->CurrentState() == menu; ++i)
+            Frame();
+        EXPECT_TRUE(is(game->CurrentState())) << id;
+        game->ClearStateStack();
+    };
+    opens(new Probe<GS_OptionsGameOptions>(), OPTIONS_ITEM_RESET,
+          [](gxGameState* s) { return dynamic_cast<GS_ConfirmResetProfile*>(s) != nullptr; });
+    opens(new Probe<GS_InGameOptions>(), OPTIONS_ITEM_SOUNDS,
+          [](gxGameState* s) { return dynamic_cast<GS_OptionsSounds*>(s) != nullptr; });
 }
 
 TEST_F(SettingsMenus, JoystickSnappingTogglesAtOnce)

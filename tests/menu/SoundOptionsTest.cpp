@@ -97,6 +97,29 @@ TEST_F(SoundOptions, TheEffectsSliderSetsTheVolumeWhileDraggingAndNeverTaps)
     EXPECT_TRUE(std::filesystem::exists(dirs.Host("/Home/options.sav")));
 }
 
+// A touch that starts on the voice item and is dragged across the effects
+// slider is the list's drag: no knob moves and no volume changes, and released
+// back on the item it is the item's tap.
+TEST_F(SoundOptions, ADragThatStartsOffTheSlidersMovesNoKnob)
+{
+    SoundsProbe* menu = Open();
+    const u8 voice = game->sound_voiceActive;
+    const int fx = game->sound_fx, percent = menu->Slider(1)->m_percent;
+    const int volume = game->pSoundManager->m_nSoundVolume;
+    RectEntry* item = menu->FindRect(SOUNDS_ITEM_VOICE);
+    ASSERT_NE(item, nullptr);
+    menu->TouchDown(item->x1 + 10, item->y1 + 10);
+    EXPECT_FALSE(menu->Slider(1)->IsActive());
+    menu->TouchDrag(230 + 45, 146);
+    menu->TouchDrag(230 + 90, 146);
+    EXPECT_EQ(menu->Slider(1)->m_percent, percent);
+    EXPECT_EQ(game->sound_fx, fx);
+    EXPECT_EQ(game->pSoundManager->m_nSoundVolume, volume);
+    menu->TouchDrag(item->x1 + 10, item->y1 + 10);
+    menu->TouchUp();
+    EXPECT_NE(game->sound_voiceActive, voice);
+}
+
 TEST_F(SoundOptions, TheMasterKnobFollowsTheSideKeys)
 {
     game->pSoundManager->SetMasterVolume(60);

@@ -104,6 +104,35 @@ TEST_F(Chest, TheMissionStartMakesOneChestPerWaypointAndTheClearFreesThem)
     EXPECT_EQ(level->m_numChests, 0);
 }
 
+// A chest whose model of one kind is not in the library reports that kind's
+// code, adds no box to the collision world, and goes away cleanly.
+TEST(ChestInit, AMissingModelIsReportedByItsOwnCode)
+{
+    const struct {
+        int missing, code;
+    } cases[] = {{TC::TYPE_CHEST, TC::ERR_CHEST},
+                 {TC::TYPE_PILES, TC::ERR_PILES},
+                 {TC::TYPE_BLOW, TC::ERR_BLOW},
+                 {TC::TYPE_MOUND, TC::ERR_MOUND}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::vector<LibraryObject> objects;
+        for (int type : {TC::TYPE_CHEST, TC::TYPE_PILES, TC::TYPE_BLOW, TC::TYPE_MOUND})
+            if (type != c.missing)
+                objects.push_back({(uint16_t)type, LevelWorld::QuadObjectEntry(1)});
+        std::unique_ptr<LevelWorld> world = StartMission(ChestMission(0), objects, {});
+        ASSERT_NE(world, nullptr);
+        RigidAABOX* boxes = world->level->pRigidWorld ? world->level->pRigidWorld->m_pListAABOX : nullptr;
+        TreasureChest* chest = new TreasureChest();
+        EXPECT_EQ(chest->Init(&world->level->GetGameResource()->m_waypoints[1]), c.code);
+        EXPECT_EQ(chest->m_pCollisionBox, nullptr);
+        if (world->level->pRigidWorld) {
+            EXPECT_EQ(world->level->pRigidWorld->m_pListAABOX, boxes);
+        }
+        delete chest;
+    }
+}
+
 TEST_F(Chest, ThePromptShowsWithin400cmAndBelow20cmAboveAndStaysTo500cm)
 {
     Start();
@@ -169,6 +198,35 @@ TEST_F(Chest, EachPressBlowsOnePileAndAPressDuringTheFadeIsIgnored)
     EXPECT_EQ(chest->m_nState, TC::ST_UNCOVERED);
     EXPECT_EQ(chest->m_pCollisionBox->bb.maxX, (CHEST_X + 100) * 65536 / 100) << "the box narrows";
     EXPECT_EQ(chest->m_pCollisionBox->bb.minY, (CHEST_Y - 100) * 65536 / 100);
+}
+
+// Walking away from the uncovered chest takes its icon away; coming back leads
+// straight to it, without the prompt, and a press then starts the walk to it.
+TEST_F(Chest, LeavingTheUncoveredChestDropsItsIconAndComingBackNeedsNoMorePiles)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Uncover());
+    EXPECT_NE(level->m_isMessageActive, 1) << "the prompt went with the last pile";
+    Step();
+    Step();
+    EXPECT_EQ(chest->m_nCounter, 2);
+    level->SetInteraction(TC::ICON_OPEN); // as the chest's drawing shows it
+    HeroAt(0, -501, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_WAITING);
+    EXPECT_EQ(level->m_interactionIcon, -1);
+    HeroAt(0, -450, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_WAITING) << "out of the 400 cm of the approach";
+    HeroAt(0, -300, 0);
+    Step();
+    EXPECT_EQ(chest->m_nState, TC::ST_UNCOVERED);
+    EXPECT_EQ(chest->m_nCounter, 0);
+    EXPECT_EQ(chest->m_nCurrentPile, PILES);
+    EXPECT_NE(level->m_isMessageActive, 1) << "no prompt: no pile is left to blow";
+    Step(true);
+    EXPECT_EQ(chest->m_nState, TC::ST_WALKING);
+    EXPECT_EQ(hero->m_state, ZabrinState::WALK_TO_CHEST);
 }
 
 TEST_F(Chest, DuringACutsceneAPileFadesOneStepAFrame)

@@ -262,6 +262,57 @@ TEST_F(Interrogation, TheHelpIconOpensThePromptOnlyOutsideTheTutorial)
     EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_HELP);
 }
 
+// The help prompt's two buttons (interface frames 53 and 54, drawn at (240, 160)):
+// 100x30 boxes, the second 50 px below the first.
+datakit::SpriteSheet HelpButtonsSheet()
+{
+    datakit::SpriteSheet sheet = minigametest::OneFrameSheet(54, 100, 30);
+    sheet.frames[53] = {(int)sheet.fmodules.size(), 1};
+    sheet.fmodules.push_back({0, 0, 0, 0});
+    sheet.fmodules[sheet.frames[54].firstFModule].oy = 50;
+    return sheet;
+}
+
+// The help prompt holds the play: a tap on its first button starts the tutorial
+// over, on its second goes back to the play, anywhere else does nothing. Each
+// button answers 10 px beyond its edges.
+TEST_F(Interrogation, TheHelpPromptRestartsWithTheTutorialOrGoesBackToThePlay)
+{
+    ASSERT_NO_FATAL_FAILURE(minigametest::LoadSlot(*world, 34, HelpButtonsSheet()));
+    const struct {
+        const char* what;
+        int x, y;
+        int state, config, tutorial;
+    } cases[] = {
+        {"restart", 290, 175, CMinigameInterrogation::ST_INTRO, 0, 1},
+        {"restart, 10 px left of it", 230, 160, CMinigameInterrogation::ST_INTRO, 0, 1},
+        {"back", 290, 225, CMinigameInterrogation::ST_PLAY, 1, 0},
+        {"back, 10 px below it", 340, 250, CMinigameInterrogation::ST_PLAY, 1, 0},
+        {"11 px left of both", 229, 175, CMinigameInterrogation::ST_HELP, 1, 0},
+        {"beyond both on the right", 360, 175, CMinigameInterrogation::ST_HELP, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMinigameInterrogation* s = StartPlay(1);
+        Frame(431, 271);
+        ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_HELP);
+        const int clock = s->m_minigameTimer;
+        const int radius = Oldest(s).currentRadius;
+        for (int i = 0; i < 5; i++)
+            Frame();
+        EXPECT_EQ(s->m_minigameTimer, clock) << "the clock stands while the prompt shows";
+        EXPECT_EQ(Oldest(s).currentRadius, radius) << "and so do the circles";
+        Frame(c.x, c.y);
+        EXPECT_EQ(s->m_minigameState, c.state);
+        EXPECT_EQ(s->m_nCrtConfig, c.config);
+        EXPECT_EQ(s->m_isTutorial, c.tutorial);
+        if (c.state == CMinigameInterrogation::ST_INTRO) {
+            EXPECT_EQ(s->m_numCircles, 4) << "the tutorial's configuration";
+        }
+        game->ClearStateStack();
+    }
+}
+
 TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
 {
     game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
@@ -291,6 +342,36 @@ TEST_F(Interrogation, TheFirstInterrogationOnLevel1TeachesWithAPracticeCircle)
     EXPECT_EQ(s->m_nbPointsOnScreen, 1) << "the practice circle left the ring";
 }
 
+// A practice circle left alone shrinks past the size to tap: a miss, and the
+// next touch starts the practice again with a fresh circle.
+TEST_F(Interrogation, APracticeCircleLetShrinkAwayIsTooLateAndThePracticeStartsAgain)
+{
+    game->m_pPlayerProfile->m_interrogationTutorialPlayed = 0;
+    game->nCurrentLevel = 1;
+    game->PushState(new CMinigameInterrogation(1));
+    CMinigameInterrogation* s = Top();
+    for (int page = 0; page < 3; page++)
+        Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
+    int frames = 0;
+    for (; frames < 300 && s->m_minigameState == CMinigameInterrogation::ST_TUT_PRACTICE; frames++)
+        Frame();
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_LATE);
+    EXPECT_EQ(Oldest(s).currentRadius, 15);
+    EXPECT_EQ(s->m_pointsStatus[s->m_pointsOnScreenStartIndex], CMinigameInterrogation::PT_MISSED);
+    // 60 to 42 by 2 a frame (9), to 38 by 1 (4), to 34 every 2nd frame (7 or 8),
+    // to 15 every 4th frame (73 to 76): it slows down as it nears the size to tap.
+    EXPECT_GE(frames, 9 + 4 + 7 + 73);
+    EXPECT_LE(frames, 9 + 4 + 8 + 76);
+    Frame();
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_LATE) << "it waits for a touch";
+    Frame(240, 160);
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_PRACTICE);
+    EXPECT_EQ(Oldest(s).currentRadius, 60);
+    EXPECT_EQ(s->m_pointsStatus[s->m_pointsOnScreenStartIndex], CMinigameInterrogation::PT_PENDING);
+    EXPECT_EQ(s->m_currentBackgroundFrame, 14);
+}
+
 // A tutorial whose guided part is empty, the end mark right after the practice
 // circle: the guided part ends at once and waits the end mark's 15 frames.
 TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
@@ -304,6 +385,40 @@ TEST_F(Interrogation, AnEndMarkRightAfterThePracticeWaitsItsOwnFifteenFrames)
         Frame();
     EXPECT_EQ(waited, 15);
     EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TEXT);
+}
+
+// The tutorial's last pages: the time bar's page runs its bar down from 150 frames
+// over and over until a touch; the last page's touch marks the tutorial played
+// and starts the player's own interrogation at its intro.
+TEST_F(Interrogation, TheTimeBarPageRepeatsItsBarAndTheLastPageStartsTheRealGame)
+{
+    PutConfigs({{50, {{1, 4, 60, -1}, {255, 0, 60, -1}}}, Configs()[1], Configs()[2]});
+    game->m_pPlayerProfile->m_interrogationConfiguration = 2;
+    CMinigameInterrogation* s = PastThePractice();
+    for (int i = 0; i < 200 && s->m_minigameState == CMinigameInterrogation::ST_TUT_GUIDED_END; i++)
+        Frame();
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TEXT);
+    Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TIMEBAR);
+    EXPECT_EQ(s->m_minigameTimer, 150);
+    std::vector<int> clock;
+    for (int i = 0; i < 152; i++) {
+        Frame();
+        clock.push_back(s->m_minigameTimer);
+    }
+    EXPECT_EQ(clock[0], 149);
+    EXPECT_EQ(clock[148], 1);
+    EXPECT_EQ(clock[149], 150) << "at 0 the bar is full again";
+    EXPECT_EQ(clock[151], 148);
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_TIMEBAR);
+    Frame(240, 160);
+    ASSERT_EQ(s->m_minigameState, CMinigameInterrogation::ST_TUT_LAST);
+    Frame(240, 160);
+    EXPECT_EQ(game->m_pPlayerProfile->m_interrogationTutorialPlayed, 1);
+    EXPECT_EQ(s->m_minigameState, CMinigameInterrogation::ST_INTRO);
+    EXPECT_EQ(s->m_nCrtConfig, 2);
+    EXPECT_EQ(s->m_isTutorial, 0);
+    EXPECT_EQ(s->m_numCircles, 1);
 }
 
 // A newer guided circle tapped first is an error: at the end mark the guided

@@ -27,10 +27,13 @@ protected:
         PickpocketField::TearDown();
         delete victim;
     }
-    // Pushes the minigame on configuration 0 of `fields`.
+    // Pushes the minigame on configuration 0 of `fields`; the help prompt's back
+    // button (sheet frame 49) drawn helpBackDy px below its tutorial button.
     PM* Push(const std::vector<std::vector<PickpocketRecord>>& fields)
     {
-        LoadFields(fields);
+        datakit::SpriteSheet sheet = datakit::PickpocketSheet(FieldShapes(), fields);
+        sheet.fmodules[sheet.frames[49].firstFModule].oy = helpBackDy;
+        LoadSlot(*world, SPRITE_SLOT_PICKPOCKET, sheet, SPRITE_PICKPOCKET_MASK_MODULES);
         game->PushState(new PM(0, 0, victim, nullptr, PM::START_TIME, 0));
         return Top();
     }
@@ -64,6 +67,7 @@ protected:
     int Alarm() { return world->level->m_pAlarmManager->GetGlobalAlarmLevel(); }
 
     CActorHuman* victim = nullptr;
+    int helpBackDy = 0;
 };
 
 std::vector<PickpocketRecord> Field() { return {Bag(), Key(150, 150), Object(M_OBJECT, 200, 150, 1), Exit(260, 200)}; }
@@ -225,6 +229,125 @@ TEST_F(PickpocketState, TheHelpPromptsTutorialPlaysConfiguration0AndGivesThePlay
     Frame();
     EXPECT_EQ(s->m_drawState, PM::ST_TUT_DONE);
     EXPECT_EQ(game->m_pPlayerProfile->m_pickpocketConfiguration, 1);
+}
+
+// The help prompt's back button returns to the play with the clock where it
+// stood; a touch on neither button leaves the prompt up. The buttons are the
+// sheet's 4x4 frames drawn at (240, 160), the back one 50 px lower here, each
+// answering 10 px around its rectangle.
+TEST_F(PickpocketState, TheHelpPromptsBackButtonReturnsToThePlayWithItsClock)
+{
+    helpBackDy = 50;
+    const struct {
+        const char* what;
+        int x, y;
+        int state;
+    } cases[] = {
+        {"back", 242, 212, PM::ST_PLAY},
+        {"10 px below back's rectangle", 240, 224, PM::ST_PLAY},
+        {"11 px below back's rectangle", 240, 225, PM::ST_HELP},
+        {"between the buttons", 240, 185, PM::ST_HELP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PM* s = StartPlay({Field()});
+        for (int i = 0; i < 7; i++)
+            Frame();
+        Tap(431, 320);
+        ASSERT_EQ(s->m_drawState, PM::ST_HELP);
+        const int time = s->m_nTimerValue;
+        for (int i = 0; i < 12; i++)
+            Frame();
+        EXPECT_EQ(s->m_nTimerValue, time) << "the clock stands while the prompt shows";
+        Tap(c.x, c.y);
+        EXPECT_EQ(s->m_drawState, c.state);
+        EXPECT_EQ(s->m_nTimerValue, time);
+        EXPECT_FALSE(s->m_firstPickpocket);
+        EXPECT_EQ(game->m_pPlayerProfile->m_pickpocketConfiguration, 0);
+        game->ClearStateStack();
+    }
+}
+
+// A key dragged into an object stops against it: the object shows the hit for
+// that frame and every step of the drag against it costs a unit of time, except
+// in the tutorial, whose game costs no time.
+TEST_F(PickpocketState, AKeyDraggedIntoAnObjectStopsMarksItAndCostsTimeOutsideTheTutorial)
+{
+    for (bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "game");
+        PM* s = StartPlay({Field()});
+        s->m_firstPickpocket = tutorial;
+        for (int i = 0; i < s->m_nbEntities; i++)
+            s->m_pockEntities[i].m_revealed = true;
+        PICKPOCKENTITY& key = s->m_pockEntities[s->m_keyEntityIdx];
+        PICKPOCKENTITY& object = s->m_pockEntities[2];
+        Press(0, 160, 160);
+        Frame();
+        ASSERT_EQ(key.m_state, PM::ENT_GRABBED);
+        const int time = s->m_nTimerValue;
+        s->m_timer = 4; // no tick of the clock in the next frame
+        Move(0, 160, 160);
+        Move(0, 215, 160);
+        game->_nFrameCounter++;
+        s->Update();
+        EXPECT_EQ(object.m_state, PM::ENT_HIT);
+        EXPECT_LT(key.m_currentX, 200) << "stopped at the object's left side";
+        EXPECT_GT(key.m_currentX, 150);
+        EXPECT_EQ(key.m_currentY, 150) << "nothing pushed it up or down";
+        EXPECT_EQ(object.m_currentX, 200) << "a dragged key does not push";
+        EXPECT_EQ(s->m_hasAnyCollision, !tutorial);
+        if (tutorial) {
+            EXPECT_EQ(s->m_nTimerValue, time);
+        } else {
+            EXPECT_LT(s->m_nTimerValue, time) << "each step against it costs a unit";
+        }
+        NoTouch();
+        Frame();
+        EXPECT_EQ(object.m_state, PM::ENT_NORMAL) << "the mark lasts one frame";
+        EXPECT_EQ(s->m_hasAnyCollision, 0);
+        game->ClearStateStack();
+    }
+}
+
+// The tutorial's scrubbing page: a finger pressed and dragged over the cover
+// reveals what lies under it, and once the key and every object are revealed
+// the page is done.
+TEST_F(PickpocketState, TheTutorialsScrubbingPageEndsOnceAFingerHasRevealedEverything)
+{
+    PM* s = StartPlay({Field()});
+    Tap(431, 320);
+    Tap(240, 162);
+    ASSERT_EQ(s->m_drawState, PM::ST_TUT_PAGE);
+    Tap(240, 160);
+    Tap(240, 160);
+    ASSERT_EQ(s->m_drawState, PM::ST_TUT_SCRUB);
+    PICKPOCKENTITY& key = s->m_pockEntities[s->m_keyEntityIdx];
+    PICKPOCKENTITY& object = s->m_pockEntities[2];
+    ASSERT_FALSE(key.m_revealed);
+    ASSERT_FALSE(object.m_revealed);
+    // Down the key's middle (its rows 150 to 169; the 30 px brush spans them)...
+    Press(0, 160, 150);
+    Frame();
+    EXPECT_EQ(key.m_currentMaskPx, 400 - 20) << "the press scrubs its own row";
+    for (int y = 151; y < 170; y++) {
+        Move(0, 160, y - 1);
+        Move(0, 160, y);
+        Frame();
+    }
+    EXPECT_TRUE(key.m_revealed);
+    EXPECT_FALSE(object.m_revealed);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_SCRUB);
+    // ...across, and up the object's middle.
+    Move(0, 160, 169);
+    Move(0, 210, 169);
+    Frame();
+    for (int y = 168; y >= 150; y--) {
+        Move(0, 210, y + 1);
+        Move(0, 210, y);
+        Frame();
+    }
+    EXPECT_TRUE(object.m_revealed);
+    EXPECT_EQ(s->m_drawState, PM::ST_TUT_SCRUBBED);
 }
 
 // The state's accessors and its timer setter, on a state not yet pushed.

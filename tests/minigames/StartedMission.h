@@ -27,9 +27,11 @@ inline datakit::ResWaypoint Wp(int16_t type, int16_t x, int16_t y, std::vector<i
     return w;
 }
 
-// Null (with a test failure) when the mission cannot be started.
+// Null (with a test failure) when the mission cannot be started. With no steps
+// the mission is only loaded.
 inline std::unique_ptr<qvtest::LevelWorld> StartMission(datakit::MissionResource res,
-                                                        const std::vector<datakit::LibraryObject>& objects = {})
+                                                        const std::vector<datakit::LibraryObject>& objects = {},
+                                                        const std::vector<int>& steps = {0, 1, 2, 4})
 {
     for (size_t i = 0; i < res.waypoints.size(); i++)
         res.waypoints[i].id = (int16_t)i;
@@ -45,7 +47,7 @@ inline std::unique_ptr<qvtest::LevelWorld> StartMission(datakit::MissionResource
     if (!world->ok())
         return nullptr;
     EXPECT_EQ(world->LoadMission(0), 0);
-    for (int step : {0, 1, 2, 4}) {
+    for (int step : steps) {
         const int r = world->level->InitMission(step);
         EXPECT_EQ(r, 0) << "mission start step " << step;
         if (r < 0)

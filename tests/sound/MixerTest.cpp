@@ -330,6 +330,34 @@ TEST_F(Mixer, LesserParametersReadBackAsSet)
              return out;
          },
          {0.5f, 0.25f, 1.0f, 0.0f}},
+        {"distances through ulmarSetSoundf: below 1.0 raised to 1.0, 0 and below ignored",
+         [](unsigned s) {
+             std::vector<float> out(4, -1);
+             ulmarSetSoundf(s, ULMAR_REFERENCE_DISTANCE, 3.0f);
+             ulmarGetSoundf(s, ULMAR_REFERENCE_DISTANCE, &out[0]);
+             ulmarSetSoundf(s, ULMAR_REFERENCE_DISTANCE, 0.5f);
+             ulmarGetSoundf(s, ULMAR_REFERENCE_DISTANCE, &out[1]);
+             ulmarSetSoundf(s, ULMAR_REFERENCE_DISTANCE, 0.0f);
+             ulmarGetSoundf(s, ULMAR_REFERENCE_DISTANCE, &out[2]);
+             ulmarSetSoundf(s, ULMAR_MAX_DISTANCE, 6.0f);
+             ulmarSetSoundf(s, ULMAR_MAX_DISTANCE, -2.0f);
+             ulmarGetSoundf(s, ULMAR_MAX_DISTANCE, &out[3]);
+             return out;
+         },
+         {3.0f, 1.0f, 1.0f, 6.0f}},
+        {"relative flag and an offset through ulmarSetSoundi, read with ulmarGetSoundi",
+         [](unsigned s) {
+             ulmarSetSoundi(s, ULMAR_SOURCE_RELATIVE, 1);
+             ulmarSetSoundi(s, ULMAR_SOURCE_RELATIVE, 2); // neither 0 nor 1
+             ulmarSetSoundi(s, ULMAR_SAMPLE_OFFSET, 7);
+             int relative = -1, offset = -1;
+             ulmarGetSoundi(s, ULMAR_SOURCE_RELATIVE, &relative);
+             ulmarGetSoundi(s, ULMAR_SAMPLE_OFFSET, &offset);
+             const UlmarSound& u = ulmarSoundArray[s];
+             return std::vector<float>{(float)relative, (float)offset, (float)u.offset,
+                                       (float)(u.offsetType == ULMAR_SAMPLE_OFFSET)};
+         },
+         {1, 0, 7, 1}},
         {"position through ulmarSetSoundfv, read with ulmarGetSoundfv and ulmarGetSound3i",
          [](unsigned s) {
              const float position[3] = {1.5f, -2.5f, 3};

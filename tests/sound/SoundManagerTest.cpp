@@ -105,6 +105,39 @@ TEST_F(SoundManagerRun, FiveEffectsInOneFramePlayAndTheSixthIsDropped)
     EXPECT_EQ(MaxNumPlayers(FX_FIRST), 1);
 }
 
+// The range query and the voice-over query ask the sample wrapper and the
+// streaming voice-over, which this game never fills: with music, effects and a
+// voice line all playing on the players they still answer false, whatever the
+// range or the order of its ends.
+TEST_F(SoundManagerRun, RangeAndVoiceOverQueriesAnswerFalseWhileThePlayersPlay)
+{
+    bool checked = false;
+    RunFrames(FRAME_MS, 10, [&](int frame) {
+        if (frame == 0) {
+            sm->playSound(MUSIC_TITLE, 0);
+            sm->playSound(FX_FIRST, 0);
+            sm->LoadVoiceBuffers(LEVEL1, 0, false, false);
+            sm->PlayVoice(sm->current_level, sm->current_mission, 0);
+        }
+        sm->update();
+        if (!sm->isPlaying(MUSIC_TITLE) || !sm->isPlaying(FX_FIRST) || Voice()->GetState() != PLAYER_STATE_PLAYING)
+            return true;
+        const struct {
+            int low, high;
+        } ranges[] = {
+            {MUSIC_TITLE, MUSIC_COMBAT}, {MUSIC_COMBAT, MUSIC_TITLE}, {FX_FIRST, FX_FIRST + 5}, {FX_FIRST + 5, FX_FIRST},
+            {-5, FX_FIRST},              {FX_FIRST, 1000},             {-2, -1},                   {(int)NUM_SOUNDS, 1000},
+        };
+        for (const auto& r : ranges)
+            EXPECT_FALSE(sm->isPlaying(r.low, r.high)) << r.low << ".." << r.high;
+        EXPECT_FALSE(sm->isVoicePlaying(-1));
+        EXPECT_FALSE(sm->isVoicePlaying(0));
+        checked = true;
+        return false;
+    });
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(SoundManagerRun, FinishedEffectPlayersAreRecycledAndOpeningOnesAreNot)
 {
     // The first effect ends while a second one is still opening: the end event

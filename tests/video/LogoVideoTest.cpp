@@ -302,17 +302,20 @@ TEST_F(LogoVideo, SideKeysChangeItsVolumeAndTouchesDoNothing)
     EXPECT_TRUE(stillPlaying);
 }
 
-// The shell pauses the video in the background: the clip's clock stops with it.
+// The shell pauses the video in the background: the clip's clock stops with it,
+// and the start-up's poll counts a paused video as still running.
 TEST_F(LogoVideo, PausedFromTheShellItResumesWhereItWas)
 {
     const int PAUSED_FRAMES = 6;
     int pausedAt = -1;
     long long stoppedAt = -1;
     std::vector<PlayerState> whilePaused;
+    std::vector<bool> pollsWhilePaused;
     RunFrames(FRAME_MS, 60, [&](int frame) {
         if (frame == 0)
             Start();
         if (pausedAt >= 0 && frame < pausedAt + PAUSED_FRAMES) {
+            pollsWhilePaused.push_back(badaVideoPlayer->UpdateVideo());
             whilePaused.push_back(badaVideoPlayer->pPlayer->GetState());
             return true;
         }
@@ -333,6 +336,7 @@ TEST_F(LogoVideo, PausedFromTheShellItResumesWhereItWas)
     });
     ASSERT_GE(pausedAt, 0);
     EXPECT_EQ(whilePaused, std::vector<PlayerState>(PAUSED_FRAMES - 1, PLAYER_STATE_PAUSED));
+    EXPECT_EQ(pollsWhilePaused, std::vector<bool>(PAUSED_FRAMES - 1, true));
     EXPECT_GE(stoppedAt - playedAt, CLIP_MS + (PAUSED_FRAMES - 1) * FRAME_MS);
 }
 

@@ -272,6 +272,7 @@ TEST_F(Clip, AClipThatDoesNotPlayIsNamedInTheLog)
           "is damaged, cut short or unreadable" },
         { "flipped", flipped, false, "is damaged, cut short or unreadable" },
         { "a frame cut short", shortFrame, false, "is damaged or cut short at frame 2 of 3" },
+        { "no frames", datakit::BuildMvClip({}), false, "holds no frame" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,6 +55,25 @@ TEST(HeroPushes, AreaForcePushesOnlyInsideItsBox)
     }
 }
 
+// Standing inside an area force the hero plays the push clip.
+TEST(HeroPushes, AreaForcePushesAStandingHeroWithItsClip)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CAreaForce* f = new CAreaForce();
+    f->Init(1000, 1000, 150, 200, 200, 300, 5, 1024, 1);
+    f->addActorFlag(ACTOR_FLAG_ACTIVE);
+    GiveLevel(w.level(), ACTOR_TYPE_AREA_FORCE, f);
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(Metres(10), Metres(10), 0);
+    h->m_state = Z::IDLE;
+    h->SetAnim(1, CActor::ANIM_MODE);
+    h->Update();
+    EXPECT_TRUE(h->m_wasTouchedByAreaForce);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), 184);
+}
+
 TEST(HeroPushes, PendulumAndKillerPlatformTurnTheHeroAround)
 {
     HeroWorld w;

@@ -39,6 +39,21 @@ LevelWorldData HeroLevel(const datakit::CollisionWorldData& world, const std::ve
 
 } // namespace
 
+datakit::CollisionWorldData HeroRamp(double degrees)
+{
+    datakit::CollisionWorldData w;
+    const double top = 4.0 * std::tan(degrees * M_PI / 180.0);
+    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(datakit::Metres(5), 0, 0),
+                  c = w.AddVertex(datakit::Metres(5), datakit::Metres(10), 0), d = w.AddVertex(0, datakit::Metres(10), 0);
+    w.AddQuad(a, b, c, d);
+    const int16_t e = w.AddVertex(datakit::Metres(9), 0, datakit::Metres(top)),
+                  f = w.AddVertex(datakit::Metres(9), datakit::Metres(10), datakit::Metres(top));
+    w.AddQuad(b, e, f, c);
+    datakit::LinkCollisionNeighbours(w);
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
 HeroWorld::HeroWorld(const datakit::CollisionWorldData& world, const std::vector<datakit::LibraryObject>& objects,
                      const datakit::MissionResource* resource)
 {

@@ -4,6 +4,8 @@
 // letting go of what the hand holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/LevelObject.h"
@@ -633,4 +635,82 @@ TEST(HeroCrossbow, TheShotAndTheSwordDrawDrawTheirSoundFromTheGame)
     EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::SW_UNSHEATH);
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_SWORD);
     EXPECT_EQ(h.m_isSwordOut, 1);
+}
+
+// A raised bomb's clip starts again whenever it ends.
+TEST(HeroBombs, TheRaisedBombsClipRepeats)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 1;
+    h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+    ASSERT_TRUE(h.ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED));
+    h.m_bIsAnimEnded = 0;
+    h.UpdateBombs();
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::RUN_TO_BOMB_UP);
+    h.m_bIsAnimEnded = 1;
+    h.UpdateBombs();
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::BOMB_UP_IDLE);
+    EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
+}
+
+// Thrown while the player steers, the hero walks or runs on along his facing
+// as the ground allows: on a slope he climbs it, down one he slides.
+TEST(HeroBombs, ThrownOnTheMoveTheHeroWalksOrRunsOn)
+{
+    enum { FLAT, UPHILL, DOWNHILL };
+    const struct {
+        const char* name;
+        u32 flags;
+        int ground;
+        Z::_enum state;
+        int anim;
+        int speed; // along the facing, 16.16 metres per frame
+    } cases[] = {
+        {"walking", CActorHero::MOVE_WALK, FLAT, Z::WALK, ZabrinAnim::WALK, 4 * 256},
+        {"walking among monks", CActorHero::MOVE_WALK | CActorHero::MOVE_MONK_BLEND, FLAT, Z::WALK,
+         ZabrinAnim::MONK_WALK, 4 * 256},
+        {"walking uphill", CActorHero::MOVE_WALK, UPHILL, Z::WALK, ZabrinAnim::WALK, 4 * 256},
+        {"walking downhill", CActorHero::MOVE_WALK, DOWNHILL, Z::WALK, ZabrinAnim::SLOPE_DOWN_SLIDE, 0},
+        {"running", 0, FLAT, Z::RUN, ZabrinAnim::RUN, 16 * 256},
+        {"running uphill", 0, UPHILL, Z::RUN, ZabrinAnim::SLOPE_UP_RUN, 65 * 256},
+        {"running downhill", 0, DOWNHILL, Z::RUN, ZabrinAnim::SLOPE_DOWN_SLIDE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakePools(w.level()));
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 2;
+        h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+        ASSERT_TRUE(h.ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED));
+        h.HandleKeysBombArmed(0, h.m_dir);
+        ASSERT_EQ(h.m_state, Z::BOMB_THROW);
+        LevelObject* bomb = static_cast<LevelObject*>(h.m_targetActor);
+        RFace face;
+        if (c.ground != FLAT) {
+            face.nx = c.ground == UPHILL ? -16000 : 16000;
+            face.nz = 63300;
+            h.m_ground_point.result = 1;
+            h.m_ground_point.pFace = &face;
+        }
+        h.SetMovementFlagOn(c.flags);
+        h.b_moving = 1;
+        h.m_bIsAnimEnded = 1;
+        w.ClearSounds();
+        h.UpdateBombs();
+        EXPECT_EQ(bomb->m_state, LevelObjectState::THROWN);
+        EXPECT_EQ(h.m_state, c.state);
+        EXPECT_EQ(h.GetCurrentAnim(), c.anim);
+        EXPECT_NEAR(h.m_vSpd.x, c.speed, 2);
+        EXPECT_NEAR(h.m_vSpd.y, 0, 2);
+        const std::vector<int>& s = w.PendingSounds();
+        EXPECT_EQ(std::count(s.begin(), s.end(), 87), c.ground == DOWNHILL ? 1 : 0) << "the slide's sound";
+        h.m_ground_point = CollisionPoint();
+    }
 }

@@ -160,7 +160,7 @@ TEST(HeroStates, AVaultOrAClimbCarriesTheDrawnHeroSmoothly)
         int top;
         double thick;
         int anim;
-    } cases[] = {{62914, 0.5, 106}, {62915, 0.5, 74}, {62914, 2.0, 75}, {104857, 2.0, 85}};
+    } cases[] = {{62914, 0.5, 106}, {62915, 0.5, 74}, {62914, 2.0, 75}, {104857, 2.0, 85}, {146800, 0.5, 79}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.anim);
         HeroWorld w(WallWorld(c.top, 1, c.thick));

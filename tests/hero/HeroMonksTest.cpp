@@ -22,10 +22,11 @@ typedef ZabrinAnim A;
 namespace {
 enum { ICON_MONKS = 18, MONK_LOOK = 20, OTHER_MONK_LOOK = 21, PLAIN_LOOK = 3 };
 
-HeroInput Keys(int held)
+HeroInput Keys(int held, int pressed = 0)
 {
     HeroInput in;
     in.keysCurrent = held;
+    in.keysPressed = pressed;
     return in;
 }
 } // namespace
@@ -70,7 +71,8 @@ TEST(HeroMonks, TheActionKeyHeldNearAMonkBlendsTheHeroIn)
         }
         n->position.Init(h->position.x + c.dx, h->position.y, 0);
         w.level()->m_interactionIcon = -1;
-        w.SetInput(Keys(move | Key_DS_A));
+        // Pressed by a monk the action key starts no action of its own.
+        w.SetInput(Keys(move | Key_DS_A, Key_DS_A));
         w.Play(1);
         EXPECT_EQ(w.level()->m_interactionIcon == ICON_MONKS, c.blends);
         EXPECT_EQ((bool)h->IsMovementFlagOn(CActorHero::MOVE_MONK_BLEND), c.blends);

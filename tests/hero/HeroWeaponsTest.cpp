@@ -276,6 +276,27 @@ TEST(HeroCrossbow, EnteringTheAimPicksTheCentre)
     EXPECT_TRUE(w.hero->CanUseCrossbow());
 }
 
+// A mission without the pools has no bomb to put in the hand: refused, the use
+// count and the hero's state kept.
+TEST(HeroBombs, ArmBombWithoutThePools)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    Level* level = w.level();
+    level->m_bombs_num = level->m_smoking_bombs_num = level->m_explosion_num = level->m_smoke_num = 0;
+    CActorHero& h = *w.hero;
+    h.m_state = Z::IDLE;
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 2;
+    h.m_weaponNumUses[CActorHero::WEAPON_SMOKE_BOMB] = 1;
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 0));
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 1));
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    EXPECT_EQ(h.m_attachedObject, nullptr);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_BOMB), 2);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_SMOKE_BOMB), 1);
+}
+
 TEST(HeroBombs, ArmBombFromThePools)
 {
     NpcWorld w;

@@ -355,35 +355,50 @@ namespace {
 
 // On a 20-degree ramp the slope's pull s = ((nx nz) 4000, (ny nz) 4000, (nz nz)
 // 4000) joins the acceleration the frame already holds (a, a, 0): standing, it
-// slides the hero only facing down; running or walking down, the axis of the
-// face's minor horizontal normal is dropped first; going up, a run takes half of
-// s and a walk a third.
+// slides the hero only facing down, and not while he stands braced on the slope;
+// running or walking down, the axis of the face's minor horizontal normal is
+// dropped first; going up, a run takes half of s and a walk a third. It does not
+// pull a crouching hero.
 TEST(HeroCollision, TheSlopesPullByStateAndFacing)
 {
-    enum { A = 1000, DOWN = 3072, UP = 1024 };
+    enum { A = 1000, DOWN = 3072, UP = 1024, DOWN_Y = 0, I = ZabrinAnim::IDLE_WAIT };
     struct Case {
         const char* name;
         Z::_enum state;
+        int anim;
+        bool alongY;
         int dir;
         // Expected acceleration from the pull s and the held value a.
         G3DXVECTOR3 (*acc)(const G3DXVECTOR3& s);
     };
     const Case cases[] = {
-        {"standing, facing down", Z::IDLE, DOWN,
+        {"standing, facing down", Z::IDLE, I, false, DOWN,
          [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + 4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"standing, facing up", Z::IDLE, UP, [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
-        {"running down", Z::RUN, DOWN, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"walking down", Z::WALK, DOWN,
+        {"standing, facing up", Z::IDLE, I, false, UP, [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"standing braced, facing down", Z::IDLE, ZabrinAnim::SLOPE_IDLE, false, DOWN,
+         [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"crouching, facing down", Z::CROUCH, ZabrinAnim::CROUCH_IDLE, false, DOWN,
+         [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"running down", Z::RUN, I, false, DOWN,
          [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"running up", Z::RUN, UP, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 2, A + s.y / 2, s.z); }},
-        {"walking up", Z::WALK, UP, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 3, A + s.y / 3, s.z / 3); }},
+        {"running down a ramp along Y", Z::RUN, I, true, DOWN_Y,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + 4 * s.x, 4 * s.y, 4 * s.z); }},
+        {"walking down", Z::WALK, I, false, DOWN,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
+        {"running up", Z::RUN, I, false, UP,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 2, A + s.y / 2, s.z); }},
+        {"walking up", Z::WALK, I, false, UP,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 3, A + s.y / 3, s.z / 3); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(HeroRamp(20));
+        HeroWorld w(HeroRamp(20, c.alongY));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        w.PlaceOnGround(Metres(7), Metres(5), c.dir);
+        if (c.alongY)
+            w.PlaceOnGround(Metres(5), Metres(7), c.dir);
+        else
+            w.PlaceOnGround(Metres(7), Metres(5), c.dir);
         ASSERT_TRUE(h->m_on_ground);
         ASSERT_EQ(h->m_ground_point.result, 1);
         const RFace* f = h->m_ground_point.pFace;
@@ -391,7 +406,7 @@ TEST(HeroCollision, TheSlopesPullByStateAndFacing)
         const G3DXVECTOR3 s(FXMul(FXMul(f->nx, f->nz), 4000), FXMul(FXMul(f->ny, f->nz), 4000),
                             FXMul(FXMul(f->nz, f->nz), 4000));
         h->m_state = c.state;
-        h->SetAnim(ZabrinAnim::IDLE_WAIT, CActor::ANIM_MODE);
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
         h->m_vAcc = G3DXVECTOR3(A, A, 0);
         h->Update();
         EXPECT_EQ(h->m_vAcc, c.acc(s));

@@ -39,16 +39,26 @@ LevelWorldData HeroLevel(const datakit::CollisionWorldData& world, const std::ve
 
 } // namespace
 
-datakit::CollisionWorldData HeroRamp(double degrees)
+datakit::CollisionWorldData HeroRamp(double degrees, bool alongY)
 {
     datakit::CollisionWorldData w;
     const double top = 4.0 * std::tan(degrees * M_PI / 180.0);
-    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(datakit::Metres(5), 0, 0),
-                  c = w.AddVertex(datakit::Metres(5), datakit::Metres(10), 0), d = w.AddVertex(0, datakit::Metres(10), 0);
-    w.AddQuad(a, b, c, d);
-    const int16_t e = w.AddVertex(datakit::Metres(9), 0, datakit::Metres(top)),
-                  f = w.AddVertex(datakit::Metres(9), datakit::Metres(10), datakit::Metres(top));
-    w.AddQuad(b, e, f, c);
+    // (u, v) are (x, y), or (y, x) for the ramp along Y, whose mirrored quads
+    // are wound the other way so that they face up.
+    auto vertex = [&](double u, double v, double z) {
+        return alongY ? w.AddVertex(datakit::Metres(v), datakit::Metres(u), datakit::Metres(z))
+                      : w.AddVertex(datakit::Metres(u), datakit::Metres(v), datakit::Metres(z));
+    };
+    auto quad = [&](int16_t a, int16_t b, int16_t c, int16_t d) {
+        if (alongY)
+            w.AddQuad(a, d, c, b);
+        else
+            w.AddQuad(a, b, c, d);
+    };
+    const int16_t a = vertex(0, 0, 0), b = vertex(5, 0, 0), c = vertex(5, 10, 0), d = vertex(0, 10, 0);
+    quad(a, b, c, d);
+    const int16_t e = vertex(9, 0, top), f = vertex(9, 10, top);
+    quad(b, e, f, c);
     datakit::LinkCollisionNeighbours(w);
     datakit::SortCollisionWorld(w);
     return w;

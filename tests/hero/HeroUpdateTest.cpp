@@ -289,4 +289,52 @@ TEST(HeroUpdate, DeadTimerIsSkippedOnlyWhenTheMessageAllows)
     EXPECT_EQ(h->m_timer, 0);
 }
 
+// What the hero stands on after the move: carrying or pushing a crate he never
+// steps off a box nor onto a beam; the beam stance ends on a plain box; walking
+// onto a beam takes the stance.
+TEST(HeroUpdate, WhatTheHeroStandsOnAfterTheMove)
+{
+    enum { PLAIN = 0, BEAM = RIGID_KIND_BEAM };
+    struct Case {
+        const char* name;
+        int kind;
+        double x; // the hero's start on the 1 m box from x = 2 m to 4 m
+        Z::_enum state;
+        int anim;
+        Z::_enum after;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"carrying a crate off the box's edge", PLAIN, 3.95, Z::CARRY_CRATE_WALK, 123, Z::CARRY_CRATE_WALK, false},
+        {"carrying a crate along a beam", BEAM, 3, Z::CARRY_CRATE_WALK, 123, Z::CARRY_CRATE_WALK, false},
+        {"pushing a crate along a beam", BEAM, 3, Z::PUSHING_CRATE, 128, Z::PUSHING_CRATE, false},
+        {"the beam stance on a plain box", PLAIN, 3, Z::BEAM_TOP, 88, Z::IDLE, true},
+        {"walking onto a beam", BEAM, 3, Z::WALK, 3, Z::BEAM_TOP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({RawBox(Metres(2), Metres(2), 0, Metres(4), Metres(4), Metres(1), c.kind)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(c.x), Metres(3), Metres(1), 1024);
+        ASSERT_TRUE(h->m_on_ground);
+        h->m_state = c.state;
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
+        h->m_vSpd = G3DXVECTOR3(Metres(0.1), 0, 0);
+        h->m_vAcc = G3DXVECTOR3();
+        const G3DXVECTOR3 start = h->m_vPos;
+        h->Update();
+        EXPECT_EQ(h->m_state, c.after);
+        EXPECT_TRUE(h->m_on_ground);
+        EXPECT_EQ(h->m_vPos.z, Metres(1));
+        if (c.moved)
+            EXPECT_GT(h->m_vPos.x, start.x);
+        else
+            EXPECT_EQ(h->m_vPos.x, start.x);
+        if (c.after == Z::BEAM_TOP) {
+            EXPECT_EQ(h->m_timer, 24) << "25, and the beam's step of the same frame counts one";
+        }
+    }
+}
+
 } // namespace

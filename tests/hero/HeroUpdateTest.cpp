@@ -337,4 +337,48 @@ TEST(HeroUpdate, WhatTheHeroStandsOnAfterTheMove)
     }
 }
 
+// Deep inside a block of boxes (a platform moved into him, say) the hero cannot
+// be pushed out along one axis: he returns to the last free place and its
+// facing, on the ground there. Sunk a little into a box's top he is pushed up
+// onto it, and that place becomes the safe one.
+TEST(HeroUpdate, StuckInTheWorldTheHeroIsPushedOutOrReturned)
+{
+    // A 4 m block at (8..12, 8..12) with 2 m boxes on its four sides, 4 m high.
+    const int H = Metres(4);
+    HeroWorld w(FloorWith({RawBox(Metres(8), Metres(8), 0, Metres(12), Metres(12), H),
+                           RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), H),
+                           RawBox(Metres(12), Metres(8), 0, Metres(14), Metres(12), H),
+                           RawBox(Metres(8), Metres(6), 0, Metres(12), Metres(8), H),
+                           RawBox(Metres(8), Metres(12), 0, Metres(12), Metres(14), H)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(Metres(3), Metres(3), 2048);
+    h->m_state = Z::IDLE;
+    h->Update();
+    EXPECT_EQ(h->m_vSafePos, h->m_vPos);
+    EXPECT_EQ(h->m_nSafeDir, 2048);
+
+    h->m_vPos = G3DXVECTOR3(Metres(10), Metres(10), Metres(1));
+    h->m_dir = h->m_desired_dir = 1024;
+    h->m_vSpd = h->m_vAcc = G3DXVECTOR3();
+    h->Update();
+    EXPECT_EQ(h->m_vPos.x, Metres(3));
+    EXPECT_EQ(h->m_vPos.y, Metres(3));
+    EXPECT_EQ(h->m_vPos.z, 0);
+    EXPECT_EQ(h->m_dir, 2048);
+    EXPECT_EQ(h->m_desired_dir, 2048);
+    EXPECT_TRUE(h->m_on_ground);
+    EXPECT_EQ(h->m_collision, CActorHero::COL_FREE);
+
+    h->m_vPos = G3DXVECTOR3(Metres(10), Metres(10), H - Metres(0.05));
+    h->m_dir = h->m_desired_dir = 1024;
+    h->Update();
+    EXPECT_EQ(h->m_vPos.x, Metres(10));
+    EXPECT_EQ(h->m_vPos.y, Metres(10));
+    EXPECT_EQ(h->m_vPos.z, H);
+    EXPECT_TRUE(h->m_on_ground);
+    EXPECT_EQ(h->m_vSafePos, h->m_vPos);
+    EXPECT_EQ(h->m_nSafeDir, 1024);
+}
+
 } // namespace

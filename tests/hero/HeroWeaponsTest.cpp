@@ -735,3 +735,95 @@ TEST(HeroBombs, ThrownOnTheMoveTheHeroWalksOrRunsOn)
         h.m_ground_point = CollisionPoint();
     }
 }
+
+// Y with the daggers selected throws one from a plain idle or the running cycle:
+// the clip and its release frame drawn together, a whoosh when standing. From
+// any other clip, or with no dagger left, nothing is thrown.
+TEST(HeroDaggers, YThrowsADaggerFromAPlainIdleOrTheRun)
+{
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int anim;
+        int daggers;
+        bool thrown;
+    } cases[] = {
+        {"standing", Z::IDLE, ZabrinAnim::IDLE_WAIT, 3, true},
+        {"standing tired", Z::IDLE, ZabrinAnim::TIRED_IDLE, 3, true},
+        {"running", Z::RUN, ZabrinAnim::RUN, 3, true},
+        {"setting off", Z::IDLE, ZabrinAnim::IDLE_WAIT_TO_WALK, 3, false},
+        {"none left", Z::IDLE, ZabrinAnim::IDLE_WAIT, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[CActorHero::WEAPON_DAGGERS] = c.daggers;
+        h.m_selectedWeapon = CActorHero::WEAPON_DAGGERS;
+        h.m_state = c.state;
+        h.SetAnim(c.anim, CActor::ANIM_MODE);
+        w.ClearSounds();
+        int cur = Key_DS_Y | (c.state == Z::RUN ? (int)Key_RIGHT : 0), pressed = Key_DS_Y;
+        h.handleKeys(cur, pressed, nullptr);
+        EXPECT_EQ(h.m_state, c.state);
+        EXPECT_EQ((bool)h.m_throwingDagger, c.thrown);
+        const std::vector<int>& s = w.PendingSounds();
+        const bool whoosh = std::any_of(s.begin(), s.end(), [](int id) { return id >= 144 && id <= 146; });
+        EXPECT_EQ(whoosh, c.thrown && c.state == Z::IDLE);
+        if (!c.thrown) {
+            EXPECT_EQ(h.GetCurrentAnim(), c.anim);
+            continue;
+        }
+        static const int standing[4] = {215, 329, 330, 331}, running[4] = {216, 332, 333, 334};
+        static const int release[4] = {1, 5, 5, 2};
+        const int* anims = c.state == Z::RUN ? running : standing;
+        const int r = (int)(std::find(anims, anims + 4, h.GetCurrentAnim()) - anims);
+        ASSERT_LT(r, 4) << h.GetCurrentAnim();
+        EXPECT_EQ(h.m_throwDaggerFrame, release[r]);
+    }
+}
+
+// Y with a bomb selected arms it by the gait: standing it is put down, walking
+// it is raised with the walk going on, running with the run's raise.
+TEST(HeroBombs, YArmsTheSelectedBombByTheGait)
+{
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int anim;
+        int keys;
+        int weapon;
+        Z::_enum after;
+        int afterAnim;
+    } cases[] = {
+        {"standing", Z::IDLE, ZabrinAnim::IDLE_WAIT, 0, CActorHero::WEAPON_BOMB, Z::BOMB_DROPPED,
+         ZabrinAnim::IDLE_TO_PUTDOWN},
+        {"walking", Z::WALK, ZabrinAnim::WALK, Key_RIGHT | Key_DS_R, CActorHero::WEAPON_BOMB, Z::BOMB_ARMED,
+         ZabrinAnim::WALK},
+        {"walking, a smoke bomb", Z::WALK, ZabrinAnim::WALK, Key_RIGHT | Key_DS_R, CActorHero::WEAPON_SMOKE_BOMB,
+         Z::BOMB_ARMED, ZabrinAnim::WALK},
+        {"running", Z::RUN, ZabrinAnim::RUN, Key_RIGHT, CActorHero::WEAPON_BOMB, Z::BOMB_ARMED,
+         ZabrinAnim::RUN_TO_BOMB_UP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakePools(w.level()));
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[c.weapon] = 2;
+        h.ActivateWeapon(c.weapon, true, CActorHero::WEAPON_NONE);
+        h.m_state = c.state;
+        h.SetAnim(c.anim, CActor::ANIM_MODE);
+        int cur = Key_DS_Y | c.keys, pressed = Key_DS_Y;
+        h.handleKeys(cur, pressed, nullptr);
+        EXPECT_EQ(h.m_state, c.after);
+        EXPECT_EQ(h.GetCurrentAnim(), c.afterAnim);
+        EXPECT_EQ(h.GetWeaponNumUses(c.weapon), 1);
+        ASSERT_NE(h.m_attachedObject, nullptr);
+        EXPECT_EQ(h.m_attachedObject, h.m_targetActor);
+    }
+}

@@ -43,6 +43,8 @@ TEST(HeroPushes, AreaForcePushesOnlyInsideItsBox)
         f->Init(c.centreX, 1000, 150, 200, 200, 300, 5, 1024, 1);
         if (c.active)
             f->addActorFlag(ACTOR_FLAG_ACTIVE);
+        else
+            f->clearActorFlag(ACTOR_FLAG_ACTIVE);
         GiveLevel(w.level(), ACTOR_TYPE_AREA_FORCE, f);
         CActorHero* h = w.hero;
         w.Place(Metres(10), Metres(10), 0, 0);

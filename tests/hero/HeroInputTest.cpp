@@ -356,29 +356,38 @@ TEST(HeroInput, JumpChainGrowsUntilTheSkillIsSpent)
     }
 }
 
+// A wall jump from a wall slide or a wall run, by their own impulses, only where
+// the level allows it; where it does not the press is not consumed.
 TEST(HeroInput, WallJumpOnlyWhereTheLevelAllowsIt)
 {
-    for (int allowed = 0; allowed <= 1; ++allowed) {
-        HeroWorld w;
-        ASSERT_TRUE(w.ok());
-        CActorHero* h = w.hero;
-        w.Place(Metres(10), Metres(10), Metres(3), 1024);
-        h->m_state = Z::WALL_SLIDE;
-        w.level()->m_activeWallJump = (u8)allowed;
-        int cur = Key_DS_B, pressed = Key_DS_B;
-        Keys(w, cur, pressed);
-        if (!allowed) {
-            EXPECT_EQ(h->m_state, Z::WALL_SLIDE);
-            EXPECT_FALSE(h->m_bJumpKeyDisabled);
-            continue;
+    const struct {
+        Z::_enum state;
+        int h, v;
+    } walls[] = {{Z::WALL_SLIDE, 15728, 24117}, {Z::WALL_RUN, 16777, 23068}};
+    for (const auto& wall : walls)
+        for (int allowed = 0; allowed <= 1; ++allowed) {
+            SCOPED_TRACE(testing::Message() << wall.state << " allowed " << allowed);
+            HeroWorld w;
+            ASSERT_TRUE(w.ok());
+            CActorHero* h = w.hero;
+            w.Place(Metres(10), Metres(10), Metres(3), 1024);
+            h->m_state = wall.state;
+            w.level()->m_activeWallJump = (u8)allowed;
+            int cur = Key_DS_B, pressed = Key_DS_B;
+            Keys(w, cur, pressed);
+            if (!allowed) {
+                EXPECT_FALSE(h->m_bJumpKeyDisabled);
+                // The slide stays; the run, let go of, drops.
+                EXPECT_EQ(h->m_state, wall.state == Z::WALL_SLIDE ? Z::WALL_SLIDE : Z::FALL);
+                continue;
+            }
+            EXPECT_EQ(h->m_state, Z::JUMP);
+            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->GetCurrentAnim(), 12);
+            EXPECT_EQ(h->m_vSpd.z, wall.v);
+            EXPECT_NEAR(h->m_vSpd.x, -wall.h, 4);
+            EXPECT_TRUE(h->m_bJumpKeyDisabled);
         }
-        EXPECT_EQ(h->m_state, Z::JUMP);
-        EXPECT_EQ(h->m_dir, 3072);
-        EXPECT_EQ(h->GetCurrentAnim(), 12);
-        EXPECT_EQ(h->m_vSpd.z, 24117);
-        EXPECT_NEAR(h->m_vSpd.x, -15728, 4);
-        EXPECT_TRUE(h->m_bJumpKeyDisabled);
-    }
 }
 
 TEST(HeroInput, CrouchRollAndTheLowCeiling)

@@ -21,7 +21,7 @@ using namespace qvtest;
 
 namespace {
 
-enum : int32_t { CHANGE_MARK = 0x5A5A1234, OBJECTIVE_MARK = 0x7A7A0001 };
+enum : int32_t { CHANGE_MARK = 0x5A5A1234, OBJECTIVE_MARK = 0x7A7A0001, AMBIENT_MARK = 0x3B3B0002 };
 // Decoded offsets: the header (8), the box count (4) and one box (12 bytes of
 // point, 1 of state), then the hero's weapons and its placeholder count.
 enum { AT_BOX_COUNT = 8, AT_WEAPON = 25, AT_SLOT_COUNT = 27 };
@@ -39,6 +39,7 @@ std::vector<uint8_t> MarkedCheckpoint()
     w.level->m_gameResource.m_waypoints[1].flags |= 0x1;
     w.level->nObjectives = 1;
     w.level->objectives[0] = {OBJECTIVE_MARK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    w.level->m_ambient_r = AMBIENT_MARK;
     w.level->SaveGame(0, 0);
     return w.DecodedPack0();
 }
@@ -61,8 +62,10 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
     const std::vector<uint8_t> good = MarkedCheckpoint();
     const int change = FindS32(good, CHANGE_MARK);
     const int objective = FindS32(good, OBJECTIVE_MARK);
+    const int ambient = FindS32(good, AMBIENT_MARK);
     ASSERT_GT(change, 0);
     ASSERT_GT(objective, 0);
+    ASSERT_GT(ambient, 0);
     const Hostile cases[] = {
         {"201 switched boxes", [](std::vector<uint8_t>& d) { PutS32(d, AT_BOX_COUNT, 201); }},
         {"negative switched boxes", [](std::vector<uint8_t>& d) { PutS32(d, AT_BOX_COUNT, -1); }},
@@ -75,6 +78,8 @@ TEST(HostileCheckpoint, RefusedAndTheMissionStartsClean)
              d.erase(d.begin() + AT_SLOT_COUNT + 1 + 3 * 4, d.begin() + AT_SLOT_COUNT + 1 + 7 * 4);
          }},
         {"instance count", [&](std::vector<uint8_t>& d) { PutS32(d, objective + 44, 3); }},
+        // The ambient colour's three values, then whether a weather record follows.
+        {"weather in a mission without any", [&](std::vector<uint8_t>& d) { d[ambient + 12] = 1; }},
         {"follow class 9", [&](std::vector<uint8_t>& d) { PutS32(d, change - 8, 9); }},
         {"follow an empty class", [&](std::vector<uint8_t>& d) { PutS32(d, change - 8, ACTOR_TYPE_ROPE); }},
         {"follow index past the list", [&](std::vector<uint8_t>& d) { PutS32(d, change - 4, 1); }},

@@ -10,7 +10,7 @@
 
 namespace qvtest {
 
-datakit::LibraryObject Cube(uint16_t id, int half, int frames)
+datakit::LibraryObject Cube(uint16_t id, int half, int frames, int animations)
 {
     datakit::MorphObject o;
     datakit::MorphMesh m;
@@ -27,14 +27,15 @@ datakit::LibraryObject Cube(uint16_t id, int half, int frames)
     for (int f = 0; f < frames; ++f)
         an.frames.push_back({0, 0, 0, (int16_t)-h, (int16_t)-h, 0, h, (int16_t)-h, 0, h, h, 0, (int16_t)-h, h, 0,
                              (int16_t)-h, (int16_t)-h, t, h, (int16_t)-h, t, h, h, t, (int16_t)-h, h, t});
-    o.animations.push_back(an);
+    o.animations.assign((size_t)animations, an);
     return {id, datakit::WriteMorphObject(o)};
 }
 
 LevelWorldData EntityWorldData()
 {
     LevelWorldData data;
-    data.extraObjects = {Cube(EW_CUBE, 30, 1), Cube(EW_FIRE_ABOVE, 20, 2), Cube(EW_TAR, 50, 2)};
+    data.extraObjects = {Cube(EW_CUBE, 30, 1), Cube(EW_FIRE_ABOVE, 20, 2), Cube(EW_TAR, 50, 2),
+                         Cube(EW_SNAKE, 10, 4, 6)};
     return data;
 }
 

@@ -91,9 +91,11 @@ enum {
     EW_CUBE = 500,       // a 60 cm cube standing on its base, one frame
     EW_FIRE_ABOVE = 57,  // the fire above a tar pit, two frames
     EW_TAR = 501,        // a tar or fire object, two frames
+    EW_SNAKE = 502,      // a snake's six animations, four frames each
 };
-// A cube of side 2 * half standing on z = 0, with one animation of `frames` frames.
-datakit::LibraryObject Cube(uint16_t id, int half, int frames);
+// A cube of side 2 * half standing on z = 0, with `animations` animations of
+// `frames` frames.
+datakit::LibraryObject Cube(uint16_t id, int half, int frames, int animations = 1);
 // The fixture's level with the entity objects in its library.
 LevelWorldData EntityWorldData();
 

@@ -344,3 +344,47 @@ TEST_F(Flights, HeroArrowKillsAndMarksAnNpcUnlessItIsImmune)
     EXPECT_EQ(standIn.damages.size(), 1u);
     EXPECT_FALSE(immune->getActorFlag(NPC_FLAG_MINIMAP_MARK));
 }
+
+// A crate stands at x 470..530 across the line of flight. A stone stops at its
+// face; an archer's arrow stops there too, but hits a hero standing before it
+// on the way.
+TEST_F(Flights, AProjectileMeetingAWallStopsAtItsFace)
+{
+    struct Case {
+        const char* name;
+        int kind; // 2: a stone thrower, 8: an archer
+        bool arrow;
+        int heroX;
+        int hurt; // 0: none
+    } cases[] = {
+        {"a stone", 2, false, 2000, 0},
+        {"an arrow, the hero behind the wall", 8, true, 700, 0},
+        {"an arrow, the hero before the wall", 8, true, 440, -25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {});
+        LevelObject* wall = Box(LevelObject::KIND_CRATE, 500, 500, 0);
+        SetObjectsWithPools({wall});
+        CActorDummy* thrower = Npc(c.kind, 100, 500, 0);
+        SetList(ACTOR_TYPE_HUMAN, {thrower});
+        g_pGame->m_pPlayerProfile->m_nDifficulty = 1;
+        hero->position = Vector3d(c.heroX, 500, 0);
+        hero->dir = 0;
+        standIn.heroState = ZABRIN_IDLE;
+        standIn.hurts.clear();
+        LevelObject* o = Launch(c.arrow ? level->m_arrow_index_0 : level->m_stone_index_0, thrower, 400, 500, 30,
+                                100, 0, 0);
+        Fly(o, 4);
+        EXPECT_FALSE(o->IsActive());
+        if (c.hurt) {
+            ASSERT_EQ(standIn.hurts.size(), 1u);
+            EXPECT_EQ(standIn.hurts[0].change, c.hurt);
+        } else {
+            EXPECT_TRUE(standIn.hurts.empty());
+            EXPECT_GE(o->position.x, 465);
+            EXPECT_LE(o->position.x, 471) << "at the crate's face";
+        }
+        EXPECT_FALSE(wall->getActorFlag(ACTOR_FLAG_DESTROYED));
+    }
+}

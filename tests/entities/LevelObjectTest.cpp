@@ -378,3 +378,160 @@ TEST_F(LevelObjects, DamagedRecordsLoadWithoutHarm)
     for (int i = 0; i < level->nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT]; ++i)
         static_cast<LevelObject*>(level->actors[ACTOR_TYPE_LEVEL_OBJECT][i])->Update();
 }
+
+namespace {
+
+// A snake with the six animations of four frames, 80 cm before the hero at
+// (500, 500): it faces him.
+LevelObject* Snake()
+{
+    LevelObject* snake = new LevelObject();
+    snake->Init(500, 580, 0, EW_SNAKE, 0, 0, LevelObject::KIND_SNAKE, 0, -1);
+    return snake;
+}
+
+// Runs the snake until it leaves `state`, at most 50 frames: the frames run.
+int RunWhile(LevelObject* snake, int state)
+{
+    int frames = 0;
+    while (snake->m_state == state && frames < 50) {
+        snake->Update();
+        g_pGame->_nFrameCounter++;
+        ++frames;
+    }
+    return frames;
+}
+
+} // namespace
+
+TEST_F(LevelObjects, SnakeBitesOnceOnItsThirdFrameThenWatchesAgain)
+{
+    enum { ANIM_ATTACK_LOOP = 0, ANIM_BITE = 1, BITE_DAMAGE = 50 };
+    struct Case {
+        const char* name;
+        bool guard; // a guard before it, else the running hero
+    } cases[] = {{"the hero", false}, {"a guard", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelObject* snake = Snake();
+        ASSERT_GT(snake->nMeshes, 0);
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {snake});
+        CActorDummy* guard = c.guard ? Npc(2, 500, 520, 0) : nullptr;
+        SetList(ACTOR_TYPE_HUMAN, c.guard ? std::vector<CActor*>{guard} : std::vector<CActor*>{});
+        standIn.hurts.clear();
+        standIn.damages.clear();
+        standIn.sheathed.clear();
+        standIn.heroState = c.guard ? ZABRIN_IDLE : ZABRIN_RUN;
+        snake->Update();
+        ASSERT_EQ(snake->m_state, LEVEL_OBJECT_SNAKE_STATE_ALERT);
+        snake->Update();
+        ASSERT_EQ(snake->m_state, LEVEL_OBJECT_SNAKE_STATE_ATTACK);
+        EXPECT_EQ(snake->GetCurrentAnim(), ANIM_BITE);
+        EXPECT_EQ(snake->m_parent, guard);
+        RunWhile(snake, LEVEL_OBJECT_SNAKE_STATE_ATTACK);
+        EXPECT_EQ(snake->m_state, LEVEL_OBJECT_SNAKE_STATE_ALERT);
+        EXPECT_EQ(snake->GetCurrentAnim(), ANIM_ATTACK_LOOP);
+        if (c.guard) {
+            EXPECT_TRUE(standIn.hurts.empty());
+            ASSERT_EQ(standIn.sheathed.size(), 1u);
+            EXPECT_EQ(standIn.sheathed[0], guard);
+            ASSERT_EQ(standIn.damages.size(), 1u);
+            EXPECT_EQ(standIn.damages[0].npc, guard);
+            EXPECT_EQ(standIn.damages[0].amount, 100) << "its whole health";
+            EXPECT_EQ(standIn.damages[0].type, DAMAGE_UNKNOWN);
+        } else {
+            EXPECT_TRUE(standIn.damages.empty());
+            ASSERT_EQ(standIn.hurts.size(), 1u);
+            EXPECT_EQ(standIn.hurts[0].change, -BITE_DAMAGE);
+            EXPECT_EQ(standIn.hurts[0].type, DAMAGE_SNAKE);
+        }
+    }
+}
+
+TEST_F(LevelObjects, AnAlertSnakeCalmsWhenTheHeroIsQuietOrGoesAway)
+{
+    enum { ANIM_ATTACK_LOOP = 0, ANIM_CALM = 2, ANIM_ALERT = 4, QUIET_FRAMES = 34 };
+    struct Case {
+        const char* name;
+        int heroY, state; // the hero after waking it, 400 cm off and running
+        int frames;       // frames until it calms
+    } cases[] = {
+        {"quiet for more than 34 frames", 180, ZABRIN_IDLE, QUIET_FRAMES + 1},
+        {"gone beyond 5 m", -30, ZABRIN_RUN, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelObject* snake = Snake();
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {snake});
+        SetList(ACTOR_TYPE_HUMAN, {});
+        hero->position = Vector3d(500, 180, 0);
+        standIn.heroState = ZABRIN_RUN;
+        snake->Update();
+        ASSERT_EQ(snake->m_state, LEVEL_OBJECT_SNAKE_STATE_ALERT);
+        EXPECT_EQ(snake->GetCurrentAnim(), ANIM_ALERT);
+        hero->position = Vector3d(500, c.heroY, 0);
+        standIn.heroState = c.state;
+        bool looped = false;
+        int frames = 0;
+        while (snake->m_state == LEVEL_OBJECT_SNAKE_STATE_ALERT && frames < 60) {
+            g_pGame->_nFrameCounter++;
+            snake->Update();
+            looped |= snake->m_state == LEVEL_OBJECT_SNAKE_STATE_ALERT && snake->GetCurrentAnim() == ANIM_ATTACK_LOOP;
+            ++frames;
+        }
+        EXPECT_EQ(snake->m_state, LEVEL_OBJECT_SNAKE_STATE_IDLE);
+        EXPECT_EQ(snake->GetCurrentAnim(), ANIM_CALM);
+        EXPECT_EQ(frames, c.frames);
+        if (c.frames > 4) {
+            EXPECT_TRUE(looped) << "at the end of the alert animation its watching loop plays";
+        }
+    }
+}
+
+TEST_F(LevelObjects, DestroyedObjectsPlayOutAndGoInactive)
+{
+    enum { ANIM_SNAKE_DIE = 5, FADE_OPAQUE = 7936 };
+    {
+        SCOPED_TRACE("a snake");
+        LevelObject* snake = Snake();
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {snake});
+        snake->Destroy();
+        EXPECT_EQ(snake->m_state, PLAY_ANIM_AND_DIE);
+        EXPECT_EQ(snake->GetCurrentAnim(), ANIM_SNAKE_DIE);
+        snake->m_NeedsSave = 0;
+        snake->Update();
+        EXPECT_TRUE(snake->IsActive());
+        EXPECT_EQ(snake->m_NeedsSave, 1);
+        int frames = 1;
+        while (snake->IsActive() && frames < 50) {
+            snake->Update();
+            ++frames;
+        }
+        EXPECT_FALSE(snake->IsActive());
+        EXPECT_GT(frames, 2) << "its animation plays out first";
+        EXPECT_LT(frames, 50);
+    }
+    {
+        SCOPED_TRACE("a broken prop with an animation of its breaking");
+        LevelObject* prop = new LevelObject();
+        prop->Init(3000, 3000, 0, EW_SNAKE, 0, 0, LevelObject::KIND_BREAKABLE, 0, -1);
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {prop});
+        level->m_pPotionsMgr->InitInstances();
+        prop->Destroy();
+        ASSERT_EQ(prop->m_state, DESTROIED);
+        for (int f = 0; f < 10 && prop->m_state == DESTROIED; f++)
+            prop->Update();
+        ASSERT_EQ(prop->m_state, FADE_AND_DIE);
+        ASSERT_EQ(prop->m_transparencyValue, FADE_OPAQUE);
+        prop->Update();
+        EXPECT_EQ(prop->m_transparencyValue, FADE_OPAQUE - 512);
+        int frames = 1;
+        while (prop->IsActive() && frames < 50) {
+            prop->Update();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 16) << "512 a frame from 7936";
+        EXPECT_EQ(prop->m_transparencyValue, FADE_OPAQUE);
+        EXPECT_EQ(prop->m_transparencyValueStep, 0);
+    }
+}

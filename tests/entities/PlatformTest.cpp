@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Actors/Entities/CMobilePlatform.h"
+#include "Game.h"
 #include "MovingEntityWorld.h"
 #include "Storage/StoragePack.h"
 
@@ -302,6 +303,44 @@ TEST_F(PlatformTest, TheCheckpointRestoresTheLegAndRefusesForeignIndices)
         EXPECT_EQ(q->m_vPos, pos);
     }
     delete q;
+}
+
+// Three missions start a sound a number of frames after a platform leaves one
+// of their waypoints: the counter is armed by the mission, the waypoint's id and
+// nothing else, and counts down once a frame.
+TEST_F(PlatformTest, MissionSoundCountersArmOnTheirWaypointsAndCountDown)
+{
+    struct Case {
+        const char* name;
+        int level, mission;
+        int16_t id;
+        int spike, stone;
+    } cases[] = {
+        {"level 4 mission 1, waypoint 96", 4, 1, 96, 10, 0},
+        {"level 6 mission 2, waypoint 86", 6, 2, 86, 35, 0},
+        {"level 8 mission 3, waypoint 36", 8, 3, 36, 0, 30},
+        {"level 8 mission 3, waypoint 30", 8, 3, 30, 0, 0},
+        {"level 4 mission 2, waypoint 96", 4, 2, 96, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        StartLine(100, 80);
+        level->m_gameResource.m_waypoints[0].id = c.id;
+        cGame* game = world->game;
+        const int gameLevel = game->nCurrentLevel, gameMission = game->nCurrentMission;
+        game->nCurrentLevel = c.level;
+        game->nCurrentMission = c.mission;
+        CMobilePlatform* p = MakePlatform();
+        game->nCurrentLevel = gameLevel;
+        game->nCurrentMission = gameMission;
+        EXPECT_EQ(p->m_SpikeHackCounter, c.spike);
+        EXPECT_EQ(p->m_StoneHackCounter, c.stone);
+        for (int f = 0; f < 5; f++)
+            p->Update();
+        EXPECT_EQ(p->m_SpikeHackCounter, c.spike ? c.spike - 5 : 0);
+        EXPECT_EQ(p->m_StoneHackCounter, c.stone ? c.stone - 5 : 0);
+    }
 }
 
 } // namespace

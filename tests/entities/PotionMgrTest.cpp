@@ -121,7 +121,9 @@ TEST_F(Potions, DropTableRowsByDifficultyAndHealthBand)
     struct Case {
         int difficulty, health, roll, size;
     } cases[] = {{1, 80, 9, 0}, {1, 50, 14, 0}, {1, 20, 9, 0}, {1, 20, 12, 1}, {0, 51, 9, 0}, {0, 51, 10, 1},
-                 {2, 10, 19, 0}, {2, 10, 20, 1}, {2, 60, 99, 4}};
+                 {2, 10, 19, 0}, {2, 10, 20, 1}, {2, 60, 99, 4},
+                 // A difficulty past the hardest (a damaged profile) uses the hardest's rows.
+                 {7, 10, 19, 0}, {7, 10, 20, 1}};
     for (const Case& c : cases) {
         for (LevelObject& o : mgr->m_pInstances)
             o.clearActorFlag(ACTOR_FLAG_ACTIVE);

@@ -344,6 +344,27 @@ TEST_F(RopeTest, AHookCountsItsSegmentsFromDistanceAndGround)
     EXPECT_EQ(bare.m_pActor, nullptr);
 }
 
+TEST_F(RopeTest, TheHookLaysItsRopeAtTheSameAngleFromAboveOrBelowTheHero)
+{
+    // Anchors 2 m beside the hero, 1 m above or 1 m below: the rope is laid
+    // out at the same tilt either way, and straight below an anchor not at all.
+    CRope hook;
+    ASSERT_EQ(hook.InitGrapplingHook(), 0);
+    PlaceHero(500, 500, 300);
+    CGrapplingPoint above, below, overhead;
+    ASSERT_EQ(above.Init(700, 500, 400), 0);
+    ASSERT_EQ(below.Init(700, 500, 200), 0);
+    ASSERT_EQ(overhead.Init(500, 500, 600), 0);
+    hook.StartGrapplingHook(hero, &above, 0);
+    const int tilt = hook.m_nTheta >> 16;
+    EXPECT_LT(tilt, -600);
+    EXPECT_GT(tilt, -800) << "about 63 degrees from the vertical";
+    hook.StartGrapplingHook(hero, &below, 0);
+    EXPECT_EQ(hook.m_nTheta >> 16, tilt);
+    hook.StartGrapplingHook(hero, &overhead, 0);
+    EXPECT_EQ(hook.m_nTheta >> 16, 0);
+}
+
 TEST_F(RopeTest, TheHookHangsTheHeroBelowTheAnchor)
 {
     CRope hook;

@@ -3,6 +3,7 @@
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/SupplyBox.h"
 #include "Actors/Entities/Tar.h"
+#include "CGameResource.h"
 #include "EntityWorld.h"
 #include "RigidWorld/RigidWorld.h"
 
@@ -152,4 +153,31 @@ TEST_F(Entities, SupplyBoxStandsOnTheGroundAsASolidBox)
     } models[] = {{0x8, 77}, {0x10, 76}, {0x800, 73}, {0x1000, 72}, {0x2000, 74}, {0x4000, 75}, {0x400, 72}};
     for (const auto& m : models)
         EXPECT_EQ(SupplyBox::ModelOf(m.kind), m.model);
+}
+
+TEST_F(Entities, ATarPitSetOnFireRunsItsWaypointsScriptOnce)
+{
+    CGameResource* res = level->GetGameResource();
+    ASSERT_GT(res->m_nWaypoints, 0);
+    struct Case {
+        const char* name;
+        int script;
+    } cases[] = {{"a waypoint with script 5", 5}, {"a waypoint without a script", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn.scripts.clear();
+        res->m_waypoints[0].script = (s16)c.script;
+        Tar tar(0);
+        ASSERT_EQ(tar.Init(100, 100, 0, EW_TAR, EW_TAR, 0), 0);
+        tar.StartBurning();
+        ASSERT_TRUE(tar.IsBurning());
+        tar.StartBurning(); // burning already: nothing more
+        if (c.script < 0) {
+            EXPECT_TRUE(standIn.scripts.empty());
+            continue;
+        }
+        ASSERT_EQ(standIn.scripts.size(), 1u);
+        EXPECT_EQ(standIn.scripts[0].script, c.script);
+        EXPECT_EQ(standIn.scripts[0].waypoint, 0);
+    }
 }

@@ -4,66 +4,25 @@
 // a hero whose ledge, ladder or beam box is taken away.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/CGrapplingPoint.h"
 #include "Actors/Entities/CRope.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Game.h"
+#include "HeroClimbWorld.h"
 #include "HeroWorld.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
+#include "MissionScriptBuilder.h"
 #include "RigidWorld/RigidWorld.h"
 
 using namespace qvtest;
-using datakit::Metres;
+using namespace hero_climb;
 typedef ZabrinState Z;
 
 namespace {
-
-datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind, int minXSide = 0)
-{
-    datakit::CollisionBox b;
-    b.minX = x0;
-    b.minY = y0;
-    b.minZ = z0;
-    b.maxX = x1;
-    b.maxY = y1;
-    b.maxZ = z1;
-    b.codes = {(int8_t)kind, 0, (int8_t)minXSide, 0, 0, 0};
-    return b;
-}
-
-datakit::CollisionWorldData BeamAlongX()
-{
-    // A beam 0.4 m wide along x at 2 m, from x = 2 m to 18 m.
-    return FloorWith({RawBox(Metres(2), Metres(9.8), Metres(1.9), Metres(18), Metres(10.2), Metres(2),
-                             RIGID_KIND_BEAM)});
-}
-
-// The box around a point becomes the hero's platform (its corner where it is now).
-RigidAABOX* MountOn(HeroWorld& w, int x, int y, int z)
-{
-    RigidAABOX* box = w.level()->GetRigidWorld()->GetAABox(G3DXVECTOR3(x, y, z));
-    w.hero->m_pRigidPlatform = box;
-    if (box)
-        w.hero->m_vRigidPlatformOldPos = G3DXVECTOR3(box->bb.minX, box->bb.minY, box->bb.minZ);
-    return box;
-}
-
-HeroInput Keys(int held, int pressed = 0)
-{
-    HeroInput in;
-    in.keysCurrent = held;
-    in.keysPressed = pressed;
-    return in;
-}
-
-// Only the hero's input of a frame, without its update.
-void InputOnly(CActorHero& hero)
-{
-    cGame* g = g_pGame;
-    hero.handleKeys(g->_keysCurrent, g->_keysPressed, g->m_pInputJoystick);
-}
 
 // A ledge block x 6..8 m, y 8..12 m, its top at 5 m; the hero caught it from a jump.
 void HangFromLedge(HeroWorld& w)
@@ -127,6 +86,7 @@ TEST(HeroClimb, HangingMovesByStick)
         int held, pressed;
         Z::_enum state;
         int anim;
+        bool roofed = false; // a block on the ledge's top where the climb would end
     };
     const Case cases[] = {
         {"held toward the wall, no new press: nothing", Key_RIGHT, 0, Z::HANGWALL_IDLE, -1},
@@ -135,13 +95,21 @@ TEST(HeroClimb, HangingMovesByStick)
         {"the action key lets go", 0, Key_DS_A, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE},
         {"down the wall shuffles right", Key_DOWN, 0, Z::HANGWALL_STRAFE, ZabrinAnim::HANGWALL_STRAFE_RIGHT},
         {"a jump pulls up", 0, Key_DS_B, Z::HANGWALL_PULL_UP, ZabrinAnim::HANGWALL_PULL_UP},
+        {"no room on top: a press toward the wall does nothing", Key_RIGHT, Key_RIGHT, Z::HANGWALL_IDLE,
+         ZabrinAnim::HANGWALL_IDLE_WAIT, true},
+        {"no room on top: a jump does nothing", 0, Key_DS_B, Z::HANGWALL_IDLE, ZabrinAnim::HANGWALL_IDLE_WAIT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(FloorWith({RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), Metres(5), RIGID_KIND_LEDGE)}));
+        std::vector<datakit::CollisionBox> boxes = {
+            RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), Metres(5), RIGID_KIND_LEDGE)};
+        if (c.roofed)
+            boxes.push_back(RawBox(Metres(6), Metres(8), Metres(5), Metres(8), Metres(12), Metres(6), 0));
+        HeroWorld w(FloorWith(boxes));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
         HangFromLedge(w);
+        ASSERT_EQ(h->m_state, Z::HANGWALL_IDLE);
         const G3DXVECTOR3 hang = h->m_vPos;
         h->SetAnim(ZabrinAnim::HANGWALL_IDLE_WAIT, CActor::ANIM_MODE);
         w.SetInput(Keys(c.held, c.pressed));
@@ -152,6 +120,9 @@ TEST(HeroClimb, HangingMovesByStick)
         }
         if (c.state == Z::FALL) {
             EXPECT_EQ(h->m_vPos.x, hang.x - 20971) << "0.32 m back from the wall";
+        } else {
+            EXPECT_EQ(h->m_vPos.x, hang.x);
+            EXPECT_EQ(h->m_vPos.z, hang.z);
         }
     }
 }
@@ -420,7 +391,7 @@ TEST(HeroClimb, RunToBeamWithNothingToHoldDropsBelow)
     int z = h->m_vPos.z;
     for (int i = 0; i < 60 && h->m_state == Z::RUN_TO_BEAM; ++i) {
         z = h->m_vPos.z;
-        w.Frame([](CActorHero& hero) { hero.Update(); });
+        w.Frame(UpdateOnly);
     }
     EXPECT_EQ(h->m_state, Z::FALL);
     EXPECT_EQ(h->m_vPos.z, z - 117964);
@@ -882,6 +853,32 @@ TEST(HeroClimb, HookThrowAtAPointWaitsForTheRopeThenReturnsToIdle)
     EXPECT_EQ(h->m_nGrapplingHookState, 0);
 }
 
+// The throw runs the script of the point it is aimed at, when the point has one.
+TEST(HeroClimb, HookThrowRunsThePointsScript)
+{
+    datakit::MissionResource resource;
+    datakit::ResScript script = datakit::MissionScript().Signal(4).Build();
+    script.id = 0;
+    resource.scripts.push_back(script);
+    for (int id : {0, -1}) {
+        SCOPED_TRACE(id);
+        HeroWorld w(LevelWorldMission::FloorWorld(), {}, &resource);
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        CGrapplingPoint gp;
+        ASSERT_EQ(gp.Init(1000, 1000, 1000), 0);
+        gp.m_ScriptTriggerId = id;
+        w.PlaceOnGround(Metres(10), Metres(10), 0);
+        h->m_NextGP = &gp;
+        h->m_state = Z::HOOK_TROW;
+        h->SetAnim(ZabrinAnim::IDLE_TO_HOOKTHROW, CActor::ANIM_MODE);
+        for (int i = 0; i < 60 && h->GetCurrentAnim() == ZabrinAnim::IDLE_TO_HOOKTHROW; ++i)
+            w.Play(1);
+        ASSERT_EQ(h->GetCurrentAnim(), ZabrinAnim::HOOKTHROW_IDLE);
+        EXPECT_EQ(w.level()->m_signalScript, id < 0 ? -1 : 4);
+    }
+}
+
 TEST(HeroClimb, TakenAwayBoxesLetTheHeroFall)
 {
     // A ledge box disabled by a script under a hanging hero.
@@ -898,7 +895,8 @@ TEST(HeroClimb, TakenAwayBoxesLetTheHeroFall)
         EXPECT_EQ(h->m_pRigidPlatform, nullptr);
         EXPECT_LT(h->m_vPos.z, z);
     }
-    // No box under a ladder climb, a beam stance or a beam grab.
+    // No box under a hang, a ladder climb, a beam stance or a beam grab; no rope
+    // under a rope hang.
     struct Case {
         const char* name;
         Z::_enum state;
@@ -906,9 +904,11 @@ TEST(HeroClimb, TakenAwayBoxesLetTheHeroFall)
         int held;
     };
     const Case cases[] = {
+        {"hang", Z::HANGWALL_IDLE, ZabrinAnim::HANGWALL_IDLE_WAIT, Key_RIGHT},
         {"ladder climb", Z::LADDER_CLIMB, ZabrinAnim::LADDER_CLIMB_C, Key_RIGHT},
         {"beam stance", Z::BEAM_TOP, ZabrinAnim::ZABRIN_BEAM_WALK, 0},
         {"beam grab", Z::HANGWALL_GET_DOWN, ZabrinAnim::ZABRIN_FALL_GRAB, 0},
+        {"rope", Z::ROPE_IDLE, ZabrinAnim::ROPE_IDLE, Key_UP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

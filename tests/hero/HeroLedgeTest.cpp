@@ -1,7 +1,9 @@
 // Ledges, beams and ladders: the grab test and its two results, the grab from a
 // jump, climbing onto a beam or hanging from a thin one, the single get-down try
-// and its 4 m rule, stepping onto a beam and onto a ladder top, the climb from a
-// jump played out, and the fall damage of a fall that ends on a grabbed edge.
+// and its 4 m rule, the get-down played out, a landing off an edge that grabs it
+// when asked, stepping onto a beam and onto a ladder top by each side, the climb
+// from a jump played out or refused, and the fall damage of a fall that ends on a
+// grabbed edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/FallDamage.h"
 #include "HeroWorld.h"
+#include "KeyPadWrapper/DeviceKey.h"
+#include "RigidWorld/RigidObject.h"
 
 namespace hero_ledge_test {
 
@@ -75,21 +79,33 @@ TEST(HeroLedges, GrabTestResults)
     }
 }
 
+// The ledge ahead is grabbed from a jump, a leap kill or a wall run, each with
+// its own way into the hang.
 TEST(HeroLedges, JumpGrabsTheLedgeAhead)
 {
-    HeroWorld w(FloorWith({Ledge(Metres(5))}));
-    ASSERT_TRUE(w.ok());
-    CActorHero* h = w.hero;
-    w.Place(Metres(5.7), Metres(10), Metres(3.2), 1100);
-    h->m_state = Z::JUMP;
-    h->SetAnim(15, CActor::ANIM_MODE);
-    h->Update();
-    EXPECT_EQ(h->m_state, Z::HANGWALL_IDLE);
-    EXPECT_EQ(h->GetCurrentAnim(), 23);
-    EXPECT_EQ(h->m_dir, 1024);
-    EXPECT_EQ(h->m_vPos.x, Metres(6) - 5242);
-    EXPECT_EQ(h->m_vPos.z, Metres(5) - 123863);
-    EXPECT_NE(h->m_pRigidPlatform, nullptr);
+    struct Case {
+        Z::_enum state;
+        int anim;
+    };
+    const Case cases[] = {{Z::JUMP, ZabrinAnim::JUMP_TO_HANGWALL},
+                          {Z::HAWK_QUORVANATE, ZabrinAnim::JUMP_TO_HANGWALL},
+                          {Z::WALL_RUN, ZabrinAnim::WALLRUNNING_TO_HANGWALL_IDLE_WAIT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HeroWorld w(FloorWith({Ledge(Metres(5))}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(5.7), Metres(10), Metres(3.2), 1100);
+        h->m_state = c.state;
+        h->SetAnim(15, CActor::ANIM_MODE);
+        h->Update();
+        EXPECT_EQ(h->m_state, Z::HANGWALL_IDLE);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_dir, 1024);
+        EXPECT_EQ(h->m_vPos.x, Metres(6) - 5242);
+        EXPECT_EQ(h->m_vPos.z, Metres(5) - 123863);
+        EXPECT_NE(h->m_pRigidPlatform, nullptr);
+    }
 }
 
 TEST(HeroLedges, ThinBeamIsHungFromAndAWiderOneClimbed)
@@ -147,38 +163,134 @@ TEST(HeroLedges, GetDownTryNeedsFourMetresOrTheRequest)
     }
 }
 
+// A walker off a 5 m edge climbs down into a hang from it, 0.08 m before the
+// face and 1.89 m below its top; a ladder or a climbable wall on that face takes
+// the hero on instead.
 TEST(HeroLedges, RunnerOffAHighEdgeHangsFromIt)
 {
+    struct Case {
+        const char* name;
+        int face;
+        Z::_enum state;
+        int anim;
+        int x;
+    };
     const int top = Metres(5);
-    HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE)}));
+    const Case cases[] = {
+        {"a plain face", 0, Z::HANGWALL_IDLE, ZabrinAnim::HANGWALL_IDLE_WAIT, Metres(6) + 5242},
+        {"a ladder", RIGID_SIDE_LADDER, Z::LADDER_IDLE, ZabrinAnim::LADDER_IDLE, -1},
+        {"a climbable wall", RIGID_SIDE_CLIMBABLE_WALL, Z::WALLCLIMB_IDLE, ZabrinAnim::ROPELADDER_IDLE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE, 0,
+                                      c.face)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(6) - 100, Metres(10), top, 1024);
+        h->m_state = Z::WALK;
+        h->SetMovementFlagOn(CActorHero::MOVE_WALK);
+        h->m_vSpd = G3DXVECTOR3(8000, 0, 0);
+        h->Update();
+        ASSERT_EQ(h->m_state, Z::HANGWALL_GET_DOWN);
+        EXPECT_EQ(h->m_dir, 3072);
+        EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::HANGWALL_GETTING_DOWN);
+        for (int i = 0; i < 60 && h->m_state == Z::HANGWALL_GET_DOWN; ++i)
+            w.Frame([](CActorHero& hero) { hero.Update(); });
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_dir, 3072);
+        EXPECT_EQ(h->m_vPos.z, top - 123863);
+        if (c.x >= 0) {
+            EXPECT_EQ(h->m_vPos.x, c.x);
+        }
+    }
+}
+
+// A landing that finds no ground under it hangs from the edge just passed when
+// the stick points back at it, and falls otherwise.
+TEST(HeroLedges, ALandingOffAnEdgeGrabsItOnlyWhenAskedTo)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Z::_enum state;
+        int anim;
+    };
+    const Case cases[] = {
+        {"the stick back toward the edge", Key_LEFT, Z::HANGWALL_GET_DOWN, ZabrinAnim::HANGWALL_GETTING_DOWN},
+        {"the stick let go", 0, Z::FALL, ZabrinAnim::JUMP_LONG_DOWN_IDLE},
+    };
+    const int top = Metres(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({RawBox(Metres(4), Metres(8), 0, Metres(6), Metres(12), top, RIGID_KIND_LEDGE)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(6.05), Metres(10), top, 1024);
+        ASSERT_FALSE(h->m_on_ground);
+        h->m_state = Z::LAND;
+        h->SetAnim(ZabrinAnim::JUMP_LAND, CActor::ANIM_MODE);
+        HeroInput in;
+        in.keysCurrent = c.key;
+        w.SetInput(in);
+        w.Play(1);
+        EXPECT_EQ(h->m_state, c.state);
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_grab_activated, 0);
+        if (c.state == Z::HANGWALL_GET_DOWN) {
+            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->m_vPos.x, Metres(6) - 18350);
+            EXPECT_EQ(h->m_vPos.z, top);
+        }
+    }
+}
+
+// A climb onto a low ledge needs room behind the hero at the climb's start
+// height: with a wall there the jump goes on.
+TEST(HeroLedges, AClimbNeedsRoomBehind)
+{
+    const int top = Metres(1.0);
+    HeroWorld w(FloorWith({RawBox(Metres(6), Metres(6), Metres(0.6), Metres(8), Metres(14), top, RIGID_KIND_LEDGE),
+                           RawBox(Metres(4.9), Metres(6), 0, Metres(5.2), Metres(14), Metres(3), 0)}));
     ASSERT_TRUE(w.ok());
     CActorHero* h = w.hero;
-    w.Place(Metres(6) - 100, Metres(10), top, 1024);
-    h->m_state = Z::WALK;
-    h->SetMovementFlagOn(CActorHero::MOVE_WALK);
-    h->m_vSpd = G3DXVECTOR3(8000, 0, 0);
-    h->Update();
-    EXPECT_EQ(h->m_state, Z::HANGWALL_GET_DOWN);
-    EXPECT_EQ(h->m_dir, 3072);
+    w.Place(Metres(5.6), Metres(10), Metres(0.3), 1024);
+    EXPECT_FALSE(h->TryToClimbEdge());
+    EXPECT_EQ(h->m_pRigidPlatform, nullptr);
+    h->m_state = Z::JUMP;
+    h->SetAnim(15, CActor::ANIM_MODE);
+    w.Play(1);
+    EXPECT_NE(h->m_state, Z::AUTO_CLIMB);
+    EXPECT_NE(h->m_state, Z::HANGWALL_IDLE);
 }
 
 TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
 {
     struct Case {
         const char* name;
-        int kind, maxXSide, dir;
+        int kind, ladderSide, dir;
         Z::_enum state;
         int anim;
+        int x, y, endDir; // where the ladder takes the hero
     };
+    // The box: x 9.8..10.2 m, y 6..14 m; sides 2..5 are min x, max x, min y, max y.
+    const int midX = Metres(9.8) + (Metres(10.2) - Metres(9.8)) / 2, midY = Metres(10);
     const Case cases[] = {
-        {"beam along Y, facing along it", RIGID_KIND_BEAM, 0, 0, Z::BEAM_TOP, 88},
-        {"beam along Y, facing across", RIGID_KIND_BEAM, 0, 1024, Z::BEAM_TOP, 122},
-        {"ladder top", 5, RIGID_SIDE_LADDER, 1024, Z::LADDER_GET_DOWN, 26},
+        {"beam along Y, facing along it", RIGID_KIND_BEAM, 0, 0, Z::BEAM_TOP, 88, 0, 0, 0},
+        {"beam along Y, facing across", RIGID_KIND_BEAM, 0, 1024, Z::BEAM_TOP, 122, 0, 0, 0},
+        {"ladder top, ladder on min x", 5, 2, 1024, Z::LADDER_GET_DOWN, 26, Metres(9.8) + 18350, midY, 1024},
+        {"ladder top, ladder on max x", 5, 3, 1024, Z::LADDER_GET_DOWN, 26, Metres(10.2) - 18350, midY, 3072},
+        {"ladder top, ladder on min y", 5, 4, 1024, Z::LADDER_GET_DOWN, 26, midX, Metres(6) + 18350, 2048},
+        {"ladder top, ladder on max y", 5, 5, 1024, Z::LADDER_GET_DOWN, 26, midX, Metres(14) - 18350, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(FloorWith(
-            {RawBox(Metres(9.8), Metres(6), Metres(1.9), Metres(10.2), Metres(14), Metres(2), c.kind, 0, c.maxXSide)}));
+        datakit::CollisionBox box = RawBox(Metres(9.8), Metres(6), Metres(1.9), Metres(10.2), Metres(14), Metres(2),
+                                           c.kind);
+        if (c.ladderSide)
+            box.codes[c.ladderSide] = RIGID_SIDE_LADDER;
+        HeroWorld w(FloorWith({box}));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
         w.Place(Metres(10), Metres(10), Metres(2), c.dir);
@@ -190,9 +302,10 @@ TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
             // 25 on stepping on, one frame of the beam's balance clock spent.
             EXPECT_EQ(h->m_timer, 24);
         } else {
-            EXPECT_EQ(h->m_vPos.x, Metres(10.2) - 18350);
-            EXPECT_EQ(h->m_vPos.y, Metres(10));
-            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->m_vPos.x, c.x);
+            EXPECT_EQ(h->m_vPos.y, c.y);
+            EXPECT_EQ(h->m_dir, c.endDir);
+            EXPECT_EQ(h->m_desired_dir, c.endDir);
         }
     }
 }

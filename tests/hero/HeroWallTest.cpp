@@ -111,6 +111,9 @@ TEST(HeroWalls, ProbesAndClimbChecks)
     EXPECT_EQ(h->GetCollisionSurfaceXY(3072, Metres(7), Metres(5), Metres(1), 0, Metres(0.64), nullptr), 3)
         << "the max X side seen from +X";
     EXPECT_EQ(h->GetCollisionSurfaceXY(0, Metres(5.6), Metres(5), Metres(1), 0, Metres(0.64), nullptr), -1);
+    EXPECT_EQ(h->GetCollisionSurfaceXY(0, Metres(6.2), Metres(6.3), Metres(1), 0, Metres(0.64), &cp), 0)
+        << "the plain max Y side seen from +Y";
+    EXPECT_EQ(cp.y, Metres(6));
 
     RigidAABOX* before = h->m_pRigidPlatform;
     EXPECT_EQ(h->CanWallClimbAt(1024, Metres(5.6), Metres(5), 0, false), 0);

@@ -115,3 +115,102 @@ TEST(CutsceneNpc, AWalkToActionWalksTheNpcThereAndEndsWhenItArrives)
     EXPECT_EQ(l.m_cutsceneMgr.m_pCutscene->pActions[1].inUse, 0) << "the shake followed";
     EXPECT_TRUE(l.IsCutscenePlaying());
 }
+
+// Actor actions on a bound NPC. Script 1 of the mission sets an NPC's mind state
+// to 7 at once. The pause labelled 2 starts once the action is done.
+TEST(CutsceneNpc, ActorActionsSetTheNpcsMindHeadingAndMoves)
+{
+    enum { DIRECTION = 12, PLACE_STATE = 19, IDLE = 21, SCRIPT = 22, FACE_WAYPOINT = 23, MOVE_TYPE = 27 };
+    enum { AI_SCRIPTED = 3, UNCHANGED = -100 };
+    const struct {
+        const char* name;
+        int16_t type, p1, p2, p3;
+        bool waits;
+        int aiState, dir, moveType, x, y; // UNCHANGED: as before
+    } rows[] = {
+        {"a heading", DIRECTION, 1500, 0, 0, true, UNCHANGED, 1500, UNCHANGED, UNCHANGED, UNCHANGED},
+        {"placed in a mind state at a child", PLACE_STATE, 5, 1, 0, false, 5, UNCHANGED, UNCHANGED, 450, 320},
+        {"placed at a waypoint the mission lacks", PLACE_STATE, 5, 99, 0, false, UNCHANGED, UNCHANGED, UNCHANGED,
+         UNCHANGED, UNCHANGED},
+        {"idle", IDLE, 0, 0, 0, true, AI_SCRIPTED, UNCHANGED, UNCHANGED, UNCHANGED, UNCHANGED},
+        {"its script", SCRIPT, 1, 0, 0, false, 7, UNCHANGED, UNCHANGED, UNCHANGED, UNCHANGED},
+        {"a script the mission lacks", SCRIPT, 9, 0, 0, false, UNCHANGED, UNCHANGED, UNCHANGED, UNCHANGED,
+         UNCHANGED},
+        {"facing waypoint 2 on its +y side", FACE_WAYPOINT, 2, -1, 0, true, UNCHANGED, 2048, UNCHANGED, UNCHANGED,
+         UNCHANGED},
+        {"a way of moving", MOVE_TYPE, 2, 0, 0, true, UNCHANGED, UNCHANGED, 2, UNCHANGED, UNCHANGED},
+    };
+    // One cutscene a row, in one mission.
+    MissionResource resource = Resource();
+    resource.scripts = {MissionScript().Build(), MissionScript().Op(NOP_AI_STATE, {7}).Build()};
+    resource.cutscenes.clear();
+    for (const auto& r : rows)
+        resource.cutscenes.push_back(CutsceneBuilder()
+                                         .Actor(10, 1, 7)
+                                         .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, r.p2, r.p3})
+                                         .Pause(2, 1, 800)
+                                         .Build());
+    NpcWorld w(&resource);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* npc = w.AddNpc(0, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->m_initialWaypointID = 7;
+    Level& l = *w.level();
+    CCutsceneManager& mgr = l.m_cutsceneMgr;
+    mgr.SetLevel(&l);
+    for (size_t i = 0; i < resource.cutscenes.size(); i++) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name);
+        npc->position.Init(900, 0, 0);
+        npc->dir = 5;
+        npc->m_ai_state = 0;
+        npc->m_move_type = 0;
+        ASSERT_EQ(mgr.Init((int)i, 0), 0);
+        ASSERT_EQ(mgr.m_pCharacters[0], npc);
+        const CUTSCENE_ACTION* a = mgr.m_pCutscene->pActions;
+        EXPECT_EQ(npc->m_ai_state, r.aiState == UNCHANGED ? 0 : r.aiState);
+        EXPECT_EQ(npc->dir, r.dir == UNCHANGED ? 5 : r.dir);
+        EXPECT_EQ(npc->m_move_type, r.moveType == UNCHANGED ? 0 : r.moveType);
+        EXPECT_EQ(npc->position.x, r.x == UNCHANGED ? 900 : r.x);
+        EXPECT_EQ(npc->position.y, r.y == UNCHANGED ? 0 : r.y);
+        EXPECT_EQ(a[0].inUse != 0, r.waits);
+        EXPECT_EQ(a[1].inUse != 0, !r.waits);
+        mgr.EndCutscene();
+    }
+}
+
+// An animation played by a bound NPC takes it out of its own mind and holds the
+// cutscene until the animation ends. The NPC is inactive from then on, so that
+// the cutscene alone moves its animation.
+TEST(CutsceneNpc, AnAnimationActionRunsToTheAnimationsEnd)
+{
+    enum { PLAY_ANIM = 28, AI_SCRIPTED = 3 };
+    MissionResource resource = Resource();
+    resource.cutscenes = {CutsceneBuilder()
+                              .Actor(10, 1, 7)
+                              .Action(CS_ACTOR, PLAY_ANIM, 1, CS_FOLLOW, 0, {0, 1})
+                              .Pause(2, 1, 800)
+                              .Build()};
+    NpcWorld w(&resource);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* npc = w.AddNpc(0, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->m_initialWaypointID = 7;
+    Level& l = *w.level();
+    CCutsceneManager& mgr = l.m_cutsceneMgr;
+    mgr.SetLevel(&l);
+    ASSERT_EQ(mgr.Init(0, 0), 0);
+    EXPECT_EQ(npc->m_ai_state, AI_SCRIPTED);
+    EXPECT_EQ(npc->GetCurrentAnim(), 1);
+    npc->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    const CUTSCENE_ACTION* a = mgr.m_pCutscene->pActions;
+    int frames = 0;
+    while (a[0].inUse != 0 && frames < 400) {
+        mgr.Update();
+        frames++;
+    }
+    EXPECT_EQ(a[0].inUse, 0);
+    EXPECT_GT(frames, 1);
+    EXPECT_LT(frames, 400);
+    EXPECT_NE(a[1].inUse, 0) << "its dependent started";
+}

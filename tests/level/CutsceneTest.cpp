@@ -555,4 +555,252 @@ TEST_F(Cutscene, CameraTrackingHoldingAndStillMoves)
     }
 }
 
+
+// Actor actions on the bound hero: a heading set, a waypoint faced, nothing, and
+// a type without a step of its own. The pause labelled 2 starts once the action
+// is done; a waiting action runs its whole time.
+TEST_F(Cutscene, HeroActorActionsTurnAtOnceOrWaitTheirTime)
+{
+    enum { DIRECTION = 12, NOTHING = 18, FACE_WAYPOINT = 23, UNKNOWN = 99 };
+    const struct {
+        const char* name;
+        int16_t type, p1;
+        int want; // the heading after the start
+        bool waits;
+    } rows[] = {
+        {"a heading", DIRECTION, 1500, 1500, true},
+        {"nothing", NOTHING, 1500, 5, false},
+        {"facing waypoint 0 on its -x side", FACE_WAYPOINT, 0, 3072, true},
+        {"facing a waypoint the mission lacks", FACE_WAYPOINT, 99, 5, true},
+        {"a type of no step", UNKNOWN, 1500, 5, true},
+    };
+    // One cutscene a row, in one mission.
+    std::vector<CutsceneBuilder> cutscenes;
+    for (const auto& r : rows)
+        cutscenes.push_back(CutsceneBuilder()
+                                .Actor(6, 0, 0)
+                                .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, -1})
+                                .Pause(2, 1, 800));
+    Start(cutscenes);
+    for (size_t i = 0; i < cutscenes.size(); i++) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name);
+        w->PlaceHero(100, 0, 0);
+        w->hero->dir = 5;
+        ASSERT_EQ(mgr->Init((int)i, 0), 0);
+        EXPECT_EQ(w->hero->dir, r.want);
+        if (r.waits) {
+            const int time = mgr->m_pCutscene->pActions[0].time;
+            for (int f = 1; f < time; f++)
+                Frame();
+            EXPECT_EQ(InUse(0), 2) << "still waiting in frame " << time - 1;
+            Frame();
+        }
+        EXPECT_EQ(InUse(0), 0);
+        EXPECT_EQ(InUse(1), 1);
+        mgr->EndCutscene();
+    }
+}
+
+// The start of a cutscene brings a running hero to rest, puts a crossbow in hand
+// back, and leaves a hero that hangs on a wall as it is.
+TEST_F(Cutscene, TheStartBringsTheHeroToRestUnlessItHangs)
+{
+    using S = ZabrinState;
+    enum { CROSSBOW_IN_HAND = 1, CROSSBOW_PUT_BACK_ANIM = 162 };
+    const struct {
+        const char* name;
+        int state;
+        bool crossbow;
+        int wantState, wantAnim; // -1: the anim is not checked
+    } rows[] = {
+        {"running", S::RUN, false, S::IDLE, -1},
+        {"running with the crossbow in hand", S::RUN, true, S::CROSSBOW_IDLE_PUT_BACK, CROSSBOW_PUT_BACK_ANIM},
+        {"hanging on a wall", S::HANGWALL_IDLE, false, S::HANGWALL_IDLE, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Start({CutsceneBuilder().Pause(1, CS_FOLLOW, 800)});
+        CActorHero* hero = w->hero;
+        w->PlaceHero(0, 0, 0, r.state);
+        hero->m_vSpd.x = 1000;
+        if (r.crossbow) {
+            ASSERT_GT(hero->m_nbActorObjects, CActorDummy::SLOT_CROSSBOW);
+            hero->m_actorObjectsPH[CActorDummy::SLOT_CROSSBOW] = CROSSBOW_IN_HAND;
+            hero->m_selectedWeapon = CActorHero::WEAPON_CROSSBOW;
+        }
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        EXPECT_EQ(hero->m_state, r.wantState);
+        EXPECT_EQ(hero->m_vSpd.x, r.wantState == r.state ? 1000 : 0);
+        if (r.wantAnim >= 0) {
+            EXPECT_EQ(hero->GetCurrentAnim(), r.wantAnim);
+        }
+    }
+}
+
+// Actions that act on the hero later in a cutscene: brought to rest, its sword
+// put away, an animation played.
+TEST_F(Cutscene, HeroRestSheatheAndAnimationActions)
+{
+    enum { HERO_IDLE = 31, SHEATHE = 32, PLAY_ANIM = 28 };
+    using S = ZabrinState;
+    // After a pause of 2 stored units the action on slot 0; the pause labelled 3
+    // follows it.
+    auto start = [&](int16_t type, int16_t p1) {
+        Start({CutsceneBuilder()
+                   .Actor(6, 0, 0)
+                   .Pause(1, CS_FOLLOW, 2)
+                   .Action(CS_ACTOR, type, 2, 1, 4, {0, p1})
+                   .Pause(3, 2, 800)});
+        ASSERT_EQ(mgr->Init(0, 0), 0);
+        ASSERT_EQ(InUse(1), 0);
+    };
+    CActorHero* hero = nullptr;
+    auto frameUntilStarted = [&] {
+        for (int f = 0; f < 10 && InUse(1) == 0; f++)
+            Frame();
+        ASSERT_GT(InUse(1), 0);
+    };
+    {
+        SCOPED_TRACE("brought to rest");
+        start(HERO_IDLE, 0);
+        hero = w->hero;
+        w->PlaceHero(0, 0, 0, S::RUN);
+        hero->m_vSpd.y = 900;
+        hero->b_moving = 1;
+        frameUntilStarted();
+        EXPECT_EQ(hero->m_state, S::IDLE);
+        EXPECT_EQ(hero->m_vSpd.y, 0);
+        EXPECT_EQ(hero->b_moving, 0);
+        EXPECT_GT(InUse(1), 0) << "it waits its time";
+    }
+    {
+        SCOPED_TRACE("the sword put away");
+        start(SHEATHE, 0);
+        hero = w->hero;
+        hero->SwordShow();
+        hero->m_isSwordOut = 1;
+        ASSERT_TRUE(hero->HasSwordOut());
+        frameUntilStarted();
+        EXPECT_FALSE(hero->HasSwordOut());
+        EXPECT_EQ(hero->m_isSwordOut, 0);
+    }
+    {
+        SCOPED_TRACE("an animation");
+        start(PLAY_ANIM, 1);
+        hero = w->hero;
+        frameUntilStarted();
+        EXPECT_EQ(hero->GetCurrentAnim(), 1);
+        for (int f = 0; f < 8; f++)
+            Frame();
+        EXPECT_GT(InUse(1), 0) << "it plays on past its stored time";
+    }
+}
+
+
+// An orbit after a cut to (1000, 0, 100) around the origin: the start angle is the
+// direction from the eye to the target (2048); the end angle comes from a
+// position 700 cm toward -y of waypoint 0, from the start angle turned by p7, or
+// is the start angle itself; the turn mode then takes it down, up, the shorter
+// way or a whole turn further.
+TEST_F(Cutscene, OrbitEndAnglesAndTurnDirections)
+{
+    enum { POS_WAYPOINT = 1, POS_RELATIVE = 3, POS_KEEP = 0 };
+    enum { DOWN = 1, UP = 2, SHORT = 3, FULL = 4 };
+    const struct {
+        const char* name;
+        int16_t posMode, turn, p6, p7;
+        int wantAngle, wantHeight, wantX, wantY;
+    } rows[] = {
+        {"toward the target from a waypoint, down", POS_WAYPOINT, DOWN, 50, 0, 1024, 0, 0, 1000},
+        {"toward the target from a waypoint, up", POS_WAYPOINT, UP, 50, 0, 1024 + 4096, 0, 0, 1000},
+        {"toward the target from a waypoint, a whole turn", POS_WAYPOINT, FULL, 50, 0, 1024 - 4096, 0, 0, 1000},
+        {"turned by 512, down", POS_RELATIVE, DOWN, 40, 512, 2560 - 4096, 140, -707, -707},
+        {"turned by 512, up", POS_RELATIVE, UP, 40, 512, 2560, 140, -707, -707},
+        {"turned by 512, a whole turn", POS_RELATIVE, FULL, 40, 512, 2560 + 4096, 140, -707, -707},
+        {"turned by 3000, the shorter way", POS_RELATIVE, SHORT, 0, 3000, 5048 - 4096, 100, 110, 994},
+        {"turned by -3000, the shorter way", POS_RELATIVE, SHORT, 0, -3000, -952 + 4096, 100, 110, -994},
+        {"kept, a whole turn", POS_KEEP, FULL, 0, 0, 2048 + 4096, 100, 1000, 0},
+    };
+    // One cutscene a row, in one mission.
+    std::vector<CutsceneBuilder> cutscenes;
+    for (const auto& r : rows)
+        cutscenes.push_back(CutsceneBuilder()
+                                .CameraCut(1, CS_FOLLOW, 2, 1000, 0, 100, 0, 0, 0)
+                                .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 16,
+                                        {CS_CAM_ORBIT, r.turn, 0, -1, 0, -700, r.p6, r.p7, r.posMode, 0, 0, 0, 0,
+                                         0, 0, 2})
+                                .Pause(3, 2, 4));
+    Start(cutscenes);
+    for (size_t i = 0; i < cutscenes.size(); i++) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(mgr->Init((int)i, 0), 0);
+        const CUTSCENE_ACTION& orbit = mgr->m_pCutscene->pActions[1];
+        for (int f = 0; f < 20 && orbit.inUse == 0; f++)
+            Frame();
+        ASSERT_NE(orbit.inUse, 0);
+        EXPECT_EQ(mgr->m_refAngle, 2048);
+        EXPECT_EQ(mgr->m_newAngle, r.wantAngle);
+        EXPECT_NEAR(mgr->newPos.x, r.wantX, 2);
+        EXPECT_NEAR(mgr->newPos.y, r.wantY, 2);
+        ASSERT_EQ(orbit.time % 2, 0);
+        while (orbit.crtTime < orbit.time / 2)
+            Frame();
+        EXPECT_EQ(mgr->m_pLevel->pCamera->posZ(), (100 + r.wantHeight) / 2) << "half-way to the end height";
+        mgr->EndCutscene();
+    }
+}
+
+// Cuts placed relative to where the eye and the target were, and at a
+// waypoint's point plus an offset.
+TEST_F(Cutscene, CutsPlaceTheEyeAndTargetRelativelyOrAtAWaypoint)
+{
+    enum { AT_WAYPOINT = 1, RELATIVE = 3 };
+    // A cut to (100, 200, 300) looking at (0, 1000, 100); then the eye moved by
+    // (10, 20, 30) and the target by (1, 2, 3); then the target at waypoint 0
+    // (the origin) plus (5, 6, 7).
+    Start({CutsceneBuilder()
+               .CameraCut(1, CS_FOLLOW, 2, 100, 200, 300, 0, 1000, 100)
+               .Action(CS_CAMERA, 0, 2, CS_FOLLOW, 2,
+                       {CS_CAM_CUT, 0, 0, 0, 10, 20, 30, 0, RELATIVE, 0, 0, 1, 2, 3, 0, RELATIVE})
+               .Action(CS_CAMERA, 0, 3, CS_FOLLOW, 2,
+                       {CS_CAM_CUT, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 5, 6, 7, 0, AT_WAYPOINT})
+               .Pause(4, 3, 800)});
+    CCamera* cam = w->level->pCamera;
+    ASSERT_NE(cam, nullptr);
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    const CUTSCENE_ACTION* a = mgr->m_pCutscene->pActions;
+    for (int f = 0; f < 10 && a[1].inUse == 0; f++)
+        Frame();
+    EXPECT_EQ(cam->posX(), 110);
+    EXPECT_EQ(cam->posY(), 220);
+    EXPECT_EQ(cam->posZ(), 330);
+    EXPECT_EQ(mgr->targetPos.x, 1);
+    EXPECT_EQ(mgr->targetPos.y, 1002);
+    EXPECT_EQ(mgr->targetPos.z, 103);
+    for (int f = 0; f < 10 && a[2].inUse == 0; f++)
+        Frame();
+    EXPECT_EQ(cam->posX(), 110) << "the eye kept";
+    EXPECT_EQ(mgr->targetPos.x, 5);
+    EXPECT_EQ(mgr->targetPos.y, 6);
+    EXPECT_EQ(mgr->targetPos.z, 7);
+}
+
+TEST_F(Cutscene, AnActionOfNoKnownTrackIsDoneAtOnce)
+{
+    // Actions of tracks 0 and 9 (no kind of their own) start with the cutscene,
+    // are done at once and start what waits for them.
+    Start({CutsceneBuilder()
+               .Action(0, 0, 1, CS_FOLLOW, 8)
+               .Action(9, 0, 2, CS_FOLLOW, 8)
+               .Shake(3, 2, 5)
+               .Pause(4, 1, 800)});
+    ASSERT_EQ(mgr->Init(0, 0), 0);
+    EXPECT_EQ(InUse(0), 0);
+    EXPECT_EQ(InUse(1), 0);
+    EXPECT_EQ(w->level->m_explosion_shake, 5);
+    EXPECT_EQ(InUse(3), 1);
+}
+
 } // namespace

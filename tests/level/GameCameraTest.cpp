@@ -280,6 +280,47 @@ TEST_F(GameCamera, ClassicHysteresisAtHeadingSouth)
     EXPECT_EQ(camera.m_lastEyeOffset.x, -100);
 }
 
+TEST_F(GameCamera, ClassicHysteresisNearTheSmallHeadings)
+{
+    // Heading 256: the lead would be a quarter of the range (25), inside the
+    // band around 0 where the eye keeps to the side it came from.
+    struct Case {
+        int lastX, wantX;
+    } cases[] = {{-10, -50}, {10, 50}};
+    hero.Stay(S::RUN);
+    hero.dir = 256;
+    for (const Case& c : cases) {
+        camera.m_lastEyeOffset = Vector3d(c.lastX, 0, 0);
+        camera.Update(1, 0);
+        EXPECT_EQ(camera.m_lastEyeOffset.x, c.wantX) << "from " << c.lastX;
+    }
+}
+
+TEST_F(GameCamera, ScriptTuningOfTheSideAndDistanceReachesTheCamera)
+{
+    // Flagged by a script, the level's lateral range reaches the classic camera
+    // (heading east: the whole range) and its distance the default camera.
+    hero.Stay(S::RUN);
+    hero.dir = 1024;
+    const int minX = level.m_minXOffset, maxX = level.m_maxXOffset, minY = level.m_minYOffset;
+    level.m_maxXOffset = 240;
+    level.m_minXOffset = -240;
+    level.m_bMustUpdateOffsets = 1;
+    camera.Update(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.x, -240);
+    level.m_minYOffset = 700;
+    level.m_bMustUpdateOffsets = 1;
+    camera.UpdateNew(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.y, -700);
+    // The copies outlive the mission: the level's defaults come back flagged.
+    level.m_minXOffset = minX;
+    level.m_maxXOffset = maxX;
+    level.m_minYOffset = minY;
+    level.m_bMustUpdateOffsets = 1;
+    camera.Update(1, 0);
+    EXPECT_EQ(camera.m_lastEyeOffset.x, -maxX);
+}
+
 TEST_F(GameCamera, RotatingCameraMapsBearingsToControlAngles)
 {
     const int angles[8] = {256, 768, 1024, 2048, 2560, 2560, 3072, 4096};

@@ -8,6 +8,7 @@
 #include "Actors/Entities/LevelObjectPools.h"
 #include "Actors/Entities/MovingEntityLevel.h"
 #include "Actors/Entities/PotionMgr.h"
+#include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
@@ -379,4 +380,37 @@ TEST(InitMission, AReplayedMissionStartsWithWhatItFirstHad)
     EXPECT_EQ(p.m_nTotalOrbs, 40);
     EXPECT_EQ(p.m_nUnlockedSkills, 0x10000005u);
     EXPECT_EQ(w.level->HeroActor()->GetHealthPoints(), 3 * GetLifeSlotHP());
+}
+
+TEST(InitMission, TarPitsComeFromTheirWaypointsAndAMissingModelFailsTheStep)
+{
+    enum { WP_TAR = 19, MISSING_MODEL = 999 };
+    struct Case {
+        const char* name;
+        int16_t model;
+        int result;
+    } cases[] = {
+        {"a tar pit", LW_BAKED, 0},
+        {"a tar pit of a model the library lacks", MISSING_MODEL, Level::ERR_INIT_TAR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionResource res;
+        res.waypoints = {Wp(1, 0, 0, 0), Wp(WPT_HERO_START, 300, 400, 0), Wp(WP_TAR, 700, 800, 0, {c.model, 0})};
+        InitWorld w(res);
+        ASSERT_NE(w.level, nullptr);
+        Level& l = *w.level;
+        ASSERT_EQ(w.Init(), c.result);
+        if (c.result != 0)
+            continue;
+        ASSERT_EQ(l.m_numTarpits, 1);
+        ASSERT_NE(l.m_tars[0], nullptr);
+        EXPECT_EQ(l.m_tars[0]->position.x, 700);
+        EXPECT_EQ(l.m_tars[0]->position.y, 800);
+        EXPECT_EQ(l.m_tars[0]->m_initialWP, 2);
+        // A retried step makes the pits anew (the sanitizers see no leak).
+        EXPECT_EQ(l.InitMission(2), 0);
+        EXPECT_EQ(l.m_numTarpits, 1);
+        EXPECT_EQ(l.m_tars[0]->m_initialWP, 2);
+    }
 }

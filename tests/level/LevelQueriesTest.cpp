@@ -146,6 +146,26 @@ TEST_F(LevelQueries, TenParticleSlotsAndSixEnginesOfAKind)
     EXPECT_NE(level->pParticles[7], nullptr);
 }
 
+TEST_F(LevelQueries, ParticleRequestsOutsideTheTablesChangeNothing)
+{
+    // Kinds outside the seven, the "no owner" id -1 and slots outside the ten.
+    const int started = level->setParticles(2, 0, 0, 0, 7, 0, 0);
+    ASSERT_EQ(started, 0);
+    for (int kind : {-1, (int)Level::PARTICLE_KINDS, 1000})
+        EXPECT_EQ(level->setParticles(kind, 0, 0, 0, 7, 0, 0), -1) << kind;
+    level->resetParticlesByID(-1);
+    for (int index : {-1, (int)Level::NUM_PARTICLE_SLOTS, 99}) {
+        int slot = index;
+        level->resetParticles(slot);
+        EXPECT_EQ(slot, -1) << index;
+    }
+    EXPECT_NE(level->pParticles[0], nullptr);
+    for (int i = 1; i < Level::NUM_PARTICLE_SLOTS; ++i)
+        EXPECT_EQ(level->pParticles[i], nullptr) << i;
+    EXPECT_EQ(level->GetClosestActiveActor(nullptr, ACTOR_TYPE_HUMAN, -1, 1000, 1000000, nullptr), nullptr);
+    EXPECT_EQ(level->GetNextClosestActiveActor(nullptr, nullptr, 0, 1000, 1000000, nullptr), nullptr);
+}
+
 TEST_F(LevelQueries, FarOnlyEffectsStartBetweenTenAndThirtyMetresFromTheCamera)
 {
     ASSERT_NE(level->pCamera, nullptr);

@@ -11,6 +11,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "CPlayerProfile.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
@@ -357,5 +358,80 @@ TEST(LevelUpdate, TheAlarmTimeoutRunsItsScript)
         if (c.fires > 0) {
             EXPECT_EQ(l.m_det_alm_script, -1);
         }
+    }
+}
+
+TEST(LevelUpdate, TheDebugKeyEndsTheMissionAsItsLastEndActionSays)
+{
+    // Script 0 ends the mission toward level 2 mission 3; script 1, later in
+    // script order, through a movie toward level 4 mission 2: the movie wins.
+    struct Case {
+        const char* name;
+        bool movie;
+        int level, mission, switching;
+    } cases[] = {
+        {"a plain end", false, 2, 2, 1},
+        {"a plain end, then one through a movie", true, 4, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MissionScript> scripts = {MissionScript().Signal(3).EndMission(2, 3)};
+        if (c.movie)
+            scripts.push_back(MissionScript().EndMissionMovie(9000, 65, 4, 2, 66));
+        ScriptWorld w(Mission({HeroIn(-1)}, scripts));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        RecordingStates states;
+        l.m_pStates = &states;
+        CPlayerProfile* profile = w.game->m_pPlayerProfile;
+        ASSERT_NE(profile, nullptr);
+        profile->m_LastNextLevel = 1;
+        profile->m_LastNextMission = 0;
+        l.m_nLevelFrameCnt = 1;
+        l.update();
+        EXPECT_EQ(l.m_switchingLevels, 0) << "nothing without the key";
+        w.game->_keysCurrent |= Key_F3;
+        l.update();
+        w.game->_keysCurrent &= ~Key_F3;
+        EXPECT_NE(l.m_signalScript, 3) << "no script ran";
+        EXPECT_EQ(l.m_switchingLevels, c.switching);
+        EXPECT_EQ(l.m_nextLevel, c.level);
+        EXPECT_EQ(l.m_nextMission, c.mission);
+        EXPECT_EQ(l.m_levelSwitchTimer, 7) << "8, less the frame that set it";
+        EXPECT_EQ(l.m_pVideoScriptAction != nullptr, c.movie);
+        EXPECT_EQ(w.game->m_fadeScreen, 1);
+        EXPECT_EQ(profile->m_LastNextLevel, c.level);
+        EXPECT_EQ(profile->m_LastNextMission, c.mission);
+        EXPECT_TRUE(states.calls.empty());
+    }
+}
+
+TEST(LevelUpdate, TheSpikeAndUpScreenTimersCountOncePerFrame)
+{
+    // The spike timer counts down while positive in play and cutscene frames
+    // alike; the up-screen timer counts up to its maximum in both.
+    MissionResource r = Mission({HeroIn(-1)}, {});
+    r.cutscenes.push_back(CutsceneBuilder().Pause(1, CS_FOLLOW, 800).Build());
+    for (bool cutscene : {false, true}) {
+        SCOPED_TRACE(cutscene ? "cutscene frames" : "play frames");
+        ScriptWorld w(r);
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        l.m_nLevelFrameCnt = 1;
+        if (cutscene) {
+            l.m_cutsceneMgr.SetLevel(&l);
+            ASSERT_EQ(l.m_cutsceneMgr.Init(0, 0), 0);
+        }
+        l.StartUpScreenTimer(3);
+        StaticSceneObject::m_SpikeHackTimer = 2;
+        std::vector<int> spikes, upScreen;
+        for (int f = 0; f < 4; f++) {
+            l.update();
+            spikes.push_back(StaticSceneObject::m_SpikeHackTimer);
+            upScreen.push_back(l.m_nUpScreenTimer);
+        }
+        EXPECT_EQ(l.IsCutscenePlaying(), cutscene);
+        EXPECT_EQ(spikes, (std::vector<int>{1, 0, 0, 0}));
+        EXPECT_EQ(upScreen, (std::vector<int>{1, 2, 3, 3}));
     }
 }

@@ -280,6 +280,12 @@ TEST_F(MessageTutorial, PromptsEndOnTheirAction)
         {64, 32, Key_DS_B, 0, 0, true},
         {128, 8, 0, Key_DS_BLOCK, 5, false},
         {128, 8, 0, Key_DS_BLOCK, 16, true},
+        // The counter prompt, after the block prompt and two blocks: an attack key
+        // once it has shown long enough.
+        {512, 128 | 8 | 16 | 256, Key_DS_X, 0, 5, false},
+        {512, 128 | 8 | 16 | 256, Key_DS_X, 0, 16, true},
+        {512, 128 | 8 | 16 | 256, Key_DS_Y, 0, 16, true},
+        {512, 128 | 8 | 16 | 256, Key_DS_A, 0, 16, false},
         {1024, 0, Key_DS_A, 0, 0, true},
         {4096, 0, KEY_TOGGLE_SMOKE_BOMB, 0, 0, true},
         {8192, 0, Key_DS_Y, 0, 0, true},

@@ -3,6 +3,7 @@
 // the mission's messages need.
 #include <gtest/gtest.h>
 
+#include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
 #include "CGameResource.h"
 #include "Game.h"
@@ -203,4 +204,48 @@ TEST(TriggerFaces, MessagesMarkTheirSpeakerFaces)
     EXPECT_EQ(w.game->nSpriteNeeded[54], 1);
     EXPECT_EQ(w.game->nSpriteNeeded[47], 1);
     EXPECT_EQ(w.game->nSpriteNeeded[49], 1);
+}
+
+TEST(TriggerProps, APropLyingInTheVolumeCountsUnlessBrokenOrAbove)
+{
+    // Volumes 0 (fires while a movable prop is in it) and 1 (while none is), 2 m
+    // high over a 1 m circle at the origin; the hero stands far off and a level
+    // object of the mission lies at a place.
+    enum { KIND_CARRY = 0x1, KIND_MOVABLE = 0x80, KIND_BREAKABLE = 0x2 };
+    struct Case {
+        const char* name;
+        int kind, x, z;
+        bool destroyed;
+        int propIn, noProp;
+    } cases[] = {
+        {"a movable prop in the volume", KIND_MOVABLE, 50, 0, false, 1, 0},
+        {"a box in the volume", KIND_CARRY, 0, 100, false, 1, 0},
+        {"a movable prop beside it", KIND_MOVABLE, 200, 0, false, 0, 1},
+        {"a movable prop above it", KIND_MOVABLE, 0, 250, false, 0, 1},
+        {"a broken movable prop in it", KIND_MOVABLE, 0, 0, true, 0, 1},
+        {"a breakable prop in it", KIND_BREAKABLE, 0, 0, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptWorld w(Mission({TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_PROP_IN, -1, {0, 0, 200}),
+                               TriggerWaypoint(0, 0, 0, AREA_CIRCLE, 100, 0, TRIG_NO_PROP, -1, {0, 0, 200})},
+                              {}));
+        ASSERT_TRUE(w.ok());
+        Level& l = *w.level;
+        w.PlaceHero(1000, 1000, 0);
+        // The mission's only level object, owned by the level from here on.
+        ASSERT_EQ(l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT], 0);
+        LevelObject* o = new LevelObject();
+        o->Init(c.x, 0, c.z, 0, 0, 0, c.kind, 0, -1);
+        o->position.Init(c.x, 0, c.z); // where it lies, not the ground below
+        delete[] l.actors[ACTOR_TYPE_LEVEL_OBJECT];
+        l.actors[ACTOR_TYPE_LEVEL_OBJECT] = new CActor*[1]{o};
+        l.nb_of_actors[ACTOR_TYPE_LEVEL_OBJECT] = 1;
+        o->SetActorType(ACTOR_TYPE_LEVEL_OBJECT);
+        o->addActorFlag(ACTOR_FLAG_ACTIVE);
+        if (c.destroyed)
+            o->Destroy();
+        EXPECT_EQ(l.CheckTrigger(0), c.propIn);
+        EXPECT_EQ(l.CheckTrigger(1), c.noProp);
+    }
 }

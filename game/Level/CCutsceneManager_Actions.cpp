@@ -401,15 +401,22 @@ int CCutsceneManager::StartActorAction(int n)
     CActorHero* hero = m_pLevel->HeroActor();
     CActorHuman* npc = AsHuman(&actor);
     const bool isHero = &actor == hero;
+    // The hero's frame draws his heading from `m_dir`: a turn of his lasts only there.
+    auto keepHeroTurn = [&] {
+        if (isHero)
+            hero->m_dir = hero->m_desired_dir = Mod4096(actor.dir);
+    };
     switch (a.type) {
     case ACT_TURN: {
         const WAYPOINT* w = Waypoint(Param(a, 1));
         if (Param(a, 2) == 1 && w) {
             actor.dir = Mod4096(Atan2i(w->x - actor.position.x, w->y - actor.position.y) + ANGLE_QUARTER);
+            keepHeroTurn();
             return 1;
         }
         if (Param(a, 2) == 3) {
             actor.dir = Mod4096(actor.dir + Param(a, 3));
+            keepHeroTurn();
             return 1;
         }
         return a.time <= 0;
@@ -417,6 +424,7 @@ int CCutsceneManager::StartActorAction(int n)
     case ACT_DIRECTION:
         if (isHero || npc)
             actor.dir = Param(a, 1);
+        keepHeroTurn();
         return a.time <= 0;
     case ACT_PLACE_STATE:
     case ACT_PLACE: {
@@ -448,6 +456,7 @@ int CCutsceneManager::StartActorAction(int n)
         if (Waypoint(Param(a, 1))) {
             const Vector3d p = WaypointPoint(Param(a, 1), Param(a, 2));
             actor.RotateTowards(p.x, p.y);
+            keepHeroTurn();
         }
         return a.time <= 0;
     case ACT_PLAY_ANIM:

@@ -303,6 +303,8 @@ void Level::RunHeroAction(CActorHero& hero, SCRIPT_ACTION& action)
         } else {
             hero.dir = P(1);
         }
+        // The hero's frame draws his heading from `m_dir`: the turn lasts only there.
+        hero.m_dir = hero.m_desired_dir = hero.dir & 0xFFF;
         break;
     case ACT_HERO_FACE:
     case ACT_HERO_FACE_KEEP_DIR: {

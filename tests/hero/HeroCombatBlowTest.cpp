@@ -1,5 +1,6 @@
 // The moment the hero's blow lands on a real NPC: the hit-stop length, the sound,
-// the knock-down, and nothing of that for civilians.
+// the knock-down, and nothing of that for civilians; a guard pushed over, the
+// counter to a grab, and the hero's own counter window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,5 +173,103 @@ TEST(HeroAttackHurt, CountersOnTheBlock)
         // A counter is no blow: no damage and no hit-stop.
         EXPECT_EQ(npc->GetHealthPoints(), health);
         EXPECT_EQ((int)h->m_SlowDeltaSTime, 0);
+    }
+}
+
+// A guard pushed over takes the blow only while its fall still runs.
+TEST(HeroAttackHurt, APushedOverGuardWhileItsFallRuns)
+{
+    for (int timer : {5, 0}) {
+        SCOPED_TRACE(timer);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 0);
+        CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 900, 0);
+        npc->SetState(H::PUSHED_FALL);
+        npc->m_timer = timer;
+        npc->SetHealthPoints(100);
+        CActorHero* h = w.hero;
+        h->SetState(Z::COMBAT_ATTACK);
+        h->m_subState = ATTACK_1;
+        h->m_attackType = ATTACK_KEY_NONE;
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->m_SlowDeltaSTime = 0;
+        w.ClearSounds();
+        h->AttackHurt();
+        EXPECT_EQ(npc->GetHealthPoints(), timer ? 100 - h->GetSwordDamage(ATTACK_1) : 100);
+        EXPECT_EQ((int)h->m_SlowDeltaSTime, timer ? 200 : 0);
+        EXPECT_EQ(w.PendingSounds(), timer ? std::vector<int>{172} : std::vector<int>{});
+    }
+}
+
+// The blow of the counter to a grab: both fighters go into the silent-kill hold,
+// the guard facing as the hero does; a captain is held no time at all.
+TEST(HeroAttackHurt, TheCounterToAGrabHoldsTheGuard)
+{
+    for (int category : {0, 2}) {
+        SCOPED_TRACE(category);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        w.Place(65536 * 10, 65536 * 10, 0, 1000);
+        CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1100, 1000, 0);
+        npc->m_category = category;
+        npc->SetState(H::COMBAT_ATTACK);
+        npc->dir = 3000;
+        const int health = npc->GetHealthPoints();
+        CActorHero* h = w.hero;
+        h->m_dir = 1000;
+        h->SetState(Z::COMBAT_HIT);
+        h->m_subState = ATTACK_GRAB;
+        h->SetAnim(ZabrinAnim::CHESTGRABBED_TO_KILLBACK_MC, CActor::ANIM_MODE);
+        h->SetOpponent(npc);
+        npc->SetOpponent(h);
+        h->AttackHurt();
+        EXPECT_EQ(h->m_state, Z::SILENT_KILL_IDLE_FROM_GRAB);
+        EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::KILLBACK_MC_IDLE);
+        EXPECT_EQ(npc->m_state, H::SILENT_KILL_IDLE);
+        EXPECT_EQ(npc->GetCurrentAnim(), ZabrinAnim::KILLBACK_NPC_IDLE);
+        const int hold = category == 2 ? 0 : 16;
+        EXPECT_EQ(h->m_timer, hold);
+        EXPECT_EQ(npc->m_timer, hold);
+        EXPECT_EQ(npc->dir, 1000);
+        EXPECT_EQ(h->m_victim, npc);
+        EXPECT_EQ(h->m_opponent, nullptr);
+        EXPECT_EQ(npc->GetHealthPoints(), health) << "a hold, not a blow";
+    }
+}
+
+// The hero's counter window as the NPC's blow meets his block: under 7 frames
+// since the key, only frames 1 and 2 after a grab, never against an axe heavy
+// or a shield guard.
+TEST(HeroAttackHurt, TheHerosCounterWindow)
+{
+    const struct {
+        int wpType, type, timer;
+        bool counters;
+    } cases[] = {
+        {CActorHuman::WP_GUARD, ATTACK_1, 0, true},     {CActorHuman::WP_GUARD, ATTACK_1, 6, true},
+        {CActorHuman::WP_GUARD, ATTACK_1, 7, false},    {CActorHuman::WP_GUARD, ATTACK_GRAB, 0, false},
+        {CActorHuman::WP_GUARD, ATTACK_GRAB, 1, true},  {CActorHuman::WP_GUARD, ATTACK_GRAB, 2, true},
+        {CActorHuman::WP_GUARD, ATTACK_GRAB, 3, false}, {CActorHuman::WP_AXE, ATTACK_1, 0, false},
+        {CActorHuman::WP_SHIELD, ATTACK_GRAB, 1, false},
+    };
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(65536 * 10, 65536 * 10, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wpType << " type " << c.type << " timer " << c.timer);
+        CActorHuman* npc = w.AddNpc(c.wpType, 0);
+        ASSERT_NE(npc, nullptr);
+        CActorHero* h = w.hero;
+        h->SetOpponent(npc);
+        h->m_subState = c.type;
+        h->m_AttackTimer = c.timer;
+        EXPECT_EQ(h->CanCounterAttack(), c.counters);
+        EXPECT_EQ(h->m_AttackTimer, c.timer) << "only asked";
     }
 }

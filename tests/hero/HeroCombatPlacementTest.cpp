@@ -1,7 +1,10 @@
 // Whom the hero fights and where the fighters stand: the opponent search over
-// real NPCs of the level, the combo restart on a new target, and the distance
-// keeping that never pushes the hero into a wall.
+// real NPCs of the level, the grappling hook's target, the combo restart on a
+// new target, the counter key and the finishers, and the distance keeping that
+// never pushes the hero into a wall.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
@@ -179,6 +182,50 @@ TEST(HeroAttackStart, NoKeyOrNoComboStartsNothing)
     EXPECT_EQ(h->m_opponent, nullptr);
 }
 
+// The counter key strikes only as a finisher on an unbalanced guard; an
+// unbalanced guard takes no blow but the first or the fourth.
+TEST(HeroAttackStart, TheCounterKeyAndTheFinishers)
+{
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int current, key;
+        H::_enum guardState;
+        bool starts;
+    } cases[] = {
+        {"counter key, guard standing", Z::COMBAT_IDLE, ATTACK_TYPE_NONE, ATTACK_KEY_3, H::IDLE, false},
+        {"counter key, guard unbalanced", Z::COMBAT_IDLE, ATTACK_TYPE_NONE, ATTACK_KEY_3, H::COMBAT_UNBALANCED, true},
+        {"sixth attack at an unbalanced guard", Z::COMBAT_ATTACK, ATTACK_1, ATTACK_KEY_2, H::COMBAT_UNBALANCED, false},
+        {"second attack at a reeling guard", Z::COMBAT_ATTACK, ATTACK_1, ATTACK_KEY_1, H::COMBAT_HIT_TO_UNBALANCED,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHuman* g = Npc(w, CActorHuman::WP_GUARD, 0, 150);
+        ASSERT_NE(g, nullptr);
+        g->SetState(c.guardState);
+        CActorHero* h = w.hero;
+        h->m_swordComboSkill = 4;
+        h->SetState(c.state);
+        h->m_subState = c.current;
+        h->SetOpponent(c.state == Z::COMBAT_ATTACK ? g : nullptr);
+        EXPECT_EQ(h->AttackStart(c.key, false), c.starts);
+        if (c.starts) {
+            EXPECT_EQ(h->m_state, Z::COMBAT_ATTACK);
+            EXPECT_GE(h->m_subState, FINAL_ATTACK_1);
+            EXPECT_LE(h->m_subState, FINAL_ATTACK_3);
+            EXPECT_EQ(h->m_opponent, g);
+        } else {
+            EXPECT_EQ(h->m_state, c.state);
+            EXPECT_EQ(h->m_subState, c.current);
+            EXPECT_EQ(g->m_state, c.guardState);
+        }
+    }
+}
+
 namespace {
 datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1, double z1)
 {
@@ -239,4 +286,77 @@ TEST(HeroOrientToOpponent, FaceEachOther)
     EXPECT_EQ(w.hero->m_dir, w.hero->m_desired_dir);
     EXPECT_EQ((w.hero->m_dir + 2048) & 4095, opponent.dir);
     EXPECT_EQ(w.hero->m_dir, 1024); // +x is heading 1024
+}
+
+// The grappling hook pulls a soldier, a captain or an archer from 1 m on, in the
+// hero's plain and sword stances; never an elite guard, anyone else, or from
+// another state. The opponent search it runs looks no farther than 400 cm on
+// either axis, whatever the hook's 800 cm.
+TEST(HeroFindGHookOpponent, WhomTheHookPulls)
+{
+    const struct {
+        const char* name;
+        int wpType, category, dist;
+        Z::_enum heroState;
+        bool hook, pulled;
+    } cases[] = {
+        {"soldier", CActorHuman::WP_GUARD, 0, 300, Z::IDLE, true, true},
+        {"captain, running", CActorHuman::WP_GUARD, 2, 300, Z::RUN, true, true},
+        {"elite guard", CActorHuman::WP_GUARD, 3, 300, Z::IDLE, true, false},
+        {"archer, sword drawn", CActorHuman::WP_ARCHER, 0, 300, Z::COMBAT_IDLE, true, true},
+        {"civilian", CActorHuman::WP_CIVILIAN, 0, 300, Z::WALK, true, false},
+        {"soldier at 1 m", CActorHuman::WP_GUARD, 0, 100, Z::IDLE, true, true},
+        {"soldier within 1 m", CActorHuman::WP_GUARD, 0, 99, Z::IDLE, true, false},
+        {"soldier beyond 400 cm", CActorHuman::WP_GUARD, 0, 401, Z::IDLE, true, false},
+        {"soldier, hero crouching", CActorHuman::WP_GUARD, 0, 300, Z::CROUCH, true, false},
+        {"no hook", CActorHuman::WP_GUARD, 0, 300, Z::IDLE, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHuman* n = Npc(w, c.wpType, 0, c.dist);
+        ASSERT_NE(n, nullptr);
+        n->m_category = c.category;
+        w.hero->m_canUseGraplingHook = c.hook;
+        w.hero->SetState(c.heroState);
+        EXPECT_EQ(w.hero->FindGHookOpponent(), c.pulled ? n : nullptr);
+    }
+}
+
+// The stab on the ground places the hero beside the lying guard, turned to it;
+// where a wall stands in that place the hero stays where he is, only turned.
+TEST(HeroOffsetOpponent, TheStabOnTheGroundStandsBesideTheGuardUnlessWalled)
+{
+    for (int walled = 0; walled < 2; walled++) {
+        SCOPED_TRACE(walled);
+        datakit::CollisionWorldData world = qvtest::LevelWorldMission::FloorWorld();
+        if (walled)
+            world.boxes.push_back(Box(8.5, 7.0, 0.0, 11.5, 9.3, 3.0));
+        datakit::SortCollisionWorld(world);
+        NpcWorld w(nullptr, world);
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w);
+        CActorHero* h = w.hero;
+        CActorHuman* g = Npc(w, CActorHuman::WP_GUARD, 0, 150);
+        ASSERT_NE(g, nullptr);
+        g->SetState(H::COMBAT_ONGROUND);
+        g->dir = 1024;
+        h->m_subState = ATTACK_ONGROUND;
+        const G3DXVECTOR3 before = h->m_vPos;
+        h->OffsetOpponent(g, 0, 1);
+        EXPECT_EQ(h->m_dir, 3072);
+        EXPECT_EQ(h->m_desired_dir, 3072);
+        if (walled) {
+            EXPECT_EQ(h->m_vPos.x, before.x);
+            EXPECT_EQ(h->m_vPos.y, before.y);
+            EXPECT_EQ(h->m_vPos.z, before.z);
+        } else {
+            EXPECT_NE(h->m_vPos.y, before.y);
+            EXPECT_LT(std::abs(h->m_vPos.y - Fx(HERO_Y - 150)), Fx(100)) << "within a metre of the guard";
+            EXPECT_EQ(h->m_vPos.z, 0);
+        }
+        EXPECT_EQ(g->position.y, HERO_Y - 150) << "the guard stays";
+    }
 }

@@ -1,7 +1,8 @@
 // The hero meeting NPCs: pushes, throws and bounces, the guard's curiosity at
-// being barged into, the sniper who is never knocked down, and calm NPCs turning
-// to look at a hero running past. NPCs are plain actors of the human list; what
-// only the human NPC class can answer comes from a recording stand-in.
+// being barged into, the sniper who is never knocked down, calm NPCs turning to
+// look at a hero running past, and a carried crate that meets an NPC first. NPCs
+// are plain actors of the human list; what only the human NPC class can answer
+// comes from a recording stand-in.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"
@@ -249,11 +250,76 @@ TEST_F(HeroCrowd, CombatHoldsTheHero)
     EXPECT_EQ(pos, hero->m_vPos);
     EXPECT_TRUE(npc->pushes.empty());
 
-    // The opponent during a grab is not met at all.
+    // The opponent is not met at all during the fourth counter, the stab on
+    // the ground, a grab and the counter to a grab.
     hero->m_opponent = npc;
-    hero->m_subState = 17;
-    EXPECT_EQ(Propose(520), 4000);
+    for (int type : {11, 15, 17, 18}) {
+        hero->m_subState = type;
+        EXPECT_EQ(Propose(520), 4000) << type;
+    }
+    hero->m_subState = 1;
+    EXPECT_EQ(Propose(520), 0) << "an opponent met in a plain attack holds the hero";
     hero->m_opponent = nullptr;
+}
+
+// A push at more than 32 x the speed factor, or of an NPC already falling, is
+// the soft push run rather than a sidestep.
+TEST_F(HeroCrowd, AFastOrFallingPushIsTheSoftPush)
+{
+    class FallingCrowd : public FakeCrowd {
+    public:
+        bool IsPushedFall(CActor*) override { return true; }
+    } falling;
+    const struct {
+        const char* name;
+        int speed;
+        bool fallingNpc;
+        int anim;
+    } cases[] = {
+        {"at 32 x the factor", 32, false, ZabrinAnim::PUSH_NPC_RIGHT},
+        {"faster", 33, false, ZabrinAnim::AL_PUSHSOFT_RUN},
+        {"an NPC already falling", 1, true, ZabrinAnim::AL_PUSHSOFT_RUN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pHeroCrowd = c.fallingNpc ? &falling : &crowd;
+        w.Place(Metres(5), Metres(5), 0, 1024);
+        hero->m_state = Z::RUN;
+        hero->CActor::SetAnim(5, CActor::ANIM_MODE);
+        npc->position.x = 530;
+        npc->dir = 3072; // facing the hero: never thrown down
+        Propose(520, hero->m_speedFactor * c.speed);
+        EXPECT_EQ(hero->CActor::GetCurrentAnim(), c.anim);
+    }
+}
+
+// A crate in the hero's hands meets an NPC the hero itself does not touch yet.
+TEST_F(HeroCrowd, ACarriedCrateMeetsTheNpcFirst)
+{
+    CActor crate;
+    npc->position.x = 600;
+    hero->m_attachedObjectPhX = hero->m_attachedObjectPhZ = 0;
+    hero->m_attachedObjectPhY = -60;
+    hero->m_attachedObjectOffsetX = hero->m_attachedObjectOffsetZ = 0;
+    hero->m_attachedObjectOffsetY = -30; // 90 cm ahead of the hero
+    Vector3d here(500, 500, 0);
+    EXPECT_EQ(hero->IsCollidingWithActors(here), nullptr) << "nothing held";
+    for (int kind : {0x01, 0x80, 0x10}) {
+        SCOPED_TRACE(kind);
+        crate.m_actorType = kind;
+        hero->m_attachedObject = &crate;
+        EXPECT_EQ(hero->IsCollidingWithActors(here), kind == 0x10 ? nullptr : npc) << "a torch is no crate";
+    }
+    // Carrying a box into it: held where it is, a stumble.
+    crate.m_actorType = 0x01;
+    hero->m_state = Z::CARRY_CRATE_WALK;
+    const int horiz = Propose(510);
+    EXPECT_EQ(horiz, 0);
+    EXPECT_EQ(pos.x, hero->m_vPos.x);
+    EXPECT_EQ(hero->m_state, Z::NPC_PUSH_FAIL);
+    EXPECT_TRUE(npc->pushes.empty());
+    EXPECT_TRUE(crowd.pushFalls.empty());
+    hero->m_attachedObject = nullptr;
 }
 
 TEST_F(HeroCrowd, CalmNpcsTurnToLookAtARunningHero)

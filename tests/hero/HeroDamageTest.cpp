@@ -73,6 +73,7 @@ TEST_F(HeroDamage, BlowsThatDoNotKillByStateAndKind)
         {Z::HANGWALL_PULL_UP, Z::LADDER_CLIMB, DAMAGE_ARROW, Z::HANGWALL_PULL_UP, SAME, false},
         {Z::HANGWALL_PULL_UP, Z::HANGWALL_IDLE, DAMAGE_ARROW, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE, true},
         {Z::ROPE_IDLE, Z::JUMP, DAMAGE_ARROW, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE, true},
+        {Z::ROPE_IDLE, Z::JUMP, DAMAGE_SPIKES, Z::ROPE_IDLE, SAME, false},
         {Z::COMBAT_BLOCK_WAIT, Z::COMBAT_IDLE, DAMAGE_SWORD, Z::COMBAT_BLOCK_WAIT, SAME, false},
         {Z::COMBAT_BLOCK_WAIT, Z::COMBAT_IDLE, DAMAGE_FROM_SWORDGUY, Z::COMBAT_BLOCK_WAIT, SAME, false},
         {Z::COMBAT_BLOCK_WAIT, Z::COMBAT_IDLE, DAMAGE_ARROW, Z::COMBAT_HIT, ZabrinAnim::SW_DM1_TO_SW_IDLE, false},
@@ -86,6 +87,7 @@ TEST_F(HeroDamage, BlowsThatDoNotKillByStateAndKind)
          false},
         {Z::SILENT_KILL_IDLE, Z::IDLE, DAMAGE_FIRE, Z::SILENT_KILL_HIT, ZabrinAnim::KILLBACKMC_TO_UNBALANCE, false},
         {Z::PICK_UP_CRATE, Z::IDLE, DAMAGE_FIRE, Z::IDLE, ZabrinAnim::DAMAGE_IDLE, false},
+        {Z::RELEASE_CRATE, Z::IDLE, DAMAGE_FIRE, Z::IDLE, ZabrinAnim::DAMAGE_IDLE, false},
         {Z::LADDER_IDLE, Z::IDLE, DAMAGE_ARROW, Z::LADDER_IDLE, SAME, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The hero's weapon bookkeeping against real NPCs and the level's pools: the
-// selected weapon, use counts that never go negative, the crossbow's target and
-// its cycling, arming a bomb from the pools, the NPC a bomb is thrown at, and
-// letting go of what the hand holds.
+// selected weapon, use counts that never go negative, the crossbow's target, its
+// cycling and its shots down to the put-back, arming a bomb from the pools, the
+// NPC a bomb is thrown at, and letting go of what the hand holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -602,12 +602,98 @@ TEST(HeroCrossbow, PutAwayQueuesTheNextWeapon)
         EXPECT_EQ(h.m_nextState, c.next);
     }
     // The put-back ends into the queued weapon.
-    h.m_nextState = Z::SWITCH_TO_BOMB;
-    h.m_bIsAnimEnded = 1;
-    h.UpdateCrossbow();
-    EXPECT_EQ(h.m_state, Z::IDLE);
-    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_BOMB);
+    const struct {
+        int next, weapon;
+    } ends[] = {{Z::SWITCH_TO_DAGGERS, CActorHero::WEAPON_DAGGERS},
+                {Z::SWITCH_TO_BOMB, CActorHero::WEAPON_BOMB},
+                {Z::SWITCH_TO_SMOKE_BOMB, CActorHero::WEAPON_SMOKE_BOMB},
+                {Z::IDLE, CActorHero::WEAPON_NONE}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.next);
+        h.ActivateWeapon(CActorHero::WEAPON_NONE, true, CActorHero::WEAPON_NONE);
+        h.SetState(Z::CROSSBOW_IDLE_PUT_BACK);
+        h.m_nextState = e.next;
+        h.m_bIsAnimEnded = 1;
+        h.UpdateCrossbow();
+        EXPECT_EQ(h.m_state, Z::IDLE);
+        EXPECT_EQ(h.m_selectedWeapon, e.weapon);
+        EXPECT_EQ(h.m_nextState, -1);
+    }
+}
+
+// Taken out, the crossbow comes to its aim; a shot reloads while bolts are left,
+// and after the last one the crossbow goes back on the hero's back, the sword
+// becoming the weapon to come back to.
+TEST(HeroCrossbow, ShotsReloadUntilTheLastPutsItAway)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    w.game()->nCurrentLevel = 9; // a level that hands out the crossbow
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    CActorHuman* target = NpcAt(w, CActorHuman::WP_GUARD, 0, 1000);
+    ASSERT_NE(target, nullptr);
+    h.m_weaponNumUses[CActorHero::WEAPON_CROSSBOW] = 2;
+    auto press = [&](int key) {
+        qvtest::HeroInput in;
+        in.keysPressed = in.keysCurrent = key;
+        w.SetInput(in);
+        w.Play(1);
+        w.SetInput(qvtest::HeroInput());
+    };
+    // Play frames while the hero stays in `state`.
+    auto playOut = [&](int state) {
+        int f = 0;
+        for (; f < 200 && h.m_state == state; f++)
+            w.Play(1);
+        return f;
+    };
+    press(KEY_TOGGLE_CROSSBOW);
+    ASSERT_EQ(h.m_state, Z::CROSSBOW_IDLE_TAKE_OUT);
+    EXPECT_GT(playOut(Z::CROSSBOW_IDLE_TAKE_OUT), 1);
+    EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE);
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::CROSSBOW_IDLE);
+    EXPECT_EQ(w.level()->m_pickedActor, target);
+
+    // The first shot: reload, back to the aim.
+    press(Key_DS_Y);
+    ASSERT_EQ(h.m_state, Z::CROSSBOW_IDLE_SHOOT);
+    playOut(Z::CROSSBOW_IDLE_SHOOT);
+    ASSERT_EQ(h.m_state, Z::CROSSBOW_IDLE_SHOOT_FLY);
+    playOut(Z::CROSSBOW_IDLE_SHOOT_FLY);
+    EXPECT_EQ(h.m_state, Z::CROSSBOW_IDLE);
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::CROSSBOW_IDLE);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_CROSSBOW), 1);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_CROSSBOW);
+
+    // The last: put away, hung on the back as the put-back passes its fifth frame.
+    w.level()->m_pickedActor = target;
+    press(Key_DS_Y);
+    ASSERT_EQ(h.m_state, Z::CROSSBOW_IDLE_SHOOT);
+    playOut(Z::CROSSBOW_IDLE_SHOOT);
+    playOut(Z::CROSSBOW_IDLE_SHOOT_FLY);
+    ASSERT_EQ(h.m_state, Z::CROSSBOW_IDLE_PUT_BACK);
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::CROSSBOW_IDLE_PUT_BACK);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.m_lastSelectedWeapon, CActorHero::WEAPON_SWORD);
     EXPECT_EQ(h.m_nextState, -1);
+    ASSERT_NE(h.m_actorObjectsPH, nullptr);
+    EXPECT_EQ(h.m_actorObjectsPH[CActorDummy::SLOT_CROSSBOW], 1) << "still in the hand";
+    bool onTheBack = false;
+    for (int f = 0; f < 200 && h.m_state == Z::CROSSBOW_IDLE_PUT_BACK; f++) {
+        w.Play(1);
+        const int frame = h.m_pAnimation->GetCurrentFrame();
+        if (h.m_state == Z::CROSSBOW_IDLE_PUT_BACK && frame < 5120) {
+            EXPECT_EQ(h.m_actorObjectsPH[CActorDummy::SLOT_CROSSBOW], 1) << frame;
+        }
+        onTheBack = onTheBack || h.m_actorObjectsPH[CActorDummy::SLOT_CROSSBOW] == 5;
+    }
+    EXPECT_TRUE(onTheBack);
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::IDLE_WAIT);
+    EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_NONE);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_CROSSBOW), 0);
 }
 
 // The crossbow's two random sounds are drawn from the game's one generator, one

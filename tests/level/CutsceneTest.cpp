@@ -561,32 +561,34 @@ TEST_F(Cutscene, CameraTrackingHoldingAndStillMoves)
 // is done; a waiting action runs its whole time.
 TEST_F(Cutscene, HeroActorActionsTurnAtOnceOrWaitTheirTime)
 {
-    enum { DIRECTION = 12, NOTHING = 18, FACE_WAYPOINT = 23, UNKNOWN = 99 };
+    enum { TURN = 8, DIRECTION = 12, NOTHING = 18, FACE_WAYPOINT = 23, UNKNOWN = 99 };
     const struct {
         const char* name;
-        int16_t type, p1;
-        int want; // the heading after the start
+        int16_t type, p1, p2, p3;
+        int want; // the heading after the start, which lasts through the cutscene's frames
         bool waits;
     } rows[] = {
-        {"a heading", DIRECTION, 1500, 1500, true},
-        {"nothing", NOTHING, 1500, 5, false},
-        {"facing waypoint 0 on its -x side", FACE_WAYPOINT, 0, 3072, true},
-        {"facing a waypoint the mission lacks", FACE_WAYPOINT, 99, 5, true},
-        {"a type of no step", UNKNOWN, 1500, 5, true},
+        {"turning toward waypoint 0", TURN, 0, 1, 0, 3072, false},
+        {"turning by 100", TURN, 0, 3, 100, 105, false},
+        {"a heading", DIRECTION, 1500, -1, 0, 1500, true},
+        {"nothing", NOTHING, 1500, -1, 0, 5, false},
+        {"facing waypoint 0 on its -x side", FACE_WAYPOINT, 0, -1, 0, 3072, true},
+        {"facing a waypoint the mission lacks", FACE_WAYPOINT, 99, -1, 0, 5, true},
+        {"a type of no step", UNKNOWN, 1500, -1, 0, 5, true},
     };
     // One cutscene a row, in one mission.
     std::vector<CutsceneBuilder> cutscenes;
     for (const auto& r : rows)
         cutscenes.push_back(CutsceneBuilder()
                                 .Actor(6, 0, 0)
-                                .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, -1})
+                                .Action(CS_ACTOR, r.type, 1, CS_FOLLOW, 8, {0, r.p1, r.p2, r.p3})
                                 .Pause(2, 1, 800));
     Start(cutscenes);
     for (size_t i = 0; i < cutscenes.size(); i++) {
         const auto& r = rows[i];
         SCOPED_TRACE(r.name);
         w->PlaceHero(100, 0, 0);
-        w->hero->dir = 5;
+        w->hero->dir = w->hero->m_dir = w->hero->m_desired_dir = 5;
         ASSERT_EQ(mgr->Init((int)i, 0), 0);
         EXPECT_EQ(w->hero->dir, r.want);
         if (r.waits) {
@@ -598,6 +600,9 @@ TEST_F(Cutscene, HeroActorActionsTurnAtOnceOrWaitTheirTime)
         }
         EXPECT_EQ(InUse(0), 0);
         EXPECT_EQ(InUse(1), 1);
+        // The hero's own frame draws his heading anew: the turn must last.
+        Frame();
+        EXPECT_EQ(w->hero->dir, r.want) << "after the hero's frame";
         mgr->EndCutscene();
     }
 }

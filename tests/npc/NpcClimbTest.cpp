@@ -219,6 +219,26 @@ TEST(NpcClimb, TheRingClimbsJumpsAndFallsByTheGroundUnderTheHero)
         EXPECT_EQ(ring->ShouldJump(0), c.climb);
         EXPECT_EQ(ring->ShouldFall(0), c.fall);
     }
+
+    // At a drop the ring jumps toward a hero above and drops toward one below,
+    // though not over more than the near-fall limit; at his height it walks on.
+    w.hero->m_on_ground = 1;
+    w.hero->SetState(ZabrinState::IDLE);
+    const struct {
+        int npcZ, drop;
+        H::_enum state;
+    } drops[] = {{TOP - 41, 0x4FFFF, H::JUMP},
+                 {TOP, 0x4FFFF, H::WALK},
+                 {TOP + 41, 0x4FFFF, H::FALL},
+                 {TOP + 41, 0x50000, H::WALK}};
+    for (const auto& c : drops) {
+        SCOPED_TRACE(testing::Message() << c.npcZ << ", drop " << c.drop);
+        n->position.Init(START_X, WALL_Y, c.npcZ);
+        n->ActionSetIdle(true);
+        n->SetState(H::WALK);
+        ring->HandleNearFallEvent(0, c.drop);
+        EXPECT_EQ(n->m_state, c.state);
+    }
 }
 
 // Behaviours without a drop rule of their own (here the fleeing NPC) step off an

@@ -387,6 +387,63 @@ TEST(CombatRing, StuckGuardRetreatsThenLeaves)
     EXPECT_EQ(n->m_stance, E_Stance::STANCE_NORMAL);
 }
 
+// Not engaged and on its way within 450 cm of the hero, the shield guard walks to
+// its spot on the ring once its time there passes 20 frames and draws the next
+// spot; a stuck NPC walks back to where it joined while its stuck time runs out.
+TEST(ShieldGuardRing, WalksToItsRingSpotAndWhenStuckBackHome)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    CActorHuman* s = w.AddNpc(CActorHuman::WP_SHIELD, 0);
+    ASSERT_NE(s, nullptr);
+    s->position.Init(HERO_X + 400, HERO_Y, 0);
+    s->SetBehaviour(CActorHuman::BEHAVIOUR_SHIELD);
+    ASSERT_NE(s->m_CurrentBehaviour, nullptr);
+    CShieldGuyBehavior* b = static_cast<CShieldGuyBehavior*>(s->m_CurrentBehaviour);
+    auto& c = b->m_Combatants[0];
+
+    // Its spot comes round only after 20 frames.
+    const struct {
+        int time;
+        bool moves;
+    } cases[] = {{20, false}, {21, true}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.time);
+        s->position.Init(HERO_X + 400, HERO_Y, 0);
+        s->ActionWalkTo(HERO_X + 400, HERO_Y + 300, 0);
+        ASSERT_EQ(s->m_state, H::WALK);
+        c.m_bCloseCombatEngaged = 0;
+        c.m_CombatantsDir = 1024; // on the hero's +x side
+        c.m_CombatantsDist = 150;
+        c.m_CombatantsTime = t.time;
+        b->Update();
+        EXPECT_EQ(s->m_state, H::WALK);
+        if (t.moves) {
+            EXPECT_EQ(s->m_targetX, HERO_X + 150);
+            EXPECT_EQ(s->m_targetY, HERO_Y);
+            EXPECT_GE(c.m_CombatantsDist, 150);
+            EXPECT_LE(c.m_CombatantsDist, 200);
+            EXPECT_GE(c.m_CombatantsTime, 5 + 1);
+            EXPECT_LE(c.m_CombatantsTime, 50 + 1);
+        } else {
+            EXPECT_EQ(s->m_targetY, HERO_Y + 300);
+            EXPECT_EQ(c.m_CombatantsTime, 21);
+        }
+        EXPECT_EQ(c.m_bCloseCombatEngaged, 0) << "not idle: it does not engage";
+    }
+
+    c.m_ResumePos = Vector3d(HERO_X + 600, HERO_Y, 0);
+    c.m_StuckRecTimer = 3;
+    s->position.Init(HERO_X + 400, HERO_Y, 0);
+    s->ActionSetIdle(true);
+    b->Update();
+    EXPECT_EQ(c.m_StuckRecTimer, 2);
+    EXPECT_EQ(s->m_state, H::WALK);
+    EXPECT_EQ(s->m_targetX, HERO_X + 600);
+    EXPECT_EQ(s->m_CurrentBehaviour, b);
+}
+
 TEST(ShieldGuardRing, TypeAndProximity)
 {
     NpcWorld w;

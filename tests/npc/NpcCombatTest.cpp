@@ -106,6 +106,63 @@ TEST(NpcCombat, CombosPerCategory)
     }
 }
 
+// The attack a requested type starts from the NPC's state after the previous
+// one, beyond the rows the guards' combos use; every other pairing is refused
+// and leaves the NPC as it was.
+TEST(NpcCombat, AttackByStateRequestAndPreviousAttack)
+{
+    const struct {
+        H::_enum state;
+        int previous, requested, attack; // 0: refused
+    } cases[] = {
+        {H::IDLE, 0, 4, ATTACK_SWORD_GUY},
+        {H::LOOK_AT, 0, 1, ATTACK_1},
+        {H::PREPARE2HIT, 0, 2, ATTACK_4},
+        {H::COMBAT_ATTACK, ATTACK_2, 1, ATTACK_3},
+        {H::COMBAT_ATTACK, ATTACK_2, 2, ATTACK_7},
+        {H::COMBAT_ATTACK, ATTACK_4, 1, 0},
+        {H::COMBAT_ATTACK, ATTACK_3, 2, 0},
+        {H::COMBAT_ATTACK, ATTACK_1, 5, 0},
+        {H::IDLE, 0, 3, 0},
+        {H::WALK, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << (int)c.state << " after " << c.previous << " asked "
+                                        << c.requested);
+        Duel d(1);
+        ASSERT_TRUE(d.ok());
+        d.npc->SetState(c.state);
+        d.npc->m_subState = c.previous;
+        EXPECT_EQ(d.npc->AttackStart(c.requested, false), c.attack != 0);
+        if (c.attack) {
+            EXPECT_EQ(d.npc->m_state, H::COMBAT_ATTACK);
+            EXPECT_EQ(d.npc->m_subState, c.attack);
+            EXPECT_EQ(d.hero->m_subState, c.attack);
+            EXPECT_EQ(d.npc->m_opponent, d.hero);
+        } else {
+            EXPECT_EQ(d.npc->m_state, c.state);
+            EXPECT_EQ(d.npc->m_subState, c.previous);
+            EXPECT_EQ(d.npc->m_opponent, nullptr);
+        }
+    }
+
+    // No combo step after the fourth, nor from a state that cannot attack; the
+    // count stays as it was.
+    Duel d(1);
+    ASSERT_TRUE(d.ok());
+    d.npc->ActionAttackHero();
+    ASSERT_EQ(d.npc->m_attackCounter, 1);
+    d.npc->m_attackCounter = 4;
+    EXPECT_EQ(d.npc->GetNextAttackType(), 0);
+    EXPECT_FALSE(d.npc->CheckComboAttack());
+    EXPECT_EQ(d.npc->m_attackCounter, 4);
+    d.npc->m_attackCounter = 1;
+    d.npc->SetState(H::WALK);
+    EXPECT_FALSE(d.npc->CheckComboAttack());
+    EXPECT_EQ(d.npc->m_attackCounter, 1);
+    EXPECT_EQ(d.npc->m_state, H::WALK);
+}
+
 TEST(NpcCombat, GrabRolls)
 {
     const struct {
@@ -509,6 +566,35 @@ TEST(NpcCombat, AHeroCaughtWithTheCrossbowFightsOnWithTheSword)
     EXPECT_EQ(d.hero->m_selectedWeapon, CActorDummy::WEAPON_SWORD);
 }
 
+// An attack or a block played out brings a guard back to its combat stance and
+// the axe guard back to its own idle.
+TEST(NpcCombat, AttackAndBlockEndInTheStanceOfTheKind)
+{
+    const struct {
+        const char* name;
+        int wpType;
+        H::_enum state;
+        H::_enum after;
+        int anim;
+    } cases[] = {
+        {"guard's attack", CActorHuman::WP_GUARD, H::COMBAT_ATTACK, H::IDLE, 105},
+        {"axe guard's attack", CActorHuman::WP_AXE, H::COMBAT_ATTACK, H::AXEGUY_IDLE, 1},
+        {"guard's block", CActorHuman::WP_GUARD, H::COMBAT_BLOCK, H::IDLE, 101},
+        {"axe guard's block", CActorHuman::WP_AXE, H::COMBAT_BLOCK, H::AXEGUY_IDLE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel d(0, c.wpType);
+        ASSERT_TRUE(d.ok());
+        d.npc->m_subState = ATTACK_1;
+        d.npc->SetState(c.state);
+        d.npc->StartAnimSequence(c.state == H::COMBAT_ATTACK ? s_attacks[ATTACK_1] : s_block_to_idle[ATTACK_1]);
+        EXPECT_GT(d.RunWhile(c.state), 1);
+        EXPECT_EQ(d.npc->m_state, c.after);
+        EXPECT_EQ(d.npc->GetCurrentAnim(), c.anim);
+    }
+}
+
 TEST(NpcCombat, KnockDownEndings)
 {
     const struct {
@@ -547,6 +633,21 @@ TEST(NpcCombat, KnockDownEndings)
             EXPECT_EQ(d.npc->GetCurrentAnim(), 272);
         }
     }
+    {
+        // Health lost while lying: the death sequence begins when the time on
+        // the ground runs out.
+        Duel lying(0);
+        ASSERT_TRUE(lying.ok());
+        lying.npc->SetHealthPoints(50);
+        lying.npc->m_subState = ATTACK_8;
+        lying.npc->SetState(H::COMBAT_HIT_TO_GROUND);
+        lying.RunWhile(H::COMBAT_HIT_TO_GROUND);
+        ASSERT_EQ(lying.npc->m_state, H::COMBAT_ONGROUND);
+        lying.npc->SetHealthPoints(0);
+        EXPECT_EQ(lying.RunWhile(H::COMBAT_ONGROUND), 61);
+        EXPECT_EQ(lying.npc->m_state, H::DIE);
+        EXPECT_EQ(lying.npc->GetCurrentAnim(), 227);
+    }
     // Without health the death sequence begins on the ground, and it leaves the ring.
     Duel d(0);
     ASSERT_TRUE(d.ok());
@@ -558,6 +659,7 @@ TEST(NpcCombat, KnockDownEndings)
     EXPECT_EQ(d.npc->m_state, H::DIE);
     EXPECT_EQ(d.npc->GetCurrentAnim(), 227);
     EXPECT_FALSE(d.npc->IsInCombat());
+
 }
 
 TEST(NpcCombat, UnbalancedAndHitEndings)

@@ -4,6 +4,7 @@
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/HumanDamage.h"
 #include "Level/Level.h"
+#include "NpcLifeSupport.h"
 #include "NpcWorld.h"
 
 using qvtest::NpcWorld;
@@ -27,6 +28,7 @@ struct StateCase {
     void (*command)(CActorHuman&);
     H::_enum to;
     int anim; // -1: not checked
+    int wpType = CActorHuman::WP_CIVILIAN;
 };
 
 const StateCase STATE_CASES[] = {
@@ -60,15 +62,52 @@ const StateCase STATE_CASES[] = {
     {"wait with a negative anim plays idle", H::WALK, [](CActorHuman& n) { n.ActionWait(-5, 30); }, H::WAIT, 1},
 };
 
-} // namespace
+// The shield guard's gaits, the beam, and the climbing orders a wait holds off.
+const StateCase MORE_STATE_CASES[] = {
+    {"a shield guard told to run slows to its walk", H::RUN, [](CActorHuman& n) { n.ActionRun(); }, H::WALK, 389,
+     CActorHuman::WP_SHIELD},
+    {"a shield guard told to run to a point walks there", H::IDLE,
+     [](CActorHuman& n) { n.ActionRunTo(n.position.x, n.position.y + 400, 0); }, H::WALK, 389, CActorHuman::WP_SHIELD},
+    {"walk to on a beam walks the beam", H::IDLE,
+     [](CActorHuman& n) {
+         n.m_IsOnBeam = 1;
+         n.ActionWalkTo(n.position.x + 400, n.position.y, 0);
+     },
+     H::BEAM_WALK, 89},
+    {"run to on a beam walks the beam", H::IDLE,
+     [](CActorHuman& n) {
+         n.m_IsOnBeam = 1;
+         n.ActionRunTo(n.position.x + 400, n.position.y, 0);
+     },
+     H::BEAM_WALK, 89},
+    {"climb while waiting ignored", H::IDLE,
+     [](CActorHuman& n) {
+         n.ActionWait(300, 30);
+         n.ActionClimb();
+     },
+     H::WAIT, 300},
+    {"wall run while waiting ignored", H::IDLE,
+     [](CActorHuman& n) {
+         n.ActionWait(300, 30);
+         n.ActionWallRun(nullptr, 0);
+     },
+     H::WAIT, 300},
+    {"ladder while waiting ignored", H::IDLE,
+     [](CActorHuman& n) {
+         n.ActionWait(300, 30);
+         n.ActionUseLadder(nullptr, 0);
+     },
+     H::WAIT, 300},
+};
 
-TEST(NpcCommands, CommandByStateTable)
+// Each case on a new NPC of one world (it holds 24).
+template <size_t N> void RunStateCases(const StateCase (&cases)[N])
 {
     NpcWorld w;
     ASSERT_TRUE(w.ok());
-    for (const StateCase& c : STATE_CASES) {
+    for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CActorHuman* n = w.AddNpc(2, 0);
+        CActorHuman* n = w.AddNpc(c.wpType, 0);
         ASSERT_NE(n, nullptr);
         n->m_wall_run_max_z = n->position.z + 217;
         n->m_state = c.from;
@@ -78,6 +117,14 @@ TEST(NpcCommands, CommandByStateTable)
             EXPECT_EQ(n->GetCurrentAnim(), c.anim);
         }
     }
+}
+
+} // namespace
+
+TEST(NpcCommands, CommandByStateTable)
+{
+    RunStateCases(STATE_CASES);
+    RunStateCases(MORE_STATE_CASES);
 }
 
 TEST(NpcCommands, ThrowDaggerAimsAtThePoint)
@@ -121,6 +168,56 @@ TEST(NpcCommands, WaitIsBusyUntilItsTimeExceptForShieldGuards)
     s->ActionSetIdle(false);
     EXPECT_EQ(s->m_state, H::IDLE);
     EXPECT_EQ(s->GetCurrentAnim(), 432);
+}
+
+// A sleeping guard woken to suspicion mumbles once, and while it stays
+// suspicious and ignores the alarm a new suspicion only keeps its icon up.
+TEST(NpcCommands, SleepySuspicionMumblesAndThenOnlyRefreshesTheIcon)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    qvtest::NpcSounds heard;
+    CActorHuman* n = w.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(n, nullptr);
+    n->ActionSetIdle(true);
+    n->ActionSetSleepy(1);
+    n->ActionSuspicious();
+    EXPECT_EQ(n->m_state, H::SUSPICIOUS);
+    EXPECT_EQ(n->m_prev_state, H::IDLE);
+    EXPECT_EQ(n->GetCurrentAnim(), 221);
+    EXPECT_EQ(n->m_iconAboveHead_type, ICON_OBJECT_SUSPICIOUS);
+    EXPECT_EQ(n->m_iconAboveHead_timer, 18);
+    ASSERT_EQ(heard.ids.size(), 1u);
+    EXPECT_GE(heard.ids[0], 127);
+    EXPECT_LE(heard.ids[0], 129);
+
+    n->m_IgnoreAlarm = 1;
+    n->m_iconAboveHead_timer = 3;
+    n->SetAnim(222, CActorHuman::ANIM_LOOP);
+    n->ActionSuspicious();
+    EXPECT_EQ(n->m_iconAboveHead_timer, 75);
+    EXPECT_EQ(n->m_state, H::SUSPICIOUS);
+    EXPECT_EQ(n->GetCurrentAnim(), 222);
+    EXPECT_EQ(heard.ids.size(), 1u);
+
+    // An awake guard, or a sleeper already walking, says nothing and shows the icon longer.
+    const struct {
+        const char* name;
+        bool sleepy;
+        H::_enum from;
+        int iconFrames;
+    } quiet[] = {{"awake", false, H::IDLE, 40}, {"walking sleeper", true, H::WALK, 18}};
+    for (const auto& c : quiet) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* q = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(q, nullptr);
+        q->ActionSetSleepy(c.sleepy ? 1 : 0);
+        q->m_state = c.from;
+        q->ActionSuspicious();
+        EXPECT_EQ(q->m_state, H::SUSPICIOUS);
+        EXPECT_EQ(q->m_iconAboveHead_timer, c.iconFrames);
+    }
+    EXPECT_EQ(heard.ids.size(), 1u);
 }
 
 TEST(NpcCommands, AnimationStackHoldsTen)
@@ -273,4 +370,24 @@ TEST(NpcCommands, WallRunAndLadderSnapToTheBox)
     EXPECT_EQ(n->m_state, H::LADDER_CLIMB);
     EXPECT_EQ(n->m_ladder_box, &box);
     EXPECT_EQ(n->position.y, (int)(((long long)(8 * 65536 + 20971) * 100) >> 16));
+
+    // Half a metre off each side of the box (x 5..6 m, y 2..8 m), the other
+    // coordinate kept or centred on the box; a heading between the sides moves nothing.
+    const struct {
+        int face;
+        signed char centre;
+        int x, y;
+    } faces[] = {
+        {0, 0, 450, 850},    {0, 1, 550, 850},    {1024, 0, 450, 300}, {1024, 1, 450, 500},
+        {2048, 0, 450, 150}, {2048, 1, 550, 150}, {3072, 0, 650, 300}, {3072, 1, 650, 500},
+        {512, 1, 450, 300},
+    };
+    for (const auto& f : faces) {
+        SCOPED_TRACE(testing::Message() << f.face << (f.centre ? " centred" : ""));
+        n->position.Init(450, 300, 100);
+        n->SnapToAABOXFace(box.bb, f.face, 32768, f.centre);
+        EXPECT_EQ(n->position.x, f.x);
+        EXPECT_EQ(n->position.y, f.y);
+        EXPECT_EQ(n->position.z, 100);
+    }
 }

@@ -14,6 +14,7 @@
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
 #include "MissionResourceWriter.h"
+#include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
 #include "Storage/StoragePack.h"
 
@@ -280,6 +281,55 @@ TEST(NpcDefaultBehaviour, ArrivalRestartsTheWaypointTimerAndStepsTheRouteOneHopA
     b->Update(); // the idle state walks it straight onto the waypoint
     EXPECT_EQ(b->m_state, D::GOTO_WP);
     EXPECT_EQ(n->m_targetX, 3000);
+}
+
+// Arrived at a waypoint the NPC runs the waypoint's script: a script of one-time
+// actions in the same frame (here one that makes it move at a run, so it sets
+// out for its next waypoint running), a stepped one action by action as the
+// behaviour's own.
+TEST(NpcDefaultBehaviour, ArrivalRunsTheWaypointsScript)
+{
+    enum Script { NONE, RUN_ON, STEPPED_WAIT };
+    const struct {
+        const char* name;
+        Script script;
+    } cases[] = {{"no script", NONE}, {"one-time script", RUN_ON}, {"stepped script", STEPPED_WAIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        datakit::MissionResource res = PatrolResource();
+        if (c.script != NONE) {
+            res.waypoints[0].script = 1;
+            res.scripts.resize(2);
+            res.scripts[1] = c.script == STEPPED_WAIT
+                                 ? datakit::MissionScript().NpcWait(50, 1).Build(datakit::SCRIPT_CATEG_NPC_STEPPED)
+                                 : datakit::MissionScript().Op(datakit::NOP_MOVE_TYPE, {1}).Build();
+        }
+        NpcWorld w(&res);
+        ASSERT_TRUE(w.ok());
+        CActorHuman* n = AddPatroller(w, 1000);
+        CDefaultBehaviour* b = DefaultOf(n);
+        ASSERT_NE(b, nullptr);
+        b->GotoWP();
+        ASSERT_EQ(b->m_state, D::GOTO_WP);
+        ASSERT_EQ(n->m_state, H::IDLE) << "already on it";
+        b->Update();
+        EXPECT_EQ(DefaultOf(n), b);
+        if (c.script == STEPPED_WAIT) {
+            EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+            EXPECT_EQ(n->m_state, H::WAIT);
+            EXPECT_EQ(n->maxTime, 50);
+            continue;
+        }
+        EXPECT_EQ(b->m_state, D::IDLE);
+        EXPECT_EQ(n->m_move_type, c.script == RUN_ON ? 1 : 0);
+        // The idle behaviour takes the NPC on to the next waypoint.
+        b->Update();
+        EXPECT_EQ(n->wID, 1);
+        EXPECT_EQ(b->m_state, D::GOTO_WP);
+        EXPECT_EQ(n->m_state, c.script == RUN_ON ? H::RUN : H::WALK);
+        EXPECT_EQ(n->GetCurrentAnim(), c.script == RUN_ON ? 5 : 305);
+        EXPECT_EQ(n->m_targetX, 2000);
+    }
 }
 
 // Play never enters the wait for the next waypoint; a loaded block can hold it,
@@ -639,6 +689,76 @@ TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsAre
     DefaultOf(n)->Update();
     EXPECT_EQ(DefaultOf(n)->m_state, D::IDLE);
     EXPECT_EQ(DefaultOf(n)->m_bHeroInsideWPArea, 0);
+}
+
+// A sleeping archer takes no notice of the hero in its area; woken to suspicion
+// it takes out the crossbow wherever the hero is, unless it ignores the alarm,
+// when its suspicion only keeps the icon up; and while it stays suspicious the
+// ready crossbow waits.
+TEST(NpcDefaultBehaviour, SleepyArcherHuntsOnlyOnceSuspicious)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    const struct {
+        const char* name;
+        E_Stance::_enum stance;
+        bool ignores;
+        int heroY;
+        bool hunts;
+    } cases[] = {
+        {"calm, the hero ahead in its area", E_Stance::STANCE_NORMAL, false, 700, false},
+        {"suspicious, the hero far off", E_Stance::STANCE_SUSPICIOUS, false, 5000, true},
+        {"suspicious, ignoring the alarm", E_Stance::STANCE_SUSPICIOUS, true, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        n->ActionSetSleepy(1);
+        n->m_stance = c.stance;
+        n->m_IgnoreAlarm = c.ignores;
+        n->SetIcon(ICON_OBJECT_SUSPICIOUS, 10);
+        PutHeroCm(w.hero, 1000, c.heroY, 0);
+        CDefaultBehaviour* b = DefaultOf(n);
+        b->Update();
+        EXPECT_EQ(b->m_state == D::CROSSBOW_HERO_HUNT, c.hunts);
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_TAKE_OUT, c.hunts);
+        EXPECT_EQ(n->m_iconAboveHead_type, ICON_OBJECT_SUSPICIOUS);
+        if (c.ignores) {
+            EXPECT_EQ(n->m_iconAboveHead_timer, 75);
+        } else if (c.hunts) {
+            EXPECT_EQ(n->m_iconAboveHead_timer, 18) << "a sleeper shows its suspicion as it takes out the crossbow";
+        }
+    }
+
+    // Ready and suspicious with the hero in its area: no alarm, no shot, no turn.
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    ASSERT_NE(alarm, nullptr);
+    alarm->SetGlobalAlarmLevel(0);
+    CActorHuman* n = AddArcher(w);
+    ASSERT_NE(n, nullptr);
+    n->ActionSetSleepy(1);
+    n->m_stance = E_Stance::STANCE_SUSPICIOUS;
+    n->SetState(H::CROSSBOW_IDLE);
+    CDefaultBehaviour* b = DefaultOf(n);
+    b->m_state = D::CROSSBOW_HERO_HUNT;
+    b->m_timer = 0;
+    PutHeroCm(w.hero, 1300, 1000, 0);
+    b->Update();
+    EXPECT_EQ(alarm->GetGlobalAlarmLevel(), 0);
+    EXPECT_EQ(n->m_state, H::CROSSBOW_IDLE);
+    EXPECT_EQ(n->dir, 0);
+
+    // Roused to aggression, it calms down as soon as the hero leaves its area.
+    n->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    b->m_bHeroInsideWPArea = 1;
+    PutHeroCm(w.hero, 5000, 5000, 0);
+    b->Update();
+    EXPECT_EQ(n->m_stance, E_Stance::STANCE_NORMAL);
+    EXPECT_GE(b->m_timer, 20);
+    EXPECT_LE(b->m_timer, 40);
+    EXPECT_EQ(b->m_state, D::CROSSBOW_HERO_HUNT);
 }
 
 TEST(NpcDefaultBehaviour, ArcherShootsOnScreenOnlyExceptInOneMission)

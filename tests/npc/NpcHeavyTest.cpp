@@ -292,6 +292,81 @@ TEST(NpcAxeGuard, HeavyBlowLandsOnceJustPastItsMiddleAndKnocksTheHeroDown)
     }
 }
 
+// With his axe stuck in the ground the axe guard counters a hero stepping round
+// behind him: the blow behind throws down a hero still within 300 cm, and then
+// the axe is back in his hands.
+TEST(NpcAxeGuard, StuckAxeCountersAHeroBehindAndThrowsHimDown)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CAxeGuyBehavior* b = w.Add<CAxeGuyBehavior>(CActorHuman::WP_AXE, CActorHuman::BEHAVIOUR_AXE);
+    ASSERT_NE(b, nullptr);
+    const struct {
+        const char* name;
+        int stepTo;
+        bool hit;
+    } cases[] = {{"stays behind", -100, true}, {"steps off", -350, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.hero->SetHealthPoints(w.hero->GetMaxHealthPoints());
+        w.hero->SetState(ZabrinState::IDLE);
+        w.hero->SetAnim(1, CActor::ANIM_MODE);
+        w.n->SetAnim(ZabrinAnim::BG_AT3_IDLE_AT3, CActorHuman::ANIM_LOOP);
+        w.n->SetState(H::AXEGUY_ATTACK3_IDLE);
+        w.n->m_timerUnbalanced = 50;
+        w.n->dir = 1024; // facing +x
+        w.n->m_IsVisible = 1;
+        w.PutHero(-100, 0);
+        w.n->Update();
+        ASSERT_EQ(w.n->m_state, H::AXEGUY_ATTACK3_COUNTER);
+        EXPECT_EQ(w.n->m_nDetachedAxe, CActorHuman::AXE_JUST_STRUCK);
+        w.PutHero(c.stepTo, 0);
+        const int full = w.hero->GetHealthPoints();
+        for (int f = 0; f < 200 && w.n->m_state == H::AXEGUY_ATTACK3_COUNTER; ++f)
+            w.n->Update();
+        EXPECT_EQ(w.n->m_state, H::AXEGUY_ATTACK3_IDLE);
+        EXPECT_EQ(w.n->dir, 1024) << "the heading turned only for the blow";
+        EXPECT_EQ(w.hero->GetHealthPoints(), c.hit ? full - 30 : full);
+        EXPECT_EQ(w.hero->m_state == ZabrinState::COMBAT_HIT_TO_GROUND, c.hit);
+        EXPECT_EQ(w.n->m_nDetachedAxe, CActorHuman::AXE_IN_HANDS);
+        EXPECT_EQ(w.n->m_actorObjectsPH[CActorHuman::OBJECT_AXE], 1);
+    }
+}
+
+// At the end of his hurt reaction the axe guard takes 100 points: with health to
+// spare he gets up, else he dies and lets go of his axe.
+TEST(NpcAxeGuard, HurtReactionEndsInAGetUpOrADeathThatDropsTheAxe)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CAxeGuyBehavior* b = w.Add<CAxeGuyBehavior>(CActorHuman::WP_AXE, CActorHuman::BEHAVIOUR_AXE);
+    ASSERT_NE(b, nullptr);
+    const struct {
+        int health;
+        bool survives;
+    } cases[] = {{101, true}, {100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        w.PutHero(200, 0);
+        w.n->SetHealthPoints(c.health);
+        w.n->SetAnim(ZabrinAnim::BG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(H::AXEGUY_HURT);
+        w.n->m_IsVisible = 1;
+        w.n->m_actorObjectsPH[CActorHuman::OBJECT_AXE] = 1;
+        for (int f = 0; f < 200 && w.n->m_state == H::AXEGUY_HURT; ++f)
+            w.n->Update();
+        if (c.survives) {
+            EXPECT_EQ(w.n->m_state, H::AXEGUY_IDLE);
+            EXPECT_EQ(w.n->GetCurrentAnim(), 272);
+            EXPECT_EQ(w.n->GetHealthPoints(), 1);
+            EXPECT_EQ(w.n->m_actorObjectsPH[CActorHuman::OBJECT_AXE], 1);
+        } else {
+            EXPECT_TRUE(w.n->IsDeathState(0));
+            EXPECT_EQ(w.n->m_actorObjectsPH[CActorHuman::OBJECT_AXE], -1);
+        }
+    }
+}
+
 TEST(NpcAxeGuard, HeavyAttackBackInItsIdleSwingsAgainOnDrawsUpTo4)
 {
     HeavyWorld w;

@@ -3,6 +3,8 @@
 // records the events the movement raises.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
@@ -120,6 +122,34 @@ TEST_F(NpcMovement, SecondSlideLeavesTheStepAndTheNpcAlone)
     EXPECT_EQ(events.level + events.actor + events.wall + events.ladder + events.nearFall, 0);
 }
 
+// A diagonal step off the side of a 2 m platform raises the near-fall event and
+// the NPC slides on along the axis it faces, when that stays on the platform.
+TEST_F(NpcMovement, DiagonalStepOffAnEdgeSlidesAlongTheFacingAxis)
+{
+    TempBox platform(rigid, 800, 1200, 800, 1200, 0, Fx(200), 1);
+    const struct {
+        const char* name;
+        int facing, x, y, toX, toY;
+    } cases[] = {
+        {"facing +x along the +y edge", 1024, 1000, 1195, 1010, 1195},
+        {"facing +y along the +x edge", 2048, 1195, 1000, 1195, 1009},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.nearFall = events.level = 0;
+        npc->position.Init(c.x, c.y, 200);
+        npc->dir = c.facing;
+        // 14 cm toward +x +y: 10 cm across x and 9 cm across y.
+        npc->UpdatePositionSpd(1536, 0, -14, 0, 0);
+        EXPECT_EQ(events.nearFall, 1);
+        EXPECT_EQ(events.nearFallDrop, Fx(200));
+        EXPECT_EQ(events.level, 0);
+        EXPECT_EQ(npc->position.x, c.toX);
+        EXPECT_EQ(npc->position.y, c.toY);
+        EXPECT_EQ(npc->position.z, 200);
+    }
+}
+
 TEST_F(NpcMovement, AreaBoundNpcGetsNoNearFall)
 {
     WAYPOINT* bound = reinterpret_cast<WAYPOINT*>(&events); // only tested for null
@@ -187,6 +217,51 @@ TEST_F(NpcMovement, WallHeightsAndSideCodes)
         EXPECT_EQ(npc->position.x, c.moves ? 1010 : 1000);
     }
     npc->m_AreaBound = nullptr;
+}
+
+// A jump blocked ahead loses its forward speed and rises on; only a climbable
+// side up to 4.58 m above the NPC tells the behaviour of a wall to run up.
+TEST_F(NpcMovement, BlockedJumpStopsForwardAndFindsOnlyAClimbableWall)
+{
+    enum Blocker { WALL, HERO };
+    const struct {
+        const char* name;
+        Blocker blocker;
+        int heightCm, code;
+        int wall;
+    } cases[] = {
+        {"3 m climbable side", WALL, 300, 3, 1},
+        {"5 m climbable side", WALL, 500, 3, 0},
+        {"3 m plain side", WALL, 300, 1, 0},
+        {"the hero", HERO, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.level = events.wall = events.actor = 0;
+        events.wallDir = -1;
+        npc->position.Init(1000, 1000, 0);
+        npc->dir = 1024;
+        npc->SetState(H::IDLE);
+        npc->ActionJump();
+        ASSERT_EQ(npc->GetState(), H::JUMP);
+        std::unique_ptr<TempBox> wall;
+        if (c.blocker == WALL)
+            wall.reset(new TempBox(rigid, 1030, 1430, 800, 1200, 0, Fx(c.heightCm), c.code));
+        else
+            world.Place(Fx(1060), Fx(1000), 0, 0);
+        npc->UpdateJumpPosition();
+        EXPECT_EQ(npc->position.x, 1000);
+        EXPECT_EQ(npc->position.z, 28) << "still rising";
+        EXPECT_EQ(npc->m_vSpd.x, 0);
+        EXPECT_EQ(npc->m_vSpd.y, 0);
+        EXPECT_EQ(npc->m_vSpd.z, 18874);
+        EXPECT_EQ(events.wall, c.wall);
+        if (c.wall) {
+            EXPECT_EQ(events.wallDir, 1024);
+        }
+        EXPECT_EQ(events.level + events.actor, 0);
+        world.Place(Fx(100), Fx(100), 0, 0);
+    }
 }
 
 TEST_F(NpcMovement, HeroAndOtherNpcsStopTheStep)
@@ -265,6 +340,109 @@ TEST_F(NpcMovement, PushRefusals)
     EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
     EXPECT_EQ(npc->dir, 2048);
     EXPECT_EQ(npc->IsCollidable(), 0);
+}
+
+// The hero's shoves from the NPC's first balance on: a forced or unbalanced first
+// shove throws it down 60 cm on; steady shoves stagger it along the first shove's
+// direction until 2 m in all throw it down.
+TEST_F(NpcMovement, ShovesThrowTheNpcDownWhenForcedUnbalancedOrPushedTwoMetres)
+{
+    const struct {
+        const char* name;
+        bool force;
+        int balance;
+        H::_enum state;
+        int anim, dir, x, totalDist, balanceAfter;
+    } first[] = {
+        {"forced", true, 1000, H::PUSHED_FALL, 52, 1024, 1060, 120, 0},
+        {"unbalanced", false, 99, H::PUSHED_FALL, 52, 1024, 1060, 120, 0},
+        {"steady", false, 1000, H::PUSHED, 46, 3072, 1020, 40, 700},
+    };
+    for (const auto& c : first) {
+        SCOPED_TRACE(c.name);
+        npc->position.Init(1000, 1000, 0);
+        npc->SetAnim(1, CActorHuman::ANIM_LOOP);
+        npc->SetState(H::IDLE);
+        npc->HeroPushStartTimer = 0;
+        npc->SelfEquilibrium = c.balance;
+        // The hero on the NPC's -x side shoves it toward +x.
+        EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, c.force), 1);
+        EXPECT_EQ(npc->GetState(), c.state);
+        EXPECT_EQ(npc->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(npc->dir, c.dir);
+        EXPECT_EQ(npc->position.x, c.x);
+        EXPECT_EQ(npc->position.y, 1000);
+        EXPECT_EQ(npc->HeroPushTotalDist, c.totalDist);
+        EXPECT_EQ(npc->SelfEquilibrium, c.balanceAfter);
+    }
+
+    // Steady shoves go on along +x whatever direction they give, and the one
+    // after 2 m in all throws the NPC down facing the hero.
+    int pushes = 0;
+    while (npc->GetState() == H::PUSHED && pushes < 20) {
+        EXPECT_EQ(npc->ActionPushActor(3072, 0, 20, false), 1);
+        ++pushes;
+    }
+    EXPECT_EQ(pushes, 10);
+    EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
+    EXPECT_EQ(npc->GetCurrentAnim(), 52);
+    EXPECT_EQ(npc->dir, 1024);
+    EXPECT_EQ(npc->SelfEquilibrium, 0);
+    EXPECT_EQ(npc->position.x, 1020 + 10 * 20);
+    EXPECT_EQ(npc->position.y, 1000);
+    EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, false), 0) << "down already";
+
+    // Stood up again while the shove goes on: the next shove staggers it anew.
+    npc->ActionSetIdle(true);
+    npc->HeroPushStartTimer = 3;
+    npc->HeroPushTotalDist = 0;
+    EXPECT_EQ(npc->ActionPushActor(3072, 1024, 20, false), 1);
+    EXPECT_EQ(npc->GetState(), H::PUSHED);
+}
+
+// Knock-downs and anger an NPC cannot take leave it as it is.
+TEST_F(NpcMovement, RefusedKnockDownsAndAngerChangeNothing)
+{
+    const struct {
+        const char* name;
+        void (*set)(CActorHuman&);
+        void (*order)(CActorHuman&);
+    } cases[] = {
+        {"thrown down without damage", [](CActorHuman& n) { n.addActorFlag(ACTOR_FLAG_NO_DAMAGE); },
+         [](CActorHuman& n) { n.ActionThrowDown(0); }},
+        {"thrown down unpushable", [](CActorHuman& n) { n.addActorFlag(ACTOR_FLAG_NOT_PUSHABLE); },
+         [](CActorHuman& n) { n.ActionThrowDown(0); }},
+        {"thrown down when down", [](CActorHuman& n) { n.SetState(H::PUSHED_FALL); },
+         [](CActorHuman& n) { n.ActionThrowDown(0); }},
+        {"hooked without damage", [](CActorHuman& n) { n.addActorFlag(ACTOR_FLAG_NO_DAMAGE); },
+         [](CActorHuman& n) { n.ActionGPHookPool(0); }},
+        {"hooked when down", [](CActorHuman& n) { n.SetState(H::PUSHED_FALL); },
+         [](CActorHuman& n) { n.ActionGPHookPool(0); }},
+        {"pushed down in death", [](CActorHuman& n) { n.SetState(H::DIE); },
+         [](CActorHuman& n) { n.ActionPushFall(0); }},
+        {"angry while waiting", [](CActorHuman& n) { n.ActionWait(300, 30); },
+         [](CActorHuman& n) { n.ActionAngry(); }},
+        {"angry when angry", [](CActorHuman& n) { n.SetState(H::ANGRY); },
+         [](CActorHuman& n) { n.ActionAngry(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc->clearActorFlag(ACTOR_FLAG_NO_DAMAGE | ACTOR_FLAG_NOT_PUSHABLE);
+        npc->crtTime = npc->maxTime;
+        npc->ActionSetIdle(true);
+        npc->SetAnim(300, CActorHuman::ANIM_LOOP);
+        npc->dir = 1024;
+        npc->FallSpeed = 0;
+        npc->IsGHookFall = 0;
+        c.set(*npc);
+        const int state = npc->GetState();
+        c.order(*npc);
+        EXPECT_EQ(npc->GetState(), state);
+        EXPECT_EQ(npc->GetCurrentAnim(), 300);
+        EXPECT_EQ(npc->dir, 1024);
+        EXPECT_EQ(npc->FallSpeed, 0);
+        EXPECT_EQ(npc->IsGHookFall, 0);
+    }
 }
 
 TEST_F(NpcMovement, WallRunGrabsTheLedgeAhead)

@@ -10,6 +10,7 @@
 #include "HeroModelWriter.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "MissionScriptBuilder.h"
 #include "LevelWorld.h"
 #include "NpcWorld.h"
 
@@ -221,6 +222,44 @@ TEST(NpcPerception, BlendingHeroIsNeverPerceived)
     sleeper->UpdateAlarmLevel();
     EXPECT_EQ(awake->m_stance, S::STANCE_AGGRESSIVE);
     EXPECT_EQ(sleeper->m_stance, S::STANCE_AGGRESSIVE);
+}
+
+// The NPC's sight script runs once, in the frame it first perceives the hero,
+// awake or asleep; a hero out of view does not start it.
+TEST(NpcPerception, SightScriptRunsOnceWhenTheHeroIsFirstPerceived)
+{
+    datakit::MissionResource r;
+    r.scripts = {datakit::MissionScript().Build(), datakit::MissionScript().HeroHealthSet(37).Build()};
+    for (bool sleepy : {false, true}) {
+        SCOPED_TRACE(sleepy ? "sleeper" : "awake");
+        NpcWorld w(&r);
+        ASSERT_TRUE(w.ok());
+        CAlarmManager* alarm = w.level()->m_pAlarmManager;
+        ASSERT_NE(alarm, nullptr);
+        CActorHuman* n = AddWatcher(w);
+        ASSERT_NE(n, nullptr);
+        n->ActionSetSleepy(sleepy ? 1 : 0);
+        n->m_ScriptOnSight = 1;
+        auto frame = [&] {
+            alarm->Update();
+            n->UpdateAlarmLevel();
+        };
+        const int health = w.hero->GetHealthPoints();
+        ASSERT_NE(health, 37);
+        // Behind the NPC and far off.
+        PutHero(w.hero, NPC_X, NPC_Y + 1500, 0);
+        frame();
+        EXPECT_EQ(w.hero->GetHealthPoints(), health);
+        EXPECT_EQ(n->m_ScriptOnSight, 1);
+        // Right in front.
+        PutHero(w.hero, NPC_X, NPC_Y - 300, 0);
+        frame();
+        EXPECT_EQ(w.hero->GetHealthPoints(), 37);
+        EXPECT_EQ(n->m_ScriptOnSight, -1);
+        w.hero->SetHealthPoints(health);
+        frame();
+        EXPECT_EQ(w.hero->GetHealthPoints(), health) << "only once";
+    }
 }
 
 TEST(NpcPerception, AggressionTimerClimbsPastThirtyOutsideCombat)

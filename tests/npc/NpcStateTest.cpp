@@ -36,7 +36,7 @@ int Fx(int cm)
 
 struct Recorder : CBaseBehaviour {
     int type = CActorHuman::BEHAVIOUR_DEFAULT;
-    int finished = 0, stuck = 0, hang = 0;
+    int finished = 0, stuck = 0, hang = 0, collisions = 0;
     void FreeBehaviour() override {}
     int GetBehaviourType() override { return type; }
     int StateFinishedCallback() override
@@ -46,8 +46,8 @@ struct Recorder : CBaseBehaviour {
     }
     void HandleStuckEvent(int) override { ++stuck; }
     void HandleWallHang(int) override { ++hang; }
-    void HandleLevelCollision(int, int, int) override {}
-    void HandleActorCollision(int, CActor*) override {}
+    void HandleLevelCollision(int, int, int) override { ++collisions; }
+    void HandleActorCollision(int, CActor*) override { ++collisions; }
     void HandleNearFallEvent(int, int) override {}
 };
 
@@ -678,6 +678,11 @@ TEST_F(NpcStates, IdleGuardMumblesOnDrawsUpTo9AndASleeperShowsItsIcon)
     EXPECT_GE(voice[0], 121);
     EXPECT_LE(voice[0], 125);
 
+    // Nor while the alarm is up.
+    world.level()->m_pAlarmManager->SetGlobalAlarmLevel(50);
+    EXPECT_TRUE(idleUntilTheAnimationLoops(0).empty());
+    world.level()->m_pAlarmManager->SetGlobalAlarmLevel(0);
+
     // A hero 180 cm above, or a sleeper, hears nothing.
     world.Place(Fx(1000), Fx(900), 0, 0);
     world.hero->position.z = 180;
@@ -889,5 +894,212 @@ TEST_F(NpcStates, SwingingWeightThrowsAStandingNpcIntoAFallAndLeavesAFallingOne)
     EXPECT_EQ(falling->GetState(), H::FALL);
     EXPECT_EQ(falling->position.x, 1010);
 }
+
+namespace {
+
+// The sword out at rest: the guard comes on guard (225, then the stance 101)
+// and counts its frames in the stance; the sword master stays as it is.
+TEST_F(NpcStates, IdleAndLookingWithTheSwordOutComeOnGuardAndCountTheFrames)
+{
+    const struct {
+        const char* name;
+        int wpType;
+        bool lookAt, ring;
+        std::vector<int> anims;
+        int perFrame;
+    } cases[] = {
+        {"idle guard", CActorHuman::WP_GUARD, false, false, {1, 225, 101}, 1},
+        {"idle sword master", CActorHuman::WP_SWORDMASTER, false, false, {1}, 0},
+        {"looking guard in the ring", CActorHuman::WP_GUARD, true, true, {225, 101}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder mind;
+        mind.type = c.ring ? CActorHuman::BEHAVIOUR_COMBAT : CActorHuman::BEHAVIOUR_DEFAULT;
+        CActorHuman* n = world.AddNpc(c.wpType, 0);
+        ASSERT_NE(n, nullptr);
+        n->position.Init(1000, 1400, 0);
+        n->m_IsVisible = 1;
+        n->SetBehaviour(&mind);
+        n->ActionSetIdle(true);
+        n->SwordShow();
+        if (c.lookAt)
+            n->ActionLookAt(1000, 2000);
+        std::vector<int> anims{n->GetCurrentAnim()};
+        for (int f = 0; f < 150 && anims.back() != 101; ++f) {
+            n->Update();
+            if (n->GetCurrentAnim() != anims.back())
+                anims.push_back(n->GetCurrentAnim());
+        }
+        EXPECT_EQ(anims, c.anims);
+        EXPECT_EQ(n->GetState(), c.lookAt ? H::LOOK_AT : H::IDLE);
+        const int before = n->m_EnGardeTimer;
+        for (int f = 0; f < 10; ++f)
+            n->Update();
+        EXPECT_EQ(n->m_EnGardeTimer - before, 10 * c.perFrame);
+        n->SetBehaviour((CBaseBehaviour*)nullptr);
+    }
+}
+
+// Stepping off a beam the NPC goes back to the gait the beam interrupted.
+TEST_F(NpcStates, BeamWalkerStepsOffIntoTheGaitItCameWith)
+{
+    const struct {
+        const char* name;
+        bool run;
+        H::_enum gait;
+        int anim;
+    } cases[] = {{"walker", false, H::WALK, 305}, {"runner", true, H::RUN, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc->position.Init(1000, 1000, 0);
+        npc->m_IsOnBeam = 0;
+        npc->ActionSetIdle(true);
+        // A beam flush with the floor for the first two metres of the way.
+        TempBox beam(world.level()->GetRigidWorld(), 900, 1200, 980, 1020, -Fx(50), Fx(1), 4);
+        if (c.run)
+            npc->ActionRunTo(2000, 1000, 0);
+        else
+            npc->ActionWalkTo(2000, 1000, 0);
+        std::vector<int> states{npc->GetState()};
+        for (int f = 0; f < 400 && npc->GetState() != H::IDLE; ++f) {
+            Frames(1);
+            if (npc->GetState() != states.back()) {
+                states.push_back(npc->GetState());
+                if (npc->GetState() == c.gait) {
+                    EXPECT_EQ(npc->GetCurrentAnim(), c.anim);
+                    EXPECT_EQ(npc->m_IsOnBeam, 0);
+                    EXPECT_GT(npc->position.x, 1200 - 30);
+                }
+            }
+        }
+        EXPECT_EQ(states, (std::vector<int>{c.gait, H::BEAM_WALK, c.gait, H::IDLE}));
+    }
+}
+
+// Jumps from a roof 20 m up: the take-off chains into its air animation and that
+// into the landing pose (short: 8, 9, 7; long from a run: 15, 16, 11), which
+// holds until the ground.
+TEST_F(NpcStates, JumpChainsTakeOffAirAndLandingPose)
+{
+    const struct {
+        const char* name;
+        H::_enum from;
+        std::vector<int> anims;
+    } cases[] = {
+        {"short", H::IDLE, {8, 9, 7}},
+        {"long", H::RUN, {15, 16, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc->SetBehaviour((CBaseBehaviour*)nullptr);
+        npc->SetHealthPoints(npc->GetMaxHealthPoints());
+        npc->position.Init(500, 1000, 2000);
+        npc->dir = 1024;
+        npc->SetState(c.from);
+        npc->ActionJump();
+        ASSERT_EQ(npc->GetState(), H::JUMP);
+        std::vector<int> anims{npc->GetCurrentAnim()};
+        int frames = 0;
+        for (; frames < 200 && npc->GetState() == H::JUMP; ++frames) {
+            Frames(1);
+            if (npc->GetState() == H::JUMP && npc->GetCurrentAnim() != anims.back())
+                anims.push_back(npc->GetCurrentAnim());
+        }
+        EXPECT_EQ(anims, c.anims) << "landed after " << frames << " frames";
+        EXPECT_EQ(npc->position.z, 0);
+        npc->SetBehaviour(&rec);
+    }
+}
+
+// Pulled by the grappling hook the NPC slides on its back toward the hero until
+// the body is down, then lies dizzy for 40 frames before it waits and gets up;
+// a slide into the hero, another NPC or a wall stops there without an event.
+TEST_F(NpcStates, HookPulledNpcSlidesTowardTheHeroAndLiesDizzy)
+{
+    enum Blocker { NOTHING, HERO, NPC, WALL };
+    const struct {
+        const char* name;
+        Blocker blocker;
+        int stopsBeyond; // the lowest x the slide may end on
+    } cases[] = {
+        {"open floor", NOTHING, 0},
+        {"the hero close behind", HERO, 920},
+        {"another NPC close behind", NPC, 920},
+        {"a wall close behind", WALL, 870 + 25},
+    };
+    CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(other, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Place(Fx(c.blocker == HERO ? 900 : 100), Fx(1000), 0, 0);
+        other->position.Init(c.blocker == NPC ? 900 : 1900, c.blocker == NPC ? 1000 : 1900, 0);
+        std::unique_ptr<TempBox> wall;
+        if (c.blocker == WALL)
+            wall.reset(new TempBox(world.level()->GetRigidWorld(), 840, 870, 600, 1400, 0, Fx(300), 1));
+        rec.collisions = 0;
+        npc->position.Init(1000, 1000, 0);
+        npc->ActionSetIdle(true);
+        // The hook pulls along the heading from the NPC to the hero (-x).
+        npc->ActionGPHookPool(3072);
+        ASSERT_EQ(npc->GetState(), H::PUSHED_FALL);
+        EXPECT_EQ(npc->dir, 1024);
+        int frames = 0, x = npc->position.x;
+        for (; frames < 100 && npc->IsGHookFall; ++frames) {
+            Frames(1);
+            if (npc->IsGHookFall && c.blocker == NOTHING) {
+                EXPECT_EQ(npc->position.x, x - 32) << frames;
+            }
+            x = npc->position.x;
+        }
+        ASSERT_EQ(npc->IsGHookFall, 0) << "the body is down";
+        if (c.blocker == NOTHING)
+            EXPECT_LT(npc->position.x, 1000 - 5 * 32);
+        else
+            EXPECT_GE(npc->position.x, c.stopsBeyond);
+        EXPECT_EQ(rec.collisions, 0);
+        EXPECT_EQ(npc->FallSpeed, 0);
+        EXPECT_EQ(npc->m_timer, 40);
+        EXPECT_EQ(npc->FallWaitTimer, 1);
+        Frames(40);
+        EXPECT_EQ(npc->position.x, x) << "lying still";
+        EXPECT_EQ(npc->m_timer, 0);
+        EXPECT_EQ(npc->FallWaitTimer, 1);
+        EXPECT_EQ(npc->GetState(), H::PUSHED_FALL);
+        world.Place(Fx(100), Fx(1000), 0, 0);
+        Frames(1);
+        EXPECT_EQ(npc->FallWaitTimer, -1) << "getting up";
+        for (frames = 0; frames < 200 && npc->GetState() == H::PUSHED_FALL; ++frames)
+            Frames(1);
+        EXPECT_EQ(npc->GetState(), H::ANGRY);
+        EXPECT_EQ(npc->m_WalkLocked, 0);
+    }
+}
+
+// Thrown back off a roof 30 m up, the trip animation (27 frames) ends in the air
+// and the get-up (272) starts there; the landing, a fall of more than 6 m, takes
+// all the NPC's health. By then it falls more than 1.8 m a frame, and still lands
+// on the floor.
+TEST_F(NpcStates, TrippedOffARoofStartsTheGetUpInTheAirAndDiesOnLanding)
+{
+    npc->position.z = 3000;
+    npc->SetHealthPoints(npc->GetMaxHealthPoints());
+    npc->ActionCombatTripBack();
+    int frames = 0;
+    for (; frames < 200 && npc->GetState() == H::COMBAT_TRIP_BACK && !npc->m_CombatFallEnded; ++frames)
+        Frames(1);
+    ASSERT_EQ(npc->GetState(), H::COMBAT_TRIP_BACK);
+    EXPECT_EQ(npc->GetCurrentAnim(), 272);
+    EXPECT_GT(npc->position.z, 0);
+    for (frames = 0; frames < 200 && npc->GetState() == H::COMBAT_TRIP_BACK; ++frames) {
+        EXPECT_EQ(npc->GetCurrentAnim(), 272) << "the get-up holds until the ground";
+        Frames(1);
+    }
+    EXPECT_EQ(npc->position.z, 0) << "on the floor, not through it";
+    EXPECT_EQ(npc->GetHealthPoints(), 0);
+    EXPECT_EQ(npc->GetState(), H::FADE_DIE_NO_ORB) << "a deadly trip fades the body out";
+}
+
+} // namespace
 
 }  // namespace npc_state_test

@@ -210,6 +210,13 @@ TEST(NpcSwordMaster, AnEvadePressInTheOpeningBlowMakesBothBlowsMiss)
             EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGINT2_TO_SGAT2);
         } else {
             EXPECT_LT(w.hero->GetHealthPoints(), health);
+            // The second blow plays out, the master comes back from it and stands.
+            ASSERT_GT(w.RunWhile(H::SWORDGUY_ATTACK4), 0);
+            EXPECT_EQ(w.n->m_state, H::SWORDGUY_ATTACK5);
+            EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGAT2_TO_SGIDLE);
+            ASSERT_GT(w.RunWhile(H::SWORDGUY_ATTACK5), 0);
+            EXPECT_EQ(w.n->m_state, H::IDLE);
+            EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SW_IDLE);
         }
     }
 }

@@ -50,8 +50,13 @@ TEST(ScriptHero, TurnTowardsAWaypoint)
     ASSERT_TRUE(w.ok());
     w.level->RunScript(0, -1, 0);
     EXPECT_EQ(w.hero->dir, 2048 + 100); // facing +y is 2048 in actor headings
+    w.hero->Update(); // the hero's own frame keeps the turn
+    EXPECT_EQ(w.hero->dir, 2048 + 100);
     w.level->RunScript(1, -1, 0);
     EXPECT_EQ(w.hero->dir, 300);
+    w.hero->Update();
+    EXPECT_EQ(w.hero->dir, 300);
+    EXPECT_EQ(w.hero->m_desired_dir, 300);
     w.level->RunScript(2, -1, 0); // no such waypoint: nothing
     EXPECT_EQ(w.hero->dir, 300);
 }

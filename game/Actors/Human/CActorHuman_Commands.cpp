@@ -4,6 +4,7 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/HumanDamage.h"
 #include "Game.h"
 #include "Level/Level.h"
@@ -23,8 +24,8 @@ enum {
 enum { MIN_WALK_DIST = 30 };
 // Snap distances from the box side (16.16 m): wall run 0.35 m, ladder 0.32 m.
 enum { WALL_RUN_SNAP = 22937, LADDER_SNAP = 20971 };
-// Sleepy mumbles, their key, and the icon frames of suspicion.
-enum { SND_MUMBLE_FIRST = 127, SND_MUMBLE_LAST = 129, SOUND_KEY_SLOT = 4, ICON_SLEEPY_SUSPICIOUS = 18,
+// Sleepy mumbles and the icon frames of suspicion.
+enum { SND_MUMBLE_FIRST = 127, SND_MUMBLE_LAST = 129, ICON_SLEEPY_SUSPICIOUS = 18,
        ICON_SUSPICIOUS_FRAMES = 40, ICON_REFRESH_FRAMES = 75 };
 // Landing damage: fall heights (16.16 m) and percentages of the maximum health.
 const int LAND_ONE_M = 65536;
@@ -166,16 +167,10 @@ void CActorHuman::ActionSuspicious()
     if (m_state != H::IDLE && m_state != H::WALK && m_state != H::RUN)
         return;
     Level* level = TheLevel();
-    if (sleepy && m_state == H::IDLE && level && level->pSoundManager &&
-        !level->pSoundManager->isPlaying(SND_MUMBLE_FIRST, SND_MUMBLE_LAST)) {
-        int dist = 0;
-        if (CActorHero* hero = TheHero()) {
-            const int dx = hero->position.x - position.x, dy = hero->position.y - position.y;
-            dist = (int)FSqrtI((unsigned)(dx * dx + dy * dy));
-        }
-        level->pSoundManager->playSound1D(level->getRand(SND_MUMBLE_FIRST, SND_MUMBLE_LAST), dist, 1,
-                                          actor_id * 65536 + SOUND_KEY_SLOT, 0, 0, 0);
-    }
+    if (sleepy && m_state == H::IDLE && level &&
+        !(level->pSoundManager && level->pSoundManager->isPlaying(SND_MUMBLE_FIRST, SND_MUMBLE_LAST)))
+        HumanStateSteps::Sound1D(level->getRand(SND_MUMBLE_FIRST, SND_MUMBLE_LAST),
+                                 HumanStateSteps::HeroDistance(*this));
     SetPrevState(m_state);
     SetState(H::SUSPICIOUS);
     SetIcon(ICON_OBJECT_SUSPICIOUS, sleepy ? ICON_SLEEPY_SUSPICIOUS : ICON_SUSPICIOUS_FRAMES);

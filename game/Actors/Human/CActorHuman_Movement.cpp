@@ -314,7 +314,10 @@ void CActorHuman::UpdateJumpPosition()
     Vector3d target;
     target.Init(position.x + cx, position.y + cy, position.z + sz);
 
-    const int g = CmFromFx(GroundFx(level, FxFromCm(target.x), FxFromCm(target.y), FxFromCm(target.z) + BODY_TOP));
+    // Probed from above the higher of the two heights: a fall of more than 1.8 m
+    // in one frame would otherwise pass through the ground it crosses.
+    const int probeZ = target.z > position.z ? target.z : position.z;
+    const int g = CmFromFx(GroundFx(level, FxFromCm(target.x), FxFromCm(target.y), FxFromCm(probeZ) + BODY_TOP));
     if (target.z < g) {
         target.z = g;
         position.z = g;

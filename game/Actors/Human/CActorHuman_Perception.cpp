@@ -86,6 +86,16 @@ Vector3d HeroCm(const CActorHero* hero)
            HumanUnits::CmFromFx(hero->m_vPos.z));
     return p;
 }
+// The NPC's script on first sight of the hero, run once.
+void RunSightScript(CActorHuman& h, Level* level)
+{
+    if (h.m_ScriptOnSight <= 0)
+        return;
+    const int script = h.m_ScriptOnSight;
+    h.m_ScriptOnSight = -1;
+    if (level)
+        level->RunScript(script, 0, 0);
+}
 } // namespace
 
 int CActorHuman::GetDistToTarget() const
@@ -243,12 +253,7 @@ void CActorHuman::CheckForComotions()
             m_curious_timer = 0;
             m_stance = SteppedStance(m_stance);
         }
-        if (m_ScriptOnSight > 0) {
-            const int script = m_ScriptOnSight;
-            m_ScriptOnSight = -1;
-            if (level)
-                level->RunScript(script, 0, 0);
-        }
+        RunSightScript(*this, level);
         // A hero walking calmly in view lets a suspicious guard calm down.
         if (s == Z::WALK)
             ++m_curious_timer;
@@ -323,12 +328,7 @@ void CActorHuman::CheckForComotionsSleepy()
             m_stance = m_stance == E_Stance::STANCE_SUSPICIOUS && !m_IgnoreAlarm ? E_Stance::STANCE_AGGRESSIVE
                                                                                  : E_Stance::STANCE_SUSPICIOUS;
         }
-        if (m_ScriptOnSight > 0) {
-            const int script = m_ScriptOnSight;
-            m_ScriptOnSight = -1;
-            if (level)
-                level->RunScript(script, 0, 0);
-        }
+        RunSightScript(*this, level);
         if (alarmed || m_isCombatOnSight) {
             m_stance = E_Stance::STANCE_AGGRESSIVE;
             m_curious_timer = 0;

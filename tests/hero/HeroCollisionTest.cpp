@@ -27,21 +27,6 @@ datakit::CollisionBox Box(double x0, double y0, double z0, double x1, double y1,
     return b;
 }
 
-// A floor for x < 5 and a ramp rising toward +X from x = 5 at `degrees`, 4 m long.
-datakit::CollisionWorldData Ramp(double degrees)
-{
-    datakit::CollisionWorldData w;
-    const double top = 4.0 * std::tan(degrees * M_PI / 180.0);
-    const int16_t a = w.AddVertex(0, 0, 0), b = w.AddVertex(Metres(5), 0, 0), c = w.AddVertex(Metres(5), Metres(10), 0),
-                  d = w.AddVertex(0, Metres(10), 0);
-    w.AddQuad(a, b, c, d);
-    const int16_t e = w.AddVertex(Metres(9), 0, Metres(top)), f = w.AddVertex(Metres(9), Metres(10), Metres(top));
-    w.AddQuad(b, e, f, c);
-    datakit::LinkCollisionNeighbours(w);
-    datakit::SortCollisionWorld(w);
-    return w;
-}
-
 struct Move {
     G3DXVECTOR3 pos, spd;
     int result;
@@ -115,7 +100,7 @@ TEST(HeroCollision, SlopesScaleTheMoveOrStopIt)
 {
     {
         // 65 degrees: stopped where it stands, with no speed left.
-        HeroWorld w(Ramp(65));
+        HeroWorld w(HeroRamp(65));
         ASSERT_TRUE(w.ok());
         w.PlaceOnGround(Metres(5.05), Metres(5), 1024);
         ASSERT_TRUE(w.hero->m_on_ground);
@@ -128,7 +113,7 @@ TEST(HeroCollision, SlopesScaleTheMoveOrStopIt)
     }
     {
         // 20 degrees, walking down: the step shrinks by the normal's z and stays on the ramp.
-        HeroWorld w(Ramp(20));
+        HeroWorld w(HeroRamp(20));
         ASSERT_TRUE(w.ok());
         const double t = std::tan(20 * M_PI / 180);
         w.PlaceOnGround(Metres(7), Metres(5), 3072);
@@ -147,7 +132,7 @@ TEST(HeroCollision, SlopesScaleTheMoveOrStopIt)
     }
     {
         // 10 degrees: not a slope for the hero; the move stands.
-        HeroWorld w(Ramp(10));
+        HeroWorld w(HeroRamp(10));
         ASSERT_TRUE(w.ok());
         const double t = std::tan(10 * M_PI / 180);
         w.PlaceOnGround(Metres(7), Metres(5), 3072);
@@ -270,6 +255,12 @@ TEST(HeroCollision, GroundAndEdgeQueries)
     h->PreventEdgeFall();
     EXPECT_EQ(h->m_vSpd.x, 0);
     EXPECT_EQ(h->m_vSpd.y, Metres(0.1));
+    // The same over its edge along Y.
+    w.Place(Metres(3), Metres(3.9), Metres(1), 2048);
+    h->m_vSpd = V(0.1, 0.2, 0);
+    h->PreventEdgeFall();
+    EXPECT_EQ(h->m_vSpd.x, Metres(0.1));
+    EXPECT_EQ(h->m_vSpd.y, 0);
 
     // A wall half a metre thick with room behind it.
     w.Place(Metres(5.4), Metres(5), 0, 1024);
@@ -280,6 +271,17 @@ TEST(HeroCollision, GroundAndEdgeQueries)
     RigidAABOX thick = wall;
     thick.bb.maxX = Metres(7.5);
     EXPECT_EQ(h->TestFreeTilesAfterWall(&thick, 1, 0), 0);
+    EXPECT_EQ(h->TestFreeTilesAfterWall(nullptr, 1, 0), -1);
+    // A thin wall with the 2 m wall 0.96 m past its near side: no room.
+    RigidAABOX before = wall;
+    before.bb.minX = Metres(5.5);
+    before.bb.maxX = Metres(5.7);
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&before, 1, 0), 0);
+    // Across Y the room is looked for along Y; a diagonal takes the lesser room.
+    RigidAABOX across;
+    across.bb = {0, Metres(5), Metres(7), Metres(7.5), 0, Metres(2)};
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&across, 0, 1), 2);
+    EXPECT_EQ(h->TestFreeTilesAfterWall(&across, 1, 1), 0) << "5 m deep along X";
 
     EXPECT_TRUE(h->HasCollisionInFrontOnX() == false) << "0.25 m ahead is still free";
     w.Place(Metres(5.8), Metres(5), 0, 1024);
@@ -296,6 +298,15 @@ TEST(HeroCollision, GroundAndEdgeQueries)
     const G3DXVECTOR3 kept = p;
     CActorHero::SnapToAABOXFace(&p, bb, 512, Metres(0.32), true);
     EXPECT_EQ(p, kept);
+    // Centred on the face: X for the faces across Y, Y for those across X.
+    CActorHero::SnapToAABOXFace(&p, bb, 0, Metres(0.32), true);
+    EXPECT_EQ(p, G3DXVECTOR3(Metres(3), Metres(4) + Metres(0.32), 0));
+    p = V(1, 1, 0);
+    CActorHero::SnapToAABOXFace(&p, bb, 2048, Metres(0.32), true);
+    EXPECT_EQ(p, G3DXVECTOR3(Metres(3), Metres(2) - Metres(0.32), 0));
+    p = V(1, 1, 0);
+    CActorHero::SnapToAABOXFace(&p, bb, 3072, Metres(0.32), true);
+    EXPECT_EQ(p, G3DXVECTOR3(Metres(4) + Metres(0.32), Metres(3), 0));
 }
 
 TEST(HeroCollision, DirectionChanges)
@@ -322,12 +333,20 @@ TEST(HeroCollision, DirectionChanges)
 
 TEST(HeroCollision, ClimbingASlopeByTheNormal)
 {
-    HeroWorld w(Ramp(20));
+    HeroWorld w(HeroRamp(20));
     ASSERT_TRUE(w.ok());
     w.PlaceOnGround(Metres(7), Metres(5), 1024);
     EXPECT_TRUE(w.hero->TestIfClimbingSlope(1, 0)) << "up the ramp";
     EXPECT_FALSE(w.hero->TestIfClimbingSlope(-1, 0)) << "down it";
     EXPECT_TRUE(w.hero->TestIfClimbingSlope(0, 1)) << "across it";
+    // A face falling toward +Y: down it along Y is not climbing.
+    RFace face;
+    face.ny = 16000;
+    face.nz = 63000;
+    w.hero->m_ground_point.pFace = &face;
+    EXPECT_FALSE(w.hero->TestIfClimbingSlope(0, 1));
+    EXPECT_TRUE(w.hero->TestIfClimbingSlope(0, -1));
+    w.hero->m_ground_point = CollisionPoint();
 }
 
 } // namespace
@@ -336,35 +355,50 @@ namespace {
 
 // On a 20-degree ramp the slope's pull s = ((nx nz) 4000, (ny nz) 4000, (nz nz)
 // 4000) joins the acceleration the frame already holds (a, a, 0): standing, it
-// slides the hero only facing down; running or walking down, the axis of the
-// face's minor horizontal normal is dropped first; going up, a run takes half of
-// s and a walk a third.
+// slides the hero only facing down, and not while he stands braced on the slope;
+// running or walking down, the axis of the face's minor horizontal normal is
+// dropped first; going up, a run takes half of s and a walk a third. It does not
+// pull a crouching hero.
 TEST(HeroCollision, TheSlopesPullByStateAndFacing)
 {
-    enum { A = 1000, DOWN = 3072, UP = 1024 };
+    enum { A = 1000, DOWN = 3072, UP = 1024, DOWN_Y = 0, I = ZabrinAnim::IDLE_WAIT };
     struct Case {
         const char* name;
         Z::_enum state;
+        int anim;
+        bool alongY;
         int dir;
         // Expected acceleration from the pull s and the held value a.
         G3DXVECTOR3 (*acc)(const G3DXVECTOR3& s);
     };
     const Case cases[] = {
-        {"standing, facing down", Z::IDLE, DOWN,
+        {"standing, facing down", Z::IDLE, I, false, DOWN,
          [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + 4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"standing, facing up", Z::IDLE, UP, [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
-        {"running down", Z::RUN, DOWN, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"walking down", Z::WALK, DOWN,
+        {"standing, facing up", Z::IDLE, I, false, UP, [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"standing braced, facing down", Z::IDLE, ZabrinAnim::SLOPE_IDLE, false, DOWN,
+         [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"crouching, facing down", Z::CROUCH, ZabrinAnim::CROUCH_IDLE, false, DOWN,
+         [](const G3DXVECTOR3&) { return G3DXVECTOR3(A, A, 0); }},
+        {"running down", Z::RUN, I, false, DOWN,
          [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
-        {"running up", Z::RUN, UP, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 2, A + s.y / 2, s.z); }},
-        {"walking up", Z::WALK, UP, [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 3, A + s.y / 3, s.z / 3); }},
+        {"running down a ramp along Y", Z::RUN, I, true, DOWN_Y,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + 4 * s.x, 4 * s.y, 4 * s.z); }},
+        {"walking down", Z::WALK, I, false, DOWN,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(4 * s.x, A + 4 * s.y, 4 * s.z); }},
+        {"running up", Z::RUN, I, false, UP,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 2, A + s.y / 2, s.z); }},
+        {"walking up", Z::WALK, I, false, UP,
+         [](const G3DXVECTOR3& s) { return G3DXVECTOR3(A + s.x / 3, A + s.y / 3, s.z / 3); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(Ramp(20));
+        HeroWorld w(HeroRamp(20, c.alongY));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        w.PlaceOnGround(Metres(7), Metres(5), c.dir);
+        if (c.alongY)
+            w.PlaceOnGround(Metres(5), Metres(7), c.dir);
+        else
+            w.PlaceOnGround(Metres(7), Metres(5), c.dir);
         ASSERT_TRUE(h->m_on_ground);
         ASSERT_EQ(h->m_ground_point.result, 1);
         const RFace* f = h->m_ground_point.pFace;
@@ -372,7 +406,7 @@ TEST(HeroCollision, TheSlopesPullByStateAndFacing)
         const G3DXVECTOR3 s(FXMul(FXMul(f->nx, f->nz), 4000), FXMul(FXMul(f->ny, f->nz), 4000),
                             FXMul(FXMul(f->nz, f->nz), 4000));
         h->m_state = c.state;
-        h->SetAnim(ZabrinAnim::IDLE_WAIT, CActor::ANIM_MODE);
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
         h->m_vAcc = G3DXVECTOR3(A, A, 0);
         h->Update();
         EXPECT_EQ(h->m_vAcc, c.acc(s));

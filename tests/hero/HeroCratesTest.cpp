@@ -373,7 +373,7 @@ TEST(HeroCrates, ACratePushedOverADropIsLetGoAndFalls)
 
 TEST(HeroCrates, ABlowLetsGoOfWhatTheHandsHold)
 {
-    enum Held { BOX, CRATE, TORCH, BOMB };
+    enum Held { BOX, CRATE, TORCH, BOMB, SMOKE_BOMB };
     struct Case {
         const char* name;
         Z::_enum state;
@@ -391,6 +391,8 @@ TEST(HeroCrates, ABlowLetsGoOfWhatTheHandsHold)
         {"torch run", Z::RUN_WITH_TORCH, TORCH, Z::RUN, A::DAMAGE_RUN, LevelObjectState::DROPPED},
         {"bomb thrown", Z::BOMB_THROW, BOMB, Z::IDLE, A::BOMB_UP_TO_BOMB_THROW, LevelObjectState::THROWN},
         {"bomb set down", Z::BOMB_DROPPED, BOMB, Z::IDLE, A::BOMB_UP_TO_BOMB_THROW, LevelObjectState::PUT_DOWN},
+        {"smoke bomb set down", Z::BOMB_DROPPED, SMOKE_BOMB, Z::IDLE, A::BOMB_UP_TO_BOMB_THROW,
+         LevelObjectState::PUT_DOWN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,9 +404,10 @@ TEST(HeroCrates, ABlowLetsGoOfWhatTheHandsHold)
         LevelObject* o = c.held == BOX     ? w.Object(0)
                          : c.held == CRATE ? w.Object(1)
                          : c.held == TORCH ? w.Torch(0)
-                                           : w.Object(w.level()->m_bomb_index_0);
+                         : c.held == BOMB  ? w.Object(w.level()->m_bomb_index_0)
+                                           : w.Object(w.level()->m_smoking_bomb_index_0);
         Hold(w, o, CActorDummy::NO_OFFSET_REQUEST);
-        h->m_selectedWeapon = CActorHero::WEAPON_BOMB;
+        h->m_selectedWeapon = c.held == SMOKE_BOMB ? CActorHero::WEAPON_SMOKE_BOMB : CActorHero::WEAPON_BOMB;
         h->m_attachedObjectPhX = 0;
         h->m_attachedObjectPhY = -60;
         h->m_attachedObjectPhZ = 0;
@@ -422,6 +425,9 @@ TEST(HeroCrates, ABlowLetsGoOfWhatTheHandsHold)
         EXPECT_EQ(o->position.y, h->position.y);
         if (c.held == BOMB) {
             EXPECT_EQ(o->m_parameter, c.state == Z::BOMB_THROW ? 0 : 105);
+        }
+        if (c.held == SMOKE_BOMB) {
+            EXPECT_EQ(o->m_parameter, 1) << "a smoke bomb goes off at once";
         }
         if (c.objectState == LevelObjectState::THROWN && c.held == BOX) {
             EXPECT_EQ(o->m_vSpd.z, 18874);

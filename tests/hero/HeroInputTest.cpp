@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Hero/CActorHero.h"
@@ -13,6 +14,7 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/CGameCamera.h"
 #include "Level/Level.h"
+#include "RigidWorld/RigidWorld.h"
 
 using namespace qvtest;
 using datakit::Metres;
@@ -160,6 +162,7 @@ TEST(HeroInput, QuickDrawDrawsAndStrikesInOnePress)
         int anim;
     };
     const Case cases[] = {{Z::IDLE, 0, Z::COMBAT_ATTACK, ZabrinAnim::SW_IDLE_TO_SW_AT4},
+                          {Z::WALK, Key_RIGHT | Key_DS_R, Z::COMBAT_ATTACK, ZabrinAnim::SW_IDLE_TO_SW_AT4},
                           {Z::RUN, Key_RIGHT, Z::COMBAT_ATTACK, ZabrinAnim::SW_IDLE_TO_SW_AT4}};
     for (const Case& c : cases) {
         HeroWorld w;
@@ -329,7 +332,8 @@ TEST(HeroInput, JumpChainGrowsUntilTheSkillIsSpent)
     h->m_jumpSkill = 2;
     const int expectAnim[] = {15, 176, 179};
     const int expectCount[] = {0, 1, 2};
-    for (int i = 0; i < 4; ++i) {
+    // The fifth press lands from a spent chain: still no jump.
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         Stand(w, 1024);
         h->m_state = Z::RUN;
@@ -347,33 +351,43 @@ TEST(HeroInput, JumpChainGrowsUntilTheSkillIsSpent)
         } else {
             EXPECT_EQ(h->m_state, Z::RUN);
             EXPECT_EQ(h->m_nJumpCount, -1);
+            EXPECT_TRUE(h->m_bJumpKeyDisabled) << "the press is spent";
         }
     }
 }
 
+// A wall jump from a wall slide or a wall run, by their own impulses, only where
+// the level allows it; where it does not the press is not consumed.
 TEST(HeroInput, WallJumpOnlyWhereTheLevelAllowsIt)
 {
-    for (int allowed = 0; allowed <= 1; ++allowed) {
-        HeroWorld w;
-        ASSERT_TRUE(w.ok());
-        CActorHero* h = w.hero;
-        w.Place(Metres(10), Metres(10), Metres(3), 1024);
-        h->m_state = Z::WALL_SLIDE;
-        w.level()->m_activeWallJump = (u8)allowed;
-        int cur = Key_DS_B, pressed = Key_DS_B;
-        Keys(w, cur, pressed);
-        if (!allowed) {
-            EXPECT_EQ(h->m_state, Z::WALL_SLIDE);
-            EXPECT_FALSE(h->m_bJumpKeyDisabled);
-            continue;
+    const struct {
+        Z::_enum state;
+        int h, v;
+    } walls[] = {{Z::WALL_SLIDE, 15728, 24117}, {Z::WALL_RUN, 16777, 23068}};
+    for (const auto& wall : walls)
+        for (int allowed = 0; allowed <= 1; ++allowed) {
+            SCOPED_TRACE(testing::Message() << wall.state << " allowed " << allowed);
+            HeroWorld w;
+            ASSERT_TRUE(w.ok());
+            CActorHero* h = w.hero;
+            w.Place(Metres(10), Metres(10), Metres(3), 1024);
+            h->m_state = wall.state;
+            w.level()->m_activeWallJump = (u8)allowed;
+            int cur = Key_DS_B, pressed = Key_DS_B;
+            Keys(w, cur, pressed);
+            if (!allowed) {
+                EXPECT_FALSE(h->m_bJumpKeyDisabled);
+                // The slide stays; the run, let go of, drops.
+                EXPECT_EQ(h->m_state, wall.state == Z::WALL_SLIDE ? Z::WALL_SLIDE : Z::FALL);
+                continue;
+            }
+            EXPECT_EQ(h->m_state, Z::JUMP);
+            EXPECT_EQ(h->m_dir, 3072);
+            EXPECT_EQ(h->GetCurrentAnim(), 12);
+            EXPECT_EQ(h->m_vSpd.z, wall.v);
+            EXPECT_NEAR(h->m_vSpd.x, -wall.h, 4);
+            EXPECT_TRUE(h->m_bJumpKeyDisabled);
         }
-        EXPECT_EQ(h->m_state, Z::JUMP);
-        EXPECT_EQ(h->m_dir, 3072);
-        EXPECT_EQ(h->GetCurrentAnim(), 12);
-        EXPECT_EQ(h->m_vSpd.z, 24117);
-        EXPECT_NEAR(h->m_vSpd.x, -15728, 4);
-        EXPECT_TRUE(h->m_bJumpKeyDisabled);
-    }
 }
 
 TEST(HeroInput, CrouchRollAndTheLowCeiling)
@@ -475,6 +489,80 @@ TEST(HeroInput, TheCrossbowToggleTakesTheCrossbowOut)
         EXPECT_EQ(h->m_selectedWeapon, CActorHero::WEAPON_CROSSBOW);
         EXPECT_EQ(h->m_isSwordOut, 0);
     }
+}
+
+// The debug cheats of the frame set-up: L, R and X held together drop the hero
+// from the top of the world with a fall that never hurts; F2 held flies him up
+// by 0.32 m a frame, the stick pushing him along at no more than that.
+TEST(HeroInput, TheSkyDropAndFlyCheats)
+{
+    enum { FLY_STEP = 20971, HARMLESS_FALL_Z = -100 * 65536 };
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    const GFIXED top = w.level()->GetRigidWorld()->m_vWorldMax.z;
+
+    // Without the game's cheats the keys do nothing of the kind.
+    Stand(w, 1024);
+    int cur = Key_DS_L | Key_DS_R | Key_DS_X, pressed = Key_DS_X;
+    Keys(w, cur, pressed);
+    EXPECT_NE(h->m_state, Z::FALL);
+    EXPECT_EQ(h->m_vPos.z, 0);
+
+    w.game()->g_cheatsEnabled = 1;
+    Stand(w, 1024);
+    h->m_vSpd = G3DXVECTOR3(3000, 0, 5000);
+    cur = Key_DS_L | Key_DS_R | Key_DS_X;
+    pressed = Key_DS_X;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::JUMP_DOWN_IDLE);
+    EXPECT_EQ(h->m_vPos.z, top);
+    EXPECT_EQ(h->m_vSpd.z, 0);
+    EXPECT_EQ(h->m_vAcc.z, 0);
+    EXPECT_EQ(h->m_vSpd.x, 3000) << "the drop keeps the horizontal speed";
+    EXPECT_EQ(h->m_fall_initial_z, HARMLESS_FALL_Z);
+
+    // Flying: up by a step (not above the top), the push along the stick
+    // scaled to the step.
+    w.Place(Metres(10), Metres(10), top - 2 * FLY_STEP, 1024);
+    h->m_state = Z::FALL;
+    h->m_vSpd = G3DXVECTOR3(FLY_STEP, 0, 0);
+    cur = Key_F2 | Key_UP;
+    pressed = 0;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_state, Z::FALL);
+    EXPECT_FALSE(h->m_on_ground);
+    EXPECT_EQ(h->m_vPos.z, top - FLY_STEP);
+    EXPECT_EQ(h->m_vSpd.z, FLY_STEP);
+    const double len = std::sqrt((double)h->m_vSpd.x * h->m_vSpd.x + (double)h->m_vSpd.y * h->m_vSpd.y);
+    EXPECT_NEAR(len, FLY_STEP, 16);
+    EXPECT_GT(h->m_vSpd.y, 0) << "pushed toward +Y";
+    EXPECT_EQ(h->m_desired_dir, 2048);
+    EXPECT_EQ(h->m_fall_initial_z, HARMLESS_FALL_Z);
+    Keys(w, cur, pressed);
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_vPos.z, top) << "no higher than the top of the world";
+}
+
+// The block key held while being hit counts the frames; let go, the count restarts.
+TEST(HeroInput, BlockHeldWhileHitIsCounted)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    Stand(w, 1024);
+    CActorHero* h = w.hero;
+    h->m_state = Z::COMBAT_HIT;
+    h->m_isSwordOut = 1;
+    for (int i = 1; i <= 2; ++i) {
+        int cur = Key_DS_BLOCK, pressed = i == 1 ? (int)Key_DS_BLOCK : 0;
+        Keys(w, cur, pressed);
+        ASSERT_EQ(h->m_state, Z::COMBAT_HIT);
+        EXPECT_EQ(h->m_BlockTimer, i);
+    }
+    int cur = 0, pressed = 0;
+    Keys(w, cur, pressed);
+    EXPECT_EQ(h->m_BlockTimer, 0);
 }
 
 } // namespace

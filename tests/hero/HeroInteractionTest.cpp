@@ -158,21 +158,31 @@ TEST(HeroInteractionSearch, SilentKillTakesTheNearestBehindAndSkipsTheUnfit)
     EXPECT_FALSE(w.hero->FindSilentKillVictim());
 }
 
+// Facing any of the four ways, a crate 150 cm ahead is offered when it lies within
+// 80 cm of the line the hero faces along.
 TEST(HeroInteractionSearch, PushableCrateIsOfferedOnlyWithinEightyCentimetresOfTheLine)
 {
     struct Case {
-        int dx;
+        int lateral;
         bool offered;
     } cases[] = {{79, true}, {80, false}, {-79, true}, {-80, false}};
-    for (const Case& c : cases) {
-        InteractionWorld w;
-        ASSERT_TRUE(w.ok());
-        LevelObject* crate = w.Object(LevelObject::KIND_CRATE, c.dx, -150);
-        w.ClearIcon();
-        w.hero->SearchForInteractionableActors();
-        EXPECT_EQ(w.Entry(C::IA_PUSH_CRATE), c.offered ? crate : nullptr) << c.dx;
-        EXPECT_EQ(w.Icon(), c.offered ? 2 : ICON_NONE);
-    }
+    // The unit step ahead for each facing; the line's side is that step turned.
+    const struct {
+        int dir, ax, ay;
+    } facings[] = {{0, 0, -1}, {1024, 1, 0}, {2048, 0, 1}, {3072, -1, 0}};
+    for (const auto& f : facings)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "facing " << f.dir << " aside " << c.lateral);
+            InteractionWorld w;
+            ASSERT_TRUE(w.ok());
+            w.Stand(f.dir);
+            LevelObject* crate = w.Object(LevelObject::KIND_CRATE, 150 * f.ax - c.lateral * f.ay,
+                                          150 * f.ay + c.lateral * f.ax);
+            w.ClearIcon();
+            w.hero->SearchForInteractionableActors();
+            EXPECT_EQ(w.Entry(C::IA_PUSH_CRATE), c.offered ? crate : nullptr);
+            EXPECT_EQ(w.Icon(), c.offered ? 2 : ICON_NONE);
+        }
 }
 
 TEST(HeroInteractionAction, CratePushedFromThirtyCentimetresAddsOneHundredSeventyEight)

@@ -311,34 +311,46 @@ TEST(HeroLedges, SteppingOntoABeamOrALadderTop)
 }
 
 // A jump under a ledge whose top is within reach climbs it; when the climb has
-// played out the hero stands on the top, on a beam held 0.16 m inside its sides.
+// played out the hero stands on the top, on a beam held 0.16 m inside its sides,
+// the climb taken along X or along Y.
 TEST(HeroLedges, AJumpUnderALowLedgeClimbsOntoIt)
 {
     struct Case {
         const char* name;
         int kind;
         int depth; // along the climb
+        bool alongY;
         Z::_enum state;
     };
     const Case cases[] = {
-        {"block", RIGID_KIND_LEDGE, Metres(2), Z::IDLE},
-        {"beam", RIGID_KIND_BEAM, Metres(0.4), Z::BEAM_TOP},
+        {"block", RIGID_KIND_LEDGE, Metres(2), false, Z::IDLE},
+        {"beam", RIGID_KIND_BEAM, Metres(0.4), false, Z::BEAM_TOP},
+        {"beam, climbed along Y", RIGID_KIND_BEAM, Metres(0.4), true, Z::BEAM_TOP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int top = Metres(1.0);
-        HeroWorld w(
-            FloorWith({RawBox(Metres(6), Metres(6), Metres(0.6), Metres(6) + c.depth, Metres(14), top, c.kind)}));
+        // (along, across) of the climb in world x and y.
+        auto box = [&](int a0, int b0, int a1, int b1) {
+            return c.alongY ? RawBox(b0, a0, Metres(0.6), b1, a1, top, c.kind)
+                            : RawBox(a0, b0, Metres(0.6), a1, b1, top, c.kind);
+        };
+        HeroWorld w(FloorWith({box(Metres(6), Metres(6), Metres(6) + c.depth, Metres(14))}));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        w.Place(Metres(5.6), Metres(10), Metres(0.3), 1024);
+        if (c.alongY)
+            w.Place(Metres(10), Metres(5.6), Metres(0.3), 2048);
+        else
+            w.Place(Metres(5.6), Metres(10), Metres(0.3), 1024);
+        auto along = [&]() { return c.alongY ? h->m_vPos.y : h->m_vPos.x; };
+        auto across = [&]() { return c.alongY ? h->m_vPos.x : h->m_vPos.y; };
         h->m_state = Z::JUMP;
         h->SetAnim(15, CActor::ANIM_MODE);
         w.Play(1);
         ASSERT_EQ(h->m_state, Z::AUTO_CLIMB) << w.TraceText();
         EXPECT_EQ(h->GetCurrentAnim(), 85);
         EXPECT_EQ(h->m_vPos.z, top - 83886);
-        const GFIXED startX = h->m_vPos.x;
+        const GFIXED start = along();
         int frames = 0;
         while (h->m_state == Z::AUTO_CLIMB && frames < 100) {
             w.Play(1);
@@ -348,15 +360,15 @@ TEST(HeroLedges, AJumpUnderALowLedgeClimbsOntoIt)
         EXPECT_GT(frames, 1) << "the climb plays out first";
         EXPECT_EQ(h->m_vPos.z, top);
         EXPECT_TRUE(h->m_on_ground);
-        EXPECT_EQ(h->m_vPos.y, Metres(10));
-        EXPECT_GT(h->m_vPos.x, startX) << "carried forward by the climb";
+        EXPECT_EQ(across(), Metres(10));
+        EXPECT_GT(along(), start) << "carried forward by the climb";
         if (c.kind == RIGID_KIND_BEAM) {
             // The climb would carry him past the far side: held 0.16 m inside it.
-            EXPECT_EQ(h->m_vPos.x, Metres(6) + c.depth - 10485);
+            EXPECT_EQ(along(), Metres(6) + c.depth - 10485);
             EXPECT_EQ(h->m_timer, 25);
             EXPECT_EQ(h->GetCurrentAnim(), 122) << "standing across the beam";
         } else {
-            EXPECT_GT(h->m_vPos.x, Metres(6)) << "on the block's top";
+            EXPECT_GT(along(), Metres(6)) << "on the block's top";
             EXPECT_EQ(h->GetCurrentAnim(), ZabrinAnim::IDLE_WAIT);
         }
     }

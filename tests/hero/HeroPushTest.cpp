@@ -29,9 +29,11 @@ TEST(HeroPushes, AreaForcePushesOnlyInsideItsBox)
     struct Case {
         const char* name;
         int centreX;
+        bool active;
         bool inside;
     };
-    const Case cases[] = {{"inside", 1000, true}, {"beyond the margin", 1400, false}};
+    const Case cases[] = {
+        {"inside", 1000, true, true}, {"beyond the margin", 1400, true, false}, {"switched off", 1000, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeroWorld w;
@@ -39,7 +41,10 @@ TEST(HeroPushes, AreaForcePushesOnlyInsideItsBox)
         CAreaForce* f = new CAreaForce();
         // A 2 m box around (centreX, 1000) cm, 3 m high, pushing toward +X (heading 1024) by 5 cm.
         f->Init(c.centreX, 1000, 150, 200, 200, 300, 5, 1024, 1);
-        f->addActorFlag(ACTOR_FLAG_ACTIVE);
+        if (c.active)
+            f->addActorFlag(ACTOR_FLAG_ACTIVE);
+        else
+            f->clearActorFlag(ACTOR_FLAG_ACTIVE);
         GiveLevel(w.level(), ACTOR_TYPE_AREA_FORCE, f);
         CActorHero* h = w.hero;
         w.Place(Metres(10), Metres(10), 0, 0);
@@ -53,6 +58,25 @@ TEST(HeroPushes, AreaForcePushesOnlyInsideItsBox)
         else
             EXPECT_EQ(h->m_vPos.x, Metres(10));
     }
+}
+
+// Standing inside an area force the hero plays the push clip.
+TEST(HeroPushes, AreaForcePushesAStandingHeroWithItsClip)
+{
+    HeroWorld w;
+    ASSERT_TRUE(w.ok());
+    CAreaForce* f = new CAreaForce();
+    f->Init(1000, 1000, 150, 200, 200, 300, 5, 1024, 1);
+    f->addActorFlag(ACTOR_FLAG_ACTIVE);
+    GiveLevel(w.level(), ACTOR_TYPE_AREA_FORCE, f);
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(Metres(10), Metres(10), 0);
+    h->m_state = Z::IDLE;
+    h->SetAnim(1, CActor::ANIM_MODE);
+    h->Update();
+    EXPECT_TRUE(h->m_wasTouchedByAreaForce);
+    EXPECT_EQ(h->m_state, Z::IDLE);
+    EXPECT_EQ(h->GetCurrentAnim(), 184);
 }
 
 TEST(HeroPushes, PendulumAndKillerPlatformTurnTheHeroAround)

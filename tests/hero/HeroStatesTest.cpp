@@ -66,6 +66,7 @@ TEST(HeroStates, WallHeightChoosesVaultClimbOrWallRun)
         int anim;
     };
     const Case cases[] = {
+        {32768, 1, 0.5, Z::WALL_JUMP, 106},  // under 0.64 m: vaulted from the feet
         {62914, 1, 0.5, Z::WALL_JUMP, 106},  // low vault, short drop behind
         {62915, 1, 0.5, Z::WALL_JUMP, 74},   // the 1.28 m branch
         {62914, 1, 2.0, Z::WALL_JUMP, 75},   // thick: climb
@@ -92,6 +93,10 @@ TEST(HeroStates, WallHeightChoosesVaultClimbOrWallRun)
         } else if (c.state == Z::WALL_JUMP) {
             EXPECT_EQ(h->m_vPos.x, Metres(6) - 20971);
             EXPECT_EQ(h->m_dir, 1024);
+            // A low wall places him 0.64 m below its top, never below his feet.
+            if (c.top <= 62914) {
+                EXPECT_EQ(h->m_vPos.z, std::max(0, c.top - 41943));
+            }
         }
     }
 }
@@ -160,7 +165,7 @@ TEST(HeroStates, AVaultOrAClimbCarriesTheDrawnHeroSmoothly)
         int top;
         double thick;
         int anim;
-    } cases[] = {{62914, 0.5, 106}, {62915, 0.5, 74}, {62914, 2.0, 75}, {104857, 2.0, 85}};
+    } cases[] = {{62914, 0.5, 106}, {62915, 0.5, 74}, {62914, 2.0, 75}, {104857, 2.0, 85}, {146800, 0.5, 79}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.anim);
         HeroWorld w(WallWorld(c.top, 1, c.thick));

@@ -4,6 +4,7 @@
 // at full speed again.
 #include <gtest/gtest.h>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/Tar.h"
 #include "Actors/Hero/CActorHero.h"
 #include "HeroModelWriter.h"
@@ -118,6 +119,42 @@ TEST(HeroTarPit, SlowedRunningOnBurntAndFreedAgain)
     EXPECT_EQ(h->m_tarpitAttached, nullptr);
     EXPECT_EQ(h->m_speedFactor, 256);
     EXPECT_FALSE(h->IsMovementFlagOn(CActorHero::MOVE_FORCED_WALK));
+}
+
+// A pit whose waypoint is not among the mission's catches nobody; a hero locking
+// on to a crate in a pit keeps the full speed factor for the lock.
+TEST(HeroTarPit, ABadWaypointCatchesNobodyAndTheCrateLockKeepsFullSpeed)
+{
+    const datakit::MissionResource res = TarMission();
+    HeroWorld w(LevelWorldMission::FloorWorld(), TarObjects(), &res);
+    ASSERT_TRUE(w.ok());
+    Level* level = w.level();
+    ASSERT_GE(level->InitMission(2), 0);
+    ASSERT_EQ(level->m_numTarpits, 1);
+    Tar* tar = level->m_tars[0];
+    for (int f = 0; f < 50 && !tar->m_stickyActive; ++f)
+        tar->Update();
+    ASSERT_TRUE(tar->m_stickyActive);
+    CActorHero* h = w.hero;
+    w.Place(Metres(10), Metres(10), 0, 1024);
+    w.SetInput(Keys(0));
+    for (int wp : {1, -1, 1000}) {
+        SCOPED_TRACE(wp);
+        tar->m_initialWP = wp;
+        w.Play(1);
+        EXPECT_EQ(h->m_tarpitAttached, nullptr);
+        EXPECT_EQ(h->m_speedFactor, 256);
+    }
+    tar->m_initialWP = 0;
+    w.Play(1);
+    ASSERT_EQ(h->m_tarpitAttached, tar);
+    EXPECT_EQ(h->m_speedFactor, 128);
+
+    h->m_state = Z::LOCK_ON_TO_PUSHABLE_CRATE;
+    h->SetAnim(ZabrinAnim::CRATE_PUSH_LOCK, CActor::ANIM_MODE);
+    h->Update();
+    EXPECT_EQ(h->m_tarpitAttached, tar);
+    EXPECT_EQ(h->m_speedFactor, 256);
 }
 
 }  // namespace hero_tar_pit_test

@@ -7,6 +7,7 @@
 
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
+#include "Game.h"
 #include "HeroCarry.h"
 #include "KeyPadWrapper/DeviceKey.h"
 
@@ -270,4 +271,59 @@ TEST(HeroTorch, ALadderTakenWithTheTorchLeavesItBehind)
     EXPECT_TRUE(w.hero->CheckWallCollision(w.hero->m_vPos));
     EXPECT_EQ(w.hero->m_state, Z::LADDER_IDLE);
     EXPECT_TRUE(Dropped(w, w.Torch(0)));
+}
+
+// Running with the torch: the stick let go stands with it, the walk range walks
+// with it, a clip ended picks the run cycle up again, and in the air the keys
+// wait (a jump is not taken there). The torch stays in the hand throughout.
+TEST(HeroTorch, RunningWithTheTorchStopsWalksAndRunsOn)
+{
+    struct Case {
+        const char* name;
+        int anim;
+        bool atEnd, inAir;
+        int move;
+        int keys;
+        Z::_enum state;
+        int expectAnim;
+    };
+    const Case cases[] = {
+        {"the stick let go", A::TORCH_RUN, false, false, 0, 0, Z::IDLE_WITH_TORCH, A::TORCH_IDLE},
+        {"the stick in the walk range", A::TORCH_RUN, false, false, 1, 0, Z::CARRY_TORCH_WALK, A::TORCH_WALK},
+        {"a turn's clip ended", A::TORCH_WALK, true, false, 2, 0, Z::RUN_WITH_TORCH, A::TORCH_RUN},
+        {"a jump in the air", A::TORCH_RUN, false, true, 2, Key_DS_B, Z::RUN_WITH_TORCH, A::TORCH_RUN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarryWorld w;
+        ASSERT_TRUE(w.ok());
+        if (c.inAir)
+            w.Place(Metres(5), Metres(10), Metres(3), 1024);
+        else
+            w.PlaceOnGround(Metres(5), Metres(10), 1024);
+        w.HoldTorch(0, TAKEN);
+        w.SetFrameCounter(TAKEN);
+        w.Enter(Z::RUN_WITH_TORCH, c.anim);
+        if (c.atEnd)
+            w.hero->m_pAnimation->SetFrame(w.hero->m_pAnimation->GetFramesCount());
+        w.hero->m_vSpd = G3DXVECTOR3(c.inAir ? 0 : 8000, 0, 0);
+        HeroInput in;
+        in.stick = {c.move, 1024};
+        in.keysCurrent = in.keysPressed = c.keys;
+        w.SetInput(in);
+        if (c.inAir) {
+            // The keys alone: the frame's fall would drop the torch.
+            w.Frames(1, [&w](CActorHero& h) {
+                cGame* g = w.game();
+                h.handleKeys(g->_keysCurrent, g->_keysPressed, w.stick);
+            });
+            EXPECT_TRUE(Held(w, w.Torch(0)));
+            EXPECT_EQ(w.hero->m_vSpd.z, 0) << "no jump taken";
+        } else {
+            w.Play(1);
+            EXPECT_TRUE(Held(w, w.Torch(0)));
+        }
+        EXPECT_EQ(w.hero->m_state, c.state);
+        EXPECT_EQ(w.hero->GetCurrentAnim(), c.expectAnim);
+    }
 }

@@ -289,4 +289,96 @@ TEST(HeroUpdate, DeadTimerIsSkippedOnlyWhenTheMessageAllows)
     EXPECT_EQ(h->m_timer, 0);
 }
 
+// What the hero stands on after the move: carrying or pushing a crate he never
+// steps off a box nor onto a beam; the beam stance ends on a plain box; walking
+// onto a beam takes the stance.
+TEST(HeroUpdate, WhatTheHeroStandsOnAfterTheMove)
+{
+    enum { PLAIN = 0, BEAM = RIGID_KIND_BEAM };
+    struct Case {
+        const char* name;
+        int kind;
+        double x; // the hero's start on the 1 m box from x = 2 m to 4 m
+        Z::_enum state;
+        int anim;
+        Z::_enum after;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"carrying a crate off the box's edge", PLAIN, 3.95, Z::CARRY_CRATE_WALK, 123, Z::CARRY_CRATE_WALK, false},
+        {"carrying a crate along a beam", BEAM, 3, Z::CARRY_CRATE_WALK, 123, Z::CARRY_CRATE_WALK, false},
+        {"pushing a crate along a beam", BEAM, 3, Z::PUSHING_CRATE, 128, Z::PUSHING_CRATE, false},
+        {"the beam stance on a plain box", PLAIN, 3, Z::BEAM_TOP, 88, Z::IDLE, true},
+        {"walking onto a beam", BEAM, 3, Z::WALK, 3, Z::BEAM_TOP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroWorld w(FloorWith({RawBox(Metres(2), Metres(2), 0, Metres(4), Metres(4), Metres(1), c.kind)}));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        w.Place(Metres(c.x), Metres(3), Metres(1), 1024);
+        ASSERT_TRUE(h->m_on_ground);
+        h->m_state = c.state;
+        h->SetAnim(c.anim, CActor::ANIM_MODE);
+        h->m_vSpd = G3DXVECTOR3(Metres(0.1), 0, 0);
+        h->m_vAcc = G3DXVECTOR3();
+        const G3DXVECTOR3 start = h->m_vPos;
+        h->Update();
+        EXPECT_EQ(h->m_state, c.after);
+        EXPECT_TRUE(h->m_on_ground);
+        EXPECT_EQ(h->m_vPos.z, Metres(1));
+        if (c.moved)
+            EXPECT_GT(h->m_vPos.x, start.x);
+        else
+            EXPECT_EQ(h->m_vPos.x, start.x);
+        if (c.after == Z::BEAM_TOP) {
+            EXPECT_EQ(h->m_timer, 24) << "25, and the beam's step of the same frame counts one";
+        }
+    }
+}
+
+// Deep inside a block of boxes (a platform moved into him, say) the hero cannot
+// be pushed out along one axis: he returns to the last free place and its
+// facing, on the ground there. Sunk a little into a box's top he is pushed up
+// onto it, and that place becomes the safe one.
+TEST(HeroUpdate, StuckInTheWorldTheHeroIsPushedOutOrReturned)
+{
+    // A 4 m block at (8..12, 8..12) with 2 m boxes on its four sides, 4 m high.
+    const int H = Metres(4);
+    HeroWorld w(FloorWith({RawBox(Metres(8), Metres(8), 0, Metres(12), Metres(12), H),
+                           RawBox(Metres(6), Metres(8), 0, Metres(8), Metres(12), H),
+                           RawBox(Metres(12), Metres(8), 0, Metres(14), Metres(12), H),
+                           RawBox(Metres(8), Metres(6), 0, Metres(12), Metres(8), H),
+                           RawBox(Metres(8), Metres(12), 0, Metres(12), Metres(14), H)}));
+    ASSERT_TRUE(w.ok());
+    CActorHero* h = w.hero;
+    w.PlaceOnGround(Metres(3), Metres(3), 2048);
+    h->m_state = Z::IDLE;
+    h->Update();
+    EXPECT_EQ(h->m_vSafePos, h->m_vPos);
+    EXPECT_EQ(h->m_nSafeDir, 2048);
+
+    h->m_vPos = G3DXVECTOR3(Metres(10), Metres(10), Metres(1));
+    h->m_dir = h->m_desired_dir = 1024;
+    h->m_vSpd = h->m_vAcc = G3DXVECTOR3();
+    h->Update();
+    EXPECT_EQ(h->m_vPos.x, Metres(3));
+    EXPECT_EQ(h->m_vPos.y, Metres(3));
+    EXPECT_EQ(h->m_vPos.z, 0);
+    EXPECT_EQ(h->m_dir, 2048);
+    EXPECT_EQ(h->m_desired_dir, 2048);
+    EXPECT_TRUE(h->m_on_ground);
+    EXPECT_EQ(h->m_collision, CActorHero::COL_FREE);
+
+    h->m_vPos = G3DXVECTOR3(Metres(10), Metres(10), H - Metres(0.05));
+    h->m_dir = h->m_desired_dir = 1024;
+    h->Update();
+    EXPECT_EQ(h->m_vPos.x, Metres(10));
+    EXPECT_EQ(h->m_vPos.y, Metres(10));
+    EXPECT_EQ(h->m_vPos.z, H);
+    EXPECT_TRUE(h->m_on_ground);
+    EXPECT_EQ(h->m_vSafePos, h->m_vPos);
+    EXPECT_EQ(h->m_nSafeDir, 1024);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 // NPC a bomb is thrown at, and letting go of what the hand holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Entities/LevelObject.h"
@@ -272,6 +274,27 @@ TEST(HeroCrossbow, EnteringTheAimPicksTheCentre)
     EXPECT_TRUE(w.hero->CanUseCrossbow() == false);
     w.hero->SetState(Z::IDLE);
     EXPECT_TRUE(w.hero->CanUseCrossbow());
+}
+
+// A mission without the pools has no bomb to put in the hand: refused, the use
+// count and the hero's state kept.
+TEST(HeroBombs, ArmBombWithoutThePools)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    PlaceHero(w);
+    Level* level = w.level();
+    level->m_bombs_num = level->m_smoking_bombs_num = level->m_explosion_num = level->m_smoke_num = 0;
+    CActorHero& h = *w.hero;
+    h.m_state = Z::IDLE;
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 2;
+    h.m_weaponNumUses[CActorHero::WEAPON_SMOKE_BOMB] = 1;
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 0));
+    EXPECT_FALSE(h.ArmBomb(297, Z::BOMB_ARMED, FALSE, 1));
+    EXPECT_EQ(h.m_state, Z::IDLE);
+    EXPECT_EQ(h.m_attachedObject, nullptr);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_BOMB), 2);
+    EXPECT_EQ(h.GetWeaponNumUses(CActorHero::WEAPON_SMOKE_BOMB), 1);
 }
 
 TEST(HeroBombs, ArmBombFromThePools)
@@ -719,4 +742,174 @@ TEST(HeroCrossbow, TheShotAndTheSwordDrawDrawTheirSoundFromTheGame)
     EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::SW_UNSHEATH);
     EXPECT_EQ(h.m_selectedWeapon, CActorHero::WEAPON_SWORD);
     EXPECT_EQ(h.m_isSwordOut, 1);
+}
+
+// A raised bomb's clip starts again whenever it ends.
+TEST(HeroBombs, TheRaisedBombsClipRepeats)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(MakePools(w.level()));
+    PlaceHero(w);
+    CActorHero& h = *w.hero;
+    h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 1;
+    h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+    ASSERT_TRUE(h.ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED));
+    h.m_bIsAnimEnded = 0;
+    h.UpdateBombs();
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::RUN_TO_BOMB_UP);
+    h.m_bIsAnimEnded = 1;
+    h.UpdateBombs();
+    EXPECT_EQ(h.GetCurrentAnim(), ZabrinAnim::BOMB_UP_IDLE);
+    EXPECT_EQ(h.m_state, Z::BOMB_ARMED);
+}
+
+// Thrown while the player steers, the hero walks or runs on along his facing
+// as the ground allows: on a slope he climbs it, down one he slides.
+TEST(HeroBombs, ThrownOnTheMoveTheHeroWalksOrRunsOn)
+{
+    enum { FLAT, UPHILL, DOWNHILL };
+    const struct {
+        const char* name;
+        u32 flags;
+        int ground;
+        Z::_enum state;
+        int anim;
+        int speed; // along the facing, 16.16 metres per frame
+    } cases[] = {
+        {"walking", CActorHero::MOVE_WALK, FLAT, Z::WALK, ZabrinAnim::WALK, 4 * 256},
+        {"walking among monks", CActorHero::MOVE_WALK | CActorHero::MOVE_MONK_BLEND, FLAT, Z::WALK,
+         ZabrinAnim::MONK_WALK, 4 * 256},
+        {"walking uphill", CActorHero::MOVE_WALK, UPHILL, Z::WALK, ZabrinAnim::WALK, 4 * 256},
+        {"walking downhill", CActorHero::MOVE_WALK, DOWNHILL, Z::WALK, ZabrinAnim::SLOPE_DOWN_SLIDE, 0},
+        {"running", 0, FLAT, Z::RUN, ZabrinAnim::RUN, 16 * 256},
+        {"running uphill", 0, UPHILL, Z::RUN, ZabrinAnim::SLOPE_UP_RUN, 65 * 256},
+        {"running downhill", 0, DOWNHILL, Z::RUN, ZabrinAnim::SLOPE_DOWN_SLIDE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakePools(w.level()));
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[CActorHero::WEAPON_BOMB] = 2;
+        h.ActivateWeapon(CActorHero::WEAPON_BOMB, true, CActorHero::WEAPON_NONE);
+        ASSERT_TRUE(h.ArmSelectedBomb(ZabrinAnim::RUN_TO_BOMB_UP, Z::BOMB_ARMED));
+        h.HandleKeysBombArmed(0, h.m_dir);
+        ASSERT_EQ(h.m_state, Z::BOMB_THROW);
+        LevelObject* bomb = static_cast<LevelObject*>(h.m_targetActor);
+        RFace face;
+        if (c.ground != FLAT) {
+            face.nx = c.ground == UPHILL ? -16000 : 16000;
+            face.nz = 63300;
+            h.m_ground_point.result = 1;
+            h.m_ground_point.pFace = &face;
+        }
+        h.SetMovementFlagOn(c.flags);
+        h.b_moving = 1;
+        h.m_bIsAnimEnded = 1;
+        w.ClearSounds();
+        h.UpdateBombs();
+        EXPECT_EQ(bomb->m_state, LevelObjectState::THROWN);
+        EXPECT_EQ(h.m_state, c.state);
+        EXPECT_EQ(h.GetCurrentAnim(), c.anim);
+        EXPECT_NEAR(h.m_vSpd.x, c.speed, 2);
+        EXPECT_NEAR(h.m_vSpd.y, 0, 2);
+        const std::vector<int>& s = w.PendingSounds();
+        EXPECT_EQ(std::count(s.begin(), s.end(), 87), c.ground == DOWNHILL ? 1 : 0) << "the slide's sound";
+        h.m_ground_point = CollisionPoint();
+    }
+}
+
+// Y with the daggers selected throws one from a plain idle or the running cycle:
+// the clip and its release frame drawn together, a whoosh when standing. From
+// any other clip, or with no dagger left, nothing is thrown.
+TEST(HeroDaggers, YThrowsADaggerFromAPlainIdleOrTheRun)
+{
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int anim;
+        int daggers;
+        bool thrown;
+    } cases[] = {
+        {"standing", Z::IDLE, ZabrinAnim::IDLE_WAIT, 3, true},
+        {"standing tired", Z::IDLE, ZabrinAnim::TIRED_IDLE, 3, true},
+        {"running", Z::RUN, ZabrinAnim::RUN, 3, true},
+        {"setting off", Z::IDLE, ZabrinAnim::IDLE_WAIT_TO_WALK, 3, false},
+        {"none left", Z::IDLE, ZabrinAnim::IDLE_WAIT, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[CActorHero::WEAPON_DAGGERS] = c.daggers;
+        h.m_selectedWeapon = CActorHero::WEAPON_DAGGERS;
+        h.m_state = c.state;
+        h.SetAnim(c.anim, CActor::ANIM_MODE);
+        w.ClearSounds();
+        int cur = Key_DS_Y | (c.state == Z::RUN ? (int)Key_RIGHT : 0), pressed = Key_DS_Y;
+        h.handleKeys(cur, pressed, nullptr);
+        EXPECT_EQ(h.m_state, c.state);
+        EXPECT_EQ((bool)h.m_throwingDagger, c.thrown);
+        const std::vector<int>& s = w.PendingSounds();
+        const bool whoosh = std::any_of(s.begin(), s.end(), [](int id) { return id >= 144 && id <= 146; });
+        EXPECT_EQ(whoosh, c.thrown && c.state == Z::IDLE);
+        if (!c.thrown) {
+            EXPECT_EQ(h.GetCurrentAnim(), c.anim);
+            continue;
+        }
+        static const int standing[4] = {215, 329, 330, 331}, running[4] = {216, 332, 333, 334};
+        static const int release[4] = {1, 5, 5, 2};
+        const int* anims = c.state == Z::RUN ? running : standing;
+        const int r = (int)(std::find(anims, anims + 4, h.GetCurrentAnim()) - anims);
+        ASSERT_LT(r, 4) << h.GetCurrentAnim();
+        EXPECT_EQ(h.m_throwDaggerFrame, release[r]);
+    }
+}
+
+// Y with a bomb selected arms it by the gait: standing it is put down, walking
+// it is raised with the walk going on, running with the run's raise.
+TEST(HeroBombs, YArmsTheSelectedBombByTheGait)
+{
+    const struct {
+        const char* name;
+        Z::_enum state;
+        int anim;
+        int keys;
+        int weapon;
+        Z::_enum after;
+        int afterAnim;
+    } cases[] = {
+        {"standing", Z::IDLE, ZabrinAnim::IDLE_WAIT, 0, CActorHero::WEAPON_BOMB, Z::BOMB_DROPPED,
+         ZabrinAnim::IDLE_TO_PUTDOWN},
+        {"walking", Z::WALK, ZabrinAnim::WALK, Key_RIGHT | Key_DS_R, CActorHero::WEAPON_BOMB, Z::BOMB_ARMED,
+         ZabrinAnim::WALK},
+        {"walking, a smoke bomb", Z::WALK, ZabrinAnim::WALK, Key_RIGHT | Key_DS_R, CActorHero::WEAPON_SMOKE_BOMB,
+         Z::BOMB_ARMED, ZabrinAnim::WALK},
+        {"running", Z::RUN, ZabrinAnim::RUN, Key_RIGHT, CActorHero::WEAPON_BOMB, Z::BOMB_ARMED,
+         ZabrinAnim::RUN_TO_BOMB_UP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakePools(w.level()));
+        PlaceHero(w, 1024);
+        CActorHero& h = *w.hero;
+        h.m_weaponNumUses[c.weapon] = 2;
+        h.ActivateWeapon(c.weapon, true, CActorHero::WEAPON_NONE);
+        h.m_state = c.state;
+        h.SetAnim(c.anim, CActor::ANIM_MODE);
+        int cur = Key_DS_Y | c.keys, pressed = Key_DS_Y;
+        h.handleKeys(cur, pressed, nullptr);
+        EXPECT_EQ(h.m_state, c.after);
+        EXPECT_EQ(h.GetCurrentAnim(), c.afterAnim);
+        EXPECT_EQ(h.GetWeaponNumUses(c.weapon), 1);
+        ASSERT_NE(h.m_attachedObject, nullptr);
+        EXPECT_EQ(h.m_attachedObject, h.m_targetActor);
+    }
 }

@@ -39,6 +39,31 @@ LevelWorldData HeroLevel(const datakit::CollisionWorldData& world, const std::ve
 
 } // namespace
 
+datakit::CollisionWorldData HeroRamp(double degrees, bool alongY)
+{
+    datakit::CollisionWorldData w;
+    const double top = 4.0 * std::tan(degrees * M_PI / 180.0);
+    // (u, v) are (x, y), or (y, x) for the ramp along Y, whose mirrored quads
+    // are wound the other way so that they face up.
+    auto vertex = [&](double u, double v, double z) {
+        return alongY ? w.AddVertex(datakit::Metres(v), datakit::Metres(u), datakit::Metres(z))
+                      : w.AddVertex(datakit::Metres(u), datakit::Metres(v), datakit::Metres(z));
+    };
+    auto quad = [&](int16_t a, int16_t b, int16_t c, int16_t d) {
+        if (alongY)
+            w.AddQuad(a, d, c, b);
+        else
+            w.AddQuad(a, b, c, d);
+    };
+    const int16_t a = vertex(0, 0, 0), b = vertex(5, 0, 0), c = vertex(5, 10, 0), d = vertex(0, 10, 0);
+    quad(a, b, c, d);
+    const int16_t e = vertex(9, 0, top), f = vertex(9, 10, top);
+    quad(b, e, f, c);
+    datakit::LinkCollisionNeighbours(w);
+    datakit::SortCollisionWorld(w);
+    return w;
+}
+
 HeroWorld::HeroWorld(const datakit::CollisionWorldData& world, const std::vector<datakit::LibraryObject>& objects,
                      const datakit::MissionResource* resource)
 {

@@ -44,6 +44,10 @@ struct HeroTraceRow {
     }
 };
 
+// A floor for x < 5 m and a ramp rising toward +X from x = 5 m at `degrees`, 4 m
+// long, both 10 m wide from y = 0; `alongY` swaps x and y.
+datakit::CollisionWorldData HeroRamp(double degrees, bool alongY = false);
+
 class HeroWorld {
 public:
     enum { FRAME_MS = 47 };

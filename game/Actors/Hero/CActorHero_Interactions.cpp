@@ -511,10 +511,7 @@ void CActorHero::StartQuorvanateMessage()
     Level* level = GetLevel();
     if (!level)
         return;
-    int i = level->getRand(0, 9);
-    if (i < 0 || i > 9)
-        i = 0;
-    level->Message_Set(c_quorvanateMessages[i], true, 0, false);
+    level->Message_Set(c_quorvanateMessages[level->getRand(0, 9)], true, 0, false);
     level->m_messageTimer = KILL_MESSAGE_FRAMES;
     level->m_bMsgSkippable = 0;
 }

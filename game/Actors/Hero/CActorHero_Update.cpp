@@ -144,10 +144,6 @@ void CActorHero::UpdateFrameStart()
         if (t > 1.0f)
             t = 1.0f;
         m_SlowDown = t * 100.0f;
-        if (m_SlowDown < 0.0f)
-            m_SlowDown = 0.0f;
-        if (m_SlowDown > 100.0f)
-            m_SlowDown = 100.0f;
         if (level)
             level->SetSlowMotionTarget((int)m_SlowDown, 0);
     }

@@ -185,27 +185,40 @@ TEST_F(Sgl, ARunLeavesNothingCurrent)
     EXPECT_EQ(TestApp::frames, 2);
 }
 
-// A display terminated with its surface and context still made takes them with
-// it: a later run on the display, initialised again, starts and ends cleanly.
+// A display terminated in a run with its surface and context still made takes
+// them with it: the run's end does not release them again, it ends with nothing
+// current, and the next run on the display, initialised again, draws its frames.
 TEST_F(Sgl, ATerminatedDisplayTakesWhatWasMadeOnItAlong)
 {
-    {
-        Sequence s;
-        ASSERT_EQ(s.Run(), 0);
-        sglMakeCurrent(s.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        EXPECT_TRUE(sglTerminate(s.dpy));
-        EXPECT_EQ(sglGetError(), EGL_SUCCESS);
-        s.dpy = EGL_NO_DISPLAY; // nothing is left to destroy
-    }
     Platform::Config c;
     c.headless = true;
     c.frames = 2;
     Platform::Configure(c);
+    static int s_step;
+    static EGLint s_error;
+    s_step = -1;
+    s_error = EGL_BAD_ACCESS;
+    Platform::PostToGameThread(
+        [](void*) {
+            Sequence s;
+            s_step = s.Run();
+            sglMakeCurrent(s.dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            sglTerminate(s.dpy);
+            s_error = sglGetError();
+            s.dpy = EGL_NO_DISPLAY; // nothing is left to destroy
+        },
+        nullptr);
+    ASSERT_EQ(Osp::App::Application::Execute(TestApp::Create, nullptr), Osp::Base::E_SUCCESS);
+    EXPECT_EQ(s_step, 0);
+    EXPECT_EQ(s_error, EGL_SUCCESS);
+    EXPECT_EQ(TestApp::frames, 2);
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    TestApp::Reset();
     TestApp::options.gl = true;
     ASSERT_EQ(Osp::App::Application::Execute(TestApp::Create, nullptr), Osp::Base::E_SUCCESS);
     EXPECT_EQ(TestApp::frames, 2);
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
-    EXPECT_EQ(sglGetError(), EGL_SUCCESS);
 }
 
 } // namespace

@@ -103,11 +103,20 @@ bool Before(std::chrono::steady_clock::time_point deadline) { return std::chrono
 // waits for the answer, all within 20 s (or until the run is over). A box still
 // up then has its connection broken, so that the run ends instead of waiting for
 // ever.
+// The windows the watcher looks at can go between two of its requests (the
+// game's window as a run ends): the error that follows is expected, and Xlib's
+// default handler would end the whole test programme on it.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 void WatchForBox(BoxRun& run)
 {
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     Window box = 0;
     while (Before(deadline) && !run.runOver && run.inked == 0) {
@@ -136,6 +145,7 @@ void WatchForBox(BoxRun& run)
         XSync(d, False);
     }
     XCloseDisplay(d);
+    XSetErrorHandler(previous);
 }
 
 class WindowMessageBox : public ::testing::Test {

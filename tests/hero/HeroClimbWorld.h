@@ -13,21 +13,8 @@ namespace hero_climb {
 
 using qvtest::HeroInput;
 using qvtest::HeroWorld;
+using qvtest::RawBox;
 using datakit::Metres;
-
-// A box with `kind` as its first face code and `minXSide` on its min-x side.
-inline datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind, int minXSide = 0)
-{
-    datakit::CollisionBox b;
-    b.minX = x0;
-    b.minY = y0;
-    b.minZ = z0;
-    b.maxX = x1;
-    b.maxY = y1;
-    b.maxZ = z1;
-    b.codes = {(int8_t)kind, 0, (int8_t)minXSide, 0, 0, 0};
-    return b;
-}
 
 // A beam 0.4 m wide along x at 2 m, from x = 2 m to 18 m.
 inline datakit::CollisionWorldData BeamAlongX()

@@ -24,20 +24,6 @@ typedef ZabrinState Z;
 
 namespace {
 
-datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind, int minXSide = 0,
-                             int maxXSide = 0)
-{
-    datakit::CollisionBox b;
-    b.minX = x0;
-    b.minY = y0;
-    b.minZ = z0;
-    b.maxX = x1;
-    b.maxY = y1;
-    b.maxZ = z1;
-    b.codes = {(int8_t)kind, 0, (int8_t)minXSide, (int8_t)maxXSide, 0, 0};
-    return b;
-}
-
 // A ledge block from x = 6 m on, its top at `top`.
 datakit::CollisionBox Ledge(int top, int minXSide = 0)
 {

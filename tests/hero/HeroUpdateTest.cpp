@@ -21,19 +21,6 @@ typedef ZabrinState Z;
 
 namespace {
 
-datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind = 0)
-{
-    datakit::CollisionBox b;
-    b.minX = x0;
-    b.minY = y0;
-    b.minZ = z0;
-    b.maxX = x1;
-    b.maxY = y1;
-    b.maxZ = z1;
-    b.codes = {(int8_t)kind, 0, 0, 0, 0, 0};
-    return b;
-}
-
 GFIXED Horizontal(const G3DXVECTOR3& v)
 {
     return FXSqrt64((uint64_t)((int64_t)v.x * v.x + (int64_t)v.y * v.y) >> 16);

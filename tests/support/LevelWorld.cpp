@@ -82,6 +82,19 @@ CollisionWorldData FloorWith(const std::vector<CollisionBox>& boxes)
     return w;
 }
 
+CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind, int minXSide, int maxXSide)
+{
+    CollisionBox b;
+    b.minX = x0;
+    b.minY = y0;
+    b.minZ = z0;
+    b.maxX = x1;
+    b.maxY = y1;
+    b.maxZ = z1;
+    b.codes = {(int8_t)kind, 0, (int8_t)minXSide, (int8_t)maxXSide, 0, 0};
+    return b;
+}
+
 MissionResource LevelWorldMission::OneWaypoint()
 {
     MissionResource r;

@@ -42,6 +42,10 @@ struct LevelWorldMission {
 
 // LevelWorldMission's floor with solid boxes.
 datakit::CollisionWorldData FloorWith(const std::vector<datakit::CollisionBox>& boxes);
+// A box from its corners in the world's units, `kind` its first face code and
+// `minXSide`, `maxXSide` the codes of its min-x and max-x sides.
+datakit::CollisionBox RawBox(int x0, int y0, int z0, int x1, int y1, int z1, int kind = 0, int minXSide = 0,
+                             int maxXSide = 0);
 
 struct LevelWorldData {
     int level = 1;

@@ -229,6 +229,75 @@ TEST(HeroBeamSteps, ALostBalanceHangsTurnsOrDrops)
     }
 }
 
+// A lost balance with no hang from the beam on either side (a wall under each
+// long side) and no hang after the quarter turn: the hero is put 0.64 m off one
+// long side, chosen by his facing and the beam's long axis, and hangs from a
+// lower beam there if there is one; a lower beam lies on each side, out of reach
+// of the beam's own hangs, so the one he hangs from tells the side he was put on.
+// Facing along the beam he hangs 0.16 m inside the edge behind him, facing across
+// at the edge itself.
+TEST(HeroBeamSteps, ALostBalanceWithNoHangStepsOffTheLongSideItFaces)
+{
+    struct Case {
+        const char* name;
+        bool alongY;
+        int facing;
+        bool maxSide; // put beyond the beam's max side (else its min side)
+        int anim;
+        int across; // 16.16: the hang's coordinate across the beams
+    };
+    const int in = 10485, lowMin = Metres(9), lowMax = Metres(11); // 0.16 m; the lower beams' outer edges
+    const Case cases[] = {
+        {"long in x, facing +x: the min-y side", false, 1024, false, ZabrinAnim::ZABRIN_FALL_GRAB, lowMin + in},
+        {"long in x, facing -x: the max-y side", false, 3072, true, ZabrinAnim::ZABRIN_FALL_GRAB, lowMax - in},
+        {"long in x, facing +y: the min-y side", false, 2048, false, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, lowMin},
+        {"long in x, facing -y: the max-y side", false, 0, true, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, lowMax},
+        {"long in y, facing +y: the max-x side", true, 2048, true, ZabrinAnim::ZABRIN_FALL_GRAB, lowMax - in},
+        {"long in y, facing -y: the min-x side", true, 0, false, ZabrinAnim::ZABRIN_FALL_GRAB, lowMin + in},
+        {"long in y, facing +x: the min-x side", true, 1024, false, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, lowMin},
+        {"long in y, facing -x: the max-x side", true, 3072, true, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, lowMax},
+    };
+    // Across the beams (m): the high beam, the walls under it, and the lower beams
+    // 0.5 m below its top, in reach from the points 0.64 m off its long sides.
+    struct Span {
+        double lo, hi, bottom, top;
+        int kind;
+    };
+    const Span spans[] = {
+        {9.8, 10.2, 4.9, 5, RIGID_KIND_BEAM}, {9, 9.7, 0, 4, 0},    {10.3, 11, 0, 4, 0},
+        {9, 9.15, 4.4, 4.5, RIGID_KIND_BEAM}, {10.85, 11, 4.4, 4.5, RIGID_KIND_BEAM},
+    };
+    const int mid = Metres(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<datakit::CollisionBox> boxes;
+        for (const Span& s : spans)
+            boxes.push_back(c.alongY ? RawBox(Metres(s.lo), Metres(2), Metres(s.bottom), Metres(s.hi), Metres(18),
+                                              Metres(s.top), s.kind)
+                                     : RawBox(Metres(2), Metres(s.lo), Metres(s.bottom), Metres(18), Metres(s.hi),
+                                              Metres(s.top), s.kind));
+        HeroWorld w(FloorWith(boxes));
+        ASSERT_TRUE(w.ok());
+        CActorHero* h = w.hero;
+        StandOnBeam(w, mid, mid, c.facing);
+        ASSERT_EQ(h->m_state, Z::BEAM_TOP);
+        h->m_state = Z::BEAM_BALANCE_LOST;
+        h->SetAnim(ZabrinAnim::BEAM_UNBALANCED_LONG, CActor::ANIM_MODE);
+        h->m_timer = 1;
+        w.Frame(UpdateOnly);
+        ASSERT_EQ(h->m_state, Z::HANGWALL_GET_DOWN);
+        ASSERT_NE(h->m_pRigidPlatform, nullptr);
+        const AABOX& b = h->m_pRigidPlatform->bb;
+        EXPECT_EQ(b.maxZ, Metres(4.5)) << "a lower beam";
+        EXPECT_EQ(c.alongY ? b.minX : b.minY, Metres(c.maxSide ? 10.85 : 9));
+        EXPECT_EQ(h->GetCurrentAnim(), c.anim);
+        EXPECT_EQ(h->m_dir, c.facing);
+        EXPECT_EQ(c.alongY ? h->m_vPos.x : h->m_vPos.y, c.across);
+        EXPECT_EQ(c.alongY ? h->m_vPos.y : h->m_vPos.x, mid);
+        EXPECT_EQ(h->m_vPos.z, Metres(4.5));
+    }
+}
+
 // Hanging below a wide beam from each of its sides: the climb onto it ends
 // standing on the beam's top facing along it, 0.16 m in from the side, and not
 // beyond the beam's end when the hang was.

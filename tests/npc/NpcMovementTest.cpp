@@ -9,6 +9,7 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "NpcWorld.h"
 #include "RigidWorld/RigidWorld.h"
 
@@ -217,6 +218,43 @@ TEST_F(NpcMovement, WallHeightsAndSideCodes)
         EXPECT_EQ(npc->position.x, c.moves ? 1010 : 1000);
     }
     npc->m_AreaBound = nullptr;
+}
+
+// An NPC stuck inside a 3 m box: its blocked step moves it to the first of the six
+// points 50 cm around it, from straight toward -y on by sixths of a turn, where
+// its body is free, and the step is still reported blocked to the behaviour
+// (nothing there is a wall ahead); with none free it stays.
+TEST_F(NpcMovement, AStepInsideGeometryMovesTheNpcToTheFirstFreePointAround)
+{
+    const struct {
+        const char* name;
+        int minX, maxX, minY, maxY; // the box, cm
+        int point;                  // the first free point, -1 none
+    } cases[] = {
+        {"a post through the NPC", 990, 1010, 990, 1010, 0},
+        {"a block over the -y and -x sides", 900, 1015, 900, 1100, 1},
+        {"a block over the -y side", 900, 1100, 900, 995, 2},
+        {"a block over the -y and +x sides", 980, 1100, 900, 1020, 3},
+        {"a block round it", 900, 1100, 900, 1100, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.level = events.wall = events.actor = 0;
+        npc->position.Init(1000, 1000, 0);
+        TempBox box(rigid, c.minX, c.maxX, c.minY, c.maxY, 0, Fx(300), 1);
+        Step();
+        int x = 1000, y = 1000;
+        if (c.point >= 0) {
+            const int a = c.point * 682;
+            x += (50 * Sinus(a)) >> 12;
+            y -= (50 * Cosinus(a)) >> 12;
+        }
+        EXPECT_EQ(npc->position.x, x);
+        EXPECT_EQ(npc->position.y, y);
+        EXPECT_EQ(npc->position.z, 0);
+        EXPECT_EQ(events.level, 1);
+        EXPECT_EQ(events.wall + events.actor, 0);
+    }
 }
 
 // A jump blocked ahead loses its forward speed and rises on; only a climbable

@@ -254,7 +254,8 @@ void CActorHuman::UpdatePositionSpd(int MoveDir, int SpeedX, int SpeedY, int Spe
     }
 
     if (!IsColFree(FxFromCm(position.x), FxFromCm(position.y), FxFromCm(position.z))) {
-        // Inside geometry: the first free point around the NPC.
+        // Inside geometry: out to the first free point around the NPC; the blocked
+        // step is still classified below, from there.
         for (int k = 0; k < UNSTICK_TRIES; ++k) {
             const int a = k * UNSTICK_ANGLE;
             const int ux = position.x + ((UNSTICK_DIST_CM * Sinus(a)) >> 12);
@@ -262,7 +263,7 @@ void CActorHuman::UpdatePositionSpd(int MoveDir, int SpeedX, int SpeedY, int Spe
             if (IsColFree(FxFromCm(ux), FxFromCm(uy), FxFromCm(position.z))) {
                 position.x = ux;
                 position.y = uy;
-                return;
+                break;
             }
         }
     }

@@ -15,7 +15,10 @@
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
 #include "Actors/Human/HumanCombat.h"
+#include "CharacterBoxes.h"
 #include "Game.h"
+#include "HeroModelWriter.h"
+#include "KeyedObjectWriter.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
 #include "NpcLifeSupport.h"
@@ -1098,6 +1101,98 @@ TEST_F(NpcStates, TrippedOffARoofStartsTheGetUpInTheAirAndDiesOnLanding)
     EXPECT_EQ(npc->position.z, 0) << "on the floor, not through it";
     EXPECT_EQ(npc->GetHealthPoints(), 0);
     EXPECT_EQ(npc->GetState(), H::FADE_DIE_NO_ORB) << "a deadly trip fades the body out";
+}
+
+// The shared figure with animation `anim` held at animation time -t from its
+// first frame to its last, as the game's sword animations are timed.
+std::vector<uint8_t> FigureTimed(int anim, int t)
+{
+    datakit::SkelObject o = datakit::BuildCharacterModel();
+    o.animations[anim].tStart = o.animations[anim].tEnd = -t;
+    o.boxes = datakit::CharacterBoxes(o);
+    return datakit::WriteSkeletalObject(o);
+}
+
+// A guard's sword attacks swing their blade, a sound of 166..169 drawn from the
+// game's generator, once while the animation's time lies in its window (lower
+// bound left out) and more than 200 from the last swing of any NPC; its block
+// clashes, a sound of 162..165, in every frame of its window.
+TEST(NpcCombatSounds, SwingsAndTheBlockSoundInTheirWindows)
+{
+    enum { NONE = -1 };
+    const struct {
+        const char* name;
+        H::_enum state;
+        int attack, anim, t, lastSwing;
+        int sound; // the one sound of 162..169 heard, or NONE
+    } cases[] = {
+        {"attack 1 below its window", H::COMBAT_ATTACK, ATTACK_1, 191, 444519, 0, NONE},
+        {"attack 1 at its window's start", H::COMBAT_ATTACK, ATTACK_1, 191, 444520, 0, 166},
+        {"attack 1 at its window's end", H::COMBAT_ATTACK, ATTACK_1, 191, 444651, 0, 169},
+        {"attack 1 past its window", H::COMBAT_ATTACK, ATTACK_1, 191, 444652, 0, NONE},
+        {"attack 1 200 after the last swing", H::COMBAT_ATTACK, ATTACK_1, 191, 444600, 444400, NONE},
+        {"attack 1 201 after the last swing", H::COMBAT_ATTACK, ATTACK_1, 191, 444600, 444399, 167},
+        {"attack 2", H::COMBAT_ATTACK, ATTACK_2, 192, 444175, 0, 168},
+        {"attack 3", H::COMBAT_ATTACK, ATTACK_3, 193, 443505, 0, 166},
+        {"attack 4", H::COMBAT_ATTACK, ATTACK_4, 230, 374016, 0, 167},
+        {"attack 5", H::COMBAT_ATTACK, ATTACK_5, 231, 372729, 0, 168},
+        {"attack 6", H::COMBAT_ATTACK, ATTACK_6, 238, 354320, 0, 169},
+        {"attack 8", H::COMBAT_ATTACK, ATTACK_8, 240, 350439, 0, 166},
+        {"attack 7", H::COMBAT_ATTACK, ATTACK_7, 241, 347739, 0, 167},
+        {"attack 1 outside attack 7's window", H::COMBAT_ATTACK, ATTACK_1, 191, 347739, 0, NONE},
+        {"a counter-attack's swing", H::COMBAT_COUNTER_ATTACK, ATTACK_1, 191, 444520, 0, 168},
+        {"the block below its window", H::COMBAT_BLOCK, ATTACK_1, 195, 437618, 0, NONE},
+        {"the block at its window's start", H::COMBAT_BLOCK, ATTACK_1, 195, 437619, 0, 162},
+        {"the block at its window's end", H::COMBAT_BLOCK, ATTACK_1, 195, 437815, 0, 165},
+        {"the block past its window", H::COMBAT_BLOCK, ATTACK_1, 195, 437816, 0, NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w(nullptr, qvtest::LevelWorldMission::FloorWorld(), FigureTimed(c.anim, c.t));
+        ASSERT_TRUE(w.ok());
+        w.Place(Fx(100), Fx(100), 0, 0);
+        CActorHuman* npc = w.AddNpc(CActorHuman::WP_GUARD, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(1000, 1000, 0);
+        npc->m_IsVisible = 1;
+        npc->SwordShow();
+        npc->m_isSwordOut = 1;
+        npc->m_subState = c.attack;
+        npc->SetState(c.state);
+        npc->StartAnimSequence(c.state == H::COMBAT_BLOCK ? s_block_to_idle[c.attack] : s_attacks[c.attack]);
+        ASSERT_EQ(npc->GetCurrentAnim(), c.anim);
+        CActorHuman::m_last_frame3 = c.lastSwing;
+        qvtest::NpcSounds heard;
+        const bool block = c.state == H::COMBAT_BLOCK;
+        std::vector<int> sounds;
+        int clashes = 0;
+        for (int f = 0; f < 400 && npc->GetState() == c.state && npc->GetCurrentAnim() == c.anim; ++f) {
+            if (c.sound != NONE)
+                qvtest::SeedNextDraw(w.game(), block ? 162 : 166, block ? 165 : 169, c.sound);
+            heard.ids.clear();
+            npc->Update();
+            for (int id : heard.ids)
+                if (id >= 162 && id <= 169)
+                    sounds.push_back(id);
+            if (!block)
+                continue;
+            // The clash sounds in each frame that ends still in the block, one draw each.
+            const bool blocking = npc->GetState() == c.state && npc->GetCurrentAnim() == c.anim;
+            EXPECT_EQ(sounds, c.sound != NONE && blocking ? std::vector<int>{c.sound} : std::vector<int>{});
+            clashes += (int)sounds.size();
+            sounds.clear();
+        }
+        if (block && c.sound != NONE) {
+            EXPECT_GT(clashes, 1);
+        }
+        if (!block) {
+            EXPECT_EQ(sounds, c.sound == NONE ? std::vector<int>{} : std::vector<int>{c.sound});
+            if (c.sound != NONE) {
+                EXPECT_EQ(CActorHuman::m_last_frame3, c.t);
+            }
+        }
+        CActorHuman::m_last_frame3 = 0;
+    }
 }
 
 } // namespace

@@ -7,16 +7,22 @@
 namespace qvtest {
 
 namespace {
-std::vector<datakit::LibraryObject> NpcObjects()
+std::vector<datakit::LibraryObject> NpcObjects(const std::vector<uint8_t>& characterModel)
 {
     std::vector<datakit::LibraryObject> objects = datakit::NpcCarriedObjects();
-    objects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteCharacterModel()});
+    objects.push_back({datakit::HERO_OBJECT_ID, characterModel});
     return objects;
 }
 } // namespace
 
 NpcWorld::NpcWorld(const datakit::MissionResource* resource, const datakit::CollisionWorldData& world)
-    : HeroWorld(world, NpcObjects(), resource)
+    : NpcWorld(resource, world, datakit::WriteCharacterModel())
+{
+}
+
+NpcWorld::NpcWorld(const datakit::MissionResource* resource, const datakit::CollisionWorldData& world,
+                   const std::vector<uint8_t>& characterModel)
+    : HeroWorld(world, NpcObjects(characterModel), resource)
 {
     Level* lvl = level();
     if (!ok() || !lvl || lvl->actors[ACTOR_TYPE_HUMAN])

@@ -2,6 +2,9 @@
 // model that carries the NPCs' appearances and their carried objects, and a list
 // 1 the tests add NPCs to (the level frees them with the mission).
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "Actors/Behaviours/CBaseBehaviour.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Entities/LevelObjectPools.h"
@@ -39,6 +42,9 @@ public:
     // `world` replaces the 20 m floor (walls and ladders of the data kit).
     explicit NpcWorld(const datakit::MissionResource* resource = nullptr,
                       const datakit::CollisionWorldData& world = LevelWorldMission::FloorWorld());
+    // `characterModel` (library entry bytes) replaces the data kit's human model.
+    NpcWorld(const datakit::MissionResource* resource, const datakit::CollisionWorldData& world,
+             const std::vector<uint8_t>& characterModel);
     // The behaviour pools are class-wide: they go with this world's NPCs.
     ~NpcWorld();
 

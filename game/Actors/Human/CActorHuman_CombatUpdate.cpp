@@ -5,11 +5,11 @@
 #include "Actors/Animation/AniMgr.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
+#include "Actors/Human/CActorHuman_StateSteps.h"
 #include "Actors/Human/CActorHuman_Units.h"
 #include "Game.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
-#include "Sound/SoundManager.h"
 
 namespace {
 typedef HumanState H;
@@ -100,8 +100,7 @@ void CActorHuman::UpdateCombat()
         const int anim = GetCurrentAnim();
         for (const SwingWindow& w : SWING_WINDOWS) {
             if (w.anim == anim && w.low < t && t <= w.high && Abs(t - m_last_frame3) > SWING_SOUND_SPACING) {
-                if (level && level->pSoundManager)
-                    level->pSoundManager->playSound(Random(level, SND_SWING_FIRST, SND_SWING_LAST), 0);
+                HumanStateSteps::Sound(Random(level, SND_SWING_FIRST, SND_SWING_LAST));
                 m_last_frame3 = t;
             }
         }
@@ -145,8 +144,8 @@ void CActorHuman::UpdateCombat()
         UpdateCombatPosition();
         if (Plays(A_BLOCK) && m_pAnimation) {
             const int t = -m_pAnimation->GetAnimTime();
-            if (t > 437618 && t <= 437815 && level && level->pSoundManager)
-                level->pSoundManager->playSound(Random(level, SND_CLASH_FIRST, SND_CLASH_LAST), 0);
+            if (t > 437618 && t <= 437815)
+                HumanStateSteps::Sound(Random(level, SND_CLASH_FIRST, SND_CLASH_LAST));
         }
         return;
     case H::COMBAT_HIT:

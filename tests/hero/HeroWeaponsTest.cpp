@@ -504,6 +504,51 @@ TEST(HeroBombs, TheStickTurnsARaisedBombTowardItsTarget)
     EXPECT_NEAR(h.m_desired_dir, 1536, 8);
 }
 
+// A smoke bomb going off between the hero and guards in its reach: those it hides
+// from him cough, whichever side of him it lies on and however the line to them
+// runs through it; one he still sees past its side does not.
+TEST(HeroBombs, TheSmokeHidesTheHeroFromTheGuardsBehindItOnEitherAxis)
+{
+    struct Guard {
+        int x, y; // cm, the hero at (1000, 1000)
+        bool coughs;
+    };
+    const struct {
+        const char* name;
+        int smokeX, smokeY;
+        Guard guards[3];
+    } cases[] = {
+        {"smoke toward -x", 600, 1000, {{300, 1000, true}, {300, 800, true}, {600, 1400, false}}},
+        {"smoke toward -x, a guard beyond it toward +y", 600, 1000, {{250, 1200, true}, {600, 1400, false},
+                                                                     {850, 1300, false}}},
+        {"smoke toward -y", 1000, 600, {{1000, 300, true}, {800, 350, true}, {1400, 500, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakePools(w.level()));
+        PlaceHero(w);
+        Level* level = w.level();
+        CActorHuman* guards[3];
+        for (int i = 0; i < 3; ++i) {
+            guards[i] = w.AddNpc(CActorHuman::WP_GUARD, 0);
+            ASSERT_NE(guards[i], nullptr);
+            guards[i]->position.Init(c.guards[i].x, c.guards[i].y, 0);
+            guards[i]->SetState(HumanState::IDLE);
+        }
+        LevelObject* bomb = Pool(level, level->m_smoking_bomb_index_0);
+        ASSERT_NE(bomb, nullptr);
+        bomb->SetPosition(c.smokeX, c.smokeY, 0);
+        bomb->m_parent = w.hero;
+        EXPECT_EQ(level->ExplodeBomb(bomb), Pool(level, level->m_smoke_index_0));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(guards[i]->GetState(), c.guards[i].coughs ? HumanState::SMOKE_BOMB_COUGH : HumanState::IDLE);
+        }
+    }
+}
+
 TEST(HeroBombs, SetDownWithTheirFuse)
 {
     NpcWorld w;

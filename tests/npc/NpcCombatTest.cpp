@@ -534,6 +534,40 @@ TEST(NpcCombat, AttackRunsToTheBlowAndBackOnGuard)
     EXPECT_EQ(before - d.hero->GetHealthPoints(), 10);
 }
 
+// A grab the hero is too late to counter holds him, lets him go and leaves the
+// guard turned about, back on guard; a plain attack ends facing the way it was
+// made.
+TEST(NpcCombat, AGrabPlayedOutLeavesTheGuardTurnedAbout)
+{
+    const struct {
+        const char* name;
+        int draw, attack, turn;
+    } cases[] = {
+        {"the grab", 99, ATTACK_GRAB, 2048},
+        {"a plain attack", 100, ATTACK_1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel d(1);
+        ASSERT_TRUE(d.ok());
+        d.npc->SwordShow();
+        d.npc->m_isSwordOut = 1;
+        d.hero->m_AttackTimer = 10;
+        const int before = d.hero->GetHealthPoints();
+        SeedNextDraw(d.w.game(), 0, 1000, c.draw);
+        d.npc->ActionAttackHero();
+        ASSERT_EQ(d.npc->m_state, H::COMBAT_ATTACK);
+        ASSERT_EQ(d.npc->m_subState, c.attack);
+        const int heading = d.npc->dir;
+        d.RunWhile(H::COMBAT_ATTACK);
+        EXPECT_LT(d.hero->GetHealthPoints(), before) << "the blow landed";
+        EXPECT_EQ(d.npc->m_state, H::IDLE);
+        EXPECT_EQ(d.npc->GetCurrentAnim(), 105);
+        EXPECT_EQ(d.npc->dir, (heading + c.turn) & 4095);
+        EXPECT_EQ(d.npc->m_opponent, nullptr);
+    }
+}
+
 // A hero caught aiming the crossbow fights back with the sword: the crossbow
 // goes on his back, the sword is selected and drawn, and once the blow has
 // landed he stands on guard with it.

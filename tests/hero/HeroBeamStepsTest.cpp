@@ -61,47 +61,62 @@ void StandOnBeam(HeroWorld& w, int x, int y, int dir)
     w.Play(1);
 }
 
-// Walking off the beam's max-y side across it: the hang below the beam on the side
-// the hero faces, where there is room below it; else turned about, a climb down
-// over the other side; with no room for the body on the way off, a fall. Near an
-// end the hang keeps 0.64 m from it.
+// Walking off the beam's side across it: the hang below the beam on the side the
+// hero faces, where there is room below it; else turned about, a climb down over
+// the other side; with no room for the body on the way off, a fall. Near an end the hang keeps 0.64 m
+// from it.
 TEST(HeroBeamSteps, SteppingOffTheSideHangsBelowTheBeam)
 {
     struct Case {
         const char* name;
+        bool alongY; // the beam long in y: x 9.8..10.2 m, y 2..18 m
         std::vector<datakit::CollisionBox> more;
-        int x;
+        int along;   // where on the beam's length the hero stands
+        int key;     // the way he walks off
         Z::_enum state;
         int anim, dir;
         int hangX, hangY; // 16.16
     };
-    const int minY = Metres(9.8), maxY = Metres(10.2), minX = Metres(2), maxX = Metres(18);
+    const int minY = Metres(9.8), maxY = Metres(10.2), minX = Metres(2), maxX = Metres(18), mid = Metres(10);
     const Case cases[] = {
-        {"room below the side faced", {}, Metres(10), Z::HANGWALL_GET_DOWN, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048,
-         Metres(10), minY},
+        {"room below the side faced", false, {}, mid, Key_UP, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048, mid, minY},
+        {"room below the side faced, facing -y", false, {}, mid, Key_DOWN, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 0, mid, maxY},
+        {"long in y, facing +x", true, {}, mid, Key_RIGHT, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 1024, minY, mid},
+        {"long in y, facing -x", true, {}, mid, Key_LEFT, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 3072, maxY, mid},
         // The retry after the turn runs in the get-down the first grab started, so
         // it is the plain climb down over the far side.
-        {"a wall out below it: turned about", {WallOutMinY()}, Metres(10), Z::HANGWALL_GET_DOWN,
-         ZabrinAnim::HANGWALL_GETTING_DOWN, 0, Metres(10), maxY - 18350},
-        {"no room on either side: a fall", {WallCloseMinY(), WallCloseMaxY()}, Metres(10), Z::FALL,
+        {"a wall out below it: turned about", false, {WallOutMinY()}, mid, Key_UP, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::HANGWALL_GETTING_DOWN, 0, mid, maxY - 18350},
+        {"no room on either side: a fall", false, {WallCloseMinY(), WallCloseMaxY()}, mid, Key_UP, Z::FALL,
          ZabrinAnim::JUMP_DOWN_IDLE, 2048, 0, 0},
-        {"near the min-x end", {}, Metres(2.3), Z::HANGWALL_GET_DOWN, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048,
-         minX + END_MARGIN, minY},
-        {"near the max-x end", {}, Metres(17.7), Z::HANGWALL_GET_DOWN, ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048,
-         maxX - END_MARGIN, minY},
-        {"at the max-x end: the hang found 0.48 m in", {}, Metres(17.8), Z::HANGWALL_GET_DOWN,
+        {"near the min-x end", false, {}, Metres(2.3), Key_UP, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048, minX + END_MARGIN, minY},
+        {"near the max-x end", false, {}, Metres(17.7), Key_UP, Z::HANGWALL_GET_DOWN,
+         ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048, maxX - END_MARGIN, minY},
+        {"at the max-x end: the hang found 0.48 m in", false, {}, Metres(17.8), Key_UP, Z::HANGWALL_GET_DOWN,
          ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048, Metres(17.8) - 31457, minY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeroWorld w(HighBeamAlongX(c.more));
+        HeroWorld w(c.alongY ? FloorWith({RawBox(minY, Metres(2), Metres(4.9), maxY, Metres(18), Metres(5),
+                                                 RIGID_KIND_BEAM)})
+                             : HighBeamAlongX(c.more));
         ASSERT_TRUE(w.ok());
         CActorHero* h = w.hero;
-        StandOnBeam(w, c.x, Metres(10), 2048);
+        const int dirs[][2] = {{Key_UP, 2048}, {Key_DOWN, 0}, {Key_RIGHT, 1024}, {Key_LEFT, 3072}};
+        int facing = 0;
+        for (const auto& d : dirs)
+            if (d[0] == c.key)
+                facing = d[1];
+        StandOnBeam(w, c.alongY ? mid : c.along, c.alongY ? c.along : mid, facing);
         ASSERT_EQ(h->m_state, Z::BEAM_TOP);
         RigidAABOX* beam = h->m_pRigidPlatform;
         ASSERT_NE(beam, nullptr);
-        w.SetInput(Keys(Key_UP, Key_UP));
+        w.SetInput(Keys(c.key, c.key));
         for (int i = 0; i < 40 && h->m_state == Z::BEAM_TOP; ++i)
             w.Play(1);
         EXPECT_EQ(h->m_state, c.state);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Actors/Animation/AniMgr.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Hero/CActorHero_CombatTables.h"
 #include "Actors/Human/CActorHuman.h"
@@ -566,6 +567,39 @@ TEST(NpcCombat, AGrabPlayedOutLeavesTheGuardTurnedAbout)
         EXPECT_EQ(d.npc->dir, (heading + c.turn) & 4095);
         EXPECT_EQ(d.npc->m_opponent, nullptr);
     }
+}
+
+// The shield guard's counter to the hero's fourth attack lands at its frame
+// event, in the first frame past frame 3 of its animation, and only then: the
+// hero is thrown to the ground, his health kept.
+TEST(NpcCombat, TheCounterToTheFourthAttackLandsPastItsFrameEvent)
+{
+    Duel d(0, CActorHuman::WP_SHIELD);
+    ASSERT_TRUE(d.ok());
+    d.npc->SetState(H::COMBAT_BLOCK);
+    d.npc->m_subState = ATTACK_4;
+    d.hero->SetState(Z::COMBAT_ATTACK);
+    d.hero->m_subState = ATTACK_4;
+    d.hero->SetOpponent(d.npc);
+    d.npc->SetOpponent(d.hero);
+    d.hero->AttackHurt();
+    ASSERT_EQ(d.npc->m_state, H::COMBAT_COUNTER_ATTACK);
+    ASSERT_EQ(d.npc->m_subState, COUNTER_ATTACK_4);
+    ASSERT_EQ(d.hero->m_state, Z::COMBAT_HIT);
+    ASSERT_NE(d.npc->m_frameEvent, 0);
+    ASSERT_NE(d.npc->m_pAnimation, nullptr);
+    const int health = d.hero->GetHealthPoints();
+    int before = d.npc->m_pAnimation->GetCurrentFrame();
+    for (int f = 0; f < 100 && d.npc->m_frameEvent; ++f) {
+        EXPECT_EQ(d.hero->m_state, Z::COMBAT_HIT) << "not yet down";
+        before = d.npc->m_pAnimation->GetCurrentFrame();
+        d.npc->UpdateCombat();
+    }
+    EXPECT_EQ(d.npc->m_frameEvent, 0);
+    EXPECT_LE(before, 3072);
+    EXPECT_GT(d.npc->m_pAnimation->GetCurrentFrame(), 3072);
+    EXPECT_EQ(d.hero->m_state, Z::COMBAT_HIT_TO_GROUND);
+    EXPECT_EQ(d.hero->GetHealthPoints(), health);
 }
 
 // A hero caught aiming the crossbow fights back with the sword: the crossbow

@@ -318,6 +318,34 @@ TEST_F(NpcMovement, HeroAndOtherNpcsStopTheStep)
     EXPECT_EQ(npc->FallSpeed, 0);
 }
 
+// An NPC falling to its death is inert: whatever blocks its step stops it
+// without a word to its behaviour.
+TEST_F(NpcMovement, AnInertNpcIsStoppedSilently)
+{
+    enum Blocker { HERO, NPC_HERE, WALL };
+    const struct {
+        const char* name;
+        Blocker blocker;
+    } cases[] = {{"the hero ahead", HERO}, {"an NPC where it stands", NPC_HERE}, {"a 2 m wall ahead", WALL}};
+    CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(other, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.level = events.actor = events.wall = 0;
+        npc->position.Init(1000, 1000, 0);
+        npc->SetState(H::FALL_TO_DEATH);
+        ASSERT_TRUE(npc->IsInert());
+        other->position.Init(c.blocker == NPC_HERE ? 1020 : 3000, 1000, 0);
+        world.Place(c.blocker == HERO ? Fx(1040) : Fx(100), Fx(c.blocker == HERO ? 1000 : 100), 0, 0);
+        std::unique_ptr<TempBox> wall;
+        if (c.blocker == WALL)
+            wall.reset(new TempBox(rigid, 1030, 1430, 800, 1200, 0, Fx(200), 1));
+        Step();
+        EXPECT_EQ(npc->position.x, 1000);
+        EXPECT_EQ(events.level + events.actor + events.wall, 0);
+    }
+}
+
 TEST_F(NpcMovement, DisabledActorCollisionsSeeNoNpc)
 {
     CActorHuman* other = world.AddNpc(CActorHuman::WP_GUARD, 0);

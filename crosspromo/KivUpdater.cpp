@@ -223,8 +223,8 @@ bool KivUpdater::saveCfgFile(const char* fileName)
     cKiv* kiv = cKiv::s_kivInstance;
     if (!kiv || !m_receiveBuffer || m_receiveBufferLength < 0 || m_receiveBufferLength > RECEIVE_BUFFER_SIZE)
         return false;
-    // The configuration it replaces is kept under "<name>_old".
-    Osp::Io::File* previous = openFile(fileName);
+    // The configuration it replaces, if there is one, is kept under "<name>_old".
+    Osp::Io::File* previous = fileExists(fileName) ? openFile(fileName) : nullptr;
     if (previous) {
         char oldName[CFG_NAME_SIZE + 8];
         snprintf(oldName, sizeof(oldName), "%s_old", fileName);

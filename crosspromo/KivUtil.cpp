@@ -280,11 +280,17 @@ bool GetFileName(const char* filename, bool bWrite, char* p, size_t size)
 
 bool getSaveFileName(const char* name, char* p, size_t size) { return GetFileName(name, true, p, size); }
 
-Osp::Io::File* openFile(const char* name)
+namespace {
+
+// The name opened for reading, from the save folder or else the resource
+// folder. A file found in neither is logged, with its game path and real path,
+// by the platform's file layer when it fails to open it in the resource folder;
+// a quiet probe, whose answer a missing file is, opens only what is there.
+Osp::Io::File* OpenForReading(const char* name, bool quiet)
 {
     char path[KIV_PATH_SIZE];
     for (int pass = 0; pass < 2; pass++) {
-        if (!GetFileName(name, pass == 0, path, sizeof(path)) || !Osp::Io::GameFileExists(path))
+        if (!GetFileName(name, pass == 0, path, sizeof(path)) || (quiet && !Osp::Io::GameFileExists(path)))
             continue;
         Osp::Io::File* f = NEW_KIV Osp::Io::File();
         if (f && !Osp::Base::IsFailed(f->Construct(path, "rb", false)))
@@ -293,6 +299,10 @@ Osp::Io::File* openFile(const char* name)
     }
     return nullptr;
 }
+
+} // namespace
+
+Osp::Io::File* openFile(const char* name) { return OpenForReading(name, false); }
 
 void KivLogDamaged(const char* nameOrPath, const char* consequence)
 {
@@ -339,7 +349,7 @@ bool KivGameFieldsFitALink(const char* nameOrPath, const char* game, const char*
 
 bool fileExists(const char* name)
 {
-    Osp::Io::File* f = openFile(name);
+    Osp::Io::File* f = OpenForReading(name, true);
     delete f;
     return f != nullptr;
 }

@@ -68,8 +68,10 @@ bool KivWritableFolder(const char* folder, char* out, size_t size);
 bool GetFileName(const char* filename, bool bWrite, char* p, size_t size);
 bool getSaveFileName(const char* name, char* p, size_t size);
 // Opens a name for reading: the save folder first, then the resource folder. The
-// caller deletes the file. Null when neither holds it.
+// caller deletes the file. Null when neither holds it; the file is then logged as
+// missing, as the platform logs every data file it cannot open.
 Osp::Io::File* openFile(const char* name);
+// Whether openFile would open the name; a missing file is not logged.
 bool fileExists(const char* name);
 // Names in the log a file of the library that is there but does not read, and what
 // goes missing with it. A plain name is named where openFile finds it.

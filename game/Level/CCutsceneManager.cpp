@@ -372,8 +372,14 @@ int CCutsceneManager::EndCutscene()
     if (lv.m_pGameCamera) {
         lv.m_pGameCamera->Update(1, 0);
         if (lv.pCamera) {
-            const Vector3d& eye = lv.m_pGameCamera->m_eyePos;
-            lv.pCamera->setPos(eye.x, eye.y, eye.z, IPARAM::IMMEDIATE, 0);
+            // This frame is drawn from the game camera's view: its eye, turned to
+            // its target and the view matrix rebuilt. Moved alone, the eye would
+            // take the sky round the camera away from the cutscene's view it
+            // draws with.
+            Vector3d& eye = lv.m_pGameCamera->m_eyePos;
+            lv.pCamera->setPos(eye, IPARAM::IMMEDIATE, 0);
+            lv.pCamera->lookAt(lv.m_pGameCamera->m_targetPos, IPARAM::IMMEDIATE, 0);
+            lv.pCamera->update();
         }
     }
     CGameCamera::m_forceUpdateAfterCutscene = CAMERA_FORCED_FRAMES;

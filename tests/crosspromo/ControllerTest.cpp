@@ -11,6 +11,7 @@
 #include "KivDrawFixture.h"
 #include "KivWriter.h"
 #include "PngWriter.h"
+#include "../support/LogCapture.h"
 #include "crosspromo/Kiv.h"
 #include "crosspromo/KivGame.h"
 #include "crosspromo/KivImage.h"
@@ -118,6 +119,7 @@ TEST_F(KivController, AllocationAndLoadingReachTheMainState)
 {
     Catalogue({ Record("QVAA", "QVAA.KIV", { 1, 1, 3, 1 }), Record("QVBB", "QVBB.KIV", { 2, 0, 1, 1 }),
                 Record("QVCC", "QVCC.KIV") });
+    LogCapture log;
     cKiv* kiv = Start();
     ASSERT_EQ(Kiv_update(), 1) << "with dateI the first update allocates";
     EXPECT_EQ(kiv->m_iState, KIV_STATE_ALLOC);
@@ -142,6 +144,10 @@ TEST_F(KivController, AllocationAndLoadingReachTheMainState)
     EXPECT_EQ(kiv->_bestSellers[0], kiv->_allGames[1]);
     EXPECT_NE(kiv->_currentGameLight, nullptr);
     EXPECT_FALSE(dirs.Get("/Home/kiv/priceUpdate_EN_US").empty());
+    // What is only looked for (QVCC's package, a previous configuration, the
+    // new-game markers) is not logged as missing.
+    for (const char* probed : { "QVCC.KIV", "KIVCFG_", ".save" })
+        EXPECT_EQ(log.LinesWith({ "cannot open", probed }), 0) << probed << "\n" << log.All();
 }
 
 TEST_F(KivController, MissingKivdataLeavesTheCodesEmpty)
@@ -154,6 +160,36 @@ TEST_F(KivController, MissingKivdataLeavesTheCodesEmpty)
     EXPECT_STREQ(cKiv::s_kivDataLocale, "US");
     EXPECT_EQ(kiv->_catalogCount, 1);
 }
+
+// A file of the library missing from its folder is named in the log, once, with
+// its game path and the real path it was looked for at; the loading still ends
+// in the main state with what is left: without "KivConfig", or without the
+// packages' "textures", the catalogue is empty.
+struct MissingFile {
+    const char* name;
+    int catalogued;
+    friend void PrintTo(const MissingFile& f, std::ostream* os) { *os << f.name; }
+};
+
+class KivMissingFile : public KivController, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(KivMissingFile, IsNamedInTheLogAndTheLoadingEnds)
+{
+    Catalogue({ Record("QVAA", "QVAA.KIV"), Record("QVBB", "QVBB.KIV") });
+    const std::string gamePath = std::string("/Res/kiv/") + GetParam().name;
+    std::filesystem::remove(dirs.Host(gamePath));
+    LogCapture log;
+    cKiv* kiv = Start();
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+    const std::string named = "cannot open \"" + gamePath + "\" (looked for at \"" + dirs.Host(gamePath) + "\")";
+    EXPECT_EQ(log.LinesWith({ named.c_str() }), 1) << log.All();
+    EXPECT_EQ(kiv->_catalogCount, GetParam().catalogued);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KivMissingFile,
+                         ::testing::Values(MissingFile{ "kivdata", 2 }, MissingFile{ "KivConfig", 0 },
+                                           MissingFile{ "textures", 0 }),
+                         [](const ::testing::TestParamInfo<MissingFile>& info) { return std::string(info.param.name); });
 
 TEST_F(KivController, AMissingPackageDoesNotStallTheMainState)
 {

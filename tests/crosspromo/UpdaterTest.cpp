@@ -3,7 +3,10 @@
 // button's store launch, seen through the platform's log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "KivCatalogFixture.h"
+#include "../support/LogCapture.h"
 #include "crosspromo/KivUpdater.h"
 #include "platform/Platform.h"
 
@@ -108,6 +111,19 @@ TEST_F(KivUpdaterTest, ACompletedConfigurationFetchKeepsThePreviousOne)
 
     updater->connectionDidFinishLoading();
     EXPECT_EQ(updater->getState(), UPDATER_STATE_READY) << "a completion while ready changes nothing";
+}
+
+// The first configuration fetched has none before it: nothing is kept, and its
+// absence is no missing file in the log.
+TEST_F(KivUpdaterTest, AFirstConfigurationFetchKeepsNothingAndLogsNothingMissing)
+{
+    LogCapture log;
+    updater->state = UPDATER_STATE_DL_CFG;
+    Receive("first configuration");
+    updater->connectionDidFinishLoading();
+    EXPECT_EQ(AsText(env.dirs.Get("/Home/kiv/KIVCFG_EN_US")), "first configuration");
+    EXPECT_FALSE(std::filesystem::exists(env.dirs.Host("/Home/kiv/KIVCFG_EN_US_old")));
+    EXPECT_EQ(log.LinesWith({ "cannot open" }), 0) << log.All();
 }
 
 TEST_F(KivUpdaterTest, ACompletedPackageFetchStoresThePackageAndItsMarker)

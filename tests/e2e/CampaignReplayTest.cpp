@@ -40,6 +40,25 @@ const std::vector<std::string> SAVES = {"data.sav", "options.sav"};
 
 fs::path References(const std::string& leg) { return fs::path(QV_FIXTURES_DIR) / "replay" / leg; }
 
+// The frame of a leg's point that shows `what`; -1 when it has none.
+int MomentOf(const ReplayMoments& moments, const std::string& what)
+{
+    for (const ReplayPoint& p : moments.points)
+        if (p.what == what)
+            return p.frame;
+    return -1;
+}
+
+// At most this share (percent) of a frame is black: the HUD's outlines and the
+// scene's shadows, never a sky left undrawn; at least this share of the upper
+// third of a frame on the roofs is the sky.
+enum { MOST_BLACK_PERCENT = 10, LEAST_SKY_PERCENT = 1 };
+
+bool IsBlack(int r, int g, int b) { return r < 16 && g < 16 && b < 16; }
+
+// The rooftops' sky: a pale blue-grey, bluer than it is red.
+bool IsSky(int r, int g, int b) { return b > r + 10 && b > 120; }
+
 class CampaignReplay : public ReplayTest {
 protected:
     fs::path Home() const { return m_dir / "home"; }
@@ -120,6 +139,31 @@ TEST_F(CampaignReplay, OverTheRooftopsToTheGateHome)
 {
     StartFrom("campaign_guards_yard_4");
     Play({{"campaign_rooftops", {GATE_HOME, true, CAMPAIGN_LEVEL, GATE_HOME}}});
+}
+
+// The rooftops' cutscene as the campaign plays it, every frame captured from its
+// second line to the beam's prompt after it: the frame in which the cutscene
+// gives the view back to the game camera, and every other, shows the sky above
+// the scene and is never mostly black.
+TEST_F(CampaignReplay, TheRooftopsCutsceneGivesTheViewBackWhole)
+{
+    StartFrom("campaign_guards_yard_4");
+    const fs::path leg = References("campaign_rooftops");
+    const ReplayMoments moments = ReadMoments(leg / "points.txt");
+    const int from = MomentOf(moments, "the cutscene: the second line"), to = MomentOf(moments, "the beam's prompt");
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    GameRun run = Replay(Home(), ReadAll(leg / "input.txt"), to + 1, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    for (int f = from; f <= to; ++f) {
+        const Image image = Frame(Frames(), f);
+        ASSERT_GT(image.width, 0);
+        const int all = image.width * image.height, upper = image.width * image.height / 3;
+        const int black = image.Count(0, 0, image.width, image.height, IsBlack);
+        const int sky = image.Count(0, 0, image.width, image.height / 3, IsSky);
+        EXPECT_LE(black * 100LL, all * (long long)MOST_BLACK_PERCENT) << "frame " << f << ": " << black << " black";
+        EXPECT_GE(sky * 100LL, upper * (long long)LEAST_SKY_PERCENT) << "frame " << f << ": " << sky << " of the sky";
+    }
 }
 
 TEST_F(CampaignReplay, TheGateHomeEndsTheCampaign)

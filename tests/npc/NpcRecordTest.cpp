@@ -123,6 +123,9 @@ void PutS32At(std::vector<u8>& bytes, size_t at, int v)
 // From the end of the record of an NPC with the default behaviour, not throwing,
 // not on a ladder and with an empty queue: the script index, the scale, the
 // target point, the queue size, the behaviour's block and the type byte before it.
+// From its start: the flag word, the set-up type and appearance, the selected and
+// last selected carried objects, then their count.
+enum { AT_CARRIED_COUNT = 4 + 4 + 4 + 2 };
 enum { END_SCRIPT = 4, END_QUEUE = 4 + 4 + 12 + 1, END_DEFAULT_STATE = END_QUEUE + 7 - 4,
        END_BEHAVIOUR = END_QUEUE + 7 + 1 };
 
@@ -351,6 +354,8 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
     auto none = [](std::vector<u8>&) {};
     const Case cases[] = {
         {"a set-up type that spawns no NPC", [](CActorHuman* n) { n->m_OrgType = 1; }, none},
+        {"more carried objects than the NPC has slots", [](CActorHuman*) {},
+         [](std::vector<u8>& r) { r[AT_CARRIED_COUNT] = 255; }},
         {"a stance past aggressive", [](CActorHuman* n) { n->m_stance = (E_Stance::_enum)3; }, none},
         {"a state past the last", [](CActorHuman* n) { n->SetState(H::LAST_STATE); }, none},
         {"an area the mission lacks", [&](CActorHuman* n) { n->m_AreaBound = &foreignArea; }, none},

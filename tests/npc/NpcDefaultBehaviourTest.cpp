@@ -1,6 +1,6 @@
-// The default behaviour: its script runner, its patrol over the waypoints (with a
-// walk that cannot reach its waypoint), its reactions to the alarm stance and its
-// movement handlers.
+// The default behaviour: its script runner (a stacked animation held until it has
+// played), its patrol over the waypoints (with a walk that cannot reach its
+// waypoint), its reactions to the alarm stance and its movement handlers.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -131,6 +131,41 @@ TEST(NpcDefaultBehaviour, WaitKeepsThePlayingStateUntilTheNpcFinishes)
     // Outside a script the notice does nothing.
     EXPECT_EQ(b->StateFinishedCallback(), 0);
     EXPECT_EQ(n->crtAction, 4);
+}
+
+// A stacked animation in a script queues it and holds the script until the
+// queue has played out and the NPC stands idle again.
+TEST(NpcDefaultBehaviour, StackedAnimationHoldsTheScriptUntilItHasPlayed)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    TestScript s{{687, {300}}, {511, {1}}};
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 0);
+    EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+    EXPECT_EQ(n->m_state, H::PLAY_ANIM_W_STACK);
+    EXPECT_EQ(n->m_AnimStackSize, 1);
+    EXPECT_EQ(n->GetCurrentAnim(), 300);
+    // The NPC's frame, then its behaviour's, until the NPC's frame moves the
+    // script on (it ends with it, the rest being instant).
+    int frames = 0;
+    n->m_IsVisible = 1;
+    for (; frames < 400; ++frames) {
+        n->Update();
+        if (n->crtAction != 0)
+            break;
+        EXPECT_EQ(n->m_IgnoreAlarm, 0) << frames;
+        EXPECT_EQ(n->m_state, H::PLAY_ANIM_W_STACK) << frames;
+        b->Update();
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(n->crtAction, 2);
+    EXPECT_EQ(n->m_IgnoreAlarm, 1);
+    EXPECT_EQ(n->m_AnimStackSize, 0);
+    EXPECT_EQ(b->m_state, D::IDLE);
 }
 
 TEST(NpcDefaultBehaviour, SilentKillMarkWaitsOnItsAction)

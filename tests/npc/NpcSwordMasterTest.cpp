@@ -208,6 +208,10 @@ TEST(NpcSwordMaster, AnEvadePressInTheOpeningBlowMakesBothBlowsMiss)
             EXPECT_EQ(w.hero->GetHealthPoints(), health);
             EXPECT_EQ(w.b->m_nDizzyLoops, CSwordGuyBehavior::DIZZY_LOOPS);
             EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGINT2_TO_SGAT2);
+            // The evaded blows play out into the dizzy spell.
+            ASSERT_GT(w.RunWhile(H::SWORDGUY_DIZZY1), 1);
+            EXPECT_EQ(w.n->m_state, H::SWORDGUY_DIZZY2);
+            EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGDM1_TO_SGDIZZY);
         } else {
             EXPECT_LT(w.hero->GetHealthPoints(), health);
             // The second blow plays out, the master comes back from it and stands.

@@ -13,6 +13,7 @@
 #include "Game.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "MissionResourceWriter.h"
 #include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
@@ -834,6 +835,49 @@ TEST(NpcDefaultBehaviour, ArcherShootsOnScreenOnlyExceptInOneMission)
         }
     }
     g->nCurrentLevel = g->nCurrentMission = 0;
+}
+
+// An archer with the crossbow ready and the hero inside its watch turns toward
+// him while it reloads, and while he stands in the watch's outer 300 cm, out of
+// range; only a shot leaves the turning to the shot.
+TEST(NpcDefaultBehaviour, ArcherNotShootingTurnsTowardTheHero)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    struct Case {
+        int heroDx, timer;
+        bool shoots;
+        int timerAfter;  // -1: a new reload time of 16..60
+    };
+    // The post's area is a circle of 500 cm; the watch reaches 300 cm further.
+    const Case cases[] = {{300, 5, false, 4}, {650, 0, false, 0}, {650, 3, false, 2}, {300, 1, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hero " << c.heroDx << " cm off, timer " << c.timer);
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        CDefaultBehaviour* b = DefaultOf(n);
+        PutHeroCm(w.hero, 1000 + c.heroDx, 1000, 30);
+        n->SetState(H::CROSSBOW_IDLE);
+        b->SetState(D::CROSSBOW_HERO_HUNT);
+        b->m_bHeroInsideWPArea = 1;
+        b->m_timer = c.timer;
+        alarm->SetGlobalAlarmLevel(0);
+        b->Update();
+        ASSERT_EQ(b->m_state, D::CROSSBOW_HERO_HUNT);
+        EXPECT_EQ(alarm->GetGlobalAlarmLevel() == 100, c.heroDx < 500) << "in range";
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_SHOOT, c.shoots);
+        if (!c.shoots) {
+            EXPECT_EQ(n->dir, (Atan2i(c.heroDx, 0) + 1024) & 4095);
+        }
+        if (c.timerAfter >= 0) {
+            EXPECT_EQ(b->m_timer, c.timerAfter);
+        } else {
+            EXPECT_GE(b->m_timer, 16);
+            EXPECT_LE(b->m_timer, 60);
+        }
+    }
 }
 
 TEST(NpcDefaultBehaviour, ArcherPutsTheCrossbowAwayAfterTheHeroLeaves)

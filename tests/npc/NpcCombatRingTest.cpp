@@ -1,6 +1,7 @@
 // The combat ring and the shield guards' ring: joining, spreading bearings,
-// giving up and walking home, waiting one's turn, the shield guard's leash,
-// and running after a hero who gets away.
+// giving up and walking home, waiting one's turn, the shield guard's leash and
+// bash, no closing in on a hero in the air, and running after a hero who gets
+// away.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CCombatBehaviour.h"
@@ -300,6 +301,56 @@ TEST(CombatRing, ShieldGuardOnALeash)
         int x, y, z;
         s->GetTarget(x, y, z);
         EXPECT_EQ(s->m_state == H::WALK && x == HERO_X + 600 && y == HERO_Y + 100, away > 600);
+    }
+}
+
+// A shield guard in the ring, within its 100 cm radius: standing on guard long
+// enough it bashes; walking it only turns to look, the bash being for a guard
+// that stands; on guard too briefly it waits.
+TEST(CombatRing, ShieldGuardBashesFromItsGuardWithin100Cm)
+{
+    const struct {
+        const char* name;
+        H::_enum state;
+        int enGarde;
+        H::_enum after;
+    } cases[] = {
+        {"standing, on guard 11 frames", H::IDLE, 11, H::SHIELDGUY_ATTACK},
+        {"standing, on guard 10 frames", H::IDLE, 10, H::LOOK_AT},
+        {"walking", H::WALK, 11, H::LOOK_AT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* s = r.Join(HERO_X + 90, HERO_Y, CActorHuman::WP_SHIELD);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(r.rec(s).m_bCloseCombatEngaged, 1);
+        s->SetState(c.state);
+        s->m_EnGardeTimer = c.enGarde;
+        r.ring()->Update();
+        EXPECT_EQ(s->m_state, c.after);
+        EXPECT_EQ(r.w.hero->m_opponent == s, c.after == H::SHIELDGUY_ATTACK);
+        // After an attack the next placement waits 10..50 frames, else 0..10.
+        const bool attacked = c.state == H::IDLE && c.enGarde > 10;
+        EXPECT_GE(r.rec(s).m_CombatantsTime, attacked ? 10 : 0);
+        EXPECT_LE(r.rec(s).m_CombatantsTime, attacked ? 50 : 10);
+        EXPECT_EQ(s->m_EnGardeTimer, attacked ? 0 : c.enGarde) << "alone in the ring";
+    }
+}
+
+// The hero in the air: the ring's guards stop closing in on him.
+TEST(CombatRing, AHeroInTheAirIsNotClosedIn)
+{
+    for (Z::_enum heroState : {Z::JUMP, Z::IDLE}) {
+        SCOPED_TRACE(heroState);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* n = r.Join(HERO_X + 300, HERO_Y);
+        ASSERT_NE(n, nullptr);
+        r.w.hero->SetState(heroState);
+        r.ring()->Update();
+        EXPECT_EQ(r.rec(n).m_bCloseCombatEngaged, heroState == Z::JUMP ? 0 : 1);
     }
 }
 

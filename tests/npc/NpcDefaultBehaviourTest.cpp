@@ -474,6 +474,18 @@ TEST(NpcDefaultBehaviour, StanceSendsGuardsToTheRingAndCiviliansToFlee)
     DefaultOf(ignoring)->Update();
     EXPECT_EQ(ignoring->m_state, H::SUSPICIOUS);
     EXPECT_NE(DefaultOf(ignoring), nullptr);
+    // Ignoring, asleep and aggressive: no ring; it goes on with its patrol, here
+    // toward waypoint 0 at (100, 100).
+    ignoring->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    ignoring->position.Init(600, 600, 0);
+    ignoring->wID = ignoring->wtID = 0;
+    ignoring->ActionSetIdle(true);
+    DefaultOf(ignoring)->SetState(D::IDLE);
+    DefaultOf(ignoring)->Update();
+    ASSERT_NE(DefaultOf(ignoring), nullptr);
+    EXPECT_FALSE(ignoring->IsInCombat());
+    EXPECT_EQ(DefaultOf(ignoring)->m_state, D::GOTO_WP);
+    EXPECT_EQ(ignoring->m_state, H::WALK);
 
     // Civilians: a scared one that sees the hero flees; a monk never does; hearing
     // alone is not enough.

@@ -631,6 +631,14 @@ TEST(CombatRing, CollisionsInAFight)
     r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
     EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
     EXPECT_EQ(b->m_WalkLocked, 1);
+    // Outside a combat state, bumping into another actor starts the same side step.
+    r.ring()->CancelColAvoid(1);
+    ASSERT_EQ(r.ring()->m_IsResolvingCollision[1], 0);
+    b->SetState(H::WALK);
+    r.ring()->HandleActorCollision(1, a);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
+    EXPECT_EQ(b->m_WalkLocked, 1);
+    EXPECT_EQ(b->m_state, H::WALK);
     // Hanging from a ledge the guard climbs up.
     r.ring()->HandleWallHang(1);
     EXPECT_EQ(b->m_state, H::HANG_PULL_UP);

@@ -420,6 +420,38 @@ TEST(CombatRing, FreeGuardTakesItsSpotAndEngagesNearby)
     EXPECT_EQ(n->m_state, H::LOOK_AT);
 }
 
+// A free guard on the move near its ring: it runs while more than 200 cm from
+// the hero, walks from there and stands within 160 cm.
+TEST(CombatRing, FreeGuardOnTheMoveRunsFarWalksNearAndStopsClose)
+{
+    const struct {
+        H::_enum moving;
+        int dist;
+        H::_enum after;
+    } cases[] = {
+        {H::RUN, 180, H::WALK}, {H::WALK, 201, H::RUN}, {H::RUN, 200, H::WALK},
+        {H::WALK, 160, H::WALK}, {H::RUN, 159, H::LOOK_AT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moving << " at " << c.dist << " cm");
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* n = r.Join(HERO_X + c.dist, HERO_Y);
+        ASSERT_NE(n, nullptr);
+        n->SwordShow();
+        n->m_isSwordOut = 1;
+        if (c.moving == H::RUN)
+            n->ActionRunTo(HERO_X - 500, HERO_Y, 0);
+        else
+            n->ActionWalkTo(HERO_X - 500, HERO_Y, 0);
+        ASSERT_EQ(n->m_state, c.moving);
+        r.rec(n).m_bCloseCombatEngaged = 0;
+        r.rec(n).m_CombatantsTime = 0;
+        r.ring()->Update();
+        EXPECT_EQ(n->m_state, c.after);
+    }
+}
+
 TEST(CombatRing, StuckGuardRetreatsThenLeaves)
 {
     Ring r;
@@ -639,6 +671,13 @@ TEST(CombatRing, CollisionsInAFight)
     EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
     EXPECT_EQ(b->m_WalkLocked, 1);
     EXPECT_EQ(b->m_state, H::WALK);
+    // A falling guard is neither side-stepped nor turned toward the hero.
+    r.ring()->CancelColAvoid(1);
+    b->position.Init(HERO_X - 150, HERO_Y, 0);
+    b->SetState(H::FALL);
+    r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 0);
+    EXPECT_EQ(b->m_state, H::FALL);
     // Hanging from a ledge the guard climbs up.
     r.ring()->HandleWallHang(1);
     EXPECT_EQ(b->m_state, H::HANG_PULL_UP);

@@ -578,6 +578,35 @@ TEST(ShieldGuardRing, TypeAndProximity)
     EXPECT_EQ(s->m_stance, E_Stance::STANCE_NORMAL);
 }
 
+// A shield guard of its own ring that is busy (not ready for orders) is left as
+// it is: engaged, with its timer, however far the hero.
+TEST(ShieldGuardRing, ABusyShieldGuardIsLeftAlone)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    CActorHuman* s = w.AddNpc(CActorHuman::WP_SHIELD, 0);
+    ASSERT_NE(s, nullptr);
+    s->position.Init(HERO_X + 300, HERO_Y, 0);
+    s->SetBehaviour(CActorHuman::BEHAVIOUR_SHIELD);
+    ASSERT_NE(s->m_CurrentBehaviour, nullptr);
+    CShieldGuyBehavior* b = static_cast<CShieldGuyBehavior*>(s->m_CurrentBehaviour);
+    b->Update();
+    ASSERT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 1);
+    s->position.Init(HERO_X + 900, HERO_Y, 0);
+    s->ActionPlayAnim(1, CActorHuman::ANIM_LOOP);
+    ASSERT_EQ(s->m_state, H::PLAY_ANIM);
+    b->m_Combatants[0].m_CombatantsTime = 33;
+    b->Update();
+    EXPECT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 1);
+    EXPECT_EQ(b->m_Combatants[0].m_CombatantsTime, 33);
+    EXPECT_EQ(s->m_state, H::PLAY_ANIM);
+    // Ready again, it lets go of a hero beyond 800 cm.
+    s->ActionSetIdle(true);
+    b->Update();
+    EXPECT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 0);
+}
+
 TEST(CombatRing, NearFallTripsAHurtGuardByCategory)
 {
     const struct {

@@ -1,5 +1,6 @@
 // The grenadier: its four distance bands, the throw timer, the pooled bomb it
-// throws at the hero and the bomb a backing-off grenadier drops from play.
+// throws at the hero, the bomb a backing-off grenadier drops from play, and a
+// dying grenadier left alone.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/ZabrinAnim.h"

@@ -10,8 +10,10 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CGameResource.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
+#include "Level/CCutsceneManager.h"
 #include "Level/Level.h"
 #include "Lib3D/GX_Math.h"
 #include "MissionResourceWriter.h"
@@ -743,6 +745,26 @@ TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsAre
 // it takes out the crossbow wherever the hero is, unless it ignores the alarm,
 // when its suspicion only keeps the icon up; and while it stays suspicious the
 // ready crossbow waits.
+// While a cutscene plays the archer keeps no watch: a hero ahead in its area is
+// not hunted.
+TEST(NpcDefaultBehaviour, ArcherKeepsNoWatchDuringACutscene)
+{
+    datakit::MissionResource res = PostResource();
+    res.cutscenes = {datakit::CutsceneBuilder().Pause(1, datakit::CS_FOLLOW, 800).Build()};
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddArcher(w);
+    ASSERT_NE(n, nullptr);
+    PutHeroCm(w.hero, 1000, 700, 0);
+    CCutsceneManager& mgr = w.level()->m_cutsceneMgr;
+    mgr.SetLevel(w.level());
+    ASSERT_EQ(mgr.Init(0, 0), 0);
+    ASSERT_TRUE(w.level()->IsCutscenePlaying());
+    DefaultOf(n)->Update();
+    EXPECT_NE(DefaultOf(n)->m_state, D::CROSSBOW_HERO_HUNT);
+    EXPECT_NE(n->m_state, H::CROSSBOW_IDLE_TAKE_OUT);
+}
+
 TEST(NpcDefaultBehaviour, SleepyArcherHuntsOnlyOnceSuspicious)
 {
     const datakit::MissionResource res = PostResource();

@@ -157,6 +157,30 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
     EXPECT_EQ(w.n->m_state, H::IDLE);
 }
 
+// States the master's behaviour has no step for are left to the NPC: no order,
+// no animation step.
+TEST(NpcSwordMaster, OtherStatesAreLeftAlone)
+{
+    SwordWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    for (H::_enum state : {H::LOOK_AT, H::PUSHED_FALL, H::CHARGERGUY_GO_AWAY}) {
+        SCOPED_TRACE(state);
+        w.Stand(state);
+        w.PutHero(150);
+        w.n->dir = 100;
+        w.b->m_nLastAttackTime = (u32)cGame::GetTime() - 5000;
+        SeedNextDraw(w.game(), 0, 100, 0);
+        const int frame = w.n->m_pAnimation->GetCurrentFrame();
+        w.b->Update();
+        EXPECT_EQ(w.n->m_state, state);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SW_IDLE);
+        EXPECT_EQ(w.n->m_pAnimation->GetCurrentFrame(), frame);
+        EXPECT_EQ(w.n->dir, 100);
+        EXPECT_NE(w.hero->m_state, Z::SG_BLOCK);
+    }
+}
+
 TEST(NpcSwordMaster, ChargeAttacksAtOnceWithin200CmAndBreaksOffAbove180Cm)
 {
     SwordWorld w;

@@ -3,8 +3,8 @@
 // without a target, on a ladder, with queued animations, in a group, with no
 // behaviour, bound to an area, on a spawn pool) is saved, restored into a fresh
 // run of the same mission and saves again byte for byte; a record that names
-// what the mission lacks refuses the whole checkpoint; the hero's aim at an NPC
-// comes back naming the same NPC.
+// what the mission lacks refuses the whole checkpoint, and so does one cut short
+// inside its NPC records; the hero's aim at an NPC comes back naming the same NPC.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CDefaultBehaviour.h"
@@ -205,6 +205,54 @@ TEST(NpcCheckpoint, AnNpcRecordThatDoesNotFitRefusesTheCheckpoint)
     EXPECT_EQ(a->m_AnimStackSize, 0);
     EXPECT_NE(a->m_nScale, 0x5A5A5A5A);
     EXPECT_EQ(w.level->LoadGame(), 1);
+}
+
+// A checkpoint cut short inside its NPC records: each NPC reads what is left and
+// nothing beyond, and the checkpoint as a whole is refused, leaving the mission
+// as it started.
+TEST(NpcCheckpoint, ACheckpointCutShortInItsNpcRecordsIsRefused)
+{
+    enum : int32_t { SCALE_MARK = 0x5A5A1357, LAST_SCALE_MARK = 0x5A5A2468 };
+    std::vector<uint8_t> whole;
+    {
+        CheckpointWorld w(NpcMission(), 2, N_COUNT);
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakeNpcs(w));
+        PlayAWhile(w);
+        Npc(w, N_STACKED)->m_nScale = SCALE_MARK;
+        Npc(w, N_POOL)->m_nScale = LAST_SCALE_MARK;
+        ASSERT_EQ(w.level->SaveGame(0, 0), 1);
+        whole = w.DecodedPack0();
+    }
+    const int mid = FindS32(whole, SCALE_MARK), last = FindS32(whole, LAST_SCALE_MARK);
+    ASSERT_GT(mid, 0);
+    ASSERT_GT(last, mid);
+    const struct {
+        const char* name;
+        int keep;
+    } cuts[] = {
+        {"before the middle NPC's scale", mid - 1},
+        {"inside the middle NPC's scale", mid + 2},
+        {"after the middle NPC's scale", mid + 4},
+        {"inside the last NPC's scale", last + 3},
+        {"after the last NPC's record", last + 8},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.name);
+        CheckpointWorld w(NpcMission(), 2, N_COUNT);
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(MakeNpcs(w));
+        w.PutDecodedPack0(std::vector<uint8_t>(whole.begin(), whole.begin() + c.keep));
+        EXPECT_EQ(w.level->LoadGame(), Level::LOAD_REJECTED);
+        for (int k = 0; k < N_COUNT; ++k) {
+            CActorHuman* n = Npc(w, k);
+            EXPECT_TRUE(n->IsActive()) << k;
+            EXPECT_EQ(n->GetHealthPoints(), n->GetMaxHealthPoints()) << k;
+            EXPECT_EQ(n->m_AnimStackSize, 0) << k;
+            EXPECT_NE(n->m_nScale, SCALE_MARK) << k;
+            EXPECT_EQ(n->GetState(), H::IDLE) << k;
+        }
+    }
 }
 
 namespace {

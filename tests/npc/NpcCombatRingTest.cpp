@@ -1,6 +1,7 @@
 // The combat ring and the shield guards' ring: joining, spreading bearings,
-// giving up and walking home, waiting one's turn, the shield guard's leash,
-// and running after a hero who gets away.
+// giving up and walking home, waiting one's turn, the shield guard's leash and
+// bash, no closing in on a hero in the air, and running after a hero who gets
+// away.
 #include <gtest/gtest.h>
 
 #include "Actors/Behaviours/CCombatBehaviour.h"
@@ -303,6 +304,56 @@ TEST(CombatRing, ShieldGuardOnALeash)
     }
 }
 
+// A shield guard in the ring, within its 100 cm radius: standing on guard long
+// enough it bashes; walking it only turns to look, the bash being for a guard
+// that stands; on guard too briefly it waits.
+TEST(CombatRing, ShieldGuardBashesFromItsGuardWithin100Cm)
+{
+    const struct {
+        const char* name;
+        H::_enum state;
+        int enGarde;
+        H::_enum after;
+    } cases[] = {
+        {"standing, on guard 11 frames", H::IDLE, 11, H::SHIELDGUY_ATTACK},
+        {"standing, on guard 10 frames", H::IDLE, 10, H::LOOK_AT},
+        {"walking", H::WALK, 11, H::LOOK_AT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* s = r.Join(HERO_X + 90, HERO_Y, CActorHuman::WP_SHIELD);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(r.rec(s).m_bCloseCombatEngaged, 1);
+        s->SetState(c.state);
+        s->m_EnGardeTimer = c.enGarde;
+        r.ring()->Update();
+        EXPECT_EQ(s->m_state, c.after);
+        EXPECT_EQ(r.w.hero->m_opponent == s, c.after == H::SHIELDGUY_ATTACK);
+        // After an attack the next placement waits 10..50 frames, else 0..10.
+        const bool attacked = c.state == H::IDLE && c.enGarde > 10;
+        EXPECT_GE(r.rec(s).m_CombatantsTime, attacked ? 10 : 0);
+        EXPECT_LE(r.rec(s).m_CombatantsTime, attacked ? 50 : 10);
+        EXPECT_EQ(s->m_EnGardeTimer, attacked ? 0 : c.enGarde) << "alone in the ring";
+    }
+}
+
+// The hero in the air: the ring's guards stop closing in on him.
+TEST(CombatRing, AHeroInTheAirIsNotClosedIn)
+{
+    for (Z::_enum heroState : {Z::JUMP, Z::IDLE}) {
+        SCOPED_TRACE(heroState);
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* n = r.Join(HERO_X + 300, HERO_Y);
+        ASSERT_NE(n, nullptr);
+        r.w.hero->SetState(heroState);
+        r.ring()->Update();
+        EXPECT_EQ(r.rec(n).m_bCloseCombatEngaged, heroState == Z::JUMP ? 0 : 1);
+    }
+}
+
 TEST(CombatRing, UnengagedGuardRunsAtAHeroWhoGetsAway)
 {
     const struct {
@@ -367,6 +418,38 @@ TEST(CombatRing, FreeGuardTakesItsSpotAndEngagesNearby)
     r.ring()->Update();
     EXPECT_EQ(c.m_bCloseCombatEngaged, 1);
     EXPECT_EQ(n->m_state, H::LOOK_AT);
+}
+
+// A free guard on the move near its ring: it runs while more than 200 cm from
+// the hero, walks from there and stands within 160 cm.
+TEST(CombatRing, FreeGuardOnTheMoveRunsFarWalksNearAndStopsClose)
+{
+    const struct {
+        H::_enum moving;
+        int dist;
+        H::_enum after;
+    } cases[] = {
+        {H::RUN, 180, H::WALK}, {H::WALK, 201, H::RUN}, {H::RUN, 200, H::WALK},
+        {H::WALK, 160, H::WALK}, {H::RUN, 159, H::LOOK_AT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moving << " at " << c.dist << " cm");
+        Ring r;
+        ASSERT_TRUE(r.w.ok());
+        CActorHuman* n = r.Join(HERO_X + c.dist, HERO_Y);
+        ASSERT_NE(n, nullptr);
+        n->SwordShow();
+        n->m_isSwordOut = 1;
+        if (c.moving == H::RUN)
+            n->ActionRunTo(HERO_X - 500, HERO_Y, 0);
+        else
+            n->ActionWalkTo(HERO_X - 500, HERO_Y, 0);
+        ASSERT_EQ(n->m_state, c.moving);
+        r.rec(n).m_bCloseCombatEngaged = 0;
+        r.rec(n).m_CombatantsTime = 0;
+        r.ring()->Update();
+        EXPECT_EQ(n->m_state, c.after);
+    }
 }
 
 TEST(CombatRing, StuckGuardRetreatsThenLeaves)
@@ -495,6 +578,35 @@ TEST(ShieldGuardRing, TypeAndProximity)
     EXPECT_EQ(s->m_stance, E_Stance::STANCE_NORMAL);
 }
 
+// A shield guard of its own ring that is busy (not ready for orders) is left as
+// it is: engaged, with its timer, however far the hero.
+TEST(ShieldGuardRing, ABusyShieldGuardIsLeftAlone)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    w.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    CActorHuman* s = w.AddNpc(CActorHuman::WP_SHIELD, 0);
+    ASSERT_NE(s, nullptr);
+    s->position.Init(HERO_X + 300, HERO_Y, 0);
+    s->SetBehaviour(CActorHuman::BEHAVIOUR_SHIELD);
+    ASSERT_NE(s->m_CurrentBehaviour, nullptr);
+    CShieldGuyBehavior* b = static_cast<CShieldGuyBehavior*>(s->m_CurrentBehaviour);
+    b->Update();
+    ASSERT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 1);
+    s->position.Init(HERO_X + 900, HERO_Y, 0);
+    s->ActionPlayAnim(1, CActorHuman::ANIM_LOOP);
+    ASSERT_EQ(s->m_state, H::PLAY_ANIM);
+    b->m_Combatants[0].m_CombatantsTime = 33;
+    b->Update();
+    EXPECT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 1);
+    EXPECT_EQ(b->m_Combatants[0].m_CombatantsTime, 33);
+    EXPECT_EQ(s->m_state, H::PLAY_ANIM);
+    // Ready again, it lets go of a hero beyond 800 cm.
+    s->ActionSetIdle(true);
+    b->Update();
+    EXPECT_EQ(b->m_Combatants[0].m_bCloseCombatEngaged, 0);
+}
+
 TEST(CombatRing, NearFallTripsAHurtGuardByCategory)
 {
     const struct {
@@ -580,6 +692,21 @@ TEST(CombatRing, CollisionsInAFight)
     r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
     EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
     EXPECT_EQ(b->m_WalkLocked, 1);
+    // Outside a combat state, bumping into another actor starts the same side step.
+    r.ring()->CancelColAvoid(1);
+    ASSERT_EQ(r.ring()->m_IsResolvingCollision[1], 0);
+    b->SetState(H::WALK);
+    r.ring()->HandleActorCollision(1, a);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 1);
+    EXPECT_EQ(b->m_WalkLocked, 1);
+    EXPECT_EQ(b->m_state, H::WALK);
+    // A falling guard is neither side-stepped nor turned toward the hero.
+    r.ring()->CancelColAvoid(1);
+    b->position.Init(HERO_X - 150, HERO_Y, 0);
+    b->SetState(H::FALL);
+    r.ring()->HandleLevelCollision(1, b->position.x, b->position.y);
+    EXPECT_EQ(r.ring()->m_IsResolvingCollision[1], 0);
+    EXPECT_EQ(b->m_state, H::FALL);
     // Hanging from a ledge the guard climbs up.
     r.ring()->HandleWallHang(1);
     EXPECT_EQ(b->m_state, H::HANG_PULL_UP);

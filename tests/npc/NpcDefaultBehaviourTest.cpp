@@ -1,6 +1,6 @@
-// The default behaviour: its script runner, its patrol over the waypoints (with a
-// walk that cannot reach its waypoint), its reactions to the alarm stance and its
-// movement handlers.
+// The default behaviour: its script runner (a stacked animation held until it has
+// played), its patrol over the waypoints (with a walk that cannot reach its
+// waypoint), its reactions to the alarm stance and its movement handlers.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,9 +10,12 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CGameResource.h"
+#include "CutsceneBuilder.h"
 #include "Game.h"
 #include "Level/CAlarmManager.h"
+#include "Level/CCutsceneManager.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
 #include "MissionResourceWriter.h"
 #include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
@@ -131,6 +134,41 @@ TEST(NpcDefaultBehaviour, WaitKeepsThePlayingStateUntilTheNpcFinishes)
     // Outside a script the notice does nothing.
     EXPECT_EQ(b->StateFinishedCallback(), 0);
     EXPECT_EQ(n->crtAction, 4);
+}
+
+// A stacked animation in a script queues it and holds the script until the
+// queue has played out and the NPC stands idle again.
+TEST(NpcDefaultBehaviour, StackedAnimationHoldsTheScriptUntilItHasPlayed)
+{
+    NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddDefaultNpc(w);
+    CDefaultBehaviour* b = DefaultOf(n);
+    ASSERT_NE(b, nullptr);
+    TestScript s{{687, {300}}, {511, {1}}};
+    n->m_script = &s.script;
+    EXPECT_EQ(b->StartCurrentScript(), 0);
+    EXPECT_EQ(b->m_state, D::PLAY_SCRIPT);
+    EXPECT_EQ(n->m_state, H::PLAY_ANIM_W_STACK);
+    EXPECT_EQ(n->m_AnimStackSize, 1);
+    EXPECT_EQ(n->GetCurrentAnim(), 300);
+    // The NPC's frame, then its behaviour's, until the NPC's frame moves the
+    // script on (it ends with it, the rest being instant).
+    int frames = 0;
+    n->m_IsVisible = 1;
+    for (; frames < 400; ++frames) {
+        n->Update();
+        if (n->crtAction != 0)
+            break;
+        EXPECT_EQ(n->m_IgnoreAlarm, 0) << frames;
+        EXPECT_EQ(n->m_state, H::PLAY_ANIM_W_STACK) << frames;
+        b->Update();
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(n->crtAction, 2);
+    EXPECT_EQ(n->m_IgnoreAlarm, 1);
+    EXPECT_EQ(n->m_AnimStackSize, 0);
+    EXPECT_EQ(b->m_state, D::IDLE);
 }
 
 TEST(NpcDefaultBehaviour, SilentKillMarkWaitsOnItsAction)
@@ -438,6 +476,18 @@ TEST(NpcDefaultBehaviour, StanceSendsGuardsToTheRingAndCiviliansToFlee)
     DefaultOf(ignoring)->Update();
     EXPECT_EQ(ignoring->m_state, H::SUSPICIOUS);
     EXPECT_NE(DefaultOf(ignoring), nullptr);
+    // Ignoring, asleep and aggressive: no ring; it goes on with its patrol, here
+    // toward waypoint 0 at (100, 100).
+    ignoring->m_stance = E_Stance::STANCE_AGGRESSIVE;
+    ignoring->position.Init(600, 600, 0);
+    ignoring->wID = ignoring->wtID = 0;
+    ignoring->ActionSetIdle(true);
+    DefaultOf(ignoring)->SetState(D::IDLE);
+    DefaultOf(ignoring)->Update();
+    ASSERT_NE(DefaultOf(ignoring), nullptr);
+    EXPECT_FALSE(ignoring->IsInCombat());
+    EXPECT_EQ(DefaultOf(ignoring)->m_state, D::GOTO_WP);
+    EXPECT_EQ(ignoring->m_state, H::WALK);
 
     // Civilians: a scared one that sees the hero flees; a monk never does; hearing
     // alone is not enough.
@@ -695,6 +745,26 @@ TEST(NpcDefaultBehaviour, CalmArcherTakesOutTheCrossbowOnlyForAHeroAheadInItsAre
 // it takes out the crossbow wherever the hero is, unless it ignores the alarm,
 // when its suspicion only keeps the icon up; and while it stays suspicious the
 // ready crossbow waits.
+// While a cutscene plays the archer keeps no watch: a hero ahead in its area is
+// not hunted.
+TEST(NpcDefaultBehaviour, ArcherKeepsNoWatchDuringACutscene)
+{
+    datakit::MissionResource res = PostResource();
+    res.cutscenes = {datakit::CutsceneBuilder().Pause(1, datakit::CS_FOLLOW, 800).Build()};
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CActorHuman* n = AddArcher(w);
+    ASSERT_NE(n, nullptr);
+    PutHeroCm(w.hero, 1000, 700, 0);
+    CCutsceneManager& mgr = w.level()->m_cutsceneMgr;
+    mgr.SetLevel(w.level());
+    ASSERT_EQ(mgr.Init(0, 0), 0);
+    ASSERT_TRUE(w.level()->IsCutscenePlaying());
+    DefaultOf(n)->Update();
+    EXPECT_NE(DefaultOf(n)->m_state, D::CROSSBOW_HERO_HUNT);
+    EXPECT_NE(n->m_state, H::CROSSBOW_IDLE_TAKE_OUT);
+}
+
 TEST(NpcDefaultBehaviour, SleepyArcherHuntsOnlyOnceSuspicious)
 {
     const datakit::MissionResource res = PostResource();
@@ -799,6 +869,49 @@ TEST(NpcDefaultBehaviour, ArcherShootsOnScreenOnlyExceptInOneMission)
         }
     }
     g->nCurrentLevel = g->nCurrentMission = 0;
+}
+
+// An archer with the crossbow ready and the hero inside its watch turns toward
+// him while it reloads, and while he stands in the watch's outer 300 cm, out of
+// range; only a shot leaves the turning to the shot.
+TEST(NpcDefaultBehaviour, ArcherNotShootingTurnsTowardTheHero)
+{
+    const datakit::MissionResource res = PostResource();
+    NpcWorld w(&res);
+    ASSERT_TRUE(w.ok());
+    CAlarmManager* alarm = w.level()->m_pAlarmManager;
+    struct Case {
+        int heroDx, timer;
+        bool shoots;
+        int timerAfter;  // -1: a new reload time of 16..60
+    };
+    // The post's area is a circle of 500 cm; the watch reaches 300 cm further.
+    const Case cases[] = {{300, 5, false, 4}, {650, 0, false, 0}, {650, 3, false, 2}, {300, 1, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hero " << c.heroDx << " cm off, timer " << c.timer);
+        CActorHuman* n = AddArcher(w);
+        ASSERT_NE(n, nullptr);
+        CDefaultBehaviour* b = DefaultOf(n);
+        PutHeroCm(w.hero, 1000 + c.heroDx, 1000, 30);
+        n->SetState(H::CROSSBOW_IDLE);
+        b->SetState(D::CROSSBOW_HERO_HUNT);
+        b->m_bHeroInsideWPArea = 1;
+        b->m_timer = c.timer;
+        alarm->SetGlobalAlarmLevel(0);
+        b->Update();
+        ASSERT_EQ(b->m_state, D::CROSSBOW_HERO_HUNT);
+        EXPECT_EQ(alarm->GetGlobalAlarmLevel() == 100, c.heroDx < 500) << "in range";
+        EXPECT_EQ(n->m_state == H::CROSSBOW_IDLE_SHOOT, c.shoots);
+        if (!c.shoots) {
+            EXPECT_EQ(n->dir, (Atan2i(c.heroDx, 0) + 1024) & 4095);
+        }
+        if (c.timerAfter >= 0) {
+            EXPECT_EQ(b->m_timer, c.timerAfter);
+        } else {
+            EXPECT_GE(b->m_timer, 16);
+            EXPECT_LE(b->m_timer, 60);
+        }
+    }
 }
 
 TEST(NpcDefaultBehaviour, ArcherPutsTheCrossbowAwayAfterTheHeroLeaves)

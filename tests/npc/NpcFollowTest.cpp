@@ -1,11 +1,13 @@
 // The follow behaviour: the hint queue keeps the four newest hints, a waypoint
-// hint every 110 cm of the hero's walk, one jump hint per jump, the distances
-// at which a follower sets off and stops, the order hints are taken and reached
-// in, and the jumps, drops and wall runs they lead to.
+// hint every 110 cm of the hero's walk, one jump, fall or climb hint where each
+// begins, the distances at which a follower sets off and stops, the order hints
+// are taken and reached in, the jumps, drops and wall runs they lead to, and a follower trailing the
+// hero through the level's frames.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "Actors/Behaviours/CFollowBehaviour.h"
 #include "Actors/Hero/CActorHero.h"
@@ -76,6 +78,42 @@ TEST(NpcFollow, WaypointHintsEvery110CmAndOneJumpHintPerJump)
     w.b->LookForHints();
     EXPECT_EQ(w.b->m_NumFollowHints, 4);
     EXPECT_EQ(w.b->m_FollowHints[0].m_hint, FollowHintTypes::HINT_WAYPOINT);
+}
+
+// Each state the hero leaves the ground in marks its start with its own kind of
+// hint, at his position and facing, even straight after another one.
+TEST(NpcFollow, EachTakeOffStateLeavesItsOwnHint)
+{
+    FollowWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    struct Case {
+        ZabrinState::_enum state;
+        FollowHintTypes::_enum hint;
+    };
+    const Case cases[] = {
+        {ZabrinState::JUMP, FollowHintTypes::HINT_JUMP},
+        {ZabrinState::FALL, FollowHintTypes::HINT_FALL},
+        {ZabrinState::WALL_RUN, FollowHintTypes::HINT_CLIMB},
+        {ZabrinState::JUMP, FollowHintTypes::HINT_JUMP},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        w.hero->m_state = c.state;
+        w.hero->m_dir = 300 + step;
+        w.PutHero(20 + step, 30, 50);
+        const int before = w.b->m_NumFollowHints;
+        w.b->LookForHints();
+        ASSERT_EQ(w.b->m_NumFollowHints, before + 1);
+        const FollowHint& h = w.b->m_FollowHints[0];
+        EXPECT_EQ(h.m_hint, c.hint);
+        EXPECT_EQ(h.m_x, NPC_X + 20 + step);
+        EXPECT_EQ(h.m_y, NPC_Y + 30);
+        EXPECT_EQ(h.m_z, 50);
+        EXPECT_EQ(h.m_dir, 300 + step);
+        ++step;
+    }
 }
 
 TEST(NpcFollow, SetsOffBeyond200CmAndStopsWithin158)
@@ -244,6 +282,75 @@ TEST(NpcFollow, RunsUpAWallOnlyToATargetAbove)
     w.n->ActionSetIdle(true);
     w.b->HandleWallHang(0);
     EXPECT_EQ(w.n->m_state, H::HANG_PULL_UP);
+}
+
+
+namespace {
+int Cm(int fx)
+{
+    return (int)(((long long)fx * 100) >> 16);
+}
+} // namespace
+
+// Through the level's frames: the hero runs 10 m along the floor and stops; the
+// follower sets off once he is more than 200 cm away, walks the hints of his
+// trail (taken 110 cm apart, one after another) and stops within 158 cm of him.
+TEST(NpcFollow, AFollowerTrailsTheRunningHeroAndStopsNearHim)
+{
+    qvtest::NpcWorld w;
+    ASSERT_TRUE(w.ok());
+    enum { Y = 1000, HERO_X = 400, NPC_AT = 250 };
+    w.Place(HERO_X * 65536 / 100, Y * 65536 / 100, 0, 1024);
+    CActorHuman* n = w.AddNpc(CActorHuman::WP_CIVILIAN, 0);
+    ASSERT_NE(n, nullptr);
+    n->position.Init(NPC_AT, Y, 0);
+    n->ActionSetIdle(true);
+    n->SetBehaviour(CActorHuman::BEHAVIOUR_FOLLOW);
+    ASSERT_NE(n->m_CurrentBehaviour, nullptr);
+    auto* b = static_cast<CFollowBehaviour*>(n->m_CurrentBehaviour);
+    Level* level = w.level();
+    // The frame's drawing marks an NPC near the hero visible; nothing is drawn here.
+    auto frame = [level, n](CActorHero&) {
+        n->m_IsVisible = 1;
+        level->update();
+    };
+    auto gap = [&]() { return Cm(w.hero->m_vPos.x) - n->position.x; };
+
+    w.Frames(5, frame);
+    EXPECT_TRUE(n->IsIdleOnGround()) << "150 cm from the hero it stays";
+    qvtest::HeroInput run;
+    run.stick = {2, 1024};
+    w.SetInput(run);
+    int lastGap = gap(), setOffGap = -1, gapBefore = -1;
+    std::vector<int> hintsHeadedFor;
+    for (int f = 0; f < 40; ++f) {
+        w.Frame(frame);
+        if (setOffGap < 0 && !n->IsIdleOnGround()) {
+            setOffGap = gap();
+            gapBefore = lastGap;
+        }
+        lastGap = gap();
+        if (b->m_GotCurrentHint && (hintsHeadedFor.empty() || hintsHeadedFor.back() != b->m_CurrentHint.m_x))
+            hintsHeadedFor.push_back(b->m_CurrentHint.m_x);
+    }
+    ASSERT_EQ(Cm(w.hero->m_vPos.y), Y) << "the hero ran along x";
+    EXPECT_GT(Cm(w.hero->m_vPos.x), HERO_X + 900);
+    EXPECT_GT(setOffGap, 200);
+    EXPECT_LE(gapBefore, 200);
+    // Each hint lies more than sqrt(12000) cm on from the one before it: the
+    // trail is measured from the newest hint, not from the follower.
+    ASSERT_GE(hintsHeadedFor.size(), 6u);
+    for (size_t i = 1; i < hintsHeadedFor.size(); ++i)
+        EXPECT_GT(hintsHeadedFor[i] - hintsHeadedFor[i - 1], 109) << i;
+
+    w.SetInput(qvtest::HeroInput());
+    w.Frames(60, frame);
+    const int stoppedAt = n->position.x;
+    EXPECT_TRUE(n->IsIdleOnGround());
+    EXPECT_GT(gap(), 0);
+    EXPECT_LE((long long)gap() * gap(), CFollowBehaviour::STOP_D2);
+    w.Frames(60, frame);
+    EXPECT_EQ(n->position.x, stoppedAt) << "it stays while the hero stands";
 }
 
 }  // namespace npc_follow_test

@@ -1,7 +1,9 @@
 // The grenadier: its four distance bands, the throw timer, the pooled bomb it
-// throws at the hero and the bomb a backing-off grenadier drops from play.
+// throws at the hero, the bomb a backing-off grenadier drops from play, and a
+// dying grenadier left alone.
 #include <gtest/gtest.h>
 
+#include "Actors/Animation/ZabrinAnim.h"
 #include "Actors/Behaviours/CGrenardierBehaviour.h"
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
@@ -100,6 +102,19 @@ TEST(NpcGrenadier, ThrowTimerAndTheBombDroppedWhenBackingOff)
     EXPECT_EQ(w.n->m_attachedObject, nullptr);
     EXPECT_FALSE(held->IsActive());
     EXPECT_EQ(w.n->m_state, H::RUN);
+
+    // A dying grenadier is left to its death: the timer stands, no order comes.
+    w.b->m_throwTimer = 5;
+    w.n->ActionBeginDeathSeq(ZabrinAnim::ONGROUND_DEATH, 0);
+    ASSERT_TRUE(w.n->IsDying());
+    const int dying = w.n->m_state;
+    for (int dist : {2000, 699, 50}) {
+        w.PutHero(dist);
+        w.b->Update();
+        EXPECT_EQ(w.b->m_throwTimer, 5) << dist;
+        EXPECT_EQ(w.n->m_state, dying) << dist;
+        EXPECT_NE(w.n->m_stance, E_Stance::STANCE_AGGRESSIVE) << dist;
+    }
 }
 
 TEST(NpcGrenadier, ThrowsTheSecondPooledBombAtTheHeroOnlyWithinThrowingRange)

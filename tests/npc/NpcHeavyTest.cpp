@@ -2,7 +2,8 @@
 // heavy-attack chance by health, the 500 ms charge-direction rule, the reversal
 // when every way ahead is blocked and the heavy blow on the hero; the charger's
 // grab reach, its return after a miss, the time between grabs, the throw and
-// the stomp, the dizzy spell and the hurt reaction.
+// the stomp, the dizzy spell, the hurt reaction, and the heights at which it
+// gives up a charge or stops facing the hero.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -565,6 +566,126 @@ TEST(NpcCharger, HurtReactionRecoversOnceThenKills)
         b->Update();
     EXPECT_LE(w.n->GetHealthPoints(), 0);
     EXPECT_TRUE(w.n->IsDying());
+}
+
+// The charge grabs a hero it reaches within 200 cm and gives up on one more
+// than 180 cm above or below; an idle charger faces only a hero within 179 cm
+// of its own height.
+TEST(NpcCharger, ChargeGrabsWithin200CmAndOnlyAHeroOnItsOwnLevelIsChasedOrFaced)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    enum { AWAY = 1234 };
+    struct Case {
+        H::_enum from;
+        int dist, heroAbove;
+        H::_enum state;
+        bool faces;
+    };
+    const Case cases[] = {
+        {H::WALK, 150, 0, H::CHARGERGUY_ATTACK1, true},
+        {H::WALK, 200, 0, H::CHARGERGUY_ATTACK1_FAILED, true},
+        {H::WALK, 150, 181, H::CHARGERGUY_IDLE, false},
+        {H::WALK, 1000, 181, H::CHARGERGUY_IDLE, false},
+        {H::WALK, 1000, -181, H::CHARGERGUY_IDLE, false},
+        {H::WALK, 1000, 180, H::WALK, false},
+        {H::CHARGERGUY_IDLE, 250, 179, H::CHARGERGUY_IDLE, true},
+        {H::CHARGERGUY_IDLE, 250, -179, H::CHARGERGUY_IDLE, true},
+        {H::CHARGERGUY_IDLE, 250, 180, H::CHARGERGUY_IDLE, false},
+        {H::CHARGERGUY_IDLE, 400, 180, H::CHARGERGUY_IDLE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " at " << c.dist << " cm, hero " << c.heroAbove << " cm above");
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.n->dir = AWAY;
+        w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(c.from);
+        if (c.from == H::WALK)
+            w.n->SetWalkAnim(0);
+        w.hero->SetState(ZabrinState::IDLE);
+        w.hero->SetAnim(1, CActor::ANIM_MODE);
+        w.PutHero(c.dist, 0, c.heroAbove);
+        b->m_AttackFailed = false;
+        b->m_nDirChangeTimer = b->m_nHeroStandTimer = cGame::GetTime();
+        // Neither the stomp nor a dizzy spell drawn.
+        w.game()->g_RandomSeed = qvtest::SeedForDraws(0, 100, 50, 100, 2);
+        b->Update();
+        EXPECT_EQ(w.n->m_state, c.state);
+        if (c.state == H::CHARGERGUY_IDLE && c.from == H::WALK) {
+            EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_IDLE);
+        }
+        EXPECT_EQ(w.n->dir != AWAY, c.faces);
+        EXPECT_EQ(w.hero->m_state == ZabrinState::CG_ATTACK_1, c.state == H::CHARGERGUY_ATTACK1);
+    }
+}
+
+// A grab that misses plays its catch out, recovers to the idle and is held at
+// the spot it started from until that recovery ends; from then on it stands free.
+TEST(NpcCharger, AMissedGrabRecoversWhereItStarted)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+    w.n->SetState(H::CHARGERGUY_IDLE);
+    w.PutHero(250, 0);
+    b->m_nHeroStandTimer = cGame::GetTime() - 3000;
+    b->Update();
+    ASSERT_EQ(w.n->m_state, H::CHARGERGUY_ATTACK1_FAILED);
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CGWALK_TO_CGCATCH);
+    EXPECT_TRUE(b->m_AttackFailed);
+
+    // The catch lunges forward; it plays to its end.
+    w.n->position.Init(NPC_X + 60, NPC_Y, 0);
+    RunWhile(b, w.n, H::CHARGERGUY_ATTACK1_FAILED);
+    ASSERT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CGCATCH_TO_CG_IDLE);
+
+    // Every frame of the recovery puts it back; its end clears the miss.
+    int frames = 0;
+    while (w.n->GetCurrentAnim() == ZabrinAnim::CGCATCH_TO_CG_IDLE && frames < 400) {
+        w.n->position.Init(NPC_X + 60, NPC_Y, 0);
+        b->Update();
+        ++frames;
+        EXPECT_EQ(w.n->position.x, NPC_X) << frames;
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_IDLE);
+    EXPECT_FALSE(b->m_AttackFailed);
+    w.n->position.Init(NPC_X + 60, NPC_Y, 0);
+    b->Update();
+    EXPECT_EQ(w.n->position.x, NPC_X + 60);
+    EXPECT_EQ(w.n->m_state, H::CHARGERGUY_IDLE);
+}
+
+// States the charger's behaviour has no step for are left to the NPC.
+TEST(NpcCharger, OtherStatesAreLeftAlone)
+{
+    HeavyWorld w;
+    ASSERT_TRUE(w.ok());
+    CChargerGuyBehavior* b = w.Add<CChargerGuyBehavior>(CActorHuman::WP_CHARGER, CActorHuman::BEHAVIOUR_CHARGER);
+    ASSERT_NE(b, nullptr);
+    for (H::_enum state : {H::CHARGERGUY_GO_AWAY, H::PUSHED_FALL, H::LOOK_AT}) {
+        SCOPED_TRACE(state);
+        w.n->position.Init(NPC_X, NPC_Y, 0);
+        w.n->dir = 100;
+        w.n->SetAnim(ZabrinAnim::CG_IDLE, CActorHuman::ANIM_LOOP);
+        w.n->SetState(state);
+        w.PutHero(150, 0);
+        b->m_nHeroStandTimer = cGame::GetTime() - 3000;
+        const int frame = w.n->m_pAnimation->GetCurrentFrame();
+        b->Update();
+        EXPECT_EQ(w.n->m_state, state);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::CG_IDLE);
+        EXPECT_EQ(w.n->m_pAnimation->GetCurrentFrame(), frame);
+        EXPECT_EQ(w.n->dir, 100);
+        EXPECT_EQ(w.n->position.x, NPC_X);
+        EXPECT_NE(w.hero->m_state, ZabrinState::CG_ATTACK_1);
+        EXPECT_TRUE(w.n->getActorFlag(ACTOR_FLAG_NOT_PUSHABLE));
+    }
 }
 
 TEST(NpcHeavyBoss, SpecialButtonsAnswerForTheRightEnemyInItsOpening)

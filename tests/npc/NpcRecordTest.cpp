@@ -1,6 +1,7 @@
 // The NPC's checkpoint record: its sizes by state, an NPC written and read back
-// into another saving the same bytes, the behaviour it comes back with, and the
-// records that name what the mission does not have.
+// into another saving the same bytes, the behaviour it comes back with, the
+// records that name what the mission does not have, and a queued animation the
+// model lacks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,6 +124,9 @@ void PutS32At(std::vector<u8>& bytes, size_t at, int v)
 // From the end of the record of an NPC with the default behaviour, not throwing,
 // not on a ladder and with an empty queue: the script index, the scale, the
 // target point, the queue size, the behaviour's block and the type byte before it.
+// From its start: the flag word, the set-up type and appearance, the selected and
+// last selected carried objects, then their count.
+enum { AT_CARRIED_COUNT = 4 + 4 + 4 + 2 };
 enum { END_SCRIPT = 4, END_QUEUE = 4 + 4 + 12 + 1, END_DEFAULT_STATE = END_QUEUE + 7 - 4,
        END_BEHAVIOUR = END_QUEUE + 7 + 1 };
 
@@ -351,6 +355,8 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
     auto none = [](std::vector<u8>&) {};
     const Case cases[] = {
         {"a set-up type that spawns no NPC", [](CActorHuman* n) { n->m_OrgType = 1; }, none},
+        {"more carried objects than the NPC has slots", [](CActorHuman*) {},
+         [](std::vector<u8>& r) { r[AT_CARRIED_COUNT] = 255; }},
         {"a stance past aggressive", [](CActorHuman* n) { n->m_stance = (E_Stance::_enum)3; }, none},
         {"a state past the last", [](CActorHuman* n) { n->SetState(H::LAST_STATE); }, none},
         {"an area the mission lacks", [&](CActorHuman* n) { n->m_AreaBound = &foreignArea; }, none},
@@ -378,6 +384,36 @@ TEST(NpcRecord, RecordsNamingWhatTheMissionLacksAreRefused)
         c.damage(rec);
         EXPECT_EQ(Load(f.b, rec), CActorHuman::ERR_RECORD);
     }
+}
+
+// A queued animation the NPC's model does not have: the queue plays on to it,
+// it ends at once, and the NPC stands idle again.
+TEST(NpcRecord, AQueuedAnimationTheModelLacksEndsAtOnce)
+{
+    World f;
+    ASSERT_NE(f.b, nullptr);
+    f.a->ActionPlayAnimWithStack(1);
+    f.a->ActionPlayAnimWithStack(1);
+    ASSERT_EQ(f.a->GetState(), H::PLAY_ANIM_W_STACK);
+    std::vector<u8> rec = Record(f.a);
+    // The second queued id, before the target point, the scale and the script index.
+    const size_t second = rec.size() - END_SCRIPT - 4 - 12 - 2;
+    ASSERT_EQ(rec[second - 3], 2) << "the queue size";
+    rec[second] = rec[second + 1] = 0xFF;
+    ASSERT_EQ(Load(f.b, rec), 0);
+    ASSERT_EQ(f.b->m_AnimStackSize, 2);
+    EXPECT_EQ(f.b->m_AnimStack[1], 0xFFFF);
+    f.b->m_IsVisible = 1;
+    int frames = 0, reached = -1;
+    for (; f.b->GetState() == H::PLAY_ANIM_W_STACK && frames < 400; ++frames) {
+        f.b->Update();
+        if (reached < 0 && f.b->m_AnimStackSize == 1)
+            reached = frames;
+    }
+    ASSERT_GT(reached, 0) << "the first one played";
+    EXPECT_LE(frames - reached, 2);
+    EXPECT_EQ(f.b->m_AnimStackSize, 0);
+    EXPECT_TRUE(f.b->IsIdleOnGround());
 }
 
 // Only the default behaviour keeps a block in the record; every other one writes

@@ -18,6 +18,8 @@
 #include "KeyPadWrapper/DeviceKey.h"
 #include "Level/CAlarmManager.h"
 #include "Level/Level.h"
+#include "Lib3D/GX_Math.h"
+#include "MissionScriptBuilder.h"
 #include "NpcCombatSupport.h"
 #include "NpcWorld.h"
 
@@ -86,10 +88,18 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
     ASSERT_TRUE(w.ok());
     ASSERT_TRUE(w.Add());
     const int slow = ReadsAs(w.level(), 70);
+    // A master bound to a circle of `area` cm round his place (0: none) only turns
+    // toward a hero outside it.
+    WAYPOINT circle{};
+    circle.x = NPC_X;
+    circle.y = NPC_Y;
+    circle.areaMode = datakit::AREA_CIRCLE;
     struct Case {
         int dist, dz, elapsed, draw, heroHealth;
         H::_enum state;
         bool restartsWait;
+        Z::_enum heroState = Z::IDLE;
+        int area = 0;
     };
     const Case cases[] = {
         {300, 0, 2001, 0, 100, H::SWORDGUY_ATTACK1, true}, {300, 0, 2001, 9, 100, H::SWORDGUY_ATTACK1, true},
@@ -97,12 +107,20 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
         {100, 179, 2001, 9, 100, H::SWORDGUY_ATTACK1, true}, {100, 180, 2001, 0, 100, H::IDLE, false},
         {300, 0, 2001, 0, 0, H::IDLE, true},               {301, 0, 0, 50, 100, H::WALK, false},
         {301, -180, 0, 50, 100, H::IDLE, false},
+        // A hero out of reach of a sword blow (in the air) is neither faced nor attacked.
+        {300, 0, 2001, 0, 100, H::IDLE, false, Z::JUMP},
+        {400, 0, 0, 50, 100, H::WALK, false, Z::IDLE, 500},
+        {600, 0, 0, 50, 100, H::IDLE, false, Z::IDLE, 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dist << " cm, dz " << c.dz << ", " << c.elapsed << " ms, draw " << c.draw
                                         << ", hero " << c.heroHealth << " hp");
         w.Stand();
+        w.hero->SetState(c.heroState);
         w.hero->m_nHealthPoints = c.heroHealth;
+        circle.radius1 = (s16)c.area;
+        w.n->m_AreaBound = c.area ? &circle : nullptr;
+        w.n->dir = 0;
         // dz is the master's height above the hero.
         w.PutHero(c.dist, 0, -c.dz);
         const u32 start = (u32)cGame::GetTime() - (u32)c.elapsed;
@@ -121,7 +139,13 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
             EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SWORD_WALK_NPC);
             EXPECT_EQ(w.n->m_targetX, NPC_X + c.dist);
         }
+        if (c.heroState == Z::JUMP) {
+            EXPECT_EQ(w.n->dir, 0);
+        } else if (c.area && c.state == H::IDLE) {
+            EXPECT_EQ(w.n->dir, (Atan2i(c.dist, 0) + 1024) & 4095);
+        }
     }
+    w.n->m_AreaBound = nullptr;
     w.hero->m_nHealthPoints = w.hero->GetMaxHealthPoints();
     // A master who has just got the behaviour waits 2000 ms.
     w.n->SetBehaviour(CActorHuman::BEHAVIOUR_DEFAULT);
@@ -131,6 +155,30 @@ TEST(NpcSwordMaster, FromStandingAttacksOnDraws0To9After2000MsAndChargesFrom301C
     SeedNextDraw(w.game(), 0, 100, 0);
     w.b->Update();
     EXPECT_EQ(w.n->m_state, H::IDLE);
+}
+
+// States the master's behaviour has no step for are left to the NPC: no order,
+// no animation step.
+TEST(NpcSwordMaster, OtherStatesAreLeftAlone)
+{
+    SwordWorld w;
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.Add());
+    for (H::_enum state : {H::LOOK_AT, H::PUSHED_FALL, H::CHARGERGUY_GO_AWAY}) {
+        SCOPED_TRACE(state);
+        w.Stand(state);
+        w.PutHero(150);
+        w.n->dir = 100;
+        w.b->m_nLastAttackTime = (u32)cGame::GetTime() - 5000;
+        SeedNextDraw(w.game(), 0, 100, 0);
+        const int frame = w.n->m_pAnimation->GetCurrentFrame();
+        w.b->Update();
+        EXPECT_EQ(w.n->m_state, state);
+        EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SW_IDLE);
+        EXPECT_EQ(w.n->m_pAnimation->GetCurrentFrame(), frame);
+        EXPECT_EQ(w.n->dir, 100);
+        EXPECT_NE(w.hero->m_state, Z::SG_BLOCK);
+    }
 }
 
 TEST(NpcSwordMaster, ChargeAttacksAtOnceWithin200CmAndBreaksOffAbove180Cm)
@@ -208,6 +256,10 @@ TEST(NpcSwordMaster, AnEvadePressInTheOpeningBlowMakesBothBlowsMiss)
             EXPECT_EQ(w.hero->GetHealthPoints(), health);
             EXPECT_EQ(w.b->m_nDizzyLoops, CSwordGuyBehavior::DIZZY_LOOPS);
             EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGINT2_TO_SGAT2);
+            // The evaded blows play out into the dizzy spell.
+            ASSERT_GT(w.RunWhile(H::SWORDGUY_DIZZY1), 1);
+            EXPECT_EQ(w.n->m_state, H::SWORDGUY_DIZZY2);
+            EXPECT_EQ(w.n->GetCurrentAnim(), ZabrinAnim::SGDM1_TO_SGDIZZY);
         } else {
             EXPECT_LT(w.hero->GetHealthPoints(), health);
             // The second blow plays out, the master comes back from it and stands.

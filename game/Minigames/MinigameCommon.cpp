@@ -49,8 +49,11 @@ bool NewTouch(int& x, int& y)
 {
     if (!CTouchPad::IsPadTouched(0) || !CTouchPad::IsFirstTouch(0))
         return false;
-    x = CTouchPad::GetX(0);
-    y = CTouchPad::GetY(0);
+    // The position of the touch that went down this frame.
+    u16 tx = 0, ty = 0;
+    CTouchPad::GetFirstTouch(&tx, &ty, 0);
+    x = tx;
+    y = ty;
     return true;
 }
 

@@ -338,6 +338,31 @@ TEST_F(KivController, AFetchedPackageIsStoredAndTheCatalogueReloaded)
     EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
 }
 
+// Once every entry has its package, the update pass fetches the demo files of the
+// first entry whose demo has none: that entry is marked as fetching and no other
+// fetch starts while it is under way. The transport delivers nothing, so the entry
+// stays there and nothing is written.
+TEST_F(KivController, AnEntryWhoseDemoFilesAreMissingIsFetchedAloneUntilItsFetchEnds)
+{
+    KivConfigRecord a = Record("QVAA", "QVAA.KIV"), b = Record("QVBB", "QVBB.KIV");
+    a.demoCode = "QVDA";
+    b.demoCode = "QVDB";
+    Catalogue({ a, b });
+    cKiv* kiv = Start();
+    // The update that entered the main state ran the pass: both packages are there.
+    ASSERT_TRUE(RunUntil(kiv, KIV_STATE_MAIN));
+    ASSERT_EQ(kiv->_allGamesCount, 2);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(Kiv_update(), 1);
+    EXPECT_EQ(kiv->_allGames[0]->demoFilesState, KivGame::DEMO_FILES_FETCHING);
+    EXPECT_TRUE(kiv->updatingDemoFiles);
+    EXPECT_STREQ(kiv->_updater->m_fileToGrab, "http://" KIV_SERVER_HOST "/KivPackages/PALM/FREE/QVDA_icon.png");
+    EXPECT_EQ(kiv->_allGames[1]->demoFilesState, KivGame::DEMO_FILES_ABSENT) << "one fetch at a time";
+    EXPECT_FALSE(kiv->_allGames[0]->hasDemoAndFiles());
+    EXPECT_TRUE(dirs.Get("/Home/kiv/QVDA_icon.png").empty());
+    EXPECT_EQ(kiv->m_iState, KIV_STATE_MAIN);
+}
+
 TEST_F(KivController, PackagesFillTheEntries)
 {
     std::vector<uint8_t> own = datakit::BuildKivPackage(Package("Own"));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Actors/Animation/AniObjSmp.h"
 #include "CPlayerProfile.h"
 #include "CarriedObject.h"
 #include "Game.h"
@@ -25,6 +26,8 @@
 #include "GameStates/GS_Run.h"
 #include "GameStates/GS_WriteCardFromMenu.h"
 #include "HeroModelWriter.h"
+#include "KeyPadWrapper/CInputJoystick.h"
+#include "KeyPadWrapper/CTouchManager.h"
 #include "Level/Level.h"
 #include "LevelWorld.h"
 #include "MissionScriptBuilder.h"
@@ -32,9 +35,11 @@
 #include "RigidWorld/RigidWorld.h"
 #include "Storage/StorageMgr.h"
 #include "StringPackWriter.h"
+#include "TexturesLibrary.h"
 #include "common/FileNames.h"
 #include "common/StringManager.h"
 #include "menu/GS_MainMenu.h"
+#include "menu/GS_VideoCutscene.h"
 #include "tests/text/TextTestSupport.h"
 
 #include <GLES/gl.h>
@@ -69,6 +74,15 @@ gxGameState* Frame(cGame* game)
     if (top)
         top->Update();
     return top;
+}
+
+// Runs the loading state frame by frame until another state replaces it; that state.
+gxGameState* LoadUntilReplaced(cGame* game)
+{
+    gxGameState* load = game->CurrentState();
+    for (int i = 0; i < 500 && game->CurrentState() == load; ++i)
+        Frame(game);
+    return game->CurrentState();
 }
 
 } // namespace
@@ -363,5 +377,131 @@ TEST_F(LoadLevelTest, AFailedSaveBeforeTheLoadIsToldAndTheLoadGoesOnOnceTappedAw
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->isKindOf(STATE_KIND_RUN));
     EXPECT_TRUE(game->isLevelLoadDone);
+    game->ClearStateStack();
+}
+
+// The mission's exclusion lists, as its level's descriptor gives them, reach the
+// load: the texture the mission leaves out is not read, the shared character
+// model drops the faces of the excluded look's material (with the vertices only
+// they use) and the sub-mesh figure of the excluded character.
+TEST_F(LoadLevelTest, TheMissionsExclusionListsLeaveOutItsTextureLookAndFigure)
+{
+    // Texture 80: the dust of level 1's missions, which the mission's start asks for.
+    enum { TEXTURE = 80, LOOK = 9, FIGURE = 1 }; // the figure of sub-meshes 16 to 30
+    struct Case {
+        const char* what;
+        bool excluded;
+    } cases[] = {{"nothing excluded", false}, {"texture, look and figure excluded", true}};
+    int keptFaces = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelWorldData data = HeroLevel();
+        data.extraObjects[0].entry = datakit::WriteCharacterModel();
+        data.textureIds = {22, TEXTURE};
+        if (c.excluded)
+            data.missions[0].exclusions = {{}, {TEXTURE}, {LOOK}, {FIGURE}};
+        LevelWorld w(data);
+        ASSERT_TRUE(w.ok());
+        cGame* game = w.game;
+        GS_LoadLevel* load = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartLoad(game, load));
+        gxGameState* top = LoadUntilReplaced(game);
+        ASSERT_TRUE(top && top->isKindOf(STATE_KIND_RUN));
+
+        TexturesLibrary& textures = game->pLevel->m_texturesLibrary;
+        const int tex = textures.GetTexIdx(TEXTURE);
+        ASSERT_GE(tex, 0);
+        EXPECT_EQ(textures.IsLoaded(tex), !c.excluded);
+
+        ObjectsLibrary& objects = game->pLevel->m_objectsLibrary;
+        const int index = objects.GetObjIndex(datakit::HERO_OBJECT_ID);
+        ASSERT_GE(index, 0);
+        auto* model = dynamic_cast<CAniObjSmp*>(objects.m_objAni[index]);
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(model->GetCMS(), nullptr);
+        EXPECT_GT(model->GetCMS()->nVerts[1], 0) << "the hero's own material stays";
+        EXPECT_EQ(model->GetCMS()->nVerts[LOOK] == 0, c.excluded);
+        for (int mesh : {1, 15, 31, datakit::CHARACTER_MESH_COUNT - 1})
+            EXPECT_TRUE(model->IsMeshLoaded(mesh)) << mesh;
+        for (int mesh = 16; mesh <= 30; ++mesh)
+            EXPECT_EQ(model->IsMeshLoaded(mesh), !c.excluded) << mesh;
+        const int faces = model->pAniSmp->pMeshes[0]->nf;
+        if (!c.excluded)
+            keptFaces = faces;
+        else
+            EXPECT_LT(faces, keptFaces) << "the look's faces are gone from the body";
+        game->ClearStateStack();
+    }
+}
+
+// The stick made by the load's last step snaps to eight directions when the
+// player's joystick option asks for it, and follows the finger otherwise.
+TEST_F(LoadLevelTest, TheLoadsStickSnapsAsTheJoystickOptionSays)
+{
+    enum { CX = 70, CY = 235 };
+    struct Case {
+        u8 option;
+        int angle; // about 300 units pulled
+    } cases[] = {{0, -1}, {1, 512}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((int)c.option);
+        LevelWorld w(HeroLevel());
+        ASSERT_TRUE(w.ok());
+        cGame* game = w.game;
+        game->m_joyBehaviour = c.option; // the options menu's joystick entry
+        GS_LoadLevel* load = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartLoad(game, load));
+        gxGameState* top = LoadUntilReplaced(game);
+        ASSERT_TRUE(top && top->isKindOf(STATE_KIND_RUN));
+        CInputJoystick* stick = game->m_pInputJoystick;
+        ASSERT_NE(stick, nullptr);
+        ASSERT_TRUE(stick->handleJoystickInput(game, CX, CY, TOUCH_EVENT_DOWN, 0));
+        stick->handleJoystickInput(game, CX + 44, CY + 90, TOUCH_EVENT_MOVE, 0);
+        if (c.angle < 0) {
+            EXPECT_NEAR(stick->GetCrtAngle(), 300, 20);
+        } else {
+            EXPECT_EQ(stick->GetCrtAngle(), c.angle);
+        }
+        game->ClearStateStack();
+    }
+}
+
+// A mission whose script ends it through a movie: the running game's own frames
+// reach the level's switch, which clears the mission and replaces the running
+// game by the movie named by the script's string (in the mission's string pack),
+// with the script's intro and loop music.
+TEST_F(LoadLevelTest, AMissionEndedThroughAMovieOpensTheMovieItsStringNames)
+{
+    const int pack = 3 + cGame::GetMissionStringPackIndex(1, 0);
+    const int16_t nameId = (int16_t)((pack << 10) + 5);
+    LevelWorldData data = HeroLevel();
+    datakit::MissionResource& res = data.missions[0].resource;
+    res.waypoints.push_back(datakit::TriggerWaypoint(300, 400, 0, datakit::AREA_CIRCLE, 100, 0,
+                                                     datakit::TRIG_HERO_IN, 0));
+    res.waypoints.back().id = (int16_t)(res.waypoints.size() - 1);
+    datakit::ResScript script = datakit::MissionScript().EndMissionMovie(nameId, 47, 1, 1, 45).Build();
+    script.id = 0;
+    res.scripts = {script};
+    LevelWorld w(data);
+    ASSERT_TRUE(w.ok());
+    cGame* game = w.game;
+    std::vector<std::vector<std::string>> packs(datakit::kStringPacks);
+    packs[pack].resize(6);
+    packs[pack][5] = "story_01";
+    w.Put(g_languageFiles[0], datakit::BuildLanguageFile(packs));
+    game->m_pStringManager->SetLanguage(0);
+
+    GS_LoadLevel* load = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartLoad(game, load));
+    gxGameState* run = LoadUntilReplaced(game);
+    ASSERT_TRUE(run && run->isKindOf(STATE_KIND_RUN));
+    for (int i = 0; i < 100 && game->CurrentState() == run; ++i)
+        game->TimerCallback(); // one whole frame of the game
+    auto* movie = dynamic_cast<GS_VideoCutscene*>(game->CurrentState());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_STREQ(movie->m_szFileName, "story_01");
+    EXPECT_EQ(movie->m_nIntroMusicId, 47);
+    EXPECT_EQ(movie->m_nLoopMusicId, 45);
+    EXPECT_FALSE(game->pLevel->m_bResourceLoaded) << "the mission is cleared";
     game->ClearStateStack();
 }

@@ -68,6 +68,28 @@ static SkelObject Jointed()
     return o;
 }
 
+// A still skeleton (one animation of one frame) carrying one rigid triangle whose
+// corners are `sign` times (10, -20, 5), (50, 30, 40) and (30, 0, 70).
+static SkelObject StillProp(int sign)
+{
+    SkelObject o;
+    o.bones = {BoneRecord()};
+    o.rootKeys = {RootKey()};
+    SkelAnimation a;
+    a.tEnd = 1;
+    a.frames = {{BoneKey()}};
+    o.animations = {a};
+    SkelMesh rigid;
+    rigid.nv = 3;
+    KeyedFace f;
+    f.v[0] = 0; f.v[1] = 1; f.v[2] = 2;
+    rigid.faces = {f};
+    for (int v : {10, -20, 5, 50, 30, 40, 30, 0, 70})
+        rigid.vertices.push_back((int16_t)(sign * v));
+    o.meshes = {rigid};
+    return o;
+}
+
 SceneWorld::SceneWorld()
 {
     dirs.Put(KFile_ObjectsLib, WriteObjectsLibrary({{TRAP_ANIM4, WriteMorphObject(Quad(5, 3))},
@@ -75,7 +97,9 @@ SceneWorld::SceneWorld()
                                                     {OFF_CENTRE, WriteMorphObject(Quad(1, 1, 100))},
                                                     {ANIMATED, WriteMorphObject(Quad(1, 3))},
                                                     {TRAP, WriteMorphObject(Quad(1, 3))},
-                                                    {JOINTED, WriteSkeletalObject(Jointed())}}));
+                                                    {JOINTED, WriteSkeletalObject(Jointed())},
+                                                    {STILL_PROP, WriteSkeletalObject(StillProp(1))},
+                                                    {STILL_PROP_MIRRORED, WriteSkeletalObject(StillProp(-1))}}));
     m_ok = library.Init() == 0;
     level.library = &library;
     level.hero = &hero;

@@ -17,7 +17,12 @@ enum {
     TRAP = 6763,        // a trap that sounds when animation 0 comes back to frame 0
     TRAP_ANIM4 = 58,    // a trap that sounds on animation 4
     OFF_CENTRE = 101,   // BAKED's quad moved 100 units along its own +x
-    JOINTED = 7000      // a skeleton whose mesh has an unoriented placeholder
+    JOINTED = 7000,     // a skeleton whose mesh has an unoriented placeholder
+    // Still skeletal props (one animation of one frame) of one rigid triangle, its
+    // corners at x 10..50, y -20..30, z 5..70; the second the same mirrored
+    // through the origin. Their meshes keep their own vertices and no stored box.
+    STILL_PROP = 7001,
+    STILL_PROP_MIRRORED = 7002
 };
 
 class FakeHero : public ISceneHero {

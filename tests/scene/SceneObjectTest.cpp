@@ -162,6 +162,32 @@ TEST_F(SceneObjects, BakedObjectKeepsMeshesButNoPlayer)
     EXPECT_EQ(o.m_boundingBox.maxZ, 40);
 }
 
+// A still prop whose mesh keeps its own vertices but no stored box takes its
+// object box from the vertices: the least x, and the greatest x and z counted
+// from 0 (an object wholly below or behind its origin keeps 0 there), and the
+// depth from the y extent.
+TEST_F(SceneObjects, AStillPropsBoxComesFromItsOwnVertices)
+{
+    struct Case {
+        int model;
+        int minX, maxX, maxZ, dY;
+    } cases[] = {{STILL_PROP, 10, 50, 70, 50}, {STILL_PROP_MIRRORED, -50, 0, 0, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        StaticSceneObject o(c.model, 1);
+        ASSERT_EQ(o.Load(c.model, false), 0);
+        ASSERT_EQ(o.nMeshes, 1);
+        EXPECT_FALSE(o.HasAnimation());
+        const CBaseMesh* base = o.pMeshes[0]->m_baseMesh;
+        ASSERT_NE(base->m_baseFlags & CBaseMesh::FLAG_OWN_VERTICES, 0);
+        ASSERT_EQ(base->m_baseFlags & CBaseMesh::FLAG_BOX_DONE, 0);
+        EXPECT_EQ(o.m_boundingBox.minX, c.minX);
+        EXPECT_EQ(o.m_boundingBox.maxX, c.maxX);
+        EXPECT_EQ(o.m_boundingBox.maxZ, c.maxZ);
+        EXPECT_EQ(o.m_boundingBox.dY, c.dY);
+    }
+}
+
 // The point an aim takes on an object: a skeletal object's unoriented placeholder
 // 0 in its current pose, added to its position; any other object's position.
 TEST_F(SceneObjects, TheTargetPointIsTheSkeletonsPlaceholderOrThePosition)

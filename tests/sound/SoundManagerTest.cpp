@@ -165,6 +165,34 @@ TEST_F(SoundManagerRun, FinishedEffectPlayersAreRecycledAndOpeningOnesAreNot)
     EXPECT_EQ(_sfxId[1], -1);
 }
 
+// An effect paused by the listener is not playing: the next clip's end (another
+// effect's) stops it, closes it and frees its player with the finished one.
+TEST_F(SoundManagerRun, APausedEffectIsStoppedAndClosedAtTheNextClipsEnd)
+{
+    bool paused = false;
+    PlayerState pausedUntilTheEnd = PLAYER_STATE_PAUSED;
+    RunFrames(FRAME_MS, 30, [&](int frame) {
+        if (frame == 0)
+            sm->playSound(FX_FIRST, 0);
+        if (!paused && Sfx(0)->GetState() == PLAYER_STATE_PLAYING) {
+            _badaAudioListenerInstance->AudioPlayerPause(Sfx(0));
+            EXPECT_EQ(Sfx(0)->GetState(), PLAYER_STATE_PAUSED);
+            sm->playSound(FX_FIRST + 1, 0);
+            paused = true;
+        } else if (paused && Sfx(1)->GetState() == PLAYER_STATE_PLAYING) {
+            pausedUntilTheEnd = Sfx(0)->GetState(); // while the second effect still plays
+        }
+        sm->update();
+        return true;
+    });
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(pausedUntilTheEnd, PLAYER_STATE_PAUSED);
+    EXPECT_EQ(Sfx(0)->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_EQ(Sfx(1)->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_EQ(_sfxId[0], -1);
+    EXPECT_EQ(_sfxId[1], -1);
+}
+
 TEST_F(SoundManagerRun, MusicReplacePauseAndResume)
 {
     long before = 0;

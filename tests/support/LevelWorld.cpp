@@ -51,14 +51,17 @@ MorphObject Quad(int frames, int meshes = 1)
     return o;
 }
 
-std::vector<uint8_t> TexturesLibraryFile()
+std::vector<uint8_t> TexturesLibraryFile(const std::vector<uint16_t>& ids)
 {
     RgbaImage image;
     image.width = image.height = 8;
     image.pixels.assign(8 * 8 * 4, 200);
     ByteWriter w;
     WriteTextureRecord(w, image, TEX_RGB565, false);
-    return BuildLibrary({{22, w.data()}});
+    std::vector<LibraryRecord> textures;
+    for (uint16_t id : ids)
+        textures.push_back({id, w.data()});
+    return BuildLibrary(textures);
 }
 
 } // namespace
@@ -157,7 +160,7 @@ LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
 
     Put(KFile_ObjectsLib, ObjectsLibraryFile(data.extraObjects));
     if (data.textures)
-        Put(KFile_TexturesLib, TexturesLibraryFile());
+        Put(KFile_TexturesLib, TexturesLibraryFile(data.textureIds));
     // Any number of blocks: the particles writer would make up the missing ones.
     Put(KFile_Particles, BuildBar(std::vector<std::vector<uint8_t>>((size_t)data.particleBlocks, BuildParticleBlock({}))));
     PutLevelArchive(data);

@@ -58,8 +58,10 @@ struct LevelWorldData {
     int particleBlocks = 9;
     // Objects added to the library (ids not among the fixture's own).
     std::vector<datakit::LibraryObject> extraObjects;
-    // Write and initialise a textures library too (needs a current GL context).
+    // Write and initialise a textures library too (needs a current GL context),
+    // of these texture ids (ascending), each an 8x8 grey picture.
     bool textures = false;
+    std::vector<uint16_t> textureIds = {22};
 };
 
 class LevelWorld {

@@ -1,14 +1,47 @@
 // The level's frame draws NPCs only near the hero in x: one 1600 cm away is shown
 // and marked visible, one 1601 cm away is neither; an inactive one never is.
+// While a cutscene plays its bound characters are drawn wherever they stand; an
+// NPC the hero's hook pulled down lies under the dizzy stars, drawn beside its
+// head while its dizziness lasts.
 #include <gtest/gtest.h>
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "CutsceneBuilder.h"
 #include "GameGlFixture.h"
+#include "GlTestContext.h"
 #include "Level/Level.h"
+#include "LevelGlFixture.h"
+#include "Lib3D/Lib3D.h"
+#include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
+#include "osp/Base.h"
 
 namespace {
+
+using namespace datakit;
+
+enum { W = 800, H = 480, FRAME_MS = 47 };
+
+// The level's whole frame seen from `eye` toward `at` (cm), read back.
+std::vector<qvtest::Rgba> DrawnFrom(Level* level, const Vector3d& eye, const Vector3d& at)
+{
+    qvtest::BeginLevelFrame(level->pLib3D, eye.x, eye.y, eye.z, at.x, at.y, at.z);
+    level->render();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    return qvtest::ReadRegion(0, 0, W, H);
+}
+
+int Lit(const std::vector<qvtest::Rgba>& px)
+{
+    return (int)std::count_if(px.begin(), px.end(), [](const qvtest::Rgba& p) { return p.r || p.g || p.b; });
+}
 
 TEST(RenderNpc, OnlyNpcsWithin1600CmOfTheHeroInXAreDrawn)
 {
@@ -43,6 +76,122 @@ TEST(RenderNpc, OnlyNpcsWithin1600CmOfTheHeroInXAreDrawn)
     level->render();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(npcs[i]->m_IsVisible != 0, cases[i].visible) << cases[i].what;
+}
+
+// The mission's script 0 plays cutscene 0, which places the NPC of initial
+// waypoint 7 at waypoint 1, 17.5 m from the hero in x, and holds there.
+TEST(RenderNpc, ACutscenesCharactersAreDrawnWhereverTheyStand)
+{
+    enum { HERO_X = 100, FAR_X = 1850, ROW_Y = 1000, NPC_WAYPOINT = 7 };
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+    MissionResource resource;
+    resource.waypoints = {TriggerWaypoint(HERO_X, ROW_Y, 0, AREA_CIRCLE, 10, 0, TRIG_DISABLED, -1),
+                          TriggerWaypoint(FAR_X, ROW_Y, 0, AREA_CIRCLE, 10, 0, TRIG_DISABLED, -1)};
+    resource.waypoints[1].children = {{0, 0, 0, 0}};
+    for (size_t i = 0; i < resource.waypoints.size(); i++)
+        resource.waypoints[i].id = (int16_t)i;
+    resource.cutscenes = {CutsceneBuilder()
+                              .Actor(10, 1, NPC_WAYPOINT)
+                              .Action(CS_ACTOR, CS_ACTOR_PLACE, 1, CS_FOLLOW, 0, {0, 1, 0})
+                              .Pause(3, CS_FOLLOW, 800)
+                              .Build()};
+    resource.scripts = {MissionScript().Cutscene(0, 0).Build()};
+    qvtest::NpcWorld world(&resource);
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level();
+    ASSERT_NE(level->pLib3D, nullptr);
+    world.Place(HERO_X * 65536 / 100, ROW_Y * 65536 / 100, 0, 0);
+    CActorHuman* npc = world.AddNpc(2, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->m_initialWaypointID = NPC_WAYPOINT;
+    npc->position.Init(FAR_X, ROW_Y, 0);
+    const Vector3d eye(FAR_X, ROW_Y - 500, 150), at(FAR_X, ROW_Y, 100);
+
+    // Out of the hero's reach in x, he is neither drawn nor marked visible.
+    EXPECT_EQ(Lit(DrawnFrom(level, eye, at)), 0);
+    EXPECT_EQ(npc->m_IsVisible, 0);
+
+    level->m_cutsceneMgr.SetLevel(level);
+    level->RunScript(0, 0, 0);
+    ASSERT_TRUE(level->IsCutscenePlaying());
+    ASSERT_EQ(level->m_cutsceneMgr.m_pCharacters[0], npc);
+    EXPECT_EQ(npc->position.x, FAR_X);
+    npc->m_IsVisible = 0; // the frame must set it
+    const int shown = Lit(DrawnFrom(level, eye, at));
+    EXPECT_GT(shown, W * H / 50) << "a figure 5 m away";
+    EXPECT_EQ(npc->m_IsVisible, 1);
+
+    // An inactive character is left out.
+    npc->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    EXPECT_EQ(Lit(DrawnFrom(level, eye, at)), 0);
+}
+
+// The NPC is pulled toward the hero with each heading in turn; the stars are
+// the pixels the frame loses when the level has none.
+TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
+{
+    enum { HERO_X = 1000, HERO_Y = 400, NPC_Y = 900, MOST_FRAMES = 200, DIZZY_FRAMES = 40, MIN_STARS = 50 };
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+    qvtest::NpcWorld world;
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level();
+    ASSERT_NE(level->pLib3D, nullptr);
+    ASSERT_NE(level->m_dizzy_stars, nullptr);
+    world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    StaticSceneObject* stars = level->m_dizzy_stars;
+
+    for (int pull : {1024, 3072}) {
+        SCOPED_TRACE(pull);
+        CActorHuman* npc = world.AddNpc(2, 0);
+        ASSERT_NE(npc, nullptr);
+        npc->position.Init(HERO_X, NPC_Y, 0);
+        npc->ActionGPHookPool(pull);
+        ASSERT_EQ(npc->m_state, HumanState::PUSHED_FALL);
+        int dizzy = 0, starsAfter = 0;
+        bool besideTheHead = true;
+        for (int f = 0; f < MOST_FRAMES && npc->m_state == HumanState::PUSHED_FALL; ++f) {
+            Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+            level->update();
+            const Vector3d eye(npc->position.x, npc->position.y - 400, 250), at = npc->position;
+            const std::vector<qvtest::Rgba> with = DrawnFrom(level, eye, at);
+            level->m_dizzy_stars = nullptr;
+            const std::vector<qvtest::Rgba> without = DrawnFrom(level, eye, at);
+            level->m_dizzy_stars = stars;
+            int n = 0;
+            long long sumX = 0;
+            for (int i = 0; i < W * H; ++i)
+                if (with[i].r != without[i].r || with[i].g != without[i].g || with[i].b != without[i].b) {
+                    ++n;
+                    sumX += i % W;
+                }
+            if (npc->m_timer == 0) {
+                starsAfter += n;
+                continue;
+            }
+            ++dizzy;
+            // Drawn round the point 70 cm ahead of the body's heading and 50 cm
+            // up, turned as it lies: nearer that point than its mirror behind.
+            ASSERT_GE(n, MIN_STARS) << "frame " << f;
+            Vector3d ahead(0, 70, 50), behind(0, -70, 50);
+            ahead.RotateZ(npc->dir);
+            behind.RotateZ(npc->dir);
+            ahead += npc->position;
+            behind += npc->position;
+            int ax = 0, ay = 0, bx = 0, by = 0;
+            level->pLib3D->GetScreenPosition(ahead.x, ahead.y, ahead.z, &ax, &ay);
+            level->pLib3D->GetScreenPosition(behind.x, behind.y, behind.z, &bx, &by);
+            const int cx = (int)(sumX / n);
+            if (std::abs(cx - qvtest::DisplayX(ax)) >= std::abs(cx - qvtest::DisplayX(bx)))
+                besideTheHead = false;
+        }
+        EXPECT_GE(dizzy, DIZZY_FRAMES - 1) << "the 40 frames of dizziness";
+        EXPECT_LE(dizzy, DIZZY_FRAMES + 1);
+        EXPECT_TRUE(besideTheHead);
+        EXPECT_EQ(starsAfter, 0) << "no stars once the dizziness is over";
+        npc->clearActorFlag(ACTOR_FLAG_ACTIVE);
+    }
 }
 
 } // namespace

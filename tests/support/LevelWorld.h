@@ -89,8 +89,10 @@ public:
     static std::vector<uint8_t> ObjectsLibraryFile(const std::vector<datakit::LibraryObject>& extra);
     static std::vector<uint8_t> MissionBlock(const LevelWorldMission& mission);
     // A 120x80 quad object in the x-z plane, `meshes` copies of it, with one
-    // animation of `frames` still frames (the objects the fixture's library has).
-    static std::vector<uint8_t> QuadObjectEntry(int frames, int meshes = 1);
+    // animation of `frames` still frames (the objects the fixture's library has);
+    // or in another colour (0x00BBGGRR) and with more alike animations.
+    static std::vector<uint8_t> QuadObjectEntry(int frames, int meshes = 1, uint32_t colour = 0xFFFFFF,
+                                                int animations = 1);
 
     cGame* game = nullptr;
     Level* level = nullptr;

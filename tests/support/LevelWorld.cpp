@@ -161,7 +161,10 @@ LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
     if (data.textures)
         Put(KFile_TexturesLib, TexturesLibraryFile());
     // Any number of blocks: the particles writer would make up the missing ones.
-    Put(KFile_Particles, BuildBar(std::vector<std::vector<uint8_t>>((size_t)data.particleBlocks, BuildParticleBlock({}))));
+    std::vector<std::vector<uint8_t>> blocks((size_t)data.particleBlocks, BuildParticleBlock({}));
+    for (size_t i = 0; i < data.particleSystems.size() && i < blocks.size(); ++i)
+        blocks[i] = BuildParticleBlock(data.particleSystems[i]);
+    Put(KFile_Particles, BuildBar(blocks));
     PutLevelArchive(data);
 
     game = new cGame();

@@ -12,6 +12,7 @@
 #include "MissionBlockWriter.h"
 #include "MissionResourceWriter.h"
 #include "ObjectWriter.h"
+#include "ParticlesWriter.h"
 
 class cGame;
 class Level;
@@ -56,6 +57,8 @@ struct LevelWorldData {
     std::vector<uint8_t> soundsEntry;
     // Blocks of "/Res/particles.bar" (empty blocks).
     int particleBlocks = 9;
+    // The particle systems of the first blocks (the mission particle managers').
+    std::vector<std::vector<datakit::ParticleRecord>> particleSystems;
     // Objects added to the library (ids not among the fixture's own).
     std::vector<datakit::LibraryObject> extraObjects;
     // Write and initialise a textures library too (needs a current GL context).

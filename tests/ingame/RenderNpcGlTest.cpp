@@ -2,7 +2,8 @@
 // and marked visible, one 1601 cm away is neither; an inactive one never is.
 // While a cutscene plays its bound characters are drawn wherever they stand; an
 // NPC the hero's hook pulled down lies under the dizzy stars, drawn beside its
-// head while its dizziness lasts.
+// head while its dizziness lasts; a guard the hero aims the crossbow at has the
+// reticle drawn over him at the end of the aiming line.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
@@ -12,13 +13,17 @@
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
 #include "CutsceneBuilder.h"
+#include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
+#include "KeyPadWrapper/DeviceKey.h"
 #include "Level/Level.h"
 #include "LevelGlFixture.h"
 #include "Lib3D/Lib3D.h"
+#include "Lib3DGL/Lib3DGL.h"
 #include "MissionScriptBuilder.h"
 #include "NpcWorld.h"
+#include "QueuedQuads.h"
 #include "osp/Base.h"
 
 namespace {
@@ -192,6 +197,78 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
         EXPECT_EQ(starsAfter, 0) << "no stars once the dizziness is over";
         npc->clearActorFlag(ACTOR_FLAG_ACTIVE);
     }
+}
+
+TEST(RenderNpc, AimingTheCrossbowDrawsTheReticleOverTheGuard)
+{
+    enum { HERO_X = 1000, HERO_Y = 1500, GUARD_AHEAD = 1000, RETICLE_PX = 16, DOT_PX = 4, FRAMES = 100 };
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+    qvtest::NpcWorld world;
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level();
+    cGame* game = world.game();
+    ASSERT_NE(level->pLib3D, nullptr);
+    game->nCurrentLevel = 9; // a level that hands out the crossbow
+    world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    CActorHero& hero = *world.hero;
+    CActorHuman* guard = world.AddNpc(CActorHuman::WP_GUARD, 0);
+    ASSERT_NE(guard, nullptr);
+    guard->position.Init(HERO_X, HERO_Y - GUARD_AHEAD, 0); // ahead of heading 0
+    // The marks' sprite: reticles of five sizes (frames 0 to 4, and 6 to 10 on a
+    // target in the line of fire), the aiming line's dot (5 and 11).
+    std::vector<std::pair<int, int>> sizes;
+    for (int k = 0; k < 12; ++k)
+        sizes.push_back(k % 6 == 5 ? std::make_pair((int)DOT_PX, (int)DOT_PX)
+                                   : std::make_pair((int)RETICLE_PX, (int)RETICLE_PX));
+    if (!game->pSprites)
+        game->pSprites = new Sprite*[NUM_SPRITE_SLOTS]();
+    game->pSprites[Level::SPRITE_SLOT_TARGET] = leveltest::SizedSprite(*world.world(), sizes);
+
+    // The frame as the game draws it (which marks the guard seen), its 2D marks
+    // flushed, seen from behind and above the hero (the aiming line starts at his
+    // chest on screen, inside the margins its dots keep to).
+    auto drawn = [&]() {
+        g_lib3DGL->ClearQuads();
+        qvtest::BeginLevelFrame(level->pLib3D, HERO_X, HERO_Y + 700, 400, HERO_X, HERO_Y - GUARD_AHEAD / 2, 100);
+        level->render();
+        g_lib3DGL->Flush2D();
+        return qvtest::ReadRegion(0, 0, W, H);
+    };
+    hero.m_weaponNumUses[CActorHero::WEAPON_CROSSBOW] = 2;
+    qvtest::HeroInput take;
+    take.keysPressed = take.keysCurrent = KEY_TOGGLE_CROSSBOW;
+    drawn();
+    world.SetInput(take);
+    world.Play(1);
+    world.SetInput(qvtest::HeroInput());
+    for (int f = 0; f < FRAMES && hero.m_state != ZabrinState::CROSSBOW_IDLE; ++f)
+        world.Play(1);
+    ASSERT_EQ(hero.m_state, ZabrinState::CROSSBOW_IDLE);
+    ASSERT_EQ(level->m_pickedActor, guard);
+
+    // With and without the marks' sprite: the marks are the pixels that differ.
+    const std::vector<qvtest::Rgba> with = drawn();
+    Sprite* marks = game->pSprites[Level::SPRITE_SLOT_TARGET];
+    game->pSprites[Level::SPRITE_SLOT_TARGET] = nullptr;
+    const std::vector<qvtest::Rgba> without = drawn();
+    game->pSprites[Level::SPRITE_SLOT_TARGET] = marks;
+    int changed = 0;
+    for (int i = 0; i < W * H; ++i)
+        changed += with[i].r != without[i].r || with[i].g != without[i].g || with[i].b != without[i].b;
+    ASSERT_EQ(level->m_targetActor, guard) << "the guard in the line of fire";
+    // The reticle covers its square from the guard's screen point down and right.
+    const int x0 = qvtest::DisplayX(level->m_targetDX), y0 = qvtest::DisplayY(level->m_targetDY);
+    const int side = RETICLE_PX * 480 / 320;
+    int reticle = 0;
+    for (int y = y0 + 1; y < y0 + side - 1 && y < H; ++y)
+        for (int x = x0 + 1; x < x0 + side - 1 && x < W; ++x) {
+            const qvtest::Rgba &a = with[(size_t)y * W + x], &b = without[(size_t)y * W + x];
+            reticle += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(reticle, (side - 2) * (side - 2) * 9 / 10) << "the reticle at " << level->m_targetDX << ","
+                                                        << level->m_targetDY;
+    EXPECT_GT(changed, reticle) << "and the aiming line's dots";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The boss icon that the level's frame places over a sword master's weak moment:
 // on while the moment lasts and the master is on screen, with the buttons that
 // wait for it answering then; in the quick-time moments only late in the
-// animation, and blinking at its very end. Each level update takes it down.
+// animation, and blinking at its very end, placed over the master anywhere on
+// the screen. Each level update takes it down.
 #include <gtest/gtest.h>
 
 #include "Actors/Animation/AniMgr.h"
@@ -102,6 +103,20 @@ TEST_F(BossIcon, QuickTimeMomentsShowItLateAndBlinkAtTheEnd)
         }
     }
     EXPECT_EQ(shown, 3);
+
+    // On the right of the screen, past x 255, the quick-time icon stands over the
+    // master just where the steady one does: the whole 480 x 320 screen is its
+    // field, not a 256 x 192 corner of it.
+    Look(1300, 850);
+    Frame(H::SWORDGUY_ATTACK1);
+    ASSERT_EQ(level->m_bBossIconOn, 1);
+    const int steadyX = level->m_nBossIconX, steadyY = level->m_nBossIconY;
+    EXPECT_GT(steadyX, 255);
+    EXPECT_LT(steadyX, 479);
+    Frame(H::SWORDGUY_QTE2_START2, 6);
+    EXPECT_EQ(level->m_bBossIconOn, 1);
+    EXPECT_EQ(level->m_nBossIconX, steadyX);
+    EXPECT_EQ(level->m_nBossIconY, steadyY);
 
     // Past the screen's right side the icon keeps to the edge of the 480 x 320 screen.
     Look(2200, 850);

@@ -1,11 +1,14 @@
-// The sample's explosion and smoke as the guards' yard plays and draws them: the
-// grenadier's bomb goes off in a blast of fire that grows and shrinks back over
-// its animation, then ends and frees its slot, so that his next bomb follows;
-// the hero's smoke bomb, set down with the weapon button, leaves a grey cloud
-// that lets the view behind it show through and thins away in its time.
+// The sample's explosion, smoke and sparkles as the guards' yard plays and draws
+// them: the grenadier's bomb goes off in a blast of fire that grows and shrinks
+// back over its animation, then ends and frees its slot, so that his next bomb
+// follows; the hero's smoke bomb, set down with the weapon button, leaves a grey
+// cloud that lets the view behind it show through and thins away in its time; a
+// blow that lands flashes gold, a blow blocked flashes steel blue, where the
+// blades meet, for the frames of the sparkle's animation.
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -13,6 +16,7 @@
 #include "Actors/Entities/LevelObject.h"
 #include "Actors/Hero/CActorHero.h"
 #include "Actors/Human/CActorHuman.h"
+#include "CPlayerProfile.h"
 #include "Game.h"
 #include "GameGlFixture.h"
 #include "GlTestContext.h"
@@ -35,6 +39,9 @@ enum { W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT, FRAME_MS = 47, WAIT_
 // The grenadier stands along the yard from the hero, within his throwing
 // distance (7 m to 9 m): his bombs go off by the hero, in the camera's view.
 enum { THROWN_AT_CM = 800 };
+// The first fight: the stick toward the guard until he is within reach, then the
+// sword button every TAP_EVERY frames.
+enum { FIGHT_FRAMES = 900, TAP_EVERY = 30, REACH_CM = 180 };
 // The play frames a clip frame takes (the game's step is 787/1024 of one).
 const double PLAY_FRAMES_PER_CLIP_FRAME = 1024.0 / 787.0;
 
@@ -132,6 +139,29 @@ protected:
         bomb = Pooled(level->m_bomb_index_0 + 1);
         blast = Pooled(level->m_explosion_index_0 + 1);
         ASSERT_TRUE(bomb && blast);
+    }
+
+    // The pixels of this frame that a sparkle slot draws: those that change when
+    // the slot is left out of the same frame.
+    std::vector<Rgba> SlotPixels(u8& used, int* left, int* top, int* right, int* bottom)
+    {
+        const std::vector<Rgba> with = Drawn();
+        const u8 value = used;
+        used = 0;
+        const std::vector<Rgba> without = Drawn();
+        used = value;
+        std::vector<Rgba> out;
+        *left = W, *top = H, *right = -1, *bottom = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgba &a = with[(size_t)y * W + x], &b = without[(size_t)y * W + x];
+                if (a.r == b.r && a.g == b.g && a.b == b.b)
+                    continue;
+                out.push_back(a);
+                *left = std::min(*left, x), *right = std::max(*right, x);
+                *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+            }
+        return out;
     }
 
     SampleWorld* world = nullptr;
@@ -253,6 +283,108 @@ TEST_F(SampleEffects, TheHerosSmokeBombLeavesACloudThatThinsAway)
     const double length = 2 * (mkdata::SAMPLE_SMOKE_FRAMES - 1) * PLAY_FRAMES_PER_CLIP_FRAME;
     EXPECT_GE(half + rest, (int)length - 3);
     EXPECT_LE(half + rest, (int)length + 4);
+    EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
+}
+
+// What a sparkle slot showed over its life.
+struct SparkleSeen {
+    int slot = -1;       // the first slot seen in use
+    bool over = false;   // freed again
+    int frames = 0;      // play frames the slot was in use after an update
+    int drawnFrames = 0; // of which it drew pixels
+    int most = 0;        // pixels on its largest frame
+    int tinted = 0;      // of those, the ones of the sparkle's own tint
+    bool atTheBlades = true;
+};
+
+TEST_F(SampleEffects, ABlowThatLandsFlashesGoldAndABlowBlockedFlashesBlue)
+{
+    // A sparkle reaches at most 40 cm from its middle at full size, drawn at
+    // 3/4 of it.
+    enum { MIN_PIXELS = 40, SLACK_PX = 4, SPARKLE_REACH_CM = 30 };
+    CActorHuman* guard = world->FirstNpcOfKind(NPC_KIND_GUARD);
+    ASSERT_NE(guard, nullptr);
+    world->MakeStick();
+    // On the hardest level the guard blocks more than half of the hero's blows.
+    ASSERT_NE(game->m_pPlayerProfile, nullptr);
+    game->m_pPlayerProfile->m_nDifficulty = 2;
+    auto gold = [](const Rgba& p) { return p.r >= 150 && p.r >= p.b + 60; };
+    auto blue = [](const Rgba& p) { return p.b >= 150 && p.b >= p.r + 40; };
+    // The sparkle's pixels on a frame its slot is in use: a bright flash around
+    // the point where the blades meet.
+    auto look = [&](u8& used, const Vector3d& at, const std::function<bool(const Rgba&)>& tint, SparkleSeen& s) {
+        int left, top, right, bottom;
+        const std::vector<Rgba> px = SlotPixels(used, &left, &top, &right, &bottom);
+        ++s.frames;
+        if ((int)px.size() < MIN_PIXELS)
+            return;
+        ++s.drawnFrames;
+        // At the height of the point where the blades meet, within the sparkle's
+        // reach of it, and across the screen at the two fighters (a blocking
+        // guard raises his hands above and behind his head).
+        int sx = 0, sy = 0, tx = 0, ty = 0, hx = 0, gx = 0, unused = 0;
+        lib->GetScreenPosition(at.x, at.y, at.z, &sx, &sy);
+        lib->GetScreenPosition(at.x, at.y, at.z + SPARKLE_REACH_CM, &tx, &ty);
+        lib->GetScreenPosition(hero->position.x, hero->position.y, at.z, &hx, &unused);
+        lib->GetScreenPosition(guard->position.x, guard->position.y, at.z, &gx, &unused);
+        const int y = qvtest::DisplayY(sy), reach = std::abs(qvtest::DisplayY(ty) - y) + SLACK_PX;
+        const int middle = (left + right) / 2, west = qvtest::DisplayX(std::min(hx, gx)) - 2 * reach,
+                  east = qvtest::DisplayX(std::max(hx, gx)) + 2 * reach;
+        if (middle < west || middle > east || std::max(y - top, bottom - y) > reach)
+            s.atTheBlades = false;
+        if ((int)px.size() > s.most) {
+            s.most = (int)px.size();
+            s.tinted = Count(px, tint);
+        }
+    };
+
+    // The first sparkle of each kind, followed from its first frame to its last.
+    auto follow = [&](u8* used, const Vector3d* at, const std::function<bool(const Rgba&)>& tint, SparkleSeen& s) {
+        for (int i = 0; s.slot < 0 && i < Level::NUM_SPARKLE_SLOTS; ++i)
+            if (used[i])
+                s.slot = i;
+        if (s.slot < 0 || s.over)
+            return;
+        if (used[s.slot])
+            look(used[s.slot], at[s.slot], tint, s);
+        else
+            s.over = true;
+    };
+    SparkleSeen landed, blocked;
+    for (int frame = 0; frame < FIGHT_FRAMES && guard->IsActive(); ++frame) {
+        const long long dx = guard->position.x - hero->position.x, dy = guard->position.y - hero->position.y;
+        const bool far = dx * dx + dy * dy > (long long)REACH_CM * REACH_CM && !guard->IsDying();
+        const bool tap = !far && frame % TAP_EVERY == 0;
+        ++game->_nFrameCounter;
+        game->_keysCurrent = far ? (dx > 0 ? (int)Key_RIGHT : (int)Key_LEFT) : tap ? (int)Key_DS_Y : 0;
+        game->_keysPressed = tap ? (int)Key_DS_Y : 0;
+        level->m_nTutorialActive = 0; // a prompt tapped away as it comes
+        level->update();
+        seen = Drawn(); // marks the NPCs near the hero live
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        follow(level->m_attack_sparkles_used, level->m_attack_sparkles_position, gold, landed);
+        follow(level->m_block_sparkles_used, level->m_block_sparkles_position, blue, blocked);
+        if (landed.over && blocked.over)
+            break;
+    }
+    game->_keysCurrent = game->_keysPressed = 0;
+    ASSERT_GE(landed.slot, 0) << "no blow landed";
+    ASSERT_GE(blocked.slot, 0) << "no blow was blocked";
+    struct {
+        const char* what;
+        const SparkleSeen& s;
+    } kinds[] = {{"a blow that lands", landed}, {"a blow blocked", blocked}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        // Shown over the animation's frames (the first and the last show
+        // between updates only), not freed on its first frame.
+        EXPECT_TRUE(k.s.over) << "the sparkle's slot was never freed";
+        EXPECT_GE(k.s.drawnFrames, mkdata::SAMPLE_SPARKLE_FRAMES - 3);
+        EXPECT_LE(k.s.frames, (int)mkdata::SAMPLE_SPARKLE_FRAMES);
+        EXPECT_GT(k.s.most, MIN_PIXELS * 4) << "a flash the player sees";
+        EXPECT_GT(k.s.tinted, k.s.most / 3) << "in its own tint";
+        EXPECT_TRUE(k.s.atTheBlades) << "drawn where the blades meet";
+    }
     EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
 }
 

@@ -26,9 +26,9 @@ namespace {
 // shadow, the 3D icons, the sparkles, the dizzy stars and the orb sparkle.
 const uint16_t LEVEL_MODELS[] = {22, 36, 54, 55, 65, 67, 68, 87, 88, 89, 90, 91, 149, 163, 167, 168, 169, 170, 221, 222, 223};
 
-// A quad in the x-z plane (120 wide, 80 high) of two triangles, with one
-// animation of `frames` frames that keeps it still.
-MorphObject Quad(int frames, int meshes = 1)
+// A quad in the x-z plane (120 wide, 80 high) of two triangles in `colour`,
+// with `animations` alike animations of `frames` frames that keep it still.
+MorphObject Quad(int frames, int meshes = 1, uint32_t colour = 0xFFFFFF, int animations = 1)
 {
     MorphObject o;
     MorphMesh m;
@@ -37,6 +37,8 @@ MorphObject Quad(int frames, int meshes = 1)
     MorphFace a, b;
     a.v1 = 0; a.v2 = 1; a.v3 = 3;
     b.v1 = 1; b.v2 = 2; b.v3 = 3;
+    for (uint32_t* c : {a.colour, b.colour})
+        c[0] = c[1] = c[2] = colour;
     m.faces = {a, b};
     MorphAnimation an;
     for (int i = 0; i < frames; ++i) {
@@ -47,7 +49,7 @@ MorphObject Quad(int frames, int meshes = 1)
     }
     for (int k = 0; k < meshes; ++k)
         o.meshes.push_back(m);
-    o.animations.push_back(an);
+    o.animations.assign((size_t)animations, an);
     return o;
 }
 
@@ -109,9 +111,9 @@ MissionResource LevelWorldMission::OneWaypoint()
     return r;
 }
 
-std::vector<uint8_t> LevelWorld::QuadObjectEntry(int frames, int meshes)
+std::vector<uint8_t> LevelWorld::QuadObjectEntry(int frames, int meshes, uint32_t colour, int animations)
 {
-    return WriteMorphObject(Quad(frames, meshes));
+    return WriteMorphObject(Quad(frames, meshes, colour, animations));
 }
 
 std::vector<uint8_t> LevelWorld::ObjectsLibraryFile(const std::vector<LibraryObject>& extra)
@@ -162,7 +164,10 @@ LevelWorld::LevelWorld(const LevelWorldData& data) : m_level(data.level)
     if (data.textures)
         Put(KFile_TexturesLib, TexturesLibraryFile(data.textureIds));
     // Any number of blocks: the particles writer would make up the missing ones.
-    Put(KFile_Particles, BuildBar(std::vector<std::vector<uint8_t>>((size_t)data.particleBlocks, BuildParticleBlock({}))));
+    std::vector<std::vector<uint8_t>> blocks((size_t)data.particleBlocks, BuildParticleBlock({}));
+    for (size_t i = 0; i < data.particleSystems.size() && i < blocks.size(); ++i)
+        blocks[i] = BuildParticleBlock(data.particleSystems[i]);
+    Put(KFile_Particles, BuildBar(blocks));
     PutLevelArchive(data);
 
     game = new cGame();

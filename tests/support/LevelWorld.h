@@ -12,6 +12,7 @@
 #include "MissionBlockWriter.h"
 #include "MissionResourceWriter.h"
 #include "ObjectWriter.h"
+#include "ParticlesWriter.h"
 
 class cGame;
 class Level;
@@ -56,6 +57,8 @@ struct LevelWorldData {
     std::vector<uint8_t> soundsEntry;
     // Blocks of "/Res/particles.bar" (empty blocks).
     int particleBlocks = 9;
+    // The particle systems of the first blocks (the mission particle managers').
+    std::vector<std::vector<datakit::ParticleRecord>> particleSystems;
     // Objects added to the library (ids not among the fixture's own).
     std::vector<datakit::LibraryObject> extraObjects;
     // Write and initialise a textures library too (needs a current GL context),
@@ -91,8 +94,10 @@ public:
     static std::vector<uint8_t> ObjectsLibraryFile(const std::vector<datakit::LibraryObject>& extra);
     static std::vector<uint8_t> MissionBlock(const LevelWorldMission& mission);
     // A 120x80 quad object in the x-z plane, `meshes` copies of it, with one
-    // animation of `frames` still frames (the objects the fixture's library has).
-    static std::vector<uint8_t> QuadObjectEntry(int frames, int meshes = 1);
+    // animation of `frames` still frames (the objects the fixture's library has);
+    // or in another colour (0x00BBGGRR) and with more alike animations.
+    static std::vector<uint8_t> QuadObjectEntry(int frames, int meshes = 1, uint32_t colour = 0xFFFFFF,
+                                                int animations = 1);
 
     cGame* game = nullptr;
     Level* level = nullptr;

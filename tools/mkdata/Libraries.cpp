@@ -24,13 +24,14 @@ namespace {
 // smoke and sparkle puffs, and the footprints (158, 159).
 const uint16_t kEffectTextures[] = {80, 81, 82, 83, 84, 141, 143, 144, 145, 158, 159, 160, 161, 162, 180};
 // Models the mission load and start make: the objective arrow, the shadow, the 3D
-// icons, the sparkles, the dizzy stars and the orb sparkle; what the hero carries
+// icons, the dizzy stars and the orb sparkle (the sword and block sparkles are
+// SampleEffects.h's); what the hero carries
 // (17, 42, 146 to 148); the pools of thrown objects (38, 43, 47, 48, 61; their
 // explosion and smoke are SampleEffects.h's); orbs and their splashes (92, 94,
 // 151, 152); supply boxes (72 to 77); pendulum weight and blade (51, 69).
-const uint16_t kLevelModels[] = {17,  22,  36,  38,  42,  43,  47,  48,  51,  54,  55,  61,  65,  67,  68,  69,
-                                 72,  73,  74,  75,  76,  77,  87,  88,  89,  90,  91,  92,  94,  146, 147, 148,
-                                 149, 151, 152, 163, 167, 168, 169, 170, 221, 222, 223};
+const uint16_t kLevelModels[] = {17, 22, 36,  38,  42,  43,  47,  48,  51,  54,  61,  65,  67,  68,  69,  72, 73,
+                                 74, 75, 76,  77,  87,  88,  89,  90,  91,  92,  94,  146, 147, 148, 149, 151,
+                                 152, 163, 167, 168, 169, 223};
 
 std::vector<uint8_t> TextureRecord(const datakit::RgbaImage& image)
 {

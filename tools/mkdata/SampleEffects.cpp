@@ -9,6 +9,8 @@ namespace mkdata {
 
 namespace {
 
+enum BurstKind { BLAST_BURST, SMOKE_BURST, SPARKLE_BURST };
+
 // A jagged ball, its peaks and hollows alternating round each ring, that grows,
 // rises and shrinks back over the animation.
 struct Burst {
@@ -17,14 +19,17 @@ struct Burst {
     double Radius(double t) const; // cm, t from 0 (first frame) to 1 (last)
     int riseCm;
     double squash; // height to width
-    bool smoke;
+    BurstKind kind;
 };
 
 // The blast flares up within a quarter of its time and collapses in its last
-// third; the cloud swells more slowly, hangs, and thins away.
+// third; the cloud swells more slowly, hangs, and thins away; a sparkle flashes
+// out at once and dies down over the rest.
 double Burst::Radius(double t) const
 {
-    if (!smoke) {
+    if (kind == SPARKLE_BURST)
+        return t < 0.3 ? 10 + 30 * t / 0.3 : 40 - 26 * (t - 0.3) / 0.7;
+    if (kind == BLAST_BURST) {
         if (t < 0.25)
             return 20 + 100 * t / 0.25;
         if (t < 0.7)
@@ -72,7 +77,8 @@ std::vector<Point> Shape(double r, double lift, double squash)
 datakit::MorphObject BurstObject(const Burst& b)
 {
     datakit::MorphMesh mesh;
-    mesh.name = b.smoke ? "smoke" : "blast";
+    static const char* const names[] = {"blast", "smoke", "sparkle"};
+    mesh.name = names[b.kind];
     mesh.nv = VERTICES;
     mesh.flags = 2;
     // Faces counter-clockwise seen from outside, told by the ball at its largest;
@@ -115,8 +121,10 @@ datakit::MorphObject BurstObject(const Burst& b)
     for (int f = 0; f < b.frames; ++f) {
         const double t = (double)f / (b.frames - 1);
         const double r = b.Radius(t);
-        // The ball sits on the ground it went off on, and rises as it burns.
-        const std::vector<Point> p = Shape(r, r * b.squash * 0.6 + b.riseCm * t, b.squash);
+        // The ball sits on the ground it went off on, and rises as it burns; a
+        // sparkle flashes round the point where the blades meet.
+        const double lift = b.kind == SPARKLE_BURST ? 0 : r * b.squash * 0.6 + b.riseCm * t;
+        const std::vector<Point> p = Shape(r, lift, b.squash);
         std::vector<int16_t> frame = {0, 0, 0};
         for (const Point& q : p)
             frame.insert(frame.end(), {(int16_t)std::lround(q.x), (int16_t)std::lround(q.y), (int16_t)std::lround(q.z)});
@@ -126,16 +134,23 @@ datakit::MorphObject BurstObject(const Burst& b)
     return o;
 }
 
-// Yellow, orange and red fire; grey smoke in three shades.
-const Burst BLAST = {SAMPLE_EXPLOSION_FRAMES, {0x40E0FF, 0x1890FF, 0x2040E0}, 60, 0.9, false};
-const Burst CLOUD = {SAMPLE_SMOKE_FRAMES, {0xC8C8C8, 0xA8A8A8, 0x8C9090}, 80, 0.75, true};
+// Yellow, orange and red fire; grey smoke in three shades; a blow's sparkle
+// white and gold, a block's white and steel blue.
+const Burst BLAST = {SAMPLE_EXPLOSION_FRAMES, {0x40E0FF, 0x1890FF, 0x2040E0}, 60, 0.9, BLAST_BURST};
+const Burst CLOUD = {SAMPLE_SMOKE_FRAMES, {0xC8C8C8, 0xA8A8A8, 0x8C9090}, 80, 0.75, SMOKE_BURST};
+const Burst BLOW = {SAMPLE_SPARKLE_FRAMES, {0xFFFFFF, 0x70E8FF, 0x30C0FF}, 0, 1.0, SPARKLE_BURST};
+const Burst BLOCK = {SAMPLE_SPARKLE_FRAMES, {0xFFFFFF, 0xFFD8A0, 0xF0A860}, 0, 1.0, SPARKLE_BURST};
 
 } // namespace
 
 std::vector<datakit::LibraryObject> SampleEffectObjects()
 {
     return {{SAMPLE_EXPLOSION_MODEL, datakit::WriteMorphObject(BurstObject(BLAST))},
-            {SAMPLE_SMOKE_MODEL, datakit::WriteMorphObject(BurstObject(CLOUD))}};
+            {SAMPLE_SMOKE_MODEL, datakit::WriteMorphObject(BurstObject(CLOUD))},
+            {SAMPLE_SWORD_SPARKLE_MODEL, datakit::WriteMorphObject(BurstObject(BLOW))},
+            {SAMPLE_SWORD_SPARKLE_MODEL_2, datakit::WriteMorphObject(BurstObject(BLOW))},
+            {SAMPLE_SWORD_SPARKLE_MODEL_3, datakit::WriteMorphObject(BurstObject(BLOW))},
+            {SAMPLE_BLOCK_SPARKLE_MODEL, datakit::WriteMorphObject(BurstObject(BLOCK))}};
 }
 
 } // namespace mkdata

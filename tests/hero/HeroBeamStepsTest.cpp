@@ -63,8 +63,8 @@ void StandOnBeam(HeroWorld& w, int x, int y, int dir)
 
 // Walking off the beam's side across it: the hang below the beam on the side the
 // hero faces, where there is room below it; else turned about, a climb down over
-// the other side; with no room for the body on the way off, a fall. Near an end the hang keeps 0.64 m
-// from it.
+// the other side; with no room for the body below the edge stepped over, a fall. Near an end the
+// hang keeps 0.64 m from it.
 TEST(HeroBeamSteps, SteppingOffTheSideHangsBelowTheBeam)
 {
     struct Case {
@@ -91,8 +91,13 @@ TEST(HeroBeamSteps, SteppingOffTheSideHangsBelowTheBeam)
         // it is the plain climb down over the far side.
         {"a wall out below it: turned about", false, {WallOutMinY()}, mid, Key_UP, Z::HANGWALL_GET_DOWN,
          ZabrinAnim::HANGWALL_GETTING_DOWN, 0, mid, maxY - 18350},
-        {"no room on either side: a fall", false, {WallCloseMinY(), WallCloseMaxY()}, mid, Key_UP, Z::FALL,
-         ZabrinAnim::JUMP_DOWN_IDLE, 2048, 0, 0},
+        // The grab is tried at the edge stepped over (the beam is no longer the
+        // platform once he is off it); with no room for the body below that edge the
+        // hero falls unturned, whatever lies below the other side.
+        {"no room below the edge stepped over: a fall", false, {WallCloseMinY(), WallCloseMaxY()}, mid, Key_UP,
+         Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE, 2048, 0, 0},
+        {"no room below the edge stepped over, a wall out below the other: a fall", false,
+         {WallOutMinY(), WallCloseMaxY()}, mid, Key_UP, Z::FALL, ZabrinAnim::JUMP_DOWN_IDLE, 2048, 0, 0},
         {"near the min-x end", false, {}, Metres(2.3), Key_UP, Z::HANGWALL_GET_DOWN,
          ZabrinAnim::BEAM_SPIDER_TO_BEAM_GRAB, 2048, minX + END_MARGIN, minY},
         {"near the max-x end", false, {}, Metres(17.7), Key_UP, Z::HANGWALL_GET_DOWN,

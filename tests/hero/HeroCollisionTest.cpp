@@ -50,6 +50,12 @@ G3DXVECTOR3 V(double x, double y, double z)
     return G3DXVECTOR3(Metres(x), Metres(y), Metres(z));
 }
 
+// The midpoint of two coordinates as the collision step halves them, in metres.
+double HalfWay(double a, double b)
+{
+    return ((Metres(a) + Metres(b)) / 2) / 65536.0;
+}
+
 TEST(HeroCollision, StepsUpToTheSnapLimit)
 {
     struct Case {
@@ -164,6 +170,18 @@ TEST(HeroCollision, WallsSlideAndPocketsStop)
          1536, CActorHero::COL_STUCK, 1, V(5.7, 5.7, 0)},
         {"free", {Box(0, 6, 0, 20, 7, 3)}, V(5, 5, 0), V(5.2, 5.2, 0), 1536, CActorHero::COL_FREE, 0,
          V(5.2, 5.2, 0)},
+        // A post ahead on x beside the start, a wall ahead on y: half the y step is kept.
+        {"between a post and a wall: half way on y", {Box(5.55, 4, 0, 6, 4.9, 3), Box(4, 5.55, 0, 6, 6, 3)},
+         V(5, 5, 0), V(5.4, 5.4, 0), 1536, CActorHero::COL_BLOCKED_Y, 0, V(5.4, HalfWay(5, 5.4), 0)},
+        {"between a wall and a post: half way on x", {Box(5.55, 4, 0, 6, 6, 3), Box(4, 5.5, 0, 4.9, 6, 3)},
+         V(5, 5, 0), V(5.4, 5.4, 0), 1536, CActorHero::COL_BLOCKED_X, 0, V(HalfWay(5, 5.4), 5.4, 0)},
+        {"rising into a ceiling: kept at its height", {Box(0, 0, 2.1, 20, 20, 3)}, V(5, 5, 0), V(5.4, 5.4, 0.6),
+         1536, CActorHero::COL_BLOCKED_Z, 0, V(5.4, 5.4, 0)},
+        {"rising into a ceiling over a curb: half way up", {Box(0, 0, 2.2, 20, 20, 3), Box(5.5, 5.5, 0, 6, 6, 0.6)},
+         V(5, 5, 0), V(5.4, 5.4, 0.6), 1536, CActorHero::COL_BLOCKED_Z, 0, V(5.4, 5.4, HalfWay(0, 0.6))},
+        {"rising into a ceiling over a high curb: stuck half way", {Box(0, 0, 2.2, 20, 20, 3),
+         Box(5.5, 5.5, 0, 6, 6, 1)}, V(5, 5, 0), V(5.4, 5.4, 0.6), 1536, CActorHero::COL_STUCK, 1,
+         V(HalfWay(5, 5.4), HalfWay(5, 5.4), HalfWay(0, 0.6))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +197,8 @@ TEST(HeroCollision, WallsSlideAndPocketsStop)
             EXPECT_EQ(m.spd.y, 0);
         } else if (c.code == CActorHero::COL_BLOCKED_X) {
             EXPECT_EQ(m.spd.x, 0);
+        } else if (c.code == CActorHero::COL_BLOCKED_Z) {
+            EXPECT_EQ(m.spd.z, 0);
         }
     }
 }

@@ -298,14 +298,16 @@ TEST(NpcCombat, LandingBlowOnAHitHero)
         int attack;
         int loss;
         bool knockDown;
+        bool blockLate; // the hero's sword out and its block timer running
     } cases[] = {
-        {"attack 1", ATTACK_1, 10, false},
-        {"attack 2", ATTACK_2, 10, false},
-        {"attack 5", ATTACK_5, 50, false},
-        {"attack 8 knocks down", ATTACK_8, 50, true},
-        {"counter kick does half", COUNTER_KICK, 30, true},
-        {"counter 1 does none", COUNTER_ATTACK_1, 0, false},
-        {"counter 4 does none", COUNTER_ATTACK_4, 0, true},
+        {"attack 1", ATTACK_1, 10, false, false},
+        {"attack 2", ATTACK_2, 10, false, false},
+        {"attack 5", ATTACK_5, 50, false, false},
+        {"attack 8 knocks down", ATTACK_8, 50, true, false},
+        {"counter kick does half", COUNTER_KICK, 30, true, false},
+        {"counter 1 does none", COUNTER_ATTACK_1, 0, false, false},
+        {"counter 4 does none", COUNTER_ATTACK_4, 0, true, false},
+        {"attack 3 is never blocked late", ATTACK_3, 15, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +321,8 @@ TEST(NpcCombat, LandingBlowOnAHitHero)
         d.npc->SetOpponent(d.hero);
         d.hero->SetOpponent(d.npc);
         d.hero->SetState(Z::COMBAT_HIT);
+        if (c.blockLate)
+            d.hero->m_BlockTimer = 5;
         d.npc->AttackHurt();
         EXPECT_EQ(before - d.hero->GetHealthPoints(), c.loss);
         EXPECT_EQ(d.hero->m_state == Z::COMBAT_HIT_TO_GROUND, c.knockDown);
@@ -341,20 +345,45 @@ TEST(NpcCombat, LandingBlowKillsAndComboGoesOn)
         EXPECT_NE(d.hero->m_state, Z::COMBAT_HIT);
     }
 
-    // A hero still standing in the hit takes the next blow of the combo.
-    Duel c(1);
-    ASSERT_TRUE(c.ok());
-    c.npc->addActorFlag(ACTOR_FLAG_NO_GRAB);
-    c.npc->ActionAttackHero();
-    ASSERT_EQ(c.npc->m_subState, ATTACK_1);
-    c.npc->AttackHurt();
-    EXPECT_EQ(c.npc->m_subState, ATTACK_2);
-    EXPECT_EQ(c.npc->m_attackCounter, 2);
-    // Without the hero as opponent the blow does nothing.
-    c.npc->SetOpponent(nullptr);
-    const int before = c.hero->GetHealthPoints();
-    c.npc->AttackHurt();
-    EXPECT_EQ(c.hero->GetHealthPoints(), before);
+    {
+        // A hero still standing in the hit takes the next blow of the combo.
+        Duel c(1);
+        ASSERT_TRUE(c.ok());
+        c.npc->addActorFlag(ACTOR_FLAG_NO_GRAB);
+        c.npc->ActionAttackHero();
+        ASSERT_EQ(c.npc->m_subState, ATTACK_1);
+        c.npc->AttackHurt();
+        EXPECT_EQ(c.npc->m_subState, ATTACK_2);
+        EXPECT_EQ(c.npc->m_attackCounter, 2);
+        // A hero already down takes nothing more from the blow.
+        const int before = c.hero->GetHealthPoints();
+        c.hero->SetState(Z::COMBAT_HIT_TO_GROUND);
+        c.npc->AttackHurt();
+        EXPECT_EQ(c.hero->GetHealthPoints(), before);
+        EXPECT_EQ(c.hero->m_state, Z::COMBAT_HIT_TO_GROUND);
+        EXPECT_EQ(c.npc->m_subState, ATTACK_2);
+        // Without the hero as opponent the blow does nothing.
+        c.npc->SetOpponent(nullptr);
+        c.hero->SetState(Z::COMBAT_HIT);
+        c.npc->AttackHurt();
+        EXPECT_EQ(c.hero->GetHealthPoints(), before);
+    }
+
+    // A blow the hero's guard holds lets the combo go on too.
+    Duel b(1);
+    ASSERT_TRUE(b.ok());
+    b.npc->addActorFlag(ACTOR_FLAG_NO_GRAB);
+    b.hero->SetState(Z::COMBAT_BLOCK_WAIT);
+    b.hero->m_attackType = ATTACK_KEY_NONE; // no key for a counter
+    const int whole = b.hero->GetHealthPoints();
+    b.npc->ActionAttackHero();
+    ASSERT_EQ(b.npc->m_subState, ATTACK_1);
+    ASSERT_EQ(b.hero->m_state, Z::COMBAT_BLOCK);
+    b.npc->AttackHurt();
+    EXPECT_EQ(b.hero->GetHealthPoints(), whole);
+    EXPECT_EQ(b.npc->m_state, H::COMBAT_ATTACK);
+    EXPECT_EQ(b.npc->m_subState, ATTACK_2);
+    EXPECT_EQ(b.npc->m_attackCounter, 2);
 }
 
 TEST(NpcCombat, HeroBlocksAndCounters)
@@ -379,6 +408,14 @@ TEST(NpcCombat, HeroBlocksAndCounters)
          Z::COMBAT_BLOCK, ATTACK_2},
         {"a late block cannot counter", ATTACK_1, ATTACK_KEY_1, 0, 5, true, H::COMBAT_COUNTER_ATTACK,
          Z::COMBAT_BLOCK, ATTACK_1},
+        {"a late block of attack 2", ATTACK_2, ATTACK_KEY_1, 0, 5, true, H::COMBAT_COUNTER_ATTACK, Z::COMBAT_BLOCK,
+         ATTACK_2},
+        {"a late block of attack 4 cannot counter", ATTACK_4, ATTACK_KEY_2, 0, 5, true, H::COMBAT_COUNTER_ATTACK,
+         Z::COMBAT_BLOCK, ATTACK_4},
+        {"a late block of attack 5", ATTACK_5, ATTACK_KEY_1, 0, 5, true, H::COMBAT_COUNTER_ATTACK, Z::COMBAT_BLOCK,
+         ATTACK_5},
+        {"a late block of attack 6 cannot kick", ATTACK_6, ATTACK_KEY_3, 5, 5, true, H::COMBAT_COUNTER_ATTACK,
+         Z::COMBAT_BLOCK, ATTACK_6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -821,6 +858,15 @@ TEST(NpcCombat, DrawingAndSheathing)
     EXPECT_FALSE(d.npc->HasSwordOut());
     EXPECT_EQ(d.npc->m_isSwordOut, 0);
     EXPECT_EQ(d.npc->m_state, H::IDLE);
+
+    // A guard held in a scripted wait keeps the sword sheathed.
+    CActorHuman* waiting = d.w.AddNpc(CActorHuman::WP_GUARD, 0);
+    waiting->SetState(H::IDLE);
+    waiting->ActionWait(-5, 30);
+    waiting->ActionUnsheathSword();
+    EXPECT_EQ(waiting->m_state, H::WAIT);
+    EXPECT_EQ(waiting->m_isSwordOut, 0);
+    EXPECT_FALSE(waiting->HasSwordOut());
 
     // Shield guards and civilians neither draw nor sheathe.
     for (int wp : {CActorHuman::WP_SHIELD, CActorHuman::WP_CIVILIAN}) {

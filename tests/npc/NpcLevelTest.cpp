@@ -157,6 +157,13 @@ TEST(NpcLevel, AreaBoundKeepsTheNpcInsidePerAxis)
     n->m_AreaBound = &area;
     EXPECT_TRUE(n->IsAreaBound());
 
+    // Outside before it was ever inside: nowhere to go back to.
+    n->position.Init(650, 300, 0);
+    n->KeepInsideBoundArea();
+    EXPECT_EQ(n->position.x, 650);
+    EXPECT_EQ(n->position.y, 300);
+    EXPECT_FALSE(n->m_HasLastValidAreaPos);
+
     n->position.Init(520, 530, 0);
     EXPECT_FALSE(n->IsOutsideBoundArea());
     n->KeepInsideBoundArea();
@@ -169,6 +176,11 @@ TEST(NpcLevel, AreaBoundKeepsTheNpcInsidePerAxis)
     EXPECT_EQ(n->position.y, 540);
     // Out along y only.
     n->position.Init(530, 300, 0);
+    n->KeepInsideBoundArea();
+    EXPECT_EQ(n->position.x, 530);
+    EXPECT_EQ(n->position.y, 540);
+    // Out along both: back to the last position inside.
+    n->position.Init(650, 300, 0);
     n->KeepInsideBoundArea();
     EXPECT_EQ(n->position.x, 530);
     EXPECT_EQ(n->position.y, 540);

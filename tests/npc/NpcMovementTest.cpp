@@ -258,7 +258,8 @@ TEST_F(NpcMovement, AStepInsideGeometryMovesTheNpcToTheFirstFreePointAround)
 }
 
 // A jump blocked ahead loses its forward speed and rises on; only a climbable
-// side up to 4.58 m above the NPC tells the behaviour of a wall to run up.
+// side up to 4.58 m above the NPC tells the behaviour of a wall to run up, and
+// only in a jump: a fall against it is stopped without a word.
 TEST_F(NpcMovement, BlockedJumpStopsForwardAndFindsOnlyAClimbableWall)
 {
     enum Blocker { WALL, HERO };
@@ -267,21 +268,29 @@ TEST_F(NpcMovement, BlockedJumpStopsForwardAndFindsOnlyAClimbableWall)
         Blocker blocker;
         int heightCm, code;
         int wall;
+        bool fall; // walked off 2 m up instead of a jump
     } cases[] = {
-        {"3 m climbable side", WALL, 300, 3, 1},
-        {"5 m climbable side", WALL, 500, 3, 0},
-        {"3 m plain side", WALL, 300, 1, 0},
-        {"the hero", HERO, 0, 0, 0},
+        {"3 m climbable side", WALL, 300, 3, 1, false},
+        {"5 m climbable side", WALL, 500, 3, 0, false},
+        {"3 m plain side", WALL, 300, 1, 0, false},
+        {"the hero", HERO, 0, 0, 0, false},
+        {"3 m climbable side in a fall", WALL, 300, 3, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         events.level = events.wall = events.actor = 0;
         events.wallDir = -1;
-        npc->position.Init(1000, 1000, 0);
+        npc->position.Init(1000, 1000, c.fall ? 200 : 0);
         npc->dir = 1024;
-        npc->SetState(H::IDLE);
-        npc->ActionJump();
-        ASSERT_EQ(npc->GetState(), H::JUMP);
+        npc->SetState(c.fall ? H::WALK : H::IDLE);
+        if (c.fall) {
+            npc->ActionFall();
+            ASSERT_EQ(npc->GetState(), H::FALL);
+            ASSERT_LT(npc->m_vSpd.y, 0) << "forward";
+        } else {
+            npc->ActionJump();
+            ASSERT_EQ(npc->GetState(), H::JUMP);
+        }
         std::unique_ptr<TempBox> wall;
         if (c.blocker == WALL)
             wall.reset(new TempBox(rigid, 1030, 1430, 800, 1200, 0, Fx(c.heightCm), c.code));
@@ -289,10 +298,12 @@ TEST_F(NpcMovement, BlockedJumpStopsForwardAndFindsOnlyAClimbableWall)
             world.Place(Fx(1060), Fx(1000), 0, 0);
         npc->UpdateJumpPosition();
         EXPECT_EQ(npc->position.x, 1000);
-        EXPECT_EQ(npc->position.z, 28) << "still rising";
+        if (!c.fall) {
+            EXPECT_EQ(npc->position.z, 28) << "still rising";
+            EXPECT_EQ(npc->m_vSpd.z, 18874);
+        }
         EXPECT_EQ(npc->m_vSpd.x, 0);
         EXPECT_EQ(npc->m_vSpd.y, 0);
-        EXPECT_EQ(npc->m_vSpd.z, 18874);
         EXPECT_EQ(events.wall, c.wall);
         if (c.wall) {
             EXPECT_EQ(events.wallDir, 1024);

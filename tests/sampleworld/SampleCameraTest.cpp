@@ -4,7 +4,9 @@
 // the terrace and to the yard's exit by its back wall) and along the other
 // missions' parapets on the camera's side stays on the screen with nothing of
 // the course drawn between the camera and him, while he walks and after he stops;
-// and through the sword master's duel, started from any side of him on which
+// walked along and into every mission's walls, posts and edges, his chest and
+// head are hidden by the course for no more than a few frames at a time; and
+// through the sword master's duel, started from any side of him on which
 // the hero shows, the master's body never hides the hero's chest or head.
 #include <gtest/gtest.h>
 
@@ -336,6 +338,7 @@ protected:
         }
         return "";
     }
+    // Where the hero and the eye are, for a failure's message.
     std::string Where() const
     {
         const Point eye = Eye(level);

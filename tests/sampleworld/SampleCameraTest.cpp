@@ -247,10 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the camera catches up with a hero who has just crossed a wall).
 enum { FEW_FRAMES = 8 };
 
-// The stick held toward a heading (with a second one, a diagonal; -1 none) for
-// a number of frames.
+// The stick held toward a heading for a number of frames.
 struct Leg {
-    int heading, frames, heading2 = -1;
+    int heading, frames;
 };
 
 // A route: the mission, where the hero starts and which way he faces, then the
@@ -313,8 +312,9 @@ const WallRoute kWallRoutes[] = {
     {GATE_HOME, "to the gate along the camera's side", 2300, NEAR_FRONT, 0, E, {{E, 70}}},
 };
 
-mkdata::SampleMission (*const kMissionMakers[])(int) = {mkdata::MovementCourse, mkdata::GuardYard,
-                                                             mkdata::Rooftops, mkdata::Ending};
+// The missions' makers, in campaign order.
+mkdata::SampleMission (*const kMissionMakers[])(int) = {mkdata::MovementCourse, mkdata::GuardYard, mkdata::Rooftops,
+                                                        mkdata::Ending};
 
 class SampleWallsCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<int> {
 protected:
@@ -411,11 +411,9 @@ TEST_P(SampleWallsCamera, TheHeroShowsAlongEveryWall)
             }
         };
         for (const Leg& leg : r.legs) {
-            int keys = KeyToward(leg.heading);
-            if (leg.heading2 >= 0)
-                keys |= KeyToward(leg.heading2);
-            ASSERT_NE(keys, 0);
-            play(keys, leg.frames);
+            const int key = KeyToward(leg.heading);
+            ASSERT_NE(key, 0);
+            play(key, leg.frames);
         }
         play(0, STAND_FRAMES);
         const Vector3d& to = hero->position;

@@ -34,7 +34,6 @@ enum {
     STILE_HEIGHT = 100, INNER_WALL_X = 11400, INNER_WALL_TO_Y = 540
 };
 
-
 // A plain wall across the yard from y0 to y1, neither climbed nor vaulted.
 SampleBlock CrossWall(int x, int y0, int y1)
 {
@@ -104,7 +103,6 @@ SampleMission GuardYard(int index)
         PlainSolid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
         StartWall(0, 0),
     };
-
     std::vector<SampleBlock> walls = {
         CrossWall(STILE_X, 0, STILE_FROM_Y),
         Stile(),

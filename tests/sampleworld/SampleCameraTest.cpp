@@ -4,7 +4,9 @@
 // the terrace and to the yard's exit by its back wall) and along the other
 // missions' parapets on the camera's side stays on the screen with nothing of
 // the course drawn between the camera and him, while he walks and after he stops;
-// and through the sword master's duel, started from any side of him on which
+// walked along and into every mission's walls, posts and edges, his chest and
+// head are hidden by the course for no more than a few frames at a time; and
+// through the sword master's duel, started from any side of him on which
 // the hero shows, the master's body never hides the hero's chest or head.
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "Lib3D/GX_Math.h"
 #include "RooftopsPlayer.h"
 #include "SampleMissionKit.h"
+#include "Sound/SoundManager.h"
 
 namespace sample_camera_test {
 
@@ -237,6 +240,192 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"along the gate home's yard to its low wall", 300, NEAR_FRONT, 0, E, E, -1, 40, false, mkdata::Ending},
         Walk{"along the gate home's yard from its low wall to the gate", 1350, NEAR_FRONT, 0, E, E, -1, 50, false,
              mkdata::Ending}));
+
+// Every mission's walls, posts and edges, walked along and into by the hero: in
+// every frame of play his chest and head show, with nothing of the course drawn
+// between the camera's eye and them for more than a few frames at a time (while
+// the camera catches up with a hero who has just crossed a wall).
+enum { FEW_FRAMES = 8 };
+
+// The stick held toward a heading for a number of frames.
+struct Leg {
+    int heading, frames;
+};
+
+// A route: the mission, where the hero starts and which way he faces, then the
+// stick's legs, then the stick let go for a while.
+struct WallRoute {
+    int mission;
+    const char* name;
+    int x, y, z, facing;
+    std::vector<Leg> legs;
+};
+
+enum { TRAINING = 0, GUARDS = 1, ROOFTOPS = 2, GATE_HOME = 3, S = 0 };
+
+const WallRoute kWallRoutes[] = {
+    // The training yard: its walls across the course from either side, its ledge
+    // and the foot of its drop, the exit's back wall, the start's wall.
+    {TRAINING, "to the start's wall and along it", -500, MIDDLE, 0, W, {{W, 50}, {N, 40}, {S, 80}}},
+    {TRAINING, "over the low wall", 1800, MIDDLE, 0, E, {{E, 60}}},
+    {TRAINING, "back to the low wall and along it", 2400, MIDDLE, 0, W, {{W, 40}, {N, 40}, {S, 80}}},
+    {TRAINING, "up the high wall, over it, on over the ledge and down the drop", 2400, MIDDLE, 0, E, {{E, 250}}},
+    {TRAINING, "back up the high wall and over it", 2900, MIDDLE, 0, W, {{W, 150}}},
+    {TRAINING, "along the wall-run wall", 2900, 700, 0, E, {{E, 100}, {N, 20}, {E, 40}}},
+    {TRAINING, "up the ledge's face from the lift's side, down the drop, to the exit", 3900, 600, 0, E, {{E, 250}}},
+    {TRAINING, "along the ledge and down the drop", 4300, 700, LEDGE, E, {{E, 80}}},
+    {TRAINING, "back from the checkpoint to the foot of the drop and along it", 5800, MIDDLE, EXIT_YARD, W,
+     {{W, 80}, {N, 40}, {S, 80}, {N, 80}}},
+    {TRAINING, "into the drop's foot on the camera's side", 5300, NEAR_FRONT, EXIT_YARD, W, {{W, 60}}},
+    {TRAINING, "to the exit's back wall and along it", 6300, MIDDLE, EXIT_YARD, E, {{E, 80}, {N, 40}, {S, 80}}},
+    // The guards' yard: the start's wall, the first yard's wall, the gate's posts,
+    // the halfway wall and its stile, the inner wall and the far wall.
+    {GUARDS, "to the start's wall and along it", 500, MIDDLE, 0, W, {{W, 50}, {N, 40}, {S, 80}}},
+    {GUARDS, "along the first yard's wall", 1300, 700, 0, E, {{E, 120}}},
+    {GUARDS, "through the gate beside its near post and into it", 2900, 300, 0, E, {{E, 40}, {S, 20}, {E, 40}}},
+    {GUARDS, "into the gate's near post from beyond it and through", 3600, 150, 0, W, {{W, 50}, {N, 30}, {W, 30}}},
+    {GUARDS, "along the gate's far post and on", 2900, 500, 0, E, {{E, 60}, {N, 20}}},
+    {GUARDS, "into the gate's near post from the gateway and back", 3230, MIDDLE, 0, S, {{S, 40}, {E, 20}, {W, 40}}},
+    {GUARDS, "to the halfway wall and along it to the stile", 8800, 150, 0, E, {{E, 50}, {N, 60}, {S, 80}}},
+    {GUARDS, "over the stile", 8800, MIDDLE, 0, E, {{E, 60}}},
+    {GUARDS, "back to the halfway wall and along it", 9600, 150, 0, W, {{W, 50}, {N, 60}, {S, 80}}},
+    {GUARDS, "to the inner wall and along it", 11000, 200, 0, E, {{E, 50}, {N, 60}, {S, 80}}},
+    {GUARDS, "round the inner wall's end and back along it", 11000, 700, 0, E, {{E, 60}, {S, 40}, {W, 60}}},
+    {GUARDS, "to the far wall and along it", 13100, MIDDLE, 0, E, {{E, 50}, {N, 40}, {S, 80}}},
+    // Over the rooftops: the houses' faces from the square, the alleys and the
+    // yard, the roofs' edges, the terrace and the yard's back wall.
+    {ROOFTOPS, "to the start's wall and along it", 400, MIDDLE, 0, W, {{W, 50}, {N, 40}, {S, 80}}},
+    {ROOFTOPS, "to the first house and along it", 1500, 150, 0, E, {{E, 40}, {N, 80}}},
+    {ROOFTOPS, "along the first roof to its edge", 2100, 150, ROOF, E, {{E, 100}, {N, 60}}},
+    {ROOFTOPS, "into the rope's alley and along the second house", 4450, 150, ROOF, E,
+     {{E, 40}, {N, 80}, {W, 30}}},
+    {ROOFTOPS, "into the hook's alley and along the fourth house", 6050, 650, ROOF, E,
+     {{E, 40}, {S, 80}, {E, 30}}},
+    {ROOFTOPS, "along the fourth roof's edge over the yard", 7000, 150, ROOF, E, {{E, 40}, {N, 80}}},
+    {ROOFTOPS, "back to the terrace and the fourth house", 8600, MIDDLE, 0, W, {{W, 80}, {S, 60}}},
+    {ROOFTOPS, "to the yard's back wall and along it", 10400, MIDDLE, 0, E, {{E, 60}, {N, 40}, {S, 80}}},
+    // The gate home: the start's wall, the low wall from either side, the gate.
+    {GATE_HOME, "to the start's wall and along it", 500, MIDDLE, 0, W, {{W, 50}, {N, 40}, {S, 80}}},
+    {GATE_HOME, "over the low wall", 900, MIDDLE, 0, E, {{E, 60}}},
+    {GATE_HOME, "back to the low wall and along it", 1600, MIDDLE, 0, W, {{W, 40}, {N, 40}, {S, 80}}},
+    {GATE_HOME, "to the gate and along it", 2300, MIDDLE, 0, E, {{E, 70}, {N, 40}, {S, 80}}},
+    {GATE_HOME, "to the gate along the camera's side", 2300, NEAR_FRONT, 0, E, {{E, 70}}},
+};
+
+// The missions' makers, in campaign order.
+mkdata::SampleMission (*const kMissionMakers[])(int) = {mkdata::MovementCourse, mkdata::GuardYard, mkdata::Rooftops,
+                                                        mkdata::Ending};
+
+class SampleWallsCamera : public qvtest::RooftopsPlayer, public ::testing::WithParamInterface<int> {
+protected:
+    SampleWallsCamera() : RooftopsPlayer(false, kMissionMakers[GetParam()]) {}
+
+    // What keeps the hero's chest or head from view this frame: empty when nothing does.
+    std::string Hidden(const std::vector<mkdata::SampleBlock>& blocks) const
+    {
+        const Point eye = Eye(level), look = At(level->m_pGameCamera->m_targetPos);
+        for (int box : {qvtest::FIGURE_CHEST, qvtest::FIGURE_HEAD}) {
+            // As high as the figure draws it, over the hero's feet: a climber
+            // leans his head into the face he climbs, a vaulter over the wall.
+            const Point p = {(double)hero->position.x, (double)hero->position.y,
+                             (double)qvtest::FigureBoxInTheLevel(hero, box).z};
+            const char* part = box == qvtest::FIGURE_CHEST ? "chest" : "head";
+            if (!OnScreen(eye, look, p))
+                return std::string("his ") + part + " off the screen";
+            for (size_t i = 0; i < blocks.size(); ++i)
+                if (SegmentCrosses(eye, p, blocks[i]))
+                    return std::string("his ") + part + " behind block " + std::to_string(i);
+        }
+        return "";
+    }
+    // Where the hero and the eye are, for a failure's message.
+    std::string Where() const
+    {
+        const Point eye = Eye(level);
+        const Vector3d& p = hero->position;
+        return "the hero at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+               ") in state " + std::to_string(hero->m_state) + ", the eye at (" + std::to_string((int)eye.x) + ", " +
+               std::to_string((int)eye.y) + ", " + std::to_string((int)eye.z) + ")";
+    }
+    // One frame of play; a tutorial prompt is read and closed as the player does,
+    // and a frame of it or of a cutscene is none of play. The HUD's paint runs a
+    // message's display time, on which a cutscene's lines wait.
+    bool PlayFrame(int keys)
+    {
+        if (level->m_nTutorialActive) {
+            if (level->m_isMessageActive > 0) {
+                level->Message_Deactivate();
+                level->Cutscene_Paint();
+            } else {
+                level->m_nTutorialActive = 0;
+            }
+            Frame(0);
+            return false;
+        }
+        // No player runs here to tell the end of a cutscene's voice line: each
+        // ends as soon as it starts.
+        if (level->IsCutscenePlaying() && level->pSoundManager)
+            level->pSoundManager->markVoiceEnded();
+        Frame(keys);
+        if (level->m_isMessageActive > 0)
+            level->Message_Paint(false);
+        return !level->IsCutscenePlaying();
+    }
+};
+
+TEST_P(SampleWallsCamera, TheHeroShowsAlongEveryWall)
+{
+    const std::vector<mkdata::SampleBlock> blocks = maker(0).blocks;
+    int routes = 0;
+    for (const WallRoute& r : kWallRoutes) {
+        if (r.mission != GetParam())
+            continue;
+        ++routes;
+        SCOPED_TRACE(r.name);
+        hero->SetHealthPoints(hero->GetMaxHealthPoints());
+        StandBefore(r.x, r.y, r.facing, 0, r.z);
+        level->m_pGameCamera->MoveToPosition(hero->position);
+        level->m_bMustUpdateOffsets = level->m_bMustUpdateNewCameraOffsets = 1;
+        for (int f = 0; f < SETTLE_FRAMES; ++f)
+            PlayFrame(0);
+        const Vector3d from = hero->position;
+        // The longest run of frames in which the hero is hidden, and where it began.
+        int run = 0, longest = 0, hidden = 0, frame = 0;
+        std::string runStart, worst;
+        auto play = [&](int keys, int frames) {
+            for (int f = 0; f < frames; ++f, ++frame) {
+                if (!PlayFrame(keys))
+                    continue;
+                const std::string why = Hidden(blocks);
+                if (why.empty()) {
+                    run = 0;
+                    continue;
+                }
+                ++hidden;
+                if (run++ == 0)
+                    runStart = "from frame " + std::to_string(frame) + ": " + why + ", " + Where();
+                if (run > longest) {
+                    longest = run;
+                    worst = runStart;
+                }
+            }
+        };
+        for (const Leg& leg : r.legs) {
+            const int key = KeyToward(leg.heading);
+            ASSERT_NE(key, 0);
+            play(key, leg.frames);
+        }
+        play(0, STAND_FRAMES);
+        const Vector3d& to = hero->position;
+        EXPECT_GT(std::abs(to.x - from.x) + std::abs(to.y - from.y), 100) << "the hero did not go anywhere";
+        EXPECT_LE(longest, FEW_FRAMES) << "hidden " << longest << " frames in a row (" << hidden
+                                       << " in all) " << worst;
+    }
+    EXPECT_GT(routes, 0);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMission, SampleWallsCamera, ::testing::Range(0, (int)mkdata::SAMPLE_MISSIONS));
 
 // The sword master's duel in the guards' yard as a player starts it: the hero
 // walked up to the dizzy master from one side of him (the camera looks along

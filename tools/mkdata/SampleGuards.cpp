@@ -27,7 +27,8 @@ enum : int16_t { CHILD_PLACED = 2, CHILD_FREE = 0, SWORDMASTER_SCALE = 120 };
 // the sword master. A stile's box is small and of vaulting height: an NPC's step
 // stops at it. The sword master fights the hero by the second wall, where the
 // grenadier was caught: it is drawn only as high as the stile, so that the
-// camera, low behind the fighters, sees both over it.
+// camera, low behind the fighters, sees both over it; so is the halfway wall
+// on the camera's side of the stile, which would hide a hero on the stile.
 enum {
     CROSS_WALL_DEPTH = 60, CROSS_WALL_HEIGHT = 300, STILE_X = 9200, STILE_FROM_Y = 300, STILE_TO_Y = 500,
     STILE_HEIGHT = 100, INNER_WALL_X = 11400, INNER_WALL_TO_Y = 540
@@ -82,6 +83,10 @@ SampleMission GuardYard(int index)
     SampleMission m;
     m.fog = 0xA0A8B0;
     m.ambientSound = 6;
+    // The gate's post on the camera's side is drawn as a curb, as the parapet
+    // beside it: a hero in the gateway stays in view.
+    SampleBlock nearPost = PlainSolid(3200, 0, 0, 3260, 250, 160, TEX_STONE);
+    nearPost.shownHeight = CURB_HEIGHT;
     m.blocks = {
         // The ground in three slabs: a texture repeat spans 2 m and a slab's
         // texture coordinates stay within their range.
@@ -93,7 +98,7 @@ SampleMission GuardYard(int index)
         // The yard's outer walls and the gate's posts beside the parapets are not
         // climbed: beyond their tops is the fall.
         PlainSolid(1200, COURSE_WIDTH, 0, 3000, COURSE_WIDTH + 60, 300, TEX_PLASTER), // the first yard's wall
-        PlainSolid(3200, 0, 0, 3260, 250, 160, TEX_STONE),                            // the gate's posts
+        nearPost,                                                                     // the gate's posts
         PlainSolid(3200, 550, 0, 3260, COURSE_WIDTH, 160, TEX_STONE),
         PlainSolid(13500, 0, 0, 13600, COURSE_WIDTH, 400, TEX_STONE), // the far wall, the course's end
         StartWall(0, 0),
@@ -104,7 +109,7 @@ SampleMission GuardYard(int index)
         CrossWall(STILE_X, STILE_TO_Y, COURSE_WIDTH),
         CrossWall(INNER_WALL_X, 0, INNER_WALL_TO_Y),
     };
-    walls.back().shownHeight = STILE_HEIGHT;
+    walls.front().shownHeight = walls.back().shownHeight = STILE_HEIGHT;
     m.blocks.insert(m.blocks.end(), walls.begin(), walls.end());
     // Parapets on the yards' sides but where the first yard's wall stands. The
     // camera looks over the near one.

@@ -284,10 +284,11 @@ const SampleMission& Mission(int m)
         std::vector<SampleMission> made;
         for (int i = 0; i < SAMPLE_MISSIONS; ++i) {
             SampleMission m = kMissionMakers[i](i);
-            // The start script (script 0) makes the sky, the instance after the
-            // blocks, follow the camera.
-            m.resource.scripts[0].actions.push_back(
-                {OP_INSTANCE_FOLLOW_CAMERA, {(int16_t)m.blocks.size(), 1}});
+            // The start script (script 0) sets the camera's lead first and makes
+            // the sky, the instance after the blocks, follow the camera.
+            std::vector<ResScriptAction>& start = m.resource.scripts[0].actions;
+            start.insert(start.begin(), {OP_CAMERA_LEAD, {NO_LEAD, LEAD_BACK, LEAD_FRONT}});
+            start.push_back({OP_INSTANCE_FOLLOW_CAMERA, {(int16_t)m.blocks.size(), 1}});
             made.push_back(std::move(m));
         }
         return made;

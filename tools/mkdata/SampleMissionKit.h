@@ -37,6 +37,14 @@ enum {
     OBJECTIVE_COLOUR = 0,
 };
 
+// The game camera's lead ahead of the hero along the course and its shifts when
+// he faces away from it or toward it, which every mission's start sets: no lead.
+// The camera stands behind the course and looks across it, past the ends of what
+// stands across it: led ahead of a hero by a wall's or a house's end (a gate, a
+// drop's face, a yard's back wall, a house by the square or an alley) it stands
+// beside it, which then hides him.
+enum : int16_t { OP_CAMERA_LEAD = 607, NO_LEAD = 0, LEAD_BACK = -400, LEAD_FRONT = 200 };
+
 // Waypoint types of the level entities, their kinds and flags, and the script
 // action that shows a platform with a placed instance.
 enum : int16_t { WPT_OBJECT = 8, WPT_PLATFORM = 13, WPT_PENDULUM = 14, WPT_SUPPLY_BOX = 17 };

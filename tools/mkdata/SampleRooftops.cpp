@@ -30,12 +30,6 @@ enum : int16_t { KIND_CARRY_BOX = 0x1, KIND_PUSH_CRATE = 0x80, KIND_TORCH = 16, 
 // The script action that picks the interrogation's configuration.
 enum : int16_t { OP_INTERROGATION_CONFIG = 322, INTERROGATION_CONFIG = 1 };
 enum : int16_t { ROPE_SEGMENTS = 14, SIDE_LEFT = 1, SIDE_RIGHT = 0, CUTSCENE_LINE_TIME = 48 };
-// The game camera's lead ahead of the hero along the course and its shifts when
-// he faces away from it or toward it: no lead. The camera stands behind the course
-// and looks across it, past the houses' ends: led ahead of a hero by a house's end
-// (in the square, in an alley, by the yard's back wall) it stands beside the house,
-// which then hides him.
-enum : int16_t { OP_CAMERA_LEAD = 607, NO_LEAD = 0, LEAD_BACK = -400, LEAD_FRONT = 200 };
 // The ladder up the first house, across its face by the square.
 enum { HOUSE_1_X = 1800, LADDER_FROM_Y = 340, LADDER_TO_Y = 460, ROOF_Z = 400 };
 // Civilian looks (the npc clothes table) that tell the two victims apart.
@@ -236,11 +230,9 @@ SampleMission Rooftops(int index)
     m.resource.cutscenes.push_back(cut.Build());
 
     std::vector<MissionScript> scripts = OnceEachScripts(SCRIPTS);
-    // The start: the camera's lead, the brief and the objective, the guards made
-    // stealth-kill targets, the merchant pickpocketable, the interrogation's
-    // configuration.
+    // The start: the brief and the objective, the guards made stealth-kill
+    // targets, the merchant pickpocketable, the interrogation's configuration.
     scripts[0]
-        .Op(OP_CAMERA_LEAD, {NO_LEAD, LEAD_BACK, LEAD_FRONT})
         .Message(line(T_BRIEF), true, SAMPLE_FACE, MESSAGE_TIME)
         .AddObjective(WP_CHECKPOINT, -1, 0, 0, OBJECTIVE_COLOUR, OBJECTIVE_ICON, objective1)
         .Op(OP_NPC_QUORVANABLE, {WP_LEAP_GUARD, 1})

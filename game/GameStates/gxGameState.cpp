@@ -17,6 +17,9 @@ gxGameState::~gxGameState()
 
 bool gxGameState::CreateRects(int numRects)
 {
+    // The list owns its rectangles: freeing it frees them too.
+    if (numRects == 0)
+        RemoveAllRectangles();
     return numRects >= 0 && m_Rects.Create((unsigned)numRects);
 }
 

@@ -274,6 +274,59 @@ TEST_F(Skeletal, SkinnedAndRigidMeshesAndPlaceholders)
     EXPECT_EQ(player->GetOrientedPlaceholder(untouched, 1, 0, 4), -1) << "the rigid mesh has none";
 }
 
+// A rigid mesh whose track is kept elsewhere: its bytes are read past, so the
+// mesh, its placeholder and the mesh after it read as if it had no track.
+TEST_F(Skeletal, ARigidTrackKeptElsewhereIsReadPast)
+{
+    auto object = [](bool foreignTrack) {
+        SkelObject o = SmallSkeleton();
+        SkelMesh rigid = o.meshes[1];
+        Placeholder tip;
+        tip.v[0] = 3; tip.v[1] = 4; tip.v[2] = 5;
+        rigid.uph = {tip};
+        if (foreignTrack) {
+            rigid.features |= FEAT_NO_OWN;
+            rigid.track.resize(200); // (2 * 200 + 7) >> 8 = 1 byte of marks
+            rigid.noOwnBytes = 9;
+        }
+        o.meshes = {o.meshes[0], rigid, o.meshes[1]};
+        return o;
+    };
+    struct Read { int mesh1[3], placeholder[3], mesh2[3]; };
+    auto read = [this](const SkelObject& o) {
+        Read r = {};
+        Load(o);
+        EXPECT_TRUE(obj->IsMeshLoaded(1));
+        EXPECT_TRUE(obj->IsMeshLoaded(2));
+        player->SetAnim(0, CAniMgr::MODE_FORWARD, 0);
+        player->BuildFrame();
+        for (int mesh : {1, 2}) {
+            CBaseMesh base;
+            u16 counts[1] = {1}, ids[1] = {1};
+            EXPECT_TRUE(base.init(3, 1, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+            CMesh inst(0);
+            EXPECT_EQ(inst.init(&base), 0);
+            player->UpdateMesh(&inst, mesh, 0);
+            const auto& m = CAniMgr::pTransformMatrix;
+            int* out = mesh == 1 ? r.mesh1 : r.mesh2;
+            out[0] = base.GetVertexArray()[1].InitialPos.x;
+            out[1] = m.m30;
+            out[2] = m.m00;
+        }
+        player->GetUnorientedPlaceholder(r.placeholder[0], r.placeholder[1], r.placeholder[2], 1, 0, 0);
+        return r;
+    };
+    const Read plain = read(object(false));
+    const Read foreign = read(object(true));
+    EXPECT_EQ(plain.mesh1[0], 10);
+    EXPECT_EQ(plain.mesh2[0], 10);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(foreign.mesh1[i], plain.mesh1[i]) << i;
+        EXPECT_EQ(foreign.placeholder[i], plain.placeholder[i]) << i;
+        EXPECT_EQ(foreign.mesh2[i], plain.mesh2[i]) << i;
+    }
+}
+
 // Alpha, UV and colour tracks on a rigid triangle.
 static SkelObject TrackedProp()
 {
@@ -371,6 +424,37 @@ TEST_F(Skeletal, CharacterTrimming)
     VEC min, max;
     obj->GetBoundingBox(0, 0, 5, min, max); // one box per animation
     EXPECT_EQ(Smp()->m_use_first_mesh_bsphere, true);
+}
+
+// A body vertex that only dropped faces use keeps its place but not its links:
+// it poses at the origin, and what follows it in the entry still reads in place.
+TEST_F(Skeletal, ABodyVertexOnlyDroppedFacesUseHasNoLinks)
+{
+    SkelObject o = SmallSkeleton();
+    SkelMesh& body = o.meshes[0];
+    body.nv = 4;
+    body.links.push_back(body.links[1]); // vertex 3 would sit where vertex 1 does
+    body.links[3].push_back(body.links[3][0]);
+    body.faces = {Tri(0, 1, 2, 1), Tri(1, 3, 2, 3)};
+    Load(o, {{}, {3}, {}, false});
+    ASSERT_EQ(Smp()->GetMesh(0)->nf, 1);
+    player->SetAnim(1, CAniMgr::MODE_FORWARD, 0);
+    CBaseMesh base;
+    u16 counts[1] = {1}, ids[1] = {1};
+    ASSERT_TRUE(base.init(4, 1, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+    CMesh inst(0);
+    ASSERT_EQ(inst.init(&base), 0);
+    player->BuildFrame();
+    ASSERT_EQ(player->UpdateMesh(&inst, 0, 0), 1);
+    const TVertex* v = base.GetVertexArray();
+    EXPECT_EQ(v[1].InitialPos.x, 10);
+    EXPECT_EQ(v[2].InitialPos.y, 10);
+    EXPECT_EQ(v[3].InitialPos.x, 0);
+    EXPECT_EQ(v[3].InitialPos.z, 0);
+    int x = 0, y = 0, z = 0;
+    ASSERT_EQ(player->GetUnorientedPlaceholder(x, y, z, 0, 0, 4), 0);
+    EXPECT_EQ(x, 5) << "the placeholders after the links read in place";
+    ASSERT_TRUE(obj->IsMeshLoaded(1));
 }
 
 // A character's body lists, per material, the vertices its faces use, in the

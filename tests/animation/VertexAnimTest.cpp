@@ -86,6 +86,55 @@ TEST(VertexAnim, FramesArePaddedAndPlayed)
     EXPECT_EQ(qw, 17);
 }
 
+// Each stored frame holds the vertices, then the unoriented placeholders, then the
+// oriented ones, each group after its own ignored word in the entry.
+TEST(VertexAnim, PlaceholdersFollowTheVerticesInEachFrame)
+{
+    struct Case { int nv, nuph, noph, frameSize; } cases[] = {
+        {3, 1, 0, 12}, {3, 2, 1, 24}, {5, 1, 1, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nv * 100 + c.nuph * 10 + c.noph);
+        VtxObject o = Pentagon();
+        VtxMesh& m = o.meshes[0];
+        m.nv = c.nv;
+        m.nuph = c.nuph;
+        m.noph = c.noph;
+        m.faces[0].v[2] = 2;
+        const int uph = 3 * c.nv, oph = uph + 3 * c.nuph, values = oph + 7 * c.noph;
+        for (int k = 0; k < 3; ++k) {
+            std::vector<int16_t> frame(values);
+            for (int i = 0; i < values; ++i)
+                frame[i] = (int16_t)(1000 * k + i + 1);
+            m.frames[k] = frame;
+        }
+        std::unique_ptr<CAniObj> obj(animtest::LoadEntry(WriteVertexObject(o), "vtx.bin"));
+        ASSERT_TRUE(obj);
+        const ANIOBJ_MESHES* mesh = static_cast<CAniObjVtx*>(obj.get())->GetMesh(0);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->frameSize, c.frameSize);
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < values; ++i)
+                EXPECT_EQ(mesh->Frame(k)[i], 1000 * k + i + 1) << "frame " << k << " value " << i;
+            for (int i = values; i < c.frameSize; ++i)
+                EXPECT_EQ(mesh->Frame(k)[i], 0) << "padding of frame " << k;
+        }
+        // The vertices still play: the last vertex's z of frame 2.
+        std::unique_ptr<CAniMgr> p(CAniMgr::LoadAni(obj.get()));
+        ASSERT_TRUE(p);
+        p->SetAnim(0, CAniMgr::MODE_FORWARD, 0);
+        p->SetFrame(2560);
+        ASSERT_EQ(p->GetCurrentFrame(), 2048);
+        CBaseMesh base;
+        u16 counts[1] = {1}, ids[1] = {1};
+        ASSERT_TRUE(base.init(c.nv, 1, counts, ids, CBaseMesh::FLAG_OWN_VERTICES));
+        CMesh inst(0);
+        ASSERT_EQ(inst.init(&base), 0);
+        EXPECT_EQ(p->UpdateMesh(&inst, 0, 0), 0);
+        EXPECT_EQ(base.GetVertexArray()[c.nv - 1].InitialPos.z, 2000 + uph);
+    }
+}
+
 TEST(VertexAnim, DamagedEntriesLoadAsNoObject)
 {
     const std::vector<uint8_t> good = WriteVertexObject(Pentagon());

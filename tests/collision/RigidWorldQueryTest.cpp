@@ -357,6 +357,16 @@ TEST(RigidWorldOverlap, BeamsAndLedges)
     EXPECT_EQ(g.normal, G3DXVECTOR3(0, 0, 0));
     EXPECT_EQ(g.position, G3DXVECTOR3(Metres(6.1) + (Metres(6.4) - Metres(6.1)) / 2, Metres(0.5), Metres(1)));
 
+    // Reaching up at the ledge from under its bottom: only the bottom side passes.
+    AABOX under = Box(6.1, 6.4, 1, 2, -0.5, 0.5);
+    EXPECT_EQ(w.CheckForEdge(V(0, 0, 1), under, g), 1);
+    EXPECT_EQ(g.pRigidAABOX, t.box(2));
+    EXPECT_EQ(g.position.z, Metres(0)) << "the bottom, below the body's top";
+    EXPECT_EQ(g.normal, G3DXVECTOR3(0, 0, -0x10000));
+    EXPECT_EQ(g.position.x, Metres(6.1) + (Metres(6.4) - Metres(6.1)) / 2);
+    // The same body moving down: no side of its own box range passes.
+    EXPECT_EQ(w.CheckForEdge(V(0, 0, -1), under, g), 0);
+
     // Over the beam, moving down: its top.
     EXPECT_EQ(w.CheckForEdge(V(1, 0, -1), Box(1, 1.5, -0.2, 0.4, 1.9, 3), g), 1);
     EXPECT_EQ(g.pRigidAABOX, t.box(0));

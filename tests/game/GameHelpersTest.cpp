@@ -151,6 +151,51 @@ TEST_F(VirtualClockGameTest, FrameLimiterWaitsOutTheFrameLimit)
     EXPECT_EQ(cGame::GetTime() - before, FRAME_LIMIT_PLAY);
 }
 
+// A state of a given kind that notes, in its update, whether the frame carries an
+// orientation change.
+class OrientationWatcher : public RecordingState {
+public:
+    explicit OrientationWatcher(int kind) : RecordingState(nullptr), m_kind(kind) {}
+    bool isKindOf(int kind) override { return kind == m_kind; }
+    void Update() override { sawRefresh = g_pGame->m_refreshAfterOrientationChange; }
+    bool sawRefresh = false;
+
+private:
+    int m_kind;
+};
+
+// An orientation restored from the profile that differs from the device's (always
+// 1) is taken on the first frame whose top state is neither the game's run nor the
+// catalogue; that frame alone carries the refresh.
+TEST_F(VirtualClockGameTest, ADifferentOrientationIsTakenOutsideTheRunAndTheCatalogue)
+{
+    struct Case { const char* top; int kind; int orientation; bool refresh; } cases[] = {
+        {"no state", -1, 1, false},
+        {"the main menu", STATE_KIND_MAIN_MENU, 1, true},
+        {"a minigame", STATE_KIND_MINIGAME, 1, true},
+        {"the game's run", STATE_KIND_RUN, 2, false},
+        {"the catalogue", STATE_KIND_CROSS_PROMO, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        game->ClearStateStack();
+        OrientationWatcher* top = c.kind >= 0 ? new OrientationWatcher(c.kind) : nullptr;
+        if (top)
+            game->PushState(top);
+        game->m_currentDeviceOrientation = 2;
+        game->TimerCallback();
+        EXPECT_EQ(game->m_currentDeviceOrientation, c.orientation);
+        if (top)
+            EXPECT_EQ(top->sawRefresh, c.refresh);
+        EXPECT_FALSE(game->m_refreshAfterOrientationChange) << "cleared when the frame ends";
+        game->TimerCallback();
+        if (top)
+            EXPECT_FALSE(top->sawRefresh) << "the next frame carries no change";
+        EXPECT_EQ(game->m_currentDeviceOrientation, c.orientation);
+    }
+    game->ClearStateStack();
+}
+
 TEST_F(VirtualClockGameTest, StateReplacedInItsUpdateIsNotRendered)
 {
     game->ClearStateStack();

@@ -216,6 +216,22 @@ TEST_F(GameTest, LesserRectangleOperationsDoWhatTheySay)
              return out;
          },
          {"0,0", "30,40", "s:drag 3 30,40 in 1", "s:drag 3 5,-2 in 1"}},
+        {"CreateRects never grows a list; 0 frees it, and a later one makes a new list",
+         [](RecordingState& state, std::vector<std::string>&) {
+             std::vector<std::string> out;
+             auto note = [&out](bool ok, const char* what) { out.push_back(std::string(what) + (ok ? " yes" : " no")); };
+             note(state.CreateRects(2), "within");
+             note(state.CreateRects(5), "grow");
+             note(state.CreateRects(0), "free");
+             out.push_back(std::to_string(state.FindRect(42, 42)->id));
+             note(state.AddRectangle(9, 0, 0, 5, 5), "add");
+             note(state.CreateRects(1), "new");
+             note(state.AddRectangle(9, 0, 0, 5, 5), "add");
+             note(state.AddRectangle(10, 10, 0, 5, 5), "add");
+             out.push_back(std::to_string(state.FindRect(2, 2)->id));
+             return out;
+         },
+         {"within yes", "grow no", "free yes", "-1", "add no", "new yes", "add yes", "add no", "9"}},
     };
     for (const Row& row : rows) {
         std::vector<std::string> log;

@@ -86,21 +86,29 @@ TEST(Renderer, Viewport)
 TEST(Renderer, Projection)
 {
     CLib3D* lib = MakeRenderer();
-    struct Case { Vector3d in; int x, y, z; };
+    // Mode 0 is the perspective; mode 1, the point sprites' orthographic one, shifts
+    // x and y by 4 bits from the viewport's corner and keeps a coarse depth.
+    struct Case { int mode; Vector3d in; int x, y, z; };
     const Case cases[] = {
-        {Vector3d(0, 0, -1600), 240, 160, 100},
-        {Vector3d(16, 0, -1600), 245, 160, 100},
-        {Vector3d(0, 16, -1600), 240, 155, 100},
-        {Vector3d(0, 0, -16000), 240, 160, 1000},
-        {Vector3d(160, 0, -16000), 245, 160, 1000},
+        {0, Vector3d(0, 0, -1600), 240, 160, 100},
+        {0, Vector3d(16, 0, -1600), 245, 160, 100},
+        {0, Vector3d(0, 16, -1600), 240, 155, 100},
+        {0, Vector3d(0, 0, -16000), 240, 160, 1000},
+        {0, Vector3d(160, 0, -16000), 245, 160, 1000},
+        {1, Vector3d(0, 0, -1600), 0, 0, 70},
+        {1, Vector3d(160, 320, -1600), 10, -20, 70},
+        {1, Vector3d(-32, -48, -16000), -2, 3, 126},
+        {1, Vector3d(160, 0, 512), 10, 0, 62},
     };
     for (const Case& c : cases) {
         Vector3d out;
+        lib->SetMode(c.mode);
         lib->DefProjection(&c.in, &out);
         EXPECT_EQ(out.x, c.x) << c.in.x << "," << c.in.z;
         EXPECT_EQ(out.y, c.y) << c.in.y << "," << c.in.z;
         EXPECT_EQ(out.z, c.z);
     }
+    lib->SetMode(0);
     // Behind the camera: as if 8 units ahead, not mirrored.
     Vector3d behind(16, 16, 800), ahead(16, 16, -128), a, b;
     lib->DefProjection(&behind, &a);

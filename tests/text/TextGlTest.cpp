@@ -1,5 +1,6 @@
 // Fonts drawn from a real TrueType font by the data kit, loaded into the game's
-// slots and read back: the error screen's text, and a replacement font's texture.
+// slots and read back: the error screen's text, a replacement font's texture and
+// the frame-rate overlay.
 #include "GlTestContext.h"
 #include "FontSheet.h"
 #include "GameStates/GS_Error.h"
@@ -7,6 +8,9 @@
 #include "TextTestSupport.h"
 
 #include <GLES/gl.h>
+
+#include <algorithm>
+#include <string>
 
 using namespace texttest;
 
@@ -93,4 +97,44 @@ TEST_F(FontGl, ASwitchToTheReplacementFontUsesItsTexture)
     EXPECT_EQ(count(20, true), 0);
     EXPECT_GT(count(20 + w - 5, true), 20);
     EXPECT_GT(count(20 + 2 * w - 10, false), 20);
+}
+
+// The frame-rate overlay writes the version and both rates in slot 2's font, each
+// right-aligned at x 475 with its bottom on y 290, 300 and 315; off, it draws nothing.
+TEST_F(FontGl, TheFrameRateOverlayWritesItsThreeLinesAtTheRightEdge)
+{
+    std::vector<std::vector<uint8_t>> streams(NUM_SPRITE_SLOTS);
+    streams[2] = datakit::BuildSpriteStream(sheet);
+    dirs.Put("/Res/sprites.bar", datakit::BuildSpritesBar(streams));
+    game->nSpriteNeeded[2] = 1;
+    ASSERT_EQ(game->refreshSprites(), 0);
+    game->ApplyCharMapsAndParams();
+    Sprite* font = game->pSprites[2];
+    ASSERT_NE(font, nullptr);
+
+    game->m_bDisplayFPS = 0;
+    game->DrawDebugInfo();
+    g_lib3DGL->Flush2D();
+    EXPECT_EQ(LitPixels(0, 0, 480, 320), 0) << "overlay off";
+
+    game->m_bDisplayFPS = 1;
+    game->DrawDebugInfo();
+    g_lib3DGL->Flush2D();
+    struct Line { std::u16string text; int bottom; };
+    const Line lines[] = {
+        {u"1.0.2", 290},
+        {U(std::to_string(game->m_fps).c_str()), 300},
+        {U(std::to_string(game->m_int_fps).c_str()), 315},
+    };
+    int widest = 0, top = 320;
+    for (const Line& l : lines) {
+        int w = 0, h = 0;
+        font->GetStringSize(P(l.text), &w, &h);
+        ASSERT_GT(w, 0);
+        widest = std::max(widest, w);
+        top = std::min(top, l.bottom - h);
+        EXPECT_GT(LitPixels(475 - w, l.bottom - h, w, h), 3) << l.bottom;
+    }
+    EXPECT_EQ(LitPixels(0, 0, 480 - 5 - widest - 4, 320), 0) << "nothing left of the column";
+    EXPECT_EQ(LitPixels(0, 0, 480, top - 2), 0) << "nothing above the version";
 }

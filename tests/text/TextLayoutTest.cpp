@@ -40,6 +40,18 @@ TEST_F(TextTest, MeasuringFollowsTheControlCodes)
         EXPECT_EQ(w, c.w) << c.what;
         EXPECT_EQ(h, c.h) << c.what;
     }
+    // A range of characters: its ends are clamped to the text and taken in either order.
+    font.SetDefaultModuleSpacing(0);
+    font.SetDefaultLineSpacing(0);
+    struct Range { int pos1, pos2, w; } ranges[] = {
+        {1, 2, 2 * GLYPH_W}, {2, 1, 2 * GLYPH_W}, {-3, 0, GLYPH_W}, {9, 1, 2 * GLYPH_W}, {0, 9, 3 * GLYPH_W},
+    };
+    for (const Range& r : ranges) {
+        int w = -1, h = -1;
+        font.GetStringSize(P(u"ABC"), &w, &h, r.pos1, r.pos2);
+        EXPECT_EQ(w, r.w) << r.pos1 << ".." << r.pos2;
+        EXPECT_EQ(h, GLYPH_H) << r.pos1 << ".." << r.pos2;
+    }
     int w = -1;
     font.GetStringSize(nullptr, &w, nullptr);
     EXPECT_EQ(w, -1);

@@ -277,6 +277,26 @@ TEST_F(TouchPipeline, LesserFingerQueriesGiveTheirDefinedAnswers)
              return std::vector<int>{down, held, CTouchPad::GetTouchedFrames(0), CTouchPad::GetTouchedFrames(7)};
          },
          {0, 1, 0, 0}},
+        {"GetFirstTouch: the current position on the down, the one kept at the previous update while held, "
+         "false (0, 0) when up",
+         [this] {
+             std::vector<int> out;
+             auto ask = [&out] {
+                 u16 x = 7, y = 7;
+                 const bool down = CTouchPad::GetFirstTouch(&x, &y, 0);
+                 out.insert(out.end(), {down, x, y});
+             };
+             Frame({{D, 0, 100, 100}});
+             ask();
+             Frame({{M, 0, 130, 90}});
+             ask();
+             Frame({{M, 0, 150, 80}});
+             ask();
+             Frame({{U, 0, 150, 80}});
+             ask();
+             return out;
+         },
+         {1, 100, 100, 1, 100, 100, 1, 130, 90, 0, 0, 0}},
         {"GetDblTapMaxY: the least y of the kept hit, the current and the previous sample",
          [this] {
              Frame({{D, 0, 100, 100}});

@@ -200,9 +200,9 @@ std::vector<uint8_t> WriteSkeletalObject(const SkelObject& obj)
                             w.s16(r);
                     }
                 } else {
-                    w.s32(0);
-                    for (int i = 0; i < ((2 * (int)m.track.size() + 7) >> 8); ++i)
-                        w.u8(0);
+                    w.s32(m.noOwnBytes);
+                    for (int i = 0; i < ((2 * (int)m.track.size() + 7) >> 8) + m.noOwnBytes; ++i)
+                        w.u8(0xA5);
                 }
             }
             Placeholders(w, m.uph, false, false);

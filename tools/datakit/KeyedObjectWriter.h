@@ -77,6 +77,7 @@ struct SkelMesh {
     int16_t parentKind = -1, parentIndex = 0;
     int16_t local[7] = {0, 0, 0, 0, 0, 0, 4096};
     std::vector<RigidKey> track; // written when not empty (track flag set)
+    int noOwnBytes = 0;          // with FEAT_NO_OWN: the size of the track kept elsewhere
     int nFrames = 0;             // header frame count (the track's size when empty)
     // skinned
     std::vector<std::vector<SkinLink>> links; // per vertex

@@ -683,9 +683,11 @@ TEST_F(Cutscene, HeroRestSheatheAndAnimationActions)
         SCOPED_TRACE("the sword put away");
         start(SHEATHE, 0);
         hero = w->hero;
-        hero->SwordShow();
+        Frame(); // the cutscene's first frame leaves the hero unarmed
+        hero->SwordShow(); // drawn now, so that only the action can put it away
         hero->m_isSwordOut = 1;
         ASSERT_TRUE(hero->HasSwordOut());
+        ASSERT_EQ(InUse(1), 0);
         frameUntilStarted();
         EXPECT_FALSE(hero->HasSwordOut());
         EXPECT_EQ(hero->m_isSwordOut, 0);

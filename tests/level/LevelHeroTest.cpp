@@ -11,6 +11,7 @@
 #include "Level/Level.h"
 #include "Level/LevelHero.h"
 #include "LevelWorld.h"
+#include "Lib3D/Camera.h"
 #include "Lib3DGL/Lib3DGL.h"
 #include "Sprite.h"
 #include "SpriteWriter.h"
@@ -164,6 +165,46 @@ TEST_F(LevelHero, AWallOnTheLineOfFireTakesTheShot)
     EXPECT_EQ(level->m_targetActor, nullptr);
     EXPECT_GE(level->m_targetPos.x, 299);
     EXPECT_LE(level->m_targetPos.x, 351);
+}
+
+// A picked target that neither an NPC nor the world stands in front of: the line
+// from the hero's feet to the aim point is cut at the camera's near plane when the
+// camera looks along it, and left alone when the camera looks away.
+TEST_F(LevelHero, WithNothingOnTheLineOfFireTheAimStopsAtTheNearPlane)
+{
+    // Picked off the NPC's line: a human in another list, due north of the hero.
+    CActorHuman* far = new CActorHuman();
+    far->SetMaxHealthPoints(100);
+    far->SetHealthPoints(100);
+    far->SetActorType(2);
+    far->position = Vector3d(100, 600, 0);
+    level->actors[2] = new CActor*[1]{far};
+    level->nb_of_actors[2] = 1;
+    struct Case {
+        const char* what;
+        int lookY;   // the camera at (100, 50, 0) looks toward (100, lookY, 0)
+        int y, z;    // where the aim point ends
+    } cases[] = {
+        // The plane lies 100 cm ahead, at y 150; the fixed-point cut (dot products
+        // with the 100-unit normal, shifted by 12) lands at 682/4096 of the line.
+        {"looking along the shot", 1000, 183, 16},
+        {"looking away", -1000, 600, 100},
+    };
+    CCamera camera;
+    CCamera* own = level->pCamera;
+    level->pCamera = &camera;
+    for (const Case& c : cases) {
+        camera.setPos(100, 50, 0, 4, 0);
+        camera.lookAt(100, c.lookY, 0, 4, 0);
+        camera.update();
+        level->m_pickedActor = far;
+        level->UpdateTarget1();
+        EXPECT_EQ(level->m_targetActor, nullptr) << c.what;
+        EXPECT_EQ(level->m_targetPos.x, 100) << c.what;
+        EXPECT_EQ(level->m_targetPos.y, c.y) << c.what;
+        EXPECT_EQ(level->m_targetPos.z, c.z) << c.what;
+    }
+    level->pCamera = own;
 }
 
 TEST_F(LevelHero, AHitFadesTheDamageOverlayInTwentyFrames)

@@ -218,6 +218,17 @@ TEST_F(LevelDescriptorTest, MalformedDescriptorsAreRejected)
     negativeTextures.missions.clear();
     negativeTextures.missions.resize(2);
 
+    // The mission table's last block claims bytes that lie past the archive's
+    // last entry, in trailing bytes of the file.
+    std::vector<uint8_t> blockPastTable = [] {
+        std::vector<uint8_t> table = BuildBarTable(3, {0, 10, 45});
+        for (const auto& b : Blocks(2))
+            table.insert(table.end(), b.begin(), b.end());
+        std::vector<uint8_t> file = BuildBar({BuildLevelDescriptor(TwoMissions()), {1}, {2}, {3}, table});
+        file.resize(file.size() + 20, 9);
+        return file;
+    }();
+
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -238,6 +249,9 @@ TEST_F(LevelDescriptorTest, MalformedDescriptorsAreRejected)
         {"six missions", Archive(sixMissions, 6), -6},
         {"mission table one short", Archive(TwoMissions(), 1), -104},
         {"mission table one long", Archive(TwoMissions(), 3), -104},
+        {"only empty entries", BuildBar({{}, {}, {}, {}, {}}), -5},
+        {"mission table cut off", BuildBar({BuildLevelDescriptor(TwoMissions()), {1}, {2}, {3}, {}}), -103},
+        {"mission block past its entry", blockPastTable, -104},
     };
     for (Case& c : cases) {
         GiveLevelOldArrays();

@@ -193,6 +193,34 @@ TEST_F(SoundManagerRun, APausedEffectIsStoppedAndClosedAtTheNextClipsEnd)
     EXPECT_EQ(_sfxId[1], -1);
 }
 
+// The same for a voice line paused by the listener: an effect's end stops and
+// closes it, and the line never counts as heard to its end.
+TEST_F(SoundManagerRun, APausedVoiceLineIsStoppedAndClosedAtTheNextClipsEnd)
+{
+    bool paused = false;
+    PlayerState pausedUntilTheEnd = PLAYER_STATE_PAUSED;
+    RunFrames(FRAME_MS, 30, [&](int frame) {
+        if (frame == 0) {
+            sm->LoadVoiceBuffers(LEVEL1, 0, false, false);
+            sm->PlayVoice(sm->current_level, sm->current_mission, 0);
+        }
+        if (!paused && Voice()->GetState() == PLAYER_STATE_PLAYING) {
+            _badaAudioListenerInstance->AudioPlayerPause(Voice());
+            EXPECT_EQ(Voice()->GetState(), PLAYER_STATE_PAUSED);
+            sm->playSound(FX_FIRST, 0);
+            paused = true;
+        } else if (paused && Sfx(0)->GetState() == PLAYER_STATE_PLAYING) {
+            pausedUntilTheEnd = Voice()->GetState(); // while the effect still plays
+        }
+        return true;
+    });
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(pausedUntilTheEnd, PLAYER_STATE_PAUSED);
+    EXPECT_EQ(Voice()->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_EQ(Sfx(0)->GetState(), PLAYER_STATE_CLOSED);
+    EXPECT_FALSE(_badaAudioListenerInstance->Vocie_End);
+}
+
 TEST_F(SoundManagerRun, MusicReplacePauseAndResume)
 {
     long before = 0;

@@ -70,9 +70,10 @@ TEST(KivUtil, ReplacingTheFirstOccurrence)
 TEST(KivUtil, EmailAddresses)
 {
     const char* good[] = { "a@b.c", "first.last@example.org", "\"john\\ doe\"@mail.example.com",
-                           "x+y@sub.domain.net" };
+                           "x+y@sub.domain.net", "\"john\".smith@example.com", "first.\"x\"@c.d",
+                           "\"a\".\"b\"@c.d" };
     const char* bad[] = { "", "@b.c", "a@b", "a.@b.c", "a@.b.c", "a@b..c", "a b@c.d", "a@b@c.d", "a(b)@c.d", "\"john doe\"@c.d",
-                          "\"open@b.c", "a@b.c\x01" };
+                          "\"open@b.c", "a@b.c\x01", "\"john\"smith@c.d", "\"a\".@c.d", "a\"b\"@c.d" };
     for (const char* a : good)
         EXPECT_TRUE(spc_email_isvalid(a)) << a;
     for (const char* a : bad)

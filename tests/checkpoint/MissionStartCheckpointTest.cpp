@@ -76,9 +76,7 @@ struct StartWorld {
             built.id = (int16_t)data.missions[0].resource.scripts.size();
             data.missions[0].resource.scripts.push_back(built);
         }
-        data.extraObjects.push_back({HERO_OBJECT_ID, WriteHeroModel()});
-        for (uint16_t id : {42, 17, 148, 147, 146})
-            data.extraObjects.push_back(Carried(id));
+        AddHeroAndWhatHeCarries(data.extraObjects);
         world = std::make_unique<LevelWorld>(data);
         if (!world->ok() || world->LoadMission(0) != 0)
             return;

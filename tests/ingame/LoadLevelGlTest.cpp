@@ -61,9 +61,7 @@ LevelWorldData HeroLevel()
     other.id = 1;
     other.type = 1;
     data.missions[0].resource.waypoints = {start, other};
-    data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
-    for (uint16_t id : {42, 17, 148, 147, 146})
-        data.extraObjects.push_back(Carried(id));
+    AddHeroAndWhatHeCarries(data.extraObjects);
     return data;
 }
 

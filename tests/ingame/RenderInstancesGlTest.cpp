@@ -57,10 +57,8 @@ TEST(RenderInstances, ASeeThroughInstanceOfAParticleTypeIsDrawnAsItsParticleSyst
     ASSERT_NO_FATAL_FAILURE(PrepareBatcher());
     LevelWorldData data;
     data.textures = true;
-    data.extraObjects = {{datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()},
-                         {FIRE_TYPE, LevelWorld::QuadObjectEntry(1)}};
-    for (uint16_t id : {42, 17, 148, 147, 146}) // what the hero carries
-        data.extraObjects.push_back(Carried(id));
+    data.extraObjects = {{FIRE_TYPE, LevelWorld::QuadObjectEntry(1)}};
+    AddHeroAndWhatHeCarries(data.extraObjects);
     // Red sparks of the fixture's one texture, slow and long-lived, round the
     // bound object's middle.
     datakit::ParticleRecord sparks;

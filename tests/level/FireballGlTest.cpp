@@ -40,11 +40,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
         qvtest::LevelWorldData data;
         data.textures = true;
-        data.extraObjects = {{HERO_OBJECT_ID, WriteHeroModel()},
-                             {CFireball::OBJ_BALL, qvtest::LevelWorld::QuadObjectEntry(1)},
+        data.extraObjects = {{CFireball::OBJ_BALL, qvtest::LevelWorld::QuadObjectEntry(1)},
                              {CFireball::OBJ_EXPLOSION, qvtest::LevelWorld::QuadObjectEntry(3)}};
-        for (uint16_t id : {42, 17, 148, 147, 146}) // what the hero carries
-            data.extraObjects.push_back(qvtest::Carried(id));
+        qvtest::AddHeroAndWhatHeCarries(data.extraObjects);
         // Waypoint 0: the hero's start; 1: its trigger; 2: where the ball falls.
         MissionResource& r = data.missions[0].resource;
         ResWaypoint start, target;

@@ -55,9 +55,7 @@ struct InitWorld {
         data.level = levelNo;
         data.missions = std::vector<LevelWorldMission>(mission + 1);
         data.missions[mission].resource = res;
-        data.extraObjects.push_back({HERO_OBJECT_ID, WriteHeroModel()});
-        for (uint16_t id : {42, 17, 148, 147, 146})
-            data.extraObjects.push_back(Carried(id));
+        AddHeroAndWhatHeCarries(data.extraObjects);
         world = std::make_unique<LevelWorld>(data);
         if (world->ok() && world->LoadMission(mission) == 0)
             level = world->level;

@@ -47,12 +47,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
         qvtest::LevelWorldData data;
         data.textures = true;
-        data.extraObjects = {{HERO_OBJECT_ID, WriteHeroModel()},
-                             {TAR_MESH, qvtest::LevelWorld::QuadObjectEntry(3, 1, TAR_BLUE, 2)},
+        data.extraObjects = {{TAR_MESH, qvtest::LevelWorld::QuadObjectEntry(3, 1, TAR_BLUE, 2)},
                              {FIRE_MESH, qvtest::LevelWorld::QuadObjectEntry(3, 1, FIRE_RED, 2)},
                              {Tar::FIRE_ABOVE_OBJECT, qvtest::LevelWorld::QuadObjectEntry(3, 1, ABOVE_YELLOW)}};
-        for (uint16_t id : {42, 17, 148, 147, 146}) // what the hero carries
-            data.extraObjects.push_back(qvtest::Carried(id));
+        qvtest::AddHeroAndWhatHeCarries(data.extraObjects);
         // Waypoint 0: the hero's start; 1: the pit, whose script brings the fog
         // in: green at once, from 0 to 10 m.
         MissionResource& r = data.missions[0].resource;

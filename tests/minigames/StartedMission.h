@@ -39,9 +39,7 @@ inline std::unique_ptr<qvtest::LevelWorld> StartMission(datakit::MissionResource
     data.level = 2;
     data.missions[0].resource = std::move(res);
     data.extraObjects = objects;
-    data.extraObjects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
-    for (uint16_t id : {42, 17, 148, 147, 146})
-        data.extraObjects.push_back(qvtest::Carried(id));
+    qvtest::AddHeroAndWhatHeCarries(data.extraObjects);
     auto world = std::make_unique<qvtest::LevelWorld>(data);
     EXPECT_TRUE(world->ok());
     if (!world->ok())

@@ -2,7 +2,9 @@
 // small still quad under the given library id.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "HeroModelWriter.h"
 #include "ObjectWriter.h"
 
 namespace qvtest {
@@ -22,6 +24,14 @@ inline datakit::LibraryObject Carried(uint16_t id)
     an.frames.push_back({0, 0, 0, -5, 0, 0, 5, 0, 0, 5, 0, 10, -5, 0, 10});
     o.animations.push_back(an);
     return {id, datakit::WriteMorphObject(o)};
+}
+
+// The hero's figure and the objects he carries, added to a level's library.
+inline void AddHeroAndWhatHeCarries(std::vector<datakit::LibraryObject>& objects)
+{
+    objects.push_back({datakit::HERO_OBJECT_ID, datakit::WriteHeroModel()});
+    for (uint16_t id : {42, 17, 148, 147, 146})
+        objects.push_back(Carried(id));
 }
 
 } // namespace qvtest

@@ -276,13 +276,22 @@ TEST_F(Flights, TorchDropsAtAWallAndBurnsAScriptedProp)
 {
     struct Case {
         int wallKind;
+        int x, z, speed; // the torch's start (cm) and speed along x (cm a frame)
         bool propBurns;
-    } cases[] = {{LevelObject::KIND_CRATE, false}, {LevelObject::KIND_SCRIPTED, true}};
+        int endsBefore;  // x (cm) the torch ends short of
+    } cases[] = {
+        {LevelObject::KIND_CRATE, 350, 100, 50, false, 470},
+        {LevelObject::KIND_SCRIPTED, 350, 100, 50, true, 470}, // it comes within reach of the prop
+        // From 420 cm it strikes the prop's face at 470 cm in one step, never within
+        // 70 cm of its centre: the box it hit is the prop's, and the prop burns.
+        {LevelObject::KIND_SCRIPTED, 340, 30, 80, true, 430},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "torch from x " << c.x << " at " << c.speed);
         SetList(ACTOR_TYPE_LEVEL_OBJECT, {});
         LevelObject* wall = Box(c.wallKind, 500, 500, 0);
         SetObjectsWithPools({wall});
-        LevelObject* torch = Launch(level->m_torches_index_0, hero, 350, 500, 100, 50, 0, 0, true);
+        LevelObject* torch = Launch(level->m_torches_index_0, hero, c.x, 500, c.z, c.speed, 0, 0, true);
         int frames = 0;
         while (torch->IsActive() && frames < 40) {
             torch->Update();
@@ -291,7 +300,7 @@ TEST_F(Flights, TorchDropsAtAWallAndBurnsAScriptedProp)
         EXPECT_FALSE(torch->IsActive()) << "wall " << c.wallKind;
         EXPECT_EQ(wall->getActorFlag(ACTOR_FLAG_DESTROYED) != 0, c.propBurns);
         // It never passed the wall, and a blocked torch ends on the ground under it.
-        EXPECT_LT(torch->position.x, 470);
+        EXPECT_LT(torch->position.x, c.endsBefore);
         if (!c.propBurns) {
             EXPECT_LE(torch->position.z, 1);
         }
@@ -302,23 +311,47 @@ TEST_F(Flights, BurningArrowOverATarPitLightsItOnThreeDrawsInFour)
 {
     CActorDummy* archer = Npc(8, 100, 600, 0);
     SetList(ACTOR_TYPE_HUMAN, {archer});
-    for (int draw : {749, 750}) {
+    struct Case {
+        bool atWall; // else over the pit from the start
+        int draw;
+    } cases[] = {{false, 749}, {false, 750}, {true, 749}, {true, 750}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.atWall ? "stopped by a wall at the pit's edge" : "over the pit")
+                                        << ", draw " << c.draw);
+        const bool atWall = c.atWall;
         Tar tar(0);
         ASSERT_EQ(tar.Init(100, 100, 0, EW_TAR, EW_TAR, 0), 0);
         standIn.tars = {&tar};
-        LevelObject* arrow = Launch(level->m_arrow_index_0, archer, 100, 150, 30, 0, -10, 0);
+        if (atWall) {
+            // The hero's arrow flies along x into a crate whose near face is at
+            // x = 470; the pit reaches only the last few centimetres before it, so
+            // the arrow is over it only once the wall has stopped it.
+            SetList(ACTOR_TYPE_LEVEL_OBJECT, {});
+            SetObjectsWithPools({Box(LevelObject::KIND_CRATE, 500, 500, 0)});
+            standIn.inside = [](int x, int y, int) { return x >= 465 && Abs(y - 500) <= 100; };
+        }
+        LevelObject* arrow = atWall ? Launch(level->m_arrow_index_0, hero, 300, 500, 30, 50, 0, 0)
+                                    : Launch(level->m_arrow_index_0, archer, 100, 150, 30, 0, -10, 0);
         arrow->SetBurningArrow();
         u32 seed = 1;
         for (;; ++seed) {
             g_pGame->g_RandomSeed = seed;
-            if (g_pGame->getRand(0, 1000) == draw)
+            if (g_pGame->getRand(0, 1000) == c.draw)
                 break;
         }
-        g_pGame->g_RandomSeed = seed;
-        arrow->Update();
+        for (int f = 0; f < 10 && arrow->IsActive(); ++f) {
+            EXPECT_FALSE(tar.IsBurning());
+            g_pGame->g_RandomSeed = seed;
+            arrow->Update();
+        }
         EXPECT_FALSE(arrow->IsActive());
-        EXPECT_EQ(tar.IsBurning(), draw <= 749) << "draw " << draw;
+        EXPECT_EQ(tar.IsBurning(), c.draw <= 749);
+        if (atWall) {
+            EXPECT_GE(arrow->position.x, 465) << "it ends at the wall's face";
+            EXPECT_LE(arrow->position.x, 470);
+        }
         standIn.tars.clear();
+        standIn.inside = nullptr;
     }
 }
 

@@ -534,4 +534,33 @@ TEST_F(LevelObjects, DestroyedObjectsPlayOutAndGoInactive)
         EXPECT_EQ(prop->m_transparencyValue, FADE_OPAQUE);
         EXPECT_EQ(prop->m_transparencyValueStep, 0);
     }
+    {
+        // Only a snake plays out its dying this way, but a checkpoint record can
+        // say so of any prop: it plays its animation to the end and goes, with no
+        // fade, rather than staying in that state for ever.
+        SCOPED_TRACE("a prop loaded as playing out its animation");
+        enum { STATE_BYTE = 5 }; // after the disabled byte and the flag word
+        LevelObject* prop = new LevelObject();
+        prop->Init(3000, 3000, 0, EW_SNAKE, 0, 0, LevelObject::KIND_BREAKABLE, 0, -1);
+        SetList(ACTOR_TYPE_LEVEL_OBJECT, {prop});
+        RawPack pack;
+        prop->SaveObject(&pack);
+        ASSERT_GT(pack.bytes.size(), (size_t)STATE_BYTE);
+        pack.bytes[STATE_BYTE] = PLAY_ANIM_AND_DIE;
+        prop->LoadObject(&pack);
+        ASSERT_EQ(prop->m_state, PLAY_ANIM_AND_DIE);
+        prop->m_NeedsSave = 0;
+        prop->Update();
+        EXPECT_EQ(prop->m_NeedsSave, 1);
+        int frames = 1;
+        while (prop->IsActive() && frames < 50) {
+            EXPECT_EQ(prop->m_state, PLAY_ANIM_AND_DIE);
+            EXPECT_EQ(prop->m_transparencyValue, FADE_OPAQUE);
+            prop->Update();
+            ++frames;
+        }
+        EXPECT_FALSE(prop->IsActive());
+        EXPECT_GT(frames, 2) << "its animation plays out first";
+        EXPECT_LT(frames, 50);
+    }
 }

@@ -126,25 +126,33 @@ TEST_F(PlatformTest, TheWorldsBoxListStaysInOrderAsThePlatformPassesOthers)
 TEST_F(PlatformTest, AKillerCrushesAFullyCoveredHeroAndPushesAPartlyCoveredOne)
 {
     struct Case {
-        int minY, maxY;   // the hero's box across the crushing direction (cm)
+        bool onX;         // the killer moves along x (else along y)
+        int lo, hi;       // the hero's box across the crushing direction (cm)
         bool instant;
         int hurt, push;
     };
     const Case cases[] = {
-        {170, 230, false, -1000, -1},  // inside the box's y span: crushed
-        {230, 290, false, -5, 2048},   // sticking out at +y: pushed that way
-        {110, 170, false, -5, 0},      // sticking out at -y
-        {230, 290, true, -1000, -1},   // any touch of an instant killer kills
+        {true, 170, 230, false, -1000, -1},  // inside the box's y span: crushed
+        {true, 230, 290, false, -5, 2048},   // sticking out at +y: pushed that way
+        {true, 110, 170, false, -5, 0},      // sticking out at -y
+        {true, 230, 290, true, -1000, -1},   // any touch of an instant killer kills
+        {false, 170, 230, false, -1000, -1}, // inside the box's x span: crushed
+        {false, 230, 290, false, -5, 1024},  // sticking out at +x
+        {false, 110, 170, false, -5, 3072},  // sticking out at -x
+        {false, 110, 170, true, -1000, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.minY << ".." << c.maxY << " instant " << c.instant);
+        SCOPED_TRACE(testing::Message() << (c.onX ? "x " : "y ") << c.lo << ".." << c.hi << " instant " << c.instant);
         TearDown();
         StartLine(100);
         standIn.hurts.clear();
         standIn.platformPushes.clear();
-        CMobilePlatform* p = MakePlatform(true, true, c.instant);
+        CMobilePlatform* p = MakePlatform(true, c.onX, c.instant);
         standIn.useHeroBox = true;
-        standIn.heroBox = {Fx(200), Fx(240), Fx(c.minY), Fx(c.maxY), Fx(60), Fx(200)};
+        if (c.onX)
+            standIn.heroBox = {Fx(200), Fx(240), Fx(c.lo), Fx(c.hi), Fx(60), Fx(200)};
+        else
+            standIn.heroBox = {Fx(c.lo), Fx(c.hi), Fx(200), Fx(240), Fx(60), Fx(200)};
         p->Update();
         ASSERT_EQ(standIn.hurts.size(), 1u);
         EXPECT_EQ(standIn.hurts[0].change, c.hurt);

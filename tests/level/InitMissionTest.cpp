@@ -1,6 +1,7 @@
 // The mission start on a level written by the data kit: the hero at its start
 // waypoint, the level actors and pools from the waypoints, the start scripts,
-// the failures that now fail the load, and the shared vertex list.
+// the failures that now fail the load, the shared vertex list, and the camera
+// type a script chooses driving the mission's frames.
 #include <gtest/gtest.h>
 
 #include "Actors/Entities/EntityLevel.h"
@@ -225,6 +226,65 @@ TEST(InitMission, WithoutAStartWaypointTheHeroStartsAtTheFirst)
     EXPECT_EQ(w.level->HeroActor()->position.x, -200);
     EXPECT_EQ(w.level->HeroActor()->position.z, 10);
     EXPECT_EQ(w.level->HeroActor()->dir, 1024);
+}
+
+// The camera type a script chooses is the follow mode of the mission's frames:
+// the rotating camera stands beyond the hero on the line from its centre and
+// turns the hero's controls by his bearing; the classic and the default cameras
+// stand south of the hero and leave the controls alone.
+TEST(InitMission, TheScriptedCameraTypeIsTheFollowModeOfTheFrames)
+{
+    enum { HERO_X = 1000, HERO_Y = 1000, RADIUS = 500 };
+    MissionResource res;
+    res.waypoints = {Wp(WPT_HERO_START, HERO_X, HERO_Y, 0)};
+    // Centre 10 m south of the hero; control angles N, E, E, S, S, W, W, N; eye
+    // radius 5 m; the rotating type. Then the classic and the default types.
+    MissionScript rotating;
+    rotating.Op(603, {HERO_X, HERO_Y - 1000})
+        .Op(604, {1000, 100, 1100, 0, 1100, 0, 1000, -100, 1000, -100, 900, 0, 900, 0, 1000, 100})
+        .Op(605, {100, 250, RADIUS})
+        .Op(602, {2});
+    MissionScript classic, standard;
+    classic.Op(602, {1});
+    standard.Op(602, {0});
+    res.scripts = {rotating.Build(), classic.Build(), standard.Build()};
+    for (size_t i = 0; i < res.scripts.size(); i++)
+        res.scripts[i].id = (int16_t)i;
+    InitWorld w(res);
+    ASSERT_NE(w.level, nullptr);
+    ASSERT_EQ(w.Init(), 0);
+    Level& l = *w.level;
+    CActorHero* hero = l.HeroActor();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(l.m_pGameCamera, nullptr);
+    l.update(); // the mission's first frame only counts itself
+    struct Case {
+        int script, type;
+    } cases[] = {{0, 2}, {1, 1}, {0, 2}, {2, 0}}; // each follow camera starts from the rotating one's eye
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera type " << c.type);
+        l.RunScript(c.script, -1, 0);
+        ASSERT_EQ(l.m_cameraType, c.type);
+        const Vector3d& eye = l.m_pGameCamera->m_eyePos;
+        if (c.type == 2) {
+            l.update();
+            // Due north of the centre: bearing 0.
+            const int m = CGameCamera::RotatingControlAngle(l.m_cameraAngles, 0);
+            EXPECT_EQ(hero->dir_offset, 4096 - ((m + 2048) & 4095));
+            EXPECT_EQ(eye.x, hero->position.x);
+            EXPECT_EQ(eye.y, hero->position.y + RADIUS);
+            continue;
+        }
+        // The eye goes round to the south side of the hero, frame by frame.
+        int frames = 0;
+        for (int before = eye.y; frames < 100 && eye.y >= hero->position.y; ++frames, before = eye.y) {
+            l.update();
+            EXPECT_EQ(hero->dir_offset, 0);
+            ASSERT_LE(eye.y, before);
+        }
+        EXPECT_LT(eye.y, hero->position.y);
+        EXPECT_GT(frames, 0);
+    }
 }
 
 TEST(InitMission, AMissionWithoutWaypointsFailsTheLoad)

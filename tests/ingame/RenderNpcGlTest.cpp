@@ -48,6 +48,39 @@ int Lit(const std::vector<qvtest::Rgba>& px)
     return (int)std::count_if(px.begin(), px.end(), [](const qvtest::Rgba& p) { return p.r || p.g || p.b; });
 }
 
+// The pixels the level's dizzy stars add to a frame of the NPC seen from 4 m
+// in front of it and 2.5 m up, looking at a point `lookAtHeight` cm above its
+// feet: their count and where their middle lies (display pixels).
+struct StarPixels {
+    int count = 0;
+    int x = 0;
+    int y = 0;
+};
+
+StarPixels StarsDrawnOver(Level* level, const CActorHuman* npc, int lookAtHeight)
+{
+    StaticSceneObject* stars = level->m_dizzy_stars;
+    const Vector3d eye(npc->position.x, npc->position.y - 400, 250),
+        at(npc->position.x, npc->position.y, npc->position.z + lookAtHeight);
+    const std::vector<qvtest::Rgba> with = DrawnFrom(level, eye, at);
+    level->m_dizzy_stars = nullptr;
+    const std::vector<qvtest::Rgba> without = DrawnFrom(level, eye, at);
+    level->m_dizzy_stars = stars;
+    StarPixels s;
+    long long sumX = 0, sumY = 0;
+    for (int i = 0; i < W * H; ++i)
+        if (with[i].r != without[i].r || with[i].g != without[i].g || with[i].b != without[i].b) {
+            ++s.count;
+            sumX += i % W;
+            sumY += i / W;
+        }
+    if (s.count) {
+        s.x = (int)(sumX / s.count);
+        s.y = (int)(sumY / s.count);
+    }
+    return s;
+}
+
 TEST(RenderNpc, OnlyNpcsWithin1600CmOfTheHeroInXAreDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
@@ -145,7 +178,6 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
     ASSERT_NE(level->pLib3D, nullptr);
     ASSERT_NE(level->m_dizzy_stars, nullptr);
     world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
-    StaticSceneObject* stars = level->m_dizzy_stars;
 
     for (int pull : {1024, 3072}) {
         SCOPED_TRACE(pull);
@@ -159,26 +191,15 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
         for (int f = 0; f < MOST_FRAMES && npc->m_state == HumanState::PUSHED_FALL; ++f) {
             Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
             level->update();
-            const Vector3d eye(npc->position.x, npc->position.y - 400, 250), at = npc->position;
-            const std::vector<qvtest::Rgba> with = DrawnFrom(level, eye, at);
-            level->m_dizzy_stars = nullptr;
-            const std::vector<qvtest::Rgba> without = DrawnFrom(level, eye, at);
-            level->m_dizzy_stars = stars;
-            int n = 0;
-            long long sumX = 0;
-            for (int i = 0; i < W * H; ++i)
-                if (with[i].r != without[i].r || with[i].g != without[i].g || with[i].b != without[i].b) {
-                    ++n;
-                    sumX += i % W;
-                }
+            const StarPixels drawn = StarsDrawnOver(level, npc, 0);
             if (npc->m_timer == 0) {
-                starsAfter += n;
+                starsAfter += drawn.count;
                 continue;
             }
             ++dizzy;
             // Drawn round the point 70 cm ahead of the body's heading and 50 cm
             // up, turned as it lies: nearer that point than its mirror behind.
-            ASSERT_GE(n, MIN_STARS) << "frame " << f;
+            ASSERT_GE(drawn.count, MIN_STARS) << "frame " << f;
             Vector3d ahead(0, 70, 50), behind(0, -70, 50);
             ahead.RotateZ(npc->dir);
             behind.RotateZ(npc->dir);
@@ -187,8 +208,7 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
             int ax = 0, ay = 0, bx = 0, by = 0;
             level->pLib3D->GetScreenPosition(ahead.x, ahead.y, ahead.z, &ax, &ay);
             level->pLib3D->GetScreenPosition(behind.x, behind.y, behind.z, &bx, &by);
-            const int cx = (int)(sumX / n);
-            if (std::abs(cx - qvtest::DisplayX(ax)) >= std::abs(cx - qvtest::DisplayX(bx)))
+            if (std::abs(drawn.x - qvtest::DisplayX(ax)) >= std::abs(drawn.x - qvtest::DisplayX(bx)))
                 besideTheHead = false;
         }
         EXPECT_GE(dizzy, DIZZY_FRAMES - 1) << "the 40 frames of dizziness";
@@ -197,6 +217,49 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
         EXPECT_EQ(starsAfter, 0) << "no stars once the dizziness is over";
         npc->clearActorFlag(ACTOR_FLAG_ACTIVE);
     }
+}
+
+TEST(RenderNpc, AnUnbalancedNpcReelsUnderStarsAboveItsHeadUntilItRecovers)
+{
+    enum { HERO_X = 1000, HERO_Y = 400, NPC_Y = 900, REEL_FRAMES = 61, AFTER_FRAMES = 10, MIN_STARS = 50 };
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
+    ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
+    qvtest::NpcWorld world;
+    ASSERT_TRUE(world.ok());
+    Level* level = world.level();
+    ASSERT_NE(level->pLib3D, nullptr);
+    ASSERT_NE(level->m_dizzy_stars, nullptr);
+    world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
+    CActorHuman* npc = world.AddNpc(2, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->position.Init(HERO_X, NPC_Y, 0);
+    // What a guard knocked off balance by a blow does once its hit has played.
+    npc->ActionUnbalanced();
+    ASSERT_EQ(npc->m_state, HumanState::COMBAT_UNBALANCED);
+    int reeling = 0, after = 0, starsAfter = 0;
+    bool overTheHead = true;
+    while (after < AFTER_FRAMES && reeling <= REEL_FRAMES) {
+        Osp::Base::Runtime::Thread::Sleep(FRAME_MS);
+        level->update();
+        const StarPixels drawn = StarsDrawnOver(level, npc, 120);
+        if (npc->m_state != HumanState::COMBAT_UNBALANCED) {
+            starsAfter += drawn.count;
+            ++after;
+            continue;
+        }
+        ++reeling;
+        ASSERT_GE(drawn.count, MIN_STARS) << "frame " << reeling;
+        // Round the top of its head, not at its feet, whichever way it faces.
+        int hx = 0, hy = 0, fx = 0, fy = 0;
+        level->pLib3D->GetScreenPosition(npc->position.x, npc->position.y, npc->position.z + 170, &hx, &hy);
+        level->pLib3D->GetScreenPosition(npc->position.x, npc->position.y, npc->position.z, &fx, &fy);
+        if (std::abs(drawn.y - qvtest::DisplayY(hy)) >= std::abs(drawn.y - qvtest::DisplayY(fy)))
+            overTheHead = false;
+    }
+    EXPECT_GE(reeling, REEL_FRAMES - 1) << "its 60 frames off balance";
+    EXPECT_LE(reeling, REEL_FRAMES);
+    EXPECT_TRUE(overTheHead);
+    EXPECT_EQ(starsAfter, 0) << "no stars once it has recovered";
 }
 
 TEST(RenderNpc, AimingTheCrossbowDrawsTheReticleOverTheGuard)

@@ -30,7 +30,7 @@ public:
         return false;
     }
 
-    // Keeps handle for a later Take; false when the shelf is full (the caller
+    // Shelves the handle until Take asks for it; false when the shelf is full (the caller
     // then frees it).
     bool Keep(const Handle& handle)
     {

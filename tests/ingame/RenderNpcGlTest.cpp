@@ -165,25 +165,33 @@ TEST(RenderNpc, ACutscenesCharactersAreDrawnWhereverTheyStand)
     EXPECT_EQ(Lit(DrawnFrom(level, eye, at)), 0);
 }
 
+// Where the star tests stand the hero and their NPC (cm): the NPC 5 m north.
+enum { STARS_HERO_X = 1000, STARS_HERO_Y = 400, STARS_NPC_Y = 900 };
+
+void PlaceHeroSouthOfTheStars(qvtest::NpcWorld& world)
+{
+    ASSERT_TRUE(world.ok());
+    ASSERT_NE(world.level()->pLib3D, nullptr);
+    ASSERT_NE(world.level()->m_dizzy_stars, nullptr);
+    world.Place(STARS_HERO_X * 65536 / 100, STARS_HERO_Y * 65536 / 100, 0, 0);
+}
+
 // The NPC is pulled toward the hero with each heading in turn; the stars are
 // the pixels the frame loses when the level has none.
 TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
 {
-    enum { HERO_X = 1000, HERO_Y = 400, NPC_Y = 900, MOST_FRAMES = 200, DIZZY_FRAMES = 40, MIN_STARS = 50 };
+    enum { MOST_FRAMES = 200, DIZZY_FRAMES = 40, MIN_STARS = 50 };
     ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
     ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
     qvtest::NpcWorld world;
-    ASSERT_TRUE(world.ok());
+    ASSERT_NO_FATAL_FAILURE(PlaceHeroSouthOfTheStars(world));
     Level* level = world.level();
-    ASSERT_NE(level->pLib3D, nullptr);
-    ASSERT_NE(level->m_dizzy_stars, nullptr);
-    world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
 
     for (int pull : {1024, 3072}) {
         SCOPED_TRACE(pull);
         CActorHuman* npc = world.AddNpc(2, 0);
         ASSERT_NE(npc, nullptr);
-        npc->position.Init(HERO_X, NPC_Y, 0);
+        npc->position.Init(STARS_HERO_X, STARS_NPC_Y, 0);
         npc->ActionGPHookPool(pull);
         ASSERT_EQ(npc->m_state, HumanState::PUSHED_FALL);
         int dizzy = 0, starsAfter = 0;
@@ -221,18 +229,15 @@ TEST(RenderNpc, AnNpcPulledDownByTheHookLiesUnderStarsBesideItsHeadWhileDizzy)
 
 TEST(RenderNpc, AnUnbalancedNpcReelsUnderStarsAboveItsHeadUntilItRecovers)
 {
-    enum { HERO_X = 1000, HERO_Y = 400, NPC_Y = 900, REEL_FRAMES = 61, AFTER_FRAMES = 10, MIN_STARS = 50 };
+    enum { REEL_FRAMES = 61, AFTER_FRAMES = 10, MIN_STARS = 50 };
     ASSERT_NO_FATAL_FAILURE(qvtest::PrepareGl());
     ASSERT_NO_FATAL_FAILURE(qvtest::PrepareBatcher());
     qvtest::NpcWorld world;
-    ASSERT_TRUE(world.ok());
+    ASSERT_NO_FATAL_FAILURE(PlaceHeroSouthOfTheStars(world));
     Level* level = world.level();
-    ASSERT_NE(level->pLib3D, nullptr);
-    ASSERT_NE(level->m_dizzy_stars, nullptr);
-    world.Place(HERO_X * 65536 / 100, HERO_Y * 65536 / 100, 0, 0);
     CActorHuman* npc = world.AddNpc(2, 0);
     ASSERT_NE(npc, nullptr);
-    npc->position.Init(HERO_X, NPC_Y, 0);
+    npc->position.Init(STARS_HERO_X, STARS_NPC_Y, 0);
     // What a guard knocked off balance by a blow does once its hit has played.
     npc->ActionUnbalanced();
     ASSERT_EQ(npc->m_state, HumanState::COMBAT_UNBALANCED);
